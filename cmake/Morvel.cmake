@@ -1,0 +1,78 @@
+# Project-wide compile settings and the helpers every folder uses.
+
+add_library(morvel_options INTERFACE)
+target_compile_options(morvel_options INTERFACE -Wall -Wextra)
+target_include_directories(morvel_options INTERFACE ${PROJECT_SOURCE_DIR})
+find_package(Threads REQUIRED)
+target_link_libraries(morvel_options INTERFACE Threads::Threads)
+
+# Quoted Japanese texts in the sources are UTF-8; the game's strings are
+# Shift-JIS bytes, so the compiler converts literals to code page 932 in every
+# target but the platform layer, which speaks UTF-8 to the host. (Code compiled
+# this way cannot include the full <chrono>: its micro sign has no CP932 form.
+# The system's time comes from platform/clock.h.)
+add_library(morvel_sjis INTERFACE)
+target_link_libraries(morvel_sjis INTERFACE morvel_options)
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  target_compile_options(morvel_sjis INTERFACE -fexec-charset=CP932)
+else()
+  # clang only knows UTF-8 literals: such a build compiles and checks the code
+  # (and runs the fuzzers) but its Japanese texts are not Shift-JIS.
+  target_compile_definitions(morvel_sjis INTERFACE MORVEL_UTF8_LITERALS=1)
+  message(STATUS "morvel: ${CMAKE_CXX_COMPILER_ID} keeps UTF-8 literals; tests of Shift-JIS texts need g++")
+endif()
+
+if(MORVEL_SANITIZE)
+  target_compile_options(morvel_options INTERFACE
+    -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(morvel_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(MORVEL_FUZZ)
+  # Instrument every library for coverage; the targets themselves link the fuzzer.
+  target_compile_options(morvel_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer)
+  target_link_options(morvel_options INTERFACE -fsanitize=address,undefined)
+endif()
+if(MORVEL_TSAN)
+  target_compile_options(morvel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  target_link_options(morvel_options INTERFACE -fsanitize=thread)
+endif()
+
+# morvel_library(NAME DIR... [LIBS ...]): a static library of every .cpp in the
+# given folders (not recursive), so new files need no edit of the build.
+function(morvel_library name)
+  cmake_parse_arguments(ARG "UTF8" "" "DIRS;LIBS;EXCLUDE" ${ARGN})
+  set(base morvel_sjis)
+  if(ARG_UTF8)
+    set(base morvel_options)
+  endif()
+  set(sources)
+  foreach(dir IN LISTS ARG_DIRS)
+    file(GLOB found CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.c)
+    list(APPEND sources ${found})
+  endforeach()
+  foreach(pattern IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "${pattern}")
+  endforeach()
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PRIVATE ${base})
+    target_link_libraries(${name} PUBLIC morvel_options ${ARG_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_link_libraries(${name} INTERFACE ${base} ${ARG_LIBS})
+  endif()
+endfunction()
+
+# morvel_test(NAME DIR [LIBS ...]): one GoogleTest executable of every .cpp in
+# DIR, registered with CTest.
+function(morvel_test name dir)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT sources)
+    return()
+  endif()
+  add_executable(${name} ${sources})
+  target_link_libraries(${name} PRIVATE morvel_sjis ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "MORVEL_PLATFORM=headless")
+endfunction()
