@@ -1,0 +1,119 @@
+#include "frame/scene_control.h"
+
+#include <string>
+
+#include "frame/exceptions.h"
+
+CSceneControl::~CSceneControl() {
+    for (smart_ptr<SceneStackEntry>& entry : stack) entry.Release();
+    stack.clear();
+    factory.Release();
+}
+
+void CSceneControl::JumpScene(int sceneNo) {
+    request = kJump;
+    requestedNo = sceneNo;
+}
+
+void CSceneControl::CallScene(int sceneNo) {
+    request = kCall;
+    requestedNo = sceneNo;
+}
+
+void CSceneControl::CallSceneFast(int sceneNo) {
+    request = kCallKeep;
+    requestedNo = sceneNo;
+}
+
+void CSceneControl::ReturnScene() { request = kReturn; }
+
+void CSceneControl::ExitScene() { request = kExit; }
+
+void CSceneControl::PushScene(int sceneNo) {
+    smart_ptr<SceneStackEntry> entry(new SceneStackEntry, true);
+    entry->sceneNo = sceneNo;
+    stack.push_back(entry);
+}
+
+void CSceneControl::OnDraw(CPlane* target) {
+    if (IsEnd()) return;
+    smart_ptr<IScene> scene = stack.back()->scene;
+    if (scene) scene->OnDraw(target);
+}
+
+void CSceneControl::OnMove(CPlane* target) {
+    do {
+        const std::int32_t code = request;
+        request = kNone;
+        if (code == kExit) return;
+        CarryOut(code);
+        if (!IsEnd()) {
+            // A local handle keeps the scene alive through its own call.
+            smart_ptr<IScene> scene = stack.back()->scene;
+            if (scene) scene->OnMove(target);
+        }
+    } while (request != kNone);
+}
+
+void CSceneControl::CarryOut(std::int32_t code) {
+    switch (code) {
+    case kJump:
+        if (!IsEnd()) stack.pop_back();  // the old scene goes before the new one is made
+        CreateScene(requestedNo);
+        break;
+    case kCall:
+        if (!IsEnd()) stack.back()->scene.Release();
+        CreateScene(requestedNo);
+        break;
+    case kCallKeep:
+        CreateScene(requestedNo);
+        break;
+    case kReturn: {
+        if (IsEnd()) throw CSyntaxException("これ以上ReturnScene出来ない");
+        stack.pop_back();
+        if (IsEnd()) break;
+        const smart_ptr<SceneStackEntry> uncovered = stack.back();
+        const std::int32_t sceneNo = uncovered->sceneNo;
+        if (uncovered->scene) {
+            smart_ptr<IScene> scene = uncovered->scene;
+            scene->OnComeBack(sceneNo);
+            break;
+        }
+        stack.pop_back();
+        CreateScene(sceneNo);
+        // The waiting number names no scene the factory can make; the empty
+        // entry stays on top, and the move step reports which number failed.
+        if (IsEnd() || !stack.back()->scene)
+            throw CSyntaxException("ReturnSceneで戻るシーン" + std::to_string(sceneNo) + "を作成出来ない");
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CSceneControl::SetSceneFactory(const smart_ptr<ISceneFactory>& newFactory) { factory = newFactory; }
+
+int CSceneControl::GetSceneNo() {
+    if (IsEnd()) return -1;
+    return stack.back()->sceneNo;
+}
+
+smart_ptr<IScene> CSceneControl::GetScene() {
+    if (IsEnd()) return smart_ptr<IScene>();
+    return stack.back()->scene;
+}
+
+void CSceneControl::CreateScene(int sceneNo) {
+    if (sceneNo == -1) return;
+    smart_ptr<SceneStackEntry> entry(new SceneStackEntry, true);
+    entry->scene = factory->CreateScene(sceneNo);
+    entry->sceneNo = sceneNo;
+    if (entry->scene) {
+        // OnInit runs before the push: during it the control still reports
+        // the scene below.
+        entry->scene->SetOwner(borrow(this));
+        entry->scene->OnInit();
+    }
+    stack.push_back(entry);
+}

@@ -1,0 +1,285 @@
+#include "frame/scene_control.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "frame/exceptions.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+// What a scene of a given number does when called; each hook may place a
+// request on its scene control.
+struct Script {
+    std::function<void(CSceneControl&)> onInit;
+    std::function<void(CSceneControl&)> onMove;
+    std::function<void(CSceneControl&)> onComeBack;
+};
+
+class RecordingScene : public IScene {
+public:
+    RecordingScene(int number, Log& log, const Script& script) : number_(number), log_(log), script_(script) {
+        log_.push_back("new " + Tag());
+    }
+    ~RecordingScene() override { log_.push_back("delete " + Tag()); }
+
+    void OnDraw(CPlane*) override { log_.push_back("draw " + Tag()); }
+    void OnMove(CPlane* target) override {
+        EXPECT_EQ(target, expectedTarget);
+        log_.push_back("move " + Tag());
+        if (script_.onMove) script_.onMove(*owner);
+    }
+    void OnInit() override {
+        log_.push_back("init " + Tag());
+        EXPECT_FALSE(owner.IsNull()) << "the owner is set before OnInit";
+        EXPECT_FALSE(owner.IsOwner()) << "the scene must not own its control";
+        if (script_.onInit) script_.onInit(*owner);
+    }
+    void OnComeBack(int sceneNo) override {
+        log_.push_back("comeback " + Tag() + " with " + std::to_string(sceneNo));
+        if (script_.onComeBack) script_.onComeBack(*owner);
+    }
+    void TakeCreationMessage() override {}
+
+    static inline CPlane* expectedTarget = nullptr;
+
+private:
+    std::string Tag() const { return std::to_string(number_); }
+    int number_;
+    Log& log_;
+    Script script_;
+};
+
+class RecordingFactory : public ISceneFactory {
+public:
+    explicit RecordingFactory(Log& log) : log_(log) {}
+    smart_ptr<IScene> CreateScene(int sceneNo) override {
+        if (missing.count(sceneNo)) {
+            log_.push_back("none " + std::to_string(sceneNo));
+            return smart_ptr<IScene>();
+        }
+        return smart_ptr<IScene>(new RecordingScene(sceneNo, log_, scripts[sceneNo]), true);
+    }
+    std::map<int, Script> scripts;
+    std::map<int, bool> missing;
+
+private:
+    Log& log_;
+};
+
+class SceneControlTest : public ::testing::Test {
+protected:
+    SceneControlTest() {
+        factory = new RecordingFactory(log);
+        control.SetSceneFactory(smart_ptr<ISceneFactory>(factory, true));
+        RecordingScene::expectedTarget = reinterpret_cast<CPlane*>(&planeStandIn);
+    }
+
+    // One move step; returns what happened in it.
+    Log Move() {
+        log.clear();
+        control.OnMove(RecordingScene::expectedTarget);
+        return log;
+    }
+
+    Log log;  // declared before the control: scenes log into it as they die
+    int planeStandIn = 0;
+    RecordingFactory* factory = nullptr;
+    CSceneControl control;
+};
+
+TEST_F(SceneControlTest, NewControlIsEmpty) {
+    EXPECT_TRUE(control.IsEnd());
+    EXPECT_EQ(control.GetSceneNo(), -1);
+    EXPECT_TRUE(control.GetScene().IsNull());
+    EXPECT_TRUE(Move().empty());
+}
+
+TEST_F(SceneControlTest, JumpCreatesInitialisesAndMovesInOneStep) {
+    control.JumpScene(1);
+    EXPECT_TRUE(control.IsEnd()) << "a request waits for the move step";
+    EXPECT_EQ(Move(), (Log{"new 1", "init 1", "move 1"}));
+    EXPECT_EQ(control.GetSceneNo(), 1);
+    EXPECT_FALSE(control.GetScene().IsNull());
+    EXPECT_EQ(Move(), (Log{"move 1"}));
+
+    control.JumpScene(2);
+    EXPECT_EQ(Move(), (Log{"delete 1", "new 2", "init 2", "move 2"}));
+    EXPECT_EQ(control.GetSceneNo(), 2);
+}
+
+TEST_F(SceneControlTest, CallKeepingTheCallerComesBackToTheSameObject) {
+    factory->scripts[5].onMove = [](CSceneControl& c) { c.ReturnScene(); };
+    control.JumpScene(1);
+    Move();
+    control.CallSceneFast(5);
+    // Scene 5 asks to return in its first move; the same step carries that out.
+    EXPECT_EQ(Move(), (Log{"new 5", "init 5", "move 5", "delete 5", "comeback 1 with 1", "move 1"}));
+    EXPECT_EQ(control.GetSceneNo(), 1);
+}
+
+TEST_F(SceneControlTest, PlainCallReleasesTheCallerAndReturnRecreatesIt) {
+    control.JumpScene(1);
+    Move();
+    control.CallScene(5);
+    EXPECT_EQ(Move(), (Log{"delete 1", "new 5", "init 5", "move 5"}));
+    control.ReturnScene();
+    EXPECT_EQ(Move(), (Log{"delete 5", "new 1", "init 1", "move 1"}));
+}
+
+TEST_F(SceneControlTest, PushedNumberIsCreatedWhenAReturnUncoversIt) {
+    control.PushScene(3);
+    EXPECT_EQ(control.GetSceneNo(), 3);
+    EXPECT_TRUE(control.GetScene().IsNull());
+    control.CallSceneFast(4);
+    Move();
+    control.ReturnScene();
+    EXPECT_EQ(Move(), (Log{"delete 4", "new 3", "init 3", "move 3"}));
+}
+
+TEST_F(SceneControlTest, ReturnFromTheOnlySceneEndsWithoutMoving) {
+    control.JumpScene(1);
+    Move();
+    control.ReturnScene();
+    EXPECT_EQ(Move(), (Log{"delete 1"}));
+    EXPECT_TRUE(control.IsEnd());
+    EXPECT_EQ(control.GetSceneNo(), -1);
+}
+
+TEST_F(SceneControlTest, ReturnOnAnEmptyStackThrowsAndClearsTheRequest) {
+    control.ReturnScene();
+    try {
+        control.OnMove(nullptr);
+        FAIL() << "no exception";
+    } catch (const CSyntaxException& e) {
+        EXPECT_EQ(e.getMessage(), "これ以上ReturnScene出来ない");
+    }
+    EXPECT_TRUE(control.IsEnd());
+    EXPECT_NO_THROW(control.OnMove(nullptr));
+}
+
+TEST_F(SceneControlTest, ReturnToANumberWithoutASceneNamesTheNumber) {
+    factory->missing[7] = true;
+    control.PushScene(7);
+    control.CallSceneFast(2);
+    Move();
+    control.ReturnScene();
+    try {
+        Move();
+        FAIL() << "no exception";
+    } catch (const CSyntaxException& e) {
+        EXPECT_NE(e.getMessage().find("7"), std::string::npos) << e.getMessage();
+    }
+    EXPECT_EQ(log, (Log{"delete 2", "none 7"}));
+    EXPECT_EQ(control.GetSceneNo(), 7);
+    EXPECT_TRUE(control.GetScene().IsNull());
+}
+
+TEST_F(SceneControlTest, FactoryWithoutASceneLeavesAnEmptyEntryThatIsSkipped) {
+    factory->missing[9] = true;
+    control.JumpScene(9);
+    EXPECT_EQ(Move(), (Log{"none 9"}));
+    EXPECT_FALSE(control.IsEnd());
+    EXPECT_EQ(control.GetSceneNo(), 9);
+    log.clear();
+    control.OnDraw(nullptr);
+    EXPECT_TRUE(log.empty());
+}
+
+TEST_F(SceneControlTest, ExitEndsTheStepAndTheSameSceneMovesNextFrame) {
+    int moves = 0;
+    factory->scripts[1].onMove = [&moves](CSceneControl& c) {
+        if (++moves == 2) c.ExitScene();
+    };
+    control.JumpScene(1);
+    Move();
+    EXPECT_EQ(Move(), (Log{"move 1"}));
+    EXPECT_EQ(control.GetSceneNo(), 1);
+    EXPECT_EQ(Move(), (Log{"move 1"}));
+}
+
+TEST_F(SceneControlTest, RequestInsideOnInitRunsAfterTheFirstMoveOfTheSameStep) {
+    int seenDuringInit = 0;
+    factory->scripts[1].onInit = [&seenDuringInit](CSceneControl& c) {
+        seenDuringInit = c.GetSceneNo();
+        c.JumpScene(2);
+    };
+    control.JumpScene(1);
+    EXPECT_EQ(Move(), (Log{"new 1", "init 1", "move 1", "delete 1", "new 2", "init 2", "move 2"}));
+    EXPECT_EQ(seenDuringInit, -1) << "during OnInit the control still reports the scene below";
+    EXPECT_EQ(control.GetSceneNo(), 2);
+}
+
+TEST_F(SceneControlTest, OnlyTheLastRequestBeforeTheStepIsCarriedOut) {
+    control.JumpScene(1);
+    control.JumpScene(2);
+    EXPECT_EQ(Move(), (Log{"new 2", "init 2", "move 2"}));
+}
+
+TEST_F(SceneControlTest, ComeBackCanRequestAgainWithinTheStep) {
+    factory->scripts[5].onMove = [](CSceneControl& c) { c.ReturnScene(); };
+    factory->scripts[1].onComeBack = [](CSceneControl& c) { c.JumpScene(3); };
+    control.JumpScene(1);
+    Move();
+    control.CallSceneFast(5);
+    EXPECT_EQ(Move(), (Log{"new 5", "init 5", "move 5", "delete 5", "comeback 1 with 1", "move 1", "delete 1",
+                           "new 3", "init 3", "move 3"}));
+}
+
+TEST_F(SceneControlTest, DrawReachesOnlyTheTopScene) {
+    control.JumpScene(1);
+    Move();
+    control.CallSceneFast(2);
+    Move();
+    log.clear();
+    control.OnDraw(nullptr);
+    EXPECT_EQ(log, (Log{"draw 2"}));
+}
+
+TEST_F(SceneControlTest, GetSceneSharesTheObjectAndKeepsItAlive) {
+    control.JumpScene(1);
+    Move();
+    smart_ptr<IScene> held = control.GetScene();
+    EXPECT_EQ(held.GetUseCount(), 2u);
+    control.JumpScene(2);
+    Move();
+    EXPECT_EQ(std::count(log.begin(), log.end(), "delete 1"), 0);
+    log.clear();
+    held.Release();
+    EXPECT_EQ(log, (Log{"delete 1"}));
+}
+
+TEST_F(SceneControlTest, MissingFactoryIsANullAccess) {
+    control.SetSceneFactory(smart_ptr<ISceneFactory>());
+    EXPECT_TRUE(control.GetSceneFactory().IsNull());
+    control.JumpScene(1);
+    EXPECT_THROW(control.OnMove(nullptr), CNullPointerException);
+}
+
+TEST(SceneControlLifetimeTest, DestructionReleasesScenesBottomToTopThenTheFactory) {
+    Log log;
+    RecordingScene::expectedTarget = nullptr;
+    struct LoggingFactory : RecordingFactory {
+        explicit LoggingFactory(Log& l) : RecordingFactory(l), log(l) {}
+        ~LoggingFactory() override { log.push_back("factory gone"); }
+        Log& log;
+    };
+    {
+        CSceneControl control;
+        control.SetSceneFactory(smart_ptr<ISceneFactory>(new LoggingFactory(log), true));
+        control.JumpScene(1);
+        control.OnMove(nullptr);
+        control.CallSceneFast(2);
+        control.OnMove(nullptr);
+        log.clear();
+    }
+    EXPECT_EQ(log, (Log{"delete 1", "delete 2", "factory gone"}));
+}
+
+}  // namespace
