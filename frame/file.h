@@ -1,0 +1,142 @@
+#pragma once
+// CFile: the one road from the game to its data. A named file is loaded whole
+// into one block (from disk, from a pack archive up the folders of its path,
+// or from a memory block the program registered), then read as lines, quoted
+// strings or raw bytes; whole blocks and line lists are written back to disk.
+//
+// Names are Shift-JIS, Windows style: "\" or "/" between folders, relative
+// names taken under the process-wide base folder.
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "frame/smart_ptr.h"
+#include "platform/file_system.h"
+
+class IFile {
+public:
+    virtual ~IFile() = default;
+
+    virtual int OpenFILEWithPath(const std::string& name, const std::string& mode) = 0;
+    virtual int Write(const std::string& name, const void* data, std::uint32_t size) = 0;
+    virtual int PutLine(const std::string& text) = 0;
+    virtual int Close() = 0;
+    virtual std::FILE* GetFILE() = 0;
+    virtual int Read(const std::string& name) = 0;
+    virtual std::string GetName() = 0;
+    virtual std::string GetPureFileName() = 0;
+    virtual std::string GetSuffix() = 0;
+    virtual std::uint8_t* GetMemory() = 0;
+    virtual std::uint32_t GetSize() = 0;
+    virtual int ReadLine(std::string& line) = 0;
+    virtual int ReadLine(char* buffer, int n) = 0;
+    virtual int ReadQuotedLine(char* buffer, int n) = 0;
+    virtual void Rewind() = 0;
+    virtual int Read(void* buffer, std::uint32_t n) = 0;
+    virtual int Save(const std::string& name) = 0;
+    virtual int Encode() = 0;
+    virtual int Delete(const std::string& name) = 0;
+    virtual int CreateTemporary() = 0;
+    virtual int ReadVector(const std::string& name, std::vector<std::uint8_t>& bytes) = 0;
+    virtual int WriteLines(const std::string& name, const std::vector<std::string>& lines) = 0;
+    virtual int WriteVector(const std::string& name, const std::vector<std::uint8_t>& bytes) = 0;
+};
+
+class CFile : public IFile {
+public:
+    CFile() = default;
+    CFile(const CFile&) = delete;
+    CFile& operator=(const CFile&) = delete;
+    ~CFile() override;
+
+    // 0 opened, 1 not opened (also after trying every search folder).
+    int OpenFILEWithPath(const std::string& name, const std::string& mode) override;
+    // Replaces the file as one step (a failure leaves the old file whole).
+    // 0 done, 1 not created, 2 write failed, 3 flush, close or rename failed.
+    int Write(const std::string& name, const void* data, std::uint32_t size) override;
+    // Writes the text to the open stream. On a text-mode stream (no "b" in its
+    // mode) a line feed not preceded by a carriage return is written as CR LF,
+    // the line end the readers split on. -1 no stream or the write failed.
+    int PutLine(const std::string& text) override;
+    int Close() override;
+    std::FILE* GetFILE() override { return stream_.file; }
+    // The read road with the search folders; 0 loaded, else the codes of
+    // ReadFromFileOrArchive.
+    int Read(const std::string& name) override;
+    std::string GetName() override { return name_; }
+    std::string GetPureFileName() override { return GetPureFileName(name_); }
+    std::string GetSuffix() override { return GetSuffix(name_); }
+    std::uint8_t* GetMemory() override;
+    std::uint32_t GetSize() override;
+    // 3 nothing loaded, 1 at the end, 0 done. Lines end at CR LF only.
+    int ReadLine(std::string& line) override;
+    // 3 nothing loaded, 1 at the end, 2 truncated (the rest comes next), 0 done.
+    int ReadLine(char* buffer, int n) override;
+    // One double-quoted string that may span lines, joined with "\n", into a
+    // buffer of n bytes. 1 at the end or at the line "END" in quotes,
+    // 2 the string did not fit (cut, terminated, and consumed), 0 done.
+    int ReadQuotedLine(char* buffer, int n) override;
+    void Rewind() override;
+    // Copies n bytes from the cursor. 2 nothing loaded; 1 at the end or fewer
+    // than n bytes left (nothing is copied then); 0 done.
+    int Read(void* buffer, std::uint32_t n) override;
+    int Save(const std::string& name) override;
+    // Scrambles the loaded block into the "BPK1" form. 1 already marked,
+    // 2 nothing loaded, 0 done.
+    int Encode() override;
+    // -1 empty name, 1 not deleted, 0 done.
+    int Delete(const std::string& name) override;
+    // 1 nothing loaded, 2 no temporary file could be written, 0 done.
+    int CreateTemporary() override;
+    int ReadVector(const std::string& name, std::vector<std::uint8_t>& bytes) override;
+    // Writes the strings one after the other in text mode (see PutLine) and
+    // replaces the file on success. 1 cannot open, 2 a write or the close failed.
+    int WriteLines(const std::string& name, const std::vector<std::string>& lines) override;
+    int WriteVector(const std::string& name, const std::vector<std::uint8_t>& bytes) override;
+
+    // -1 empty name, 0 loaded, 1 not found, 2 size unknown, 3 no memory,
+    // 4 read failed or damaged archive entry, 5 close failed,
+    // 6 a memory name that does not parse.
+    int ReadFromFileOrArchive(const std::string& name);
+    int OpenFILE(const std::string& path, const std::string& mode);
+
+    static std::string GetFullPath(const std::string& name);
+    static int GetParentDir(std::string& path);
+    static void SetCurrentDir(const std::string& folder);
+    static std::string GetCurrentDir();
+    static int GetTempFileName(std::string& out);
+    static bool IsExist(const std::string& name);
+    static void ToLower(std::string& text);
+    static std::string GetPureFileName(const std::string& name);
+    static std::string GetSuffix(const std::string& name);
+
+    // Folders tried in order after a name was not found.
+    static smart_ptr<std::vector<std::string>> SearchPaths;
+
+    // The scrambling key of "BPK1" data (its two nibbles are equal).
+    static constexpr std::uint8_t kScrambleKey = 0xAA;
+
+    // Installs a loaded block (used by the archive reader): the file owns it.
+    // `size` bytes of data followed by one 0 byte.
+    void AdoptBlock(std::uint8_t* block, std::uint32_t size, bool fromArchive);
+
+private:
+    void ReleaseBlock();
+    void ApplyMarker();
+    std::size_t CursorOffset() const { return static_cast<std::size_t>(cursor_ - image_); }
+    std::size_t Remaining() const;
+
+    platform::Stream stream_;
+    bool textStream_ = false;  // the stream writes CR LF for a line feed
+    bool lastWasCR_ = false;
+    std::uint8_t* image_ = nullptr;
+    std::uint32_t size_ = 0;
+    std::uint8_t* cursor_ = nullptr;
+    std::string name_;
+    bool marked_ = false;
+    bool temporary_ = false;
+    bool fromArchive_ = false;
+    bool borrowed_ = false;
+};

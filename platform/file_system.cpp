@@ -1,0 +1,379 @@
+#include "platform/file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+struct SplitPath {
+    bool absolute = false;
+    std::vector<std::string> components;  // Shift-JIS
+};
+
+// Splits a system path at its separators, never at the second byte of a
+// double-byte character, and resolves "." and "..".
+SplitPath Split(std::string_view path) {
+    SplitPath out;
+    std::size_t i = 0;
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+        out.absolute = true;
+        i = 2;
+    }
+    if (i < path.size() && IsSeparator(path[i])) out.absolute = true;
+    std::string current;
+    auto finish = [&] {
+        if (current.empty() || current == ".") {
+        } else if (current == "..") {
+            if (!out.components.empty() && out.components.back() != "..")
+                out.components.pop_back();
+            else if (!out.absolute)
+                out.components.push_back(current);
+        } else {
+            out.components.push_back(current);
+        }
+        current.clear();
+    };
+    for (; i < path.size(); ++i) {
+        const char c = path[i];
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
+            current += c;
+            current += path[++i];
+        } else if (IsSeparator(c)) {
+            finish();
+        } else {
+            current += c;
+        }
+    }
+    finish();
+    return out;
+}
+
+bool Exists(const std::string& hostPath) {
+    struct stat st;
+    return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The name of an entry of `folder` equal to `name` but for ASCII case; the
+// smallest such name when there are several, so the choice does not depend
+// on the order the host lists them in. Empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return std::string();
+    const std::string wanted = AsciiLower(name);
+    std::string found;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string candidate = entry->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        if (AsciiLower(candidate) == wanted && (found.empty() || candidate < found)) found = candidate;
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// The folder holding a host path ("" for the current one) and the name in it.
+std::string ParentOf(const std::string& hostPath) {
+    const auto slash = hostPath.rfind('/');
+    if (slash == std::string::npos) return std::string();
+    if (slash == 0) return "/";
+    return hostPath.substr(0, slash);
+}
+
+std::string BaseNameOf(const std::string& hostPath) {
+    const auto slash = hostPath.rfind('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+// A new file beside `hostPath` for writing its replacement; -1 when none can
+// be made.
+int CreateSibling(const std::string& hostPath, std::string& siblingPath) {
+    const std::string folder = ParentOf(hostPath);
+    std::string pattern = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + "." +
+                          BaseNameOf(hostPath) + ".XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) return -1;
+    siblingPath = buffer.data();
+    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+    struct stat st;
+    const mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    return fd;
+}
+
+bool WriteAll(int fd, const void* data, std::size_t size) {
+    const char* p = static_cast<const char*>(data);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, p, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        p += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::string TemporaryFolder() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string folder = dir && *dir ? dir : "/tmp";
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    return folder;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view systemPath) {
+    const SplitPath split = Split(systemPath);
+    std::string host = split.absolute ? "/" : "";
+    bool matching = true;  // every component so far exists on the disk
+    for (const std::string& component : split.components) {
+        std::string name = SjisToUtf8(component);
+        const bool needsSlash = !host.empty() && host.back() != '/';
+        const std::string folder = host;
+        std::string candidate = host + (needsSlash ? "/" : "") + name;
+        if (matching && component != ".." && !Exists(candidate)) {
+            const std::string other = FindIgnoringCase(folder, name);
+            if (other.empty()) {
+                matching = false;
+            } else {
+                name = other;
+                candidate = host + (needsSlash ? "/" : "") + name;
+            }
+        }
+        host = std::move(candidate);
+    }
+    if (host.empty()) host = ".";
+    return host;
+}
+
+std::string SystemPathFromHost(std::string_view hostPath) {
+    std::string host(hostPath);
+    if (host.empty() || host[0] != '/') {
+        const std::string cwd = [] {
+            std::vector<char> buffer(4096);
+            while (!::getcwd(buffer.data(), buffer.size())) {
+                if (errno != ERANGE) return std::string();
+                buffer.resize(buffer.size() * 2);
+            }
+            return std::string(buffer.data());
+        }();
+        if (cwd.empty()) return std::string();
+        host = host.empty() ? cwd : cwd + (cwd.back() == '/' ? "" : "/") + host;
+    }
+    std::replace(host.begin(), host.end(), '/', '\\');
+    return "C:" + Utf8ToSjis(host);
+}
+
+std::string CurrentDirectory() {
+    std::string dir = SystemPathFromHost("");
+    if (dir.empty()) return dir;
+    if (dir.back() != '\\') dir += '\\';
+    return dir;
+}
+
+InputFile::~InputFile() { Close(); }
+
+bool InputFile::Open(std::string_view systemPath) {
+    Close();
+    const std::string host = HostPath(systemPath);
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    return true;
+}
+
+bool InputFile::Size(std::uint64_t& size) const {
+    struct stat st;
+    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 0) return false;
+    size = static_cast<std::uint64_t>(st.st_size);
+    return true;
+}
+
+bool InputFile::Read(void* buffer, std::size_t n) {
+    if (fd_ < 0) return false;
+    char* p = static_cast<char*>(buffer);
+    while (n > 0) {
+        const ssize_t got = ::read(fd_, p, n);
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (got == 0) return false;
+        p += got;
+        n -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+bool InputFile::Seek(std::uint64_t offset) {
+    if (fd_ < 0 || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
+bool InputFile::Close() {
+    if (fd_ < 0) return true;
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0;
+}
+
+WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size) {
+    const std::string host = HostPath(systemPath);
+    struct stat st;
+    if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return WriteResult::NotCreated;
+    std::string sibling;
+    const int fd = CreateSibling(host, sibling);
+    if (fd < 0) return WriteResult::NotCreated;
+    if (!WriteAll(fd, data, size)) {
+        ::close(fd);
+        ::unlink(sibling.c_str());
+        return WriteResult::WriteFailed;
+    }
+    const bool synced = ::fsync(fd) == 0;
+    const bool closed = ::close(fd) == 0;
+    if (!synced || !closed || ::rename(sibling.c_str(), host.c_str()) != 0) {
+        ::unlink(sibling.c_str());
+        return WriteResult::CloseFailed;
+    }
+    return WriteResult::Done;
+}
+
+bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
+    stream = Stream();
+    if (!mode || !*mode) return false;
+    const std::string host = HostPath(systemPath);
+    if (mode[0] != 'w') {
+        stream.file = std::fopen(host.c_str(), mode);
+        return stream.file != nullptr;
+    }
+    struct stat st;
+    if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string sibling;
+    const int fd = CreateSibling(host, sibling);
+    if (fd < 0) return false;
+    // The C library takes the same mode letters for the descriptor ("w" and
+    // "w+" would truncate; the new file is empty anyway).
+    std::FILE* file = ::fdopen(fd, mode);
+    if (!file) {
+        ::close(fd);
+        ::unlink(sibling.c_str());
+        return false;
+    }
+    stream.file = file;
+    stream.pendingHostPath = sibling;
+    stream.targetHostPath = host;
+    return true;
+}
+
+int CloseStream(Stream& stream) {
+    if (!stream.file) return 0;
+    std::FILE* file = stream.file;
+    stream.file = nullptr;
+    if (stream.pendingHostPath.empty()) return std::fclose(file);
+    bool ok = !stream.failed && std::fflush(file) == 0 && !std::ferror(file);
+    ok = ok && ::fsync(::fileno(file)) == 0;
+    ok = (std::fclose(file) == 0) && ok;
+    ok = ok && ::rename(stream.pendingHostPath.c_str(), stream.targetHostPath.c_str()) == 0;
+    if (!ok) ::unlink(stream.pendingHostPath.c_str());
+    stream.pendingHostPath.clear();
+    stream.targetHostPath.clear();
+    stream.failed = false;
+    return ok ? 0 : EOF;
+}
+
+bool FileExists(std::string_view systemPath) {
+    InputFile file;
+    return file.Open(systemPath);
+}
+
+bool RemoveFile(std::string_view systemPath) {
+    const std::string host = HostPath(systemPath);
+    return ::unlink(host.c_str()) == 0;
+}
+
+bool RenameFile(std::string_view fromSystemPath, std::string_view toSystemPath) {
+    const std::string from = HostPath(fromSystemPath);
+    const std::string to = HostPath(toSystemPath);
+    return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool MakeDirectory(std::string_view systemPath) {
+    const std::string host = HostPath(systemPath);
+    std::string prefix;
+    std::size_t pos = 0;
+    while (pos <= host.size()) {
+        std::size_t slash = host.find('/', pos);
+        if (slash == std::string::npos) slash = host.size();
+        prefix = host.substr(0, slash);
+        pos = slash + 1;
+        if (prefix.empty() || prefix == "." || prefix == "..") continue;
+        struct stat st;
+        if (::stat(prefix.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode)) return false;
+            continue;
+        }
+        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    return true;
+}
+
+bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& entries) {
+    entries.clear();
+    const std::string host = HostPath(systemPath);
+    DIR* dir = ::opendir(host.c_str());
+    if (!dir) return false;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        struct stat st;
+        const std::string full = host + (host.back() == '/' ? "" : "/") + name;
+        if (::stat(full.c_str(), &st) != 0) continue;
+        if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
+        entries.push_back({Utf8ToSjis(name), S_ISDIR(st.st_mode)});
+    }
+    ::closedir(dir);
+    std::sort(entries.begin(), entries.end(),
+              [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
+    return true;
+}
+
+bool MakeTemporaryFile(std::string_view prefix, std::string& systemPath) {
+    std::string pattern = TemporaryFolder() + "/" + SjisToUtf8(prefix) + "XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    systemPath = SystemPathFromHost(buffer.data());
+    return !systemPath.empty();
+}
+
+}  // namespace platform

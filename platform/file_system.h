@@ -1,0 +1,93 @@
+#pragma once
+// The host's files, reached by the system's own path names.
+//
+// The system names files as Windows content does: Shift-JIS bytes, "\" or "/"
+// between folders, absolute names with a drive ("C:\game\a.bmp") or a leading
+// separator, anything else relative to the process's current directory. Here
+// those names become host paths: the drive names the host root, separators
+// become "/", each component is converted to UTF-8, and where a component does
+// not exist under its exact name, an entry of the folder that differs only in
+// ASCII case is taken instead, so content that says "BG\Title.BMP" finds
+// bg/title.bmp.
+//
+// The host's absolute path /a/b is spelled "C:\a\b" in the system.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// The host path (UTF-8) that a system path names, matching case where needed.
+std::string HostPath(std::string_view systemPath);
+
+// The system spelling ("C:\...", Shift-JIS) of a host path; a relative host
+// path is taken from the current directory.
+std::string SystemPathFromHost(std::string_view hostPath);
+
+// The process's current directory in the system's spelling, ending in "\".
+// Empty when the host cannot tell.
+std::string CurrentDirectory();
+
+// A file opened for reading (existing regular files only).
+class InputFile {
+public:
+    InputFile() = default;
+    InputFile(const InputFile&) = delete;
+    InputFile& operator=(const InputFile&) = delete;
+    ~InputFile();
+
+    bool Open(std::string_view systemPath);
+    bool IsOpen() const { return fd_ >= 0; }
+    bool Size(std::uint64_t& size) const;
+    // Reads exactly n bytes; false on an error or when the file ends first.
+    bool Read(void* buffer, std::size_t n);
+    bool Seek(std::uint64_t offset);
+    // False when the host reports a failure on close.
+    bool Close();
+
+private:
+    int fd_ = -1;
+};
+
+enum class WriteResult { Done, NotCreated, WriteFailed, CloseFailed };
+
+// Replaces the file's contents as one step: the data goes to a new file beside
+// it, is flushed to the disk and then renamed over the old one. Whatever goes
+// wrong, the old file stays whole.
+WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size);
+
+// A C stream on a host file. Streams opened for writing from scratch ("w...")
+// write a file beside the target, which CloseStream renames over it when every
+// write and the close succeeded.
+struct Stream {
+    std::FILE* file = nullptr;
+    std::string pendingHostPath;  // the file written, when it is not the target
+    std::string targetHostPath;
+    bool failed = false;          // a write failed; the target is left alone
+};
+bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream);
+// 0, or EOF when the close, a write or the rename failed.
+int CloseStream(Stream& stream);
+
+bool FileExists(std::string_view systemPath);
+bool RemoveFile(std::string_view systemPath);
+bool RenameFile(std::string_view fromSystemPath, std::string_view toSystemPath);
+// Creates the folder and any missing parents.
+bool MakeDirectory(std::string_view systemPath);
+
+struct DirectoryEntry {
+    std::string name;  // Shift-JIS
+    bool isDirectory = false;
+};
+// The entries of a folder ("." and ".." left out), sorted by name.
+bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& entries);
+
+// Creates a new empty file in the host's temporary folder whose name starts
+// with `prefix`, and gives its system path.
+bool MakeTemporaryFile(std::string_view prefix, std::string& systemPath);
+
+}  // namespace platform

@@ -1,0 +1,87 @@
+// Path rules of CFile: pure string work on Windows-style Shift-JIS names.
+#include <gtest/gtest.h>
+
+#include "frame/file.h"
+
+namespace {
+
+class FilePathTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = CFile::GetCurrentDir();
+        CFile::SetCurrentDir("C:\\game\\data\\");
+    }
+    void TearDown() override { CFile::SetCurrentDir(saved_); }
+    std::string saved_;
+};
+
+TEST_F(FilePathTest, FullPathResolvesAgainstTheBaseFolder) {
+    const struct {
+        const char* name;
+        const char* full;
+    } cases[] = {
+        {"../a.bmp", "C:\\game\\a.bmp"},
+        {"./x/y.txt", "C:\\game\\data\\x\\y.txt"},
+        {"D:/a/b", "D:\\a\\b"},
+        {"\\\\srv\\share/x", "\\\\srv\\share\\x"},
+        {"\\data\\a.bmp", "C:\\game\\data\\data\\a.bmp"},
+        {"..\\..\\..\\..\\a", "C:\\a"},
+        {"a.bmp", "C:\\game\\data\\a.bmp"},
+        // The second byte of 表 is a backslash and never a separator.
+        {"表/a", "C:\\game\\data\\表\\a"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(CFile::GetFullPath(c.name), c.full) << c.name;
+}
+
+TEST(FilePath, ParentDirCutsTheLastComponent) {
+    const struct {
+        const char* path;
+        const char* cut;
+        int result;
+    } cases[] = {
+        {"a\\b\\c\\", "a\\b\\", 0},   {"C:\\", "C:\\", 1},          {"a\\b\\c.bmp", "a\\b\\", 0},
+        {"abc", "abc\\", 0},          {"", "", 1},                  {"\\\\srv\\share\\", "\\\\srv\\share\\", 1},
+        {"\\\\srv", "\\\\srv", 1},    {"\\\\srv\\share\\x\\", "\\\\srv\\share\\", 0},
+        {"a/表", "a/", 0},            {"表\\", "表\\", 1},
+    };
+    for (const auto& c : cases) {
+        std::string path = c.path;
+        EXPECT_EQ(CFile::GetParentDir(path), c.result) << c.path;
+        EXPECT_EQ(path, c.cut) << c.path;
+    }
+}
+
+TEST(FilePath, PureNameAndSuffix) {
+    const struct {
+        const char* name;
+        const char* pure;
+        const char* suffix;
+    } cases[] = {
+        {"a\\b.c.bmp", "b.c.bmp", "bmp"}, {"dir.old\\file", "file", ""}, {"x/y.txt", "y.txt", "txt"},
+        {"plain", "plain", ""},           {"", "", ""},                  {"表.txt", "表.txt", "txt"},
+        {"dir\\", "", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CFile::GetPureFileName(c.name), c.pure) << c.name;
+        EXPECT_EQ(CFile::GetSuffix(c.name), c.suffix) << c.name;
+    }
+}
+
+TEST(FilePath, ToLowerLeavesDoubleByteCharactersAlone) {
+    std::string text = "IMG\\アB.BMP";  // the second byte of ア is 'A'
+    CFile::ToLower(text);
+    EXPECT_EQ(text, "img\\アb.bmp");
+}
+
+TEST(FilePath, SetCurrentDirTakesTheFolderOfAQuotedProgramPath) {
+    const std::string saved = CFile::GetCurrentDir();
+    CFile::SetCurrentDir("\"C:\\game\\morvel.exe\"");
+    EXPECT_EQ(CFile::GetCurrentDir(), "C:\\game\\");
+    CFile::SetCurrentDir("C:\\game");
+    EXPECT_EQ(CFile::GetCurrentDir(), "C:\\game\\");
+    CFile::SetCurrentDir("C:/game/");
+    EXPECT_EQ(CFile::GetCurrentDir(), "C:/game/");
+    CFile::SetCurrentDir(saved);
+}
+
+}  // namespace
