@@ -4,6 +4,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "frame/file.h"
+
 void CSerialize::Clear() {
     std::vector<std::uint8_t>().swap(data_);
     position_ = 0;
@@ -151,6 +153,21 @@ void CSerialize::Assign(const CSerialize& other) {
     storing_ = other.storing_;
     position_ = other.position_;
     failed_ = other.failed_;
+}
+
+int CSerialize::Save(const std::string& name) {
+    CFile file;
+    return file.WriteVector(name, data_);
+}
+
+int CSerialize::Load(const std::string& name) {
+    CFile file;
+    std::vector<std::uint8_t> bytes;
+    const int result = file.ReadVector(name, bytes);
+    if (result != 0) return result;
+    data_ = std::move(bytes);
+    failed_ = false;
+    return 0;
 }
 
 std::uint32_t& CSerialize::GetPosition() { return position_; }

@@ -70,6 +70,14 @@ public:
     // Copies the other stream's data, direction, position and failure flag.
     virtual void Assign(const CSerialize& other);
 
+    // Writes the data as the whole file; the codes of CFile::WriteVector.
+    virtual int Save(const std::string& name);
+    // Replaces the data by the bytes of the file as CFile::Read finds it
+    // (archives, search folders, "BPK1" data) and clears the failure flag;
+    // the direction and the position stay. 0 loaded, else the codes of
+    // CFile::Read, and the data is left as it was.
+    virtual int Load(const std::string& name);
+
     virtual std::uint32_t& GetPosition();
 
     virtual ~CSerialize() = default;

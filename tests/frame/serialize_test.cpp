@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "file_test_support.h"
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -258,6 +260,52 @@ TEST(Serialize, PositionBeyondTheDataFailsCleanly) {
     EXPECT_EQ(text, "");
     EXPECT_TRUE(nested.GetBuffer().empty());
     EXPECT_TRUE(s.IsFailed());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SerializeFile, SavedStreamLoadsBackForReading) {
+    ScratchFolder dir;
+    CSerialize out;
+    Record record = Filled();
+    out.SetStoring(true);
+    out.Serialize(record);
+    ASSERT_EQ(out.Save("slot1.dat"), 0);
+    EXPECT_EQ(dir.Get("slot1.dat"), std::string(out.GetBuffer().begin(), out.GetBuffer().end()));
+
+    CSerialize in;
+    ASSERT_EQ(in.Load("slot1.dat"), 0);
+    EXPECT_TRUE(in.IsStoring());  // direction and position are the caller's
+    in.SetStoring(false);
+    Record back;
+    in.Serialize(back);
+    EXPECT_EQ(back, record);
+    EXPECT_FALSE(in.IsFailed());
+}
+
+TEST(SerializeFile, EmptyStreamMakesAnEmptyFile) {
+    ScratchFolder dir;
+    CSerialize empty;
+    ASSERT_EQ(empty.Save("empty.dat"), 0);
+    EXPECT_EQ(dir.Get("empty.dat"), "");
+    CSerialize in;
+    in.GetBuffer() = {1, 2, 3};
+    in.SetMode(false);
+    in.GetPosition() = 2;
+    ASSERT_EQ(in.Load("empty.dat"), 0);
+    EXPECT_TRUE(in.GetBuffer().empty());
+    EXPECT_FALSE(in.IsStoring());
+    EXPECT_EQ(in.GetPosition(), 2u);
+}
+
+TEST(SerializeFile, MissingFileKeepsTheDataAndReportsTheCode) {
+    ScratchFolder dir;
+    CSerialize in;
+    in.GetBuffer() = {9};
+    EXPECT_EQ(in.Load("nothing.dat"), 1);
+    EXPECT_EQ(in.GetBuffer(), (Bytes{9}));
 }
 
 }  // namespace
