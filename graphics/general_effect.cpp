@@ -1,0 +1,189 @@
+#include "graphics/general_effect.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "graphics/blend_tables.h"
+#include "graphics/kernels/pixel_format.h"
+#include "graphics/surface_info.h"
+
+namespace {
+
+using pixel::Format;
+using pixel::Rgba8;
+
+struct EffectArgs {
+    std::uint32_t op;
+    Rect r;
+    std::uint32_t fillColor;
+    std::uint8_t level;
+    std::uint32_t color;
+    std::int32_t blockSize;
+};
+
+// The colour 0xAARRGGBB as the surface stores it, read back as 8-bit forms:
+// the channel precision the surface can hold.
+template <SurfaceType T>
+Rgba8 ColorInFormat(std::uint32_t color) {
+    std::uint8_t bytes[4] = {};
+    const Rgba8 c{static_cast<std::uint8_t>(color >> 16), static_cast<std::uint8_t>(color >> 8),
+                  static_cast<std::uint8_t>(color), static_cast<std::uint8_t>(color >> 24)};
+    Format<T>::Store(bytes, c);
+    return Format<T>::Load(bytes);
+}
+
+template <SurfaceType T, class PixelFn>
+void ForEachPixel(CSurfaceInfo& info, const Rect& r, PixelFn fn) {
+    constexpr int kBytes = Format<T>::kBytes;
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint8_t* p = info.PixelAddress(r.left, y);
+        for (int x = r.left; x < r.right; ++x, p += kBytes) fn(p);
+    }
+}
+
+// Writes the colour channels; the alpha byte, the unused fourth byte and the
+// pad byte follow the rule of each operation, set by the caller.
+template <SurfaceType T>
+void StoreKeepingExtra(std::uint8_t* p, Rgba8 c) {
+    if constexpr (T == Argb565 || T == Argb555) {
+        const std::uint8_t alpha = p[2];
+        Format<T>::Store(p, c);
+        p[2] = alpha;
+    } else if constexpr (T == Xrgb8888 || T == Xbgr8888) {
+        const std::uint8_t fourth = p[3];
+        Format<T>::Store(p, c);
+        p[3] = fourth;
+    } else {
+        Format<T>::Store(p, c);
+    }
+}
+
+template <SurfaceType T>
+void RunEffect(CSurfaceInfo& info, const EffectArgs& a) {
+    using F = Format<T>;
+    constexpr bool kAlpha32 = T == Argb8888 || T == Abgr8888;
+    constexpr bool kAlpha16 = T == Argb565 || T == Argb555;
+    switch (a.op) {
+        case EffectOp_Fill: {
+            std::uint8_t value[4] = {};
+            F::Store(value, Rgba8{static_cast<std::uint8_t>(a.fillColor >> 16),
+                                  static_cast<std::uint8_t>(a.fillColor >> 8), static_cast<std::uint8_t>(a.fillColor),
+                                  static_cast<std::uint8_t>(a.fillColor >> 24)});
+            ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { std::memcpy(p, value, F::kCopyBytes); });
+            break;
+        }
+        case EffectOp_Fade: {
+            const int L = a.level;
+            if constexpr (T == Rgb565 || T == Rgb555) {
+                const std::uint16_t* row = (T == Rgb565 ? Level565Table : Level555Table)[L >> 4];
+                ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { pixel::Store16(p, row[pixel::Load16(p)]); });
+            } else {
+                ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
+                    Rgba8 c = F::Load(p);
+                    c.r = MulTable[L][c.r];
+                    c.g = MulTable[L][c.g];
+                    c.b = MulTable[L][c.b];
+                    c.a = 255;
+                    if constexpr (kAlpha16)
+                        StoreKeepingExtra<T>(p, c);
+                    else
+                        F::Store(p, c);  // Argb32 alpha 255; unused byte 0
+                });
+            }
+            break;
+        }
+        case EffectOp_AddColor:
+        case EffectOp_SubColor: {
+            // On the 8-bit forms of the stored precision, a clamp at 255
+            // saturates each field at its own maximum.
+            const Rgba8 k = ColorInFormat<T>(a.color);
+            const bool add = a.op == EffectOp_AddColor;
+            auto sat = [add](int d, int s) {
+                return static_cast<std::uint8_t>(add ? std::min(d + s, 255) : std::max(d - s, 0));
+            };
+            ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
+                Rgba8 c = F::Load(p);
+                c.r = sat(c.r, k.r);
+                c.g = sat(c.g, k.g);
+                c.b = sat(c.b, k.b);
+                c.a = 255;
+                if constexpr (kAlpha32)
+                    F::Store(p, c);
+                else
+                    StoreKeepingExtra<T>(p, c);
+            });
+            break;
+        }
+        case EffectOp_Invert:
+            ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
+                if constexpr (T == Rgb565 || T == Rgb555 || kAlpha16) {
+                    const std::uint16_t mask = T == Rgb555 ? 0x7FFF : 0xFFFF;
+                    pixel::Store16(p, static_cast<std::uint16_t>(pixel::Load16(p) ^ mask));
+                    if constexpr (kAlpha16) p[2] = 15;
+                } else {
+                    p[0] = static_cast<std::uint8_t>(~p[0]);
+                    p[1] = static_cast<std::uint8_t>(~p[1]);
+                    p[2] = static_cast<std::uint8_t>(~p[2]);
+                    if constexpr (kAlpha32) p[3] = 0;
+                }
+            });
+            break;
+        case EffectOp_Mosaic: {
+            // 64-bit block corners: a huge block size must not wrap.
+            const std::int64_t s = a.blockSize;
+            for (std::int64_t by = a.r.top; by < a.r.bottom; by += s) {
+                const int top = static_cast<int>(by);
+                const int bottom = static_cast<int>(std::min<std::int64_t>(by + s, a.r.bottom));
+                for (std::int64_t bx = a.r.left; bx < a.r.right; bx += s) {
+                    const int left = static_cast<int>(bx);
+                    const int right = static_cast<int>(std::min<std::int64_t>(bx + s, a.r.right));
+                    // Sampled just before its block is written.
+                    std::uint8_t sample[4];
+                    std::memcpy(sample, info.PixelAddress(left, top), F::kBytes);
+                    ForEachPixel<T>(info, Rect{left, top, right, bottom},
+                                    [&](std::uint8_t* p) { std::memcpy(p, sample, F::kCopyBytes); });
+                }
+            }
+            break;
+        }
+        default: break;
+    }
+}
+
+}  // namespace
+
+int CSurfaceInfo::GeneralEffect(std::uint32_t op, const Rect* rect, const void* pParam) {
+    if (op > EffectOp_Mosaic) return 1;
+    EffectArgs args{op, Rect{}, fillColor, 0, 0, 1};
+    // Parameters are read (and a missing or unusable one refused) before
+    // anything is locked.
+    if (op == EffectOp_Fade || op == EffectOp_AddColor || op == EffectOp_SubColor || op == EffectOp_Mosaic) {
+        if (!pParam) return 1;
+        if (op == EffectOp_Fade) args.level = *static_cast<const std::uint8_t*>(pParam);
+        if (op == EffectOp_AddColor || op == EffectOp_SubColor) std::memcpy(&args.color, pParam, 4);
+        if (op == EffectOp_Mosaic) {
+            std::memcpy(&args.blockSize, pParam, 4);
+            if (args.blockSize < 1) return 1;
+        }
+    }
+    InitBlendTables();
+    if (Lock() != 0) return 1;
+    ClipRect(&args.r, rect);
+    if (!args.r.IsEmpty()) {
+        switch (type) {
+            case Rgb565: RunEffect<Rgb565>(*this, args); break;
+            case Rgb555: RunEffect<Rgb555>(*this, args); break;
+            case Rgb888: RunEffect<Rgb888>(*this, args); break;
+            case Bgr888: RunEffect<Bgr888>(*this, args); break;
+            case Xrgb8888: RunEffect<Xrgb8888>(*this, args); break;
+            case Xbgr8888: RunEffect<Xbgr8888>(*this, args); break;
+            case Argb565: RunEffect<Argb565>(*this, args); break;
+            case Argb555: RunEffect<Argb555>(*this, args); break;
+            case Argb8888: RunEffect<Argb8888>(*this, args); break;
+            case Abgr8888: RunEffect<Abgr8888>(*this, args); break;
+            default: break;  // no kernel: unchanged, still 0
+        }
+    }
+    Unlock();
+    return 0;
+}

@@ -1,0 +1,88 @@
+#pragma once
+// The one frame every general-blit kernel runs in: clip, then walk the
+// destination rectangle unstretched (row by row) or stretched (nearest source
+// pixel chosen by error terms), handing each (destination, source) pixel pair
+// to a per-pixel operation.
+//
+// A pixel operation is a small class:
+//   static constexpr SurfaceType kDst, kSrc;       the pair it serves
+//   explicit Op(const BltOpParam&);                 takes key / level / weights
+//   void operator()(uint8_t* d, const uint8_t* s) const;   one pixel, in place
+//   optional: void Row(uint8_t* d, const uint8_t* s, int n) const;
+//             a whole unstretched row at once (used instead of the pixel loop)
+// AddBltKernel<Op>(registry, op) instantiates the frame for it and registers it.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "graphics/general_blt.h"
+#include "graphics/kernels/kernel_registry.h"
+#include "graphics/kernels/pixel_format.h"
+
+namespace blit {
+
+template <class Op>
+std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const Op& op) {
+    constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
+    constexpr std::ptrdiff_t kS = pixel::Format<Op::kSrc>::kBytes;
+    BltClipResult clip;
+    if (ClipBltRect(dst, src, &blt, &clip) != 0) return 1;
+    const std::int32_t width = clip.dstRect.right - clip.dstRect.left;
+    const std::int32_t height = clip.dstRect.bottom - clip.dstRect.top;
+    const std::ptrdiff_t dstPitch = dst.pitch, srcPitch = src.pitch;
+    std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * kD;
+
+    if (clip.sameSize) {
+        const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch + clip.srcRect.left * kS;
+        for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch, sRow += srcPitch) {
+            if constexpr (requires { op.Row(dRow, sRow, width); }) {
+                op.Row(dRow, sRow, width);
+            } else {
+                std::uint8_t* d = dRow;
+                const std::uint8_t* s = sRow;
+                for (std::int32_t c = 0; c < width; ++c, d += kD, s += kS) op(d, s);
+            }
+        }
+        return 0;
+    }
+
+    // Stretched: the extra step is tested before each read, so also for the
+    // first pixel of a row and the first row. Positions are kept as indices
+    // and turned into addresses only when read.
+    std::int32_t yErr = clip.yError;
+    std::ptrdiff_t srcRow = clip.srcRect.top;
+    for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch) {
+        yErr += clip.yRemainder;
+        if (yErr >= 0) {
+            ++srcRow;
+            yErr -= clip.yDenominator;
+        }
+        const std::uint8_t* sRow = src.bits + srcRow * srcPitch;
+        std::int32_t xErr = clip.xError;
+        std::ptrdiff_t col = clip.srcRect.left;
+        std::uint8_t* d = dRow;
+        for (std::int32_t c = 0; c < width; ++c, d += kD) {
+            xErr += clip.xRemainder;
+            if (xErr >= 0) {
+                ++col;
+                xErr -= clip.xDenominator;
+            }
+            op(d, sRow + col * kS);
+            col += clip.xStep;
+        }
+        srcRow += clip.yStep;
+    }
+    return 0;
+}
+
+template <class Op>
+std::uint32_t FrameKernel(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const BltOpParam& arg) {
+    return RunBlt(src, dst, blt, Op(arg));
+}
+
+template <class Op>
+void AddBltKernel(BltKernelRegistry& registry, std::uint32_t op) {
+    registry.Add(op, Op::kDst, Op::kSrc, &FrameKernel<Op>);
+}
+
+}  // namespace blit

@@ -1,0 +1,101 @@
+#pragma once
+// CSurface: the abstract interface every drawing surface offers. It owns one
+// CSurfaceInfo and forwards blits and effects to it; concrete surfaces give
+// the descriptor its memory.
+
+#include <cstdint>
+#include <string>
+
+#include "frame/smart_ptr.h"
+#include "graphics/general_blt.h"
+#include "graphics/surface_info.h"
+
+class CSurface {
+public:
+    CSurface() { info.Add(new CSurfaceInfo); }
+    CSurface(const CSurface&) = delete;
+    CSurface& operator=(const CSurface&) = delete;
+
+    virtual int IsValid() = 0;
+    virtual int Blt(std::uint32_t op, const CSurfaceInfo* source, const BltParam* param, const void* pParam) {
+        return static_cast<int>(GetSurfaceInfo()->GeneralBlt(op, source, param, pParam));
+    }
+    virtual int Effect(std::uint32_t op, const Rect* rect, const void* pParam) {
+        return GetSurfaceInfo()->GeneralEffect(op, rect, pParam);
+    }
+    virtual int FadeEffect(std::uint32_t level, const Rect* rect) {
+        const std::uint32_t value = level & 0xFF;
+        return Effect(1, rect, &value);
+    }
+    virtual int AddColorEffect(std::uint32_t color, const Rect* rect) { return Effect(2, rect, &color); }
+    virtual int SubColorEffect(std::uint32_t color, const Rect* rect) { return Effect(3, rect, &color); }
+    virtual int MosaicEffect(int size, const Rect* rect) { return Effect(5, rect, &size); }
+    virtual int FlushEffect(const Rect* rect) { return Effect(4, rect, nullptr); }
+    virtual int SetColorKey(std::uint32_t color) {
+        keyFromPixel = false;
+        keyColor = color;
+        return UpdateColorKey();
+    }
+    virtual std::uint32_t GetColorKey() { return keyColor; }
+    virtual int SetColorKeyPos(int x, int y) {
+        keyFromPixel = true;
+        keyX = x;
+        keyY = y;
+        return UpdateColorKey();
+    }
+    virtual int SetColorKeyRGB(int r, int g, int b) {
+        return SetColorKey(static_cast<std::uint32_t>(r) << 16 | static_cast<std::uint32_t>(g) << 8 |
+                           static_cast<std::uint32_t>(b));
+    }
+    virtual int GetSize(int* width, int* height) = 0;
+    virtual int Resize(int width, int height) = 0;
+    virtual SurfaceType GetSurfaceType() { return GetSurfaceInfo()->type; }
+    virtual int CreateSurface(int width, int height, SurfaceType type) = 0;
+    virtual int Clear(const Rect* rect) { return Effect(0, rect, nullptr); }
+    virtual void SetFillColor(std::uint32_t color) { GetSurfaceInfo()->fillColor = color; }
+    virtual std::uint32_t GetFillColor() { return GetSurfaceInfo()->fillColor; }
+    virtual int Load(const std::string& /*fileName*/) { return 0; }
+    virtual int Release() { return 0; }
+    virtual CSurfaceInfo* GetSurfaceInfo() { return &info[0]; }
+    virtual const CSurfaceInfo* GetSurfaceInfo() const { return &info[0]; }
+    virtual ~CSurface() {
+        lockRef.Release();
+        info.Release();
+    }
+
+    // Key back to the colour of pixel (0, 0).
+    void ResetColorKey() {
+        keyFromPixel = true;
+        keyX = 0;
+        keyY = 0;
+        keyColor = 0;
+    }
+    // Re-reads a pixel key and hands the key to the descriptor. The result is
+    // that of the pixel read, or 0.
+    int UpdateColorKey();
+
+    // Blit shortcuts, called on the destination with the source first.
+    int BltMode0(CSurface* source, int x, int y, const Size* dstSize = nullptr, const Rect* srcRect = nullptr,
+                 const Rect* dstClip = nullptr, std::uint32_t reserved = 0);
+    int BltMode1(CSurface* source, int x, int y, const Size* dstSize = nullptr, const Rect* srcRect = nullptr,
+                 const Rect* dstClip = nullptr, std::uint32_t reserved = 0);
+    int BltMode10(CSurface* source, int x, int y, const Size* dstSize = nullptr, const Rect* srcRect = nullptr,
+                  const Rect* dstClip = nullptr, std::uint32_t reserved = 0);
+    // Blends with the source alpha when the source has one, else keyed copy.
+    int BltAuto(CSurface* source, int x, int y, const Size* dstSize = nullptr, const Rect* srcRect = nullptr,
+                const Rect* dstClip = nullptr, std::uint32_t reserved = 0);
+    int BltMode13(CSurface* source, int x, int y, std::uint32_t level, const Size* dstSize = nullptr,
+                  const Rect* srcRect = nullptr, const Rect* dstClip = nullptr, std::uint32_t reserved = 0);
+
+protected:
+    smart_ptr<CSurfaceInfo> info;
+    smart_ptr<ISurfaceLock> lockRef;  // no strategy installed by default
+    bool keyFromPixel = true;
+    std::int32_t keyX = 0;
+    std::int32_t keyY = 0;
+    std::uint32_t keyColor = 0;
+
+private:
+    int ShortcutBlt(std::uint32_t op, CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect,
+                    const Rect* dstClip, std::uint32_t reserved, const void* pParam);
+};

@@ -1,0 +1,85 @@
+#pragma once
+// CSurfaceInfo: the plain descriptor of one surface's pixel memory, on which
+// blits, effects and pixel reads operate directly.
+
+#include <cstdint>
+
+#include "frame/smart_ptr.h"
+#include "graphics/geometry.h"
+#include "graphics/surface_type.h"
+
+class ISurfaceLock {
+public:
+    virtual int Lock() = 0;
+    virtual int Unlock() = 0;
+    virtual ~ISurfaceLock() = default;
+};
+
+// The default lock strategy: nothing to do.
+class CNullSurfaceLock : public ISurfaceLock {
+public:
+    int Lock() override { return 0; }
+    int Unlock() override { return 0; }
+};
+
+// Where and how a blit draws. Every pointer is optional: no point is (0, 0),
+// no size draws unstretched, no source rectangle takes the whole source, no
+// clip takes the whole destination.
+struct BltParam {
+    const Point* dstPoint = nullptr;
+    const Size* dstSize = nullptr;
+    const Rect* srcRect = nullptr;
+    const Rect* dstClip = nullptr;
+    std::uint32_t reserved = 0;
+};
+
+// 8-bit channels to 16-bit pixels: the low bits are dropped, never rounded.
+inline std::uint16_t PackRGB565(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<std::uint16_t>((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
+}
+inline std::uint16_t PackRGB555(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    return static_cast<std::uint16_t>((r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3);
+}
+
+class CSurfaceInfo : public ISurfaceLock {
+public:
+    CSurfaceInfo();
+
+    // 0 when locked; -1 without pixel memory. Locking twice throws.
+    int Lock() override;
+    // 0 when unlocked; -1 without pixel memory. Unlocking an unlocked
+    // descriptor throws.
+    int Unlock() override;
+    ~CSurfaceInfo() override = default;
+
+    // Draws from source into this surface (general_blt.cpp). 0 done or
+    // nothing to do, 1 refused, 2 no kernel for the pair.
+    std::uint32_t GeneralBlt(std::uint32_t op, const CSurfaceInfo* source, const BltParam* param,
+                             const void* pParam);
+    // Changes a rectangle in place (general_effect.cpp). 0 done, 1 refused.
+    int GeneralEffect(std::uint32_t op, const Rect* rect, const void* pParam);
+
+    // The pixel at (x, y) as 0xAARRGGBB. 0 read (or the lock failed, *out
+    // untouched), -1 outside the surface, -2 a type without a reading rule.
+    int ReadPixel(int x, int y, std::uint32_t* out);
+    // in (null: the whole surface) with left and top raised to 0 and right
+    // and bottom lowered to the size; may come out empty.
+    void ClipRect(Rect* out, const Rect* in) const;
+    int GetBytesPerPixel() const { return ::GetBytesPerPixel(type); }
+
+    // Address of pixel (x, y); the caller keeps it inside the surface.
+    std::uint8_t* PixelAddress(int x, int y) const {
+        return bits + static_cast<std::intptr_t>(y) * pitch + static_cast<std::intptr_t>(x) * GetBytesPerPixel();
+    }
+
+    bool hasMemory = false;
+    std::uint8_t* bits = nullptr;
+    std::int32_t pitch = 0;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    bool locked = false;
+    SurfaceType type = FormatQueryFailed;
+    std::uint32_t colorKey = 0;   // 0xAARRGGBB
+    std::uint32_t fillColor = 0;  // 0xAARRGGBB
+    smart_ptr<ISurfaceLock> lock;
+};
