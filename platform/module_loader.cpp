@@ -38,7 +38,12 @@ bool EndsWithDll(const std::string& name) {
 // The host file that a system path names, with the host's extension.
 std::string FindLibrary(std::string_view systemPath) {
     std::string host = HostPath(systemPath);
-    if (EndsWithDll(host)) host.replace(host.size() - 4, 4, ".so");
+    const std::size_t lastSlash = host.rfind('/');
+    const bool hasExtension = host.find('.', lastSlash == std::string::npos ? 0 : lastSlash + 1) != std::string::npos;
+    if (EndsWithDll(host))
+        host.replace(host.size() - 4, 4, ".so");
+    else if (!hasExtension)
+        host += ".so";  // as a module name without extension means the module extension
     if (IsFile(host)) return host;
     const std::size_t slash = host.rfind('/');
     const std::string base = slash == std::string::npos ? host : host.substr(slash + 1);

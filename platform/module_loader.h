@@ -3,10 +3,11 @@
 //
 // The system names a plug-in as Windows content does ("teskogg.dll", or a
 // full system path such as "C:\game\teskogg.dll"). Here the Windows module
-// extension ".dll" stands for the host's ".so": the library of that base name
-// is loaded from the folder the name gives or, when it is not there, from the
-// program's own folder and then from its plug-in folder ("plugins" beside
-// the program).
+// extension ".dll" stands for the host's ".so", and a name without any
+// extension gets ".so" as it would get ".dll" there. The library of that base
+// name is loaded from the folder the name gives or, when it is not there,
+// from the program's own folder and then from its plug-in folder ("plugins"
+// beside the program).
 
 #include <string>
 #include <string_view>
