@@ -1,0 +1,141 @@
+#include "frame/lzss.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Packs with the allocating form; empty when the encoder declines.
+Bytes Pack(const Bytes& input, int* result = nullptr) {
+    auto lzss = std::make_unique<CLZSS>();
+    std::uint8_t* out = nullptr;
+    std::uint32_t packed = 0;
+    const int r = lzss->Encode(input.data(), &out, static_cast<std::uint32_t>(input.size()), &packed, true);
+    if (result) *result = r;
+    if (r != 0) {
+        EXPECT_EQ(out, nullptr);
+        return {};
+    }
+    Bytes bytes(out, out + packed);
+    delete[] out;
+    return bytes;
+}
+
+Bytes Unpack(const Bytes& packed, std::uint32_t size, int* result = nullptr) {
+    auto lzss = std::make_unique<CLZSS>();
+    std::uint8_t* out = nullptr;
+    const int r = lzss->Decode(packed.data(), static_cast<std::uint32_t>(packed.size()), &out, size, true);
+    if (result) *result = r;
+    if (r != 0) return {};
+    Bytes bytes(out, out + size);
+    delete[] out;
+    return bytes;
+}
+
+TEST(Lzss, KnownStreams) {
+    const struct {
+        const char* what;
+        Bytes input;
+        Bytes packed;
+    } cases[] = {
+        // One flag byte and six matches of the zeros already in the ring.
+        {"100 zeros", Bytes(100, 0), {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07}},
+        {"17 zeros", Bytes(17, 0), {0x00, 0xDC, 0xFE}},
+        {"ABC x 9", [] {
+             Bytes b;
+             for (int i = 0; i < 9; ++i) b.insert(b.end(), {'A', 'B', 'C'});
+             return b;
+         }(),
+         {0x07, 'A', 'B', 'C', 0xEE, 0xFF, 0xF7, 0xF3}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Pack(c.input), c.packed) << c.what;
+        EXPECT_EQ(Unpack(c.packed, static_cast<std::uint32_t>(c.input.size())), c.input) << c.what;
+    }
+}
+
+TEST(Lzss, EncoderDeclinesShortAndIncompressibleInput) {
+    int result = 0;
+    Pack(Bytes(16, 0), &result);
+    EXPECT_EQ(result, 1);
+    Bytes noise(4096);
+    std::mt19937 random(7);
+    for (auto& b : noise) b = static_cast<std::uint8_t>(random());
+    Pack(noise, &result);
+    EXPECT_EQ(result, 1);
+    // Without allocation only the size is computed.
+    auto lzss = std::make_unique<CLZSS>();
+    const Bytes zeros(100, 0);
+    std::uint32_t packed = 0;
+    EXPECT_EQ(lzss->Encode(zeros.data(), nullptr, 100, &packed, false), 0);
+    EXPECT_EQ(packed, 13u);
+}
+
+TEST(Lzss, RoundTripsVariedData) {
+    std::mt19937 random(11);
+    for (std::uint32_t size : {50u, 100u, 4095u, 4096u, 4097u, 20000u, 300000u}) {
+        Bytes input(size);
+        // Text-like data with repeats near and far, so the tree is exercised.
+        for (std::uint32_t i = 0; i < size; ++i)
+            input[i] = (i > 5000 && random() % 3 == 0) ? input[i - 5000 + random() % 100]
+                       : (random() % 8 == 0)            ? static_cast<std::uint8_t>(random() % 4)
+                                                        : static_cast<std::uint8_t>('a' + i % 7);
+        int result = 0;
+        const Bytes packed = Pack(input, &result);
+        ASSERT_EQ(result, 0) << size;
+        EXPECT_LT(packed.size(), size - 8);
+        EXPECT_EQ(Unpack(packed, size), input) << size;
+    }
+}
+
+TEST(Lzss, DecodingStopsAtTheRequestedSizeEvenInsideAMatch) {
+    const Bytes packed = {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07};
+    EXPECT_EQ(Unpack(packed, 25), Bytes(25, 0));
+    // A literal, then a match at the position just written, length 18:
+    // the match overlaps its own output and repeats the byte.
+    const Bytes overlap = {0x01, 'x', 0xEE, 0xFF};
+    EXPECT_EQ(Unpack(overlap, 19), Bytes(19, 'x'));
+}
+
+TEST(Lzss, TruncatedStreamsFailInsteadOfReadingOn) {
+    const Bytes packed = {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07};
+    for (std::size_t cut = 0; cut < packed.size(); ++cut) {
+        int result = 0;
+        Unpack(Bytes(packed.begin(), packed.begin() + static_cast<long>(cut)), 100, &result);
+        EXPECT_EQ(result, 2) << cut;
+    }
+    int result = 0;
+    Unpack(packed, 0, &result);
+    EXPECT_EQ(result, 1);
+}
+
+TEST(Lzss, HandleFormsAllocateOrCheckTheBuffer) {
+    auto lzss = std::make_unique<CLZSS>();
+    const Bytes zeros(100, 7);
+    smart_ptr<std::uint8_t> packed;
+    std::uint32_t packedSize = 0;
+    ASSERT_EQ(lzss->Encode(zeros.data(), packed, 100, &packedSize), 0);
+    ASSERT_TRUE(packed.get());
+    smart_ptr<std::uint8_t> out;
+    ASSERT_EQ(lzss->Decode(packed.get(), packedSize, out, 100), 0);
+    EXPECT_EQ(out.GetCount(), 100u);
+    EXPECT_EQ(Bytes(out.get(), out.get() + 100), zeros);
+    // Into a buffer already held: it must have room.
+    smart_ptr<std::uint8_t> small;
+    small.Reset(new std::uint8_t[50], 50);
+    EXPECT_EQ(lzss->Decode(packed.get(), packedSize, small, 100), 3);
+    EXPECT_EQ(lzss->Decode(packed.get(), packedSize, small, 50), 0);
+    EXPECT_EQ(Bytes(small.get(), small.get() + 50), Bytes(50, 7));
+    // A held buffer makes Encode compute the size only.
+    std::uint32_t again = 0;
+    EXPECT_EQ(lzss->Encode(zeros.data(), small, 100, &again), 0);
+    EXPECT_EQ(again, packedSize);
+    EXPECT_EQ(small.GetCount(), 50u);
+}
+
+}  // namespace
