@@ -1,4 +1,237 @@
 #include "frame/pack_archive.h"
 
-// Archive reading comes next; until then only loose files are found.
-int ReadFromPackArchives(CFile&, const std::string&) { return 1; }
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <set>
+
+#include "frame/file.h"
+#include "frame/lzss.h"
+
+namespace {
+
+constexpr PackArchiveLayout kLayouts[] = {
+    {1, "dazizadu", 40, 32},
+    {2, "braupkEx", 44, 32},
+    {3, "braupkDx", 268, 256},
+};
+
+// Directory entries are read this many at a time.
+constexpr std::uint32_t kDirectoryChunk = 64;
+
+std::uint32_t LoadU32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+void StoreU32(std::uint8_t* p, std::uint32_t v) {
+    p[0] = static_cast<std::uint8_t>(v);
+    p[1] = static_cast<std::uint8_t>(v >> 8);
+    p[2] = static_cast<std::uint8_t>(v >> 16);
+    p[3] = static_cast<std::uint8_t>(v >> 24);
+}
+
+std::string Lowered(std::string text) {
+    CFile::ToLower(text);
+    return text;
+}
+
+}  // namespace
+
+const PackArchiveLayout* FindPackArchiveLayout(int number) {
+    for (const auto& layout : kLayouts)
+        if (layout.number == number) return &layout;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- reading
+
+bool PackArchiveReader::Open(const std::string& systemPath) {
+    layout_ = nullptr;
+    count_ = read_ = 0;
+    directory_.clear();
+    directoryAt_ = 0;
+    if (!file_.Open(systemPath)) return false;
+    std::uint8_t header[12];
+    if (!file_.Size(fileSize_) || !file_.Read(header, sizeof header)) {
+        file_.Close();
+        return false;
+    }
+    for (const auto& layout : kLayouts)
+        if (std::memcmp(header, layout.magic, 8) == 0) layout_ = &layout;
+    count_ = static_cast<std::int32_t>(LoadU32(header + 8));
+    if (!layout_ || count_ <= 0) {
+        file_.Close();
+        return false;
+    }
+    return true;
+}
+
+bool PackArchiveReader::Next(PackArchiveEntry& entry) {
+    if (!layout_ || read_ >= count_) return false;
+    const std::uint32_t size = layout_->entrySize;
+    if (directoryAt_ + size > directory_.size()) {
+        // Read ahead as many entries as the file can still hold, up to a chunk.
+        const std::uint64_t at = 12 + static_cast<std::uint64_t>(read_) * size;
+        if (at + size > fileSize_) return false;
+        std::uint64_t entries = std::min<std::uint64_t>(
+            {static_cast<std::uint64_t>(count_ - read_), kDirectoryChunk, (fileSize_ - at) / size});
+        directory_.resize(static_cast<std::size_t>(entries * size));
+        directoryAt_ = 0;
+        if (!file_.Seek(at) || !file_.Read(directory_.data(), directory_.size())) return false;
+    }
+    const std::uint8_t* p = directory_.data() + directoryAt_;
+    directoryAt_ += size;
+    ++read_;
+
+    const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(p, 0, layout_->nameField));
+    entry.damaged = end == nullptr;
+    entry.name.assign(reinterpret_cast<const char*>(p), end ? static_cast<std::size_t>(end - p) : layout_->nameField);
+    const std::uint8_t* numbers = p + layout_->nameField;
+    entry.offset = LoadU32(numbers);
+    entry.size = LoadU32(numbers + 4);
+    entry.storedSize = layout_->number == 1 ? entry.size : LoadU32(numbers + 8);
+    if (static_cast<std::uint64_t>(entry.offset) + entry.storedSize > fileSize_) entry.damaged = true;
+    if (entry.size > kPackArchiveMaxEntrySize) entry.damaged = true;
+    // Each packed group of at most 17 bytes yields at most 8 x 18 bytes.
+    if (entry.IsPacked() &&
+        static_cast<std::uint64_t>(entry.size) > static_cast<std::uint64_t>(entry.storedSize) * 144 / 17 + 144)
+        entry.damaged = true;
+    return true;
+}
+
+int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& block) {
+    block = nullptr;
+    if (entry.damaged || !layout_) return 4;
+    if (!file_.Seek(entry.offset)) return 4;
+    std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(entry.size) + 1]);
+    if (!data) return 3;
+    data[entry.size] = 0;
+    if (!entry.IsPacked()) {
+        if (!file_.Read(data.get(), entry.size)) return 4;
+    } else {
+        std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow) std::uint8_t[entry.storedSize ? entry.storedSize : 1]);
+        if (!stored) return 4;
+        if (!file_.Read(stored.get(), entry.storedSize)) return 4;
+        if (entry.size > 0) {
+            auto lzss = std::make_unique<CLZSS>();
+            std::uint8_t* out = data.get();
+            if (lzss->Decode(stored.get(), entry.storedSize, &out, entry.size, false) != 0) return 4;
+        }
+    }
+    block = data.release();
+    return 0;
+}
+
+int ReadFromPackArchives(CFile& file, const std::string& fullPath) {
+    // For a path beneath the base folder, only archives inside it count: the
+    // base folder's own archive would lie outside the game's folder.
+    std::string base = CFile::GetCurrentDir();
+    const bool inside = fullPath.size() > base.size() && Lowered(fullPath.substr(0, base.size())) == Lowered(base);
+
+    std::string folder = fullPath;
+    for (;;) {
+        CFile::GetParentDir(folder);
+        std::string above = folder;
+        CFile::GetParentDir(above);
+        if (above == folder) return 1;
+        if (inside && folder.size() <= base.size()) return 1;
+
+        const std::string inner = Lowered(fullPath.substr(folder.size()));
+        folder = folder.substr(0, folder.size() - 1) + ".dat";
+
+        PackArchiveReader archive;
+        if (!archive.Open(folder)) continue;
+        PackArchiveEntry entry;
+        bool found = false;
+        while (archive.Next(entry)) {
+            if (Lowered(entry.name) == inner) {
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            archive.Close();
+            continue;
+        }
+        std::uint8_t* block = nullptr;
+        const int result = archive.ReadData(entry, block);
+        if (result != 0) {
+            archive.Close();
+            file.Close();
+            return result;
+        }
+        file.AdoptBlock(block, entry.size, true);
+        if (!archive.Close()) {
+            file.Close();
+            return 5;
+        }
+        return 0;
+    }
+}
+
+// ---------------------------------------------------------------- writing
+
+bool BuildPackArchive(int layoutNumber, const std::vector<PackArchiveFile>& files, std::vector<std::uint8_t>& archive,
+                      std::string& error) {
+    archive.clear();
+    const PackArchiveLayout* layout = FindPackArchiveLayout(layoutNumber);
+    if (!layout) {
+        error = "unknown layout " + std::to_string(layoutNumber) + " (1, 2 or 3)";
+        return false;
+    }
+    if (files.empty() || files.size() > 0x7FFFFFFF) {
+        error = "an archive holds at least one file";
+        return false;
+    }
+    std::set<std::string> seen;
+    for (const auto& f : files) {
+        if (f.name.empty() || f.name.size() >= layout->nameField || f.name.find('\0') != std::string::npos) {
+            error = "name '" + f.name + "' does not fit layout " + std::to_string(layoutNumber) + " (1 to " +
+                    std::to_string(layout->nameField - 1) + " bytes)";
+            return false;
+        }
+        if (!seen.insert(Lowered(f.name)).second) {
+            error = "two names differ only in case: '" + f.name + "'";
+            return false;
+        }
+        if (f.data.size() > kPackArchiveMaxEntrySize) {
+            error = "file '" + f.name + "' is larger than 1 GiB";
+            return false;
+        }
+    }
+
+    const std::uint64_t directoryEnd = 12 + static_cast<std::uint64_t>(files.size()) * layout->entrySize;
+    archive.assign(static_cast<std::size_t>(directoryEnd), 0);
+    std::memcpy(archive.data(), layout->magic, 8);
+    StoreU32(archive.data() + 8, static_cast<std::uint32_t>(files.size()));
+    auto lzss = std::make_unique<CLZSS>();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& f = files[i];
+        const std::uint32_t size = static_cast<std::uint32_t>(f.data.size());
+        const std::uint64_t offset = archive.size();
+        std::uint32_t stored = size;
+        std::uint8_t* packed = nullptr;
+        if (layout->number != 1 && size > 0 && lzss->Encode(f.data.data(), &packed, size, &stored, true) != 0)
+            stored = size;
+        if (offset + stored > 0xFFFFFFFFu) {
+            delete[] packed;
+            error = "the archive would pass 4 GiB";
+            archive.clear();
+            return false;
+        }
+        if (packed) {
+            archive.insert(archive.end(), packed, packed + stored);
+            delete[] packed;
+        } else {
+            archive.insert(archive.end(), f.data.begin(), f.data.end());
+        }
+        std::uint8_t* entry = archive.data() + 12 + i * layout->entrySize;
+        std::memcpy(entry, f.name.data(), f.name.size());
+        StoreU32(entry + layout->nameField, static_cast<std::uint32_t>(offset));
+        StoreU32(entry + layout->nameField + 4, size);
+        if (layout->number != 1) StoreU32(entry + layout->nameField + 8, stored);
+    }
+    return true;
+}

@@ -1,13 +1,94 @@
 #pragma once
 // Pack archives: one file standing in for a folder. 'C:\game\data.dat' holds
-// what would be the loose files under 'C:\game\data\'.
+// what would be the loose files under 'C:\game\data\', under names relative
+// to that folder with "\" between folders, matched without regard to ASCII
+// case.
+//
+// File layout, little-endian: an 8-byte magic naming the layout, a signed
+// 32-bit entry count, the directory entries, and the entries' data anywhere
+// after them at absolute offsets.
+//   layout 1 "dazizadu": 40-byte entries  {name[32], offset, size}
+//   layout 2 "braupkEx": 44-byte entries  {name[32], offset, size, stored size}
+//   layout 3 "braupkDx": 268-byte entries {name[256], offset, size, stored size}
+// In layouts 2 and 3 an entry whose stored size differs from its size is an
+// LZSS stream of the stored size.
+//
+// The directory is outside data: names are bounded by their field, data must
+// lie inside the file and sizes are capped before anything is allocated.
 
+#include <cstdint>
 #include <string>
+#include <vector>
+
+#include "platform/file_system.h"
 
 class CFile;
 
+struct PackArchiveLayout {
+    int number;  // 1, 2 or 3
+    const char* magic;
+    std::uint32_t entrySize;
+    std::uint32_t nameField;
+};
+
+// The layout of a number (1 to 3), or null.
+const PackArchiveLayout* FindPackArchiveLayout(int number);
+
+struct PackArchiveEntry {
+    std::string name;          // as stored
+    std::uint32_t offset = 0;
+    std::uint32_t size = 0;    // unpacked
+    std::uint32_t storedSize = 0;
+    bool damaged = false;      // unterminated name, data outside the file or an impossible size
+
+    bool IsPacked() const { return storedSize != size; }
+};
+
+// Entries larger than this are taken as damaged.
+constexpr std::uint32_t kPackArchiveMaxEntrySize = 1u << 30;
+
+// Reads an archive's directory front to back and the data of its entries.
+class PackArchiveReader {
+public:
+    // False when the file does not open or is no archive (short header,
+    // unknown magic, no entries).
+    bool Open(const std::string& systemPath);
+    const PackArchiveLayout& Layout() const { return *layout_; }
+    std::int32_t Count() const { return count_; }
+    // The next directory entry; false at the end of the directory or when it
+    // cannot be read.
+    bool Next(PackArchiveEntry& entry);
+    // Reads an entry's data into a new[] block of size + 1 bytes whose last
+    // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable.
+    int ReadData(const PackArchiveEntry& entry, std::uint8_t*& block);
+    // False when closing failed.
+    bool Close() { return file_.Close(); }
+
+private:
+    platform::InputFile file_;
+    const PackArchiveLayout* layout_ = nullptr;
+    std::int32_t count_ = 0;
+    std::int32_t read_ = 0;
+    std::uint64_t fileSize_ = 0;
+    std::vector<std::uint8_t> directory_;  // entries read ahead
+    std::size_t directoryAt_ = 0;
+};
+
 // The fall-back of CFile's read road for a full path that did not open on
-// disk: searches the archives up its folders and, on a hit, installs the
-// entry's data in `file`. 0 found, 1 in no archive, 3 no memory,
+// disk: walks up its folders, trying the archive standing in for each, and
+// on a hit installs the entry's data in `file`. The walk stays inside the
+// base folder for paths beneath it. 0 found, 1 in no archive, 3 no memory,
 // 4 the entry is damaged or cannot be read, 5 closing the archive failed.
 int ReadFromPackArchives(CFile& file, const std::string& fullPath);
+
+struct PackArchiveFile {
+    std::string name;  // relative, "\" between folders
+    std::vector<std::uint8_t> data;
+};
+
+// Builds an archive of the given layout. Layouts 2 and 3 store an entry
+// LZSS-packed when that is smaller. False (with a reason in `error`) for an
+// unknown layout, an empty name or one too long for the layout, two names
+// equal but for case, or more data than 32-bit offsets reach.
+bool BuildPackArchive(int layout, const std::vector<PackArchiveFile>& files, std::vector<std::uint8_t>& archive,
+                      std::string& error);

@@ -1,0 +1,212 @@
+// Pack archives on the read road: layouts, the folder walk, case, and
+// damaged directories.
+#include "frame/pack_archive.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "file_test_support.h"
+#include "frame/file.h"
+#include "frame/lzss.h"
+
+namespace {
+
+std::vector<std::uint8_t> V(const std::string& s) { return std::vector<std::uint8_t>(s.begin(), s.end()); }
+
+std::string Archive(int layout, const std::vector<PackArchiveFile>& files) {
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(BuildPackArchive(layout, files, bytes, error)) << error;
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Overwrites a 32-bit field of directory entry `index` (0 offset, 1 size, 2 stored).
+void Patch(std::string& archive, int layout, int index, int field, std::uint32_t value) {
+    const PackArchiveLayout* l = FindPackArchiveLayout(layout);
+    const std::size_t at = 12 + index * l->entrySize + l->nameField + 4 * field;
+    for (int k = 0; k < 4; ++k) archive[at + k] = static_cast<char>(value >> (8 * k));
+}
+
+std::string Loaded(CFile& file) { return std::string(reinterpret_cast<const char*>(file.GetMemory()), file.GetSize()); }
+
+std::string Compressible(std::size_t n) {
+    std::string s;
+    while (s.size() < n) s += "the same words again and again, ";
+    s.resize(n);
+    return s;
+}
+
+TEST(PackArchive, EveryLayoutIsFoundIgnoringCase) {
+    for (int layout = 1; layout <= 3; ++layout) {
+        ScratchFolder dir;
+        dir.Put("data.dat", Archive(layout, {{"img\\a.bmp", V("small")},
+                                             {"IMG\\B.BMP", V(Compressible(5000))},
+                                             {"empty", {}}}));
+        CFile file;
+        ASSERT_EQ(file.Read("data\\img\\A.BMP"), 0) << layout;
+        EXPECT_EQ(Loaded(file), "small");
+        EXPECT_EQ(file.GetMemory()[file.GetSize()], 0);
+        ASSERT_EQ(file.Read("data/img/b.bmp"), 0) << layout;
+        EXPECT_EQ(Loaded(file), Compressible(5000));
+        ASSERT_EQ(file.Read("DATA\\EMPTY"), 0) << layout;  // the archive itself matched in any case
+        EXPECT_EQ(file.GetSize(), 0u);
+        EXPECT_EQ(file.Read("data\\img\\c.bmp"), 1);
+    }
+}
+
+TEST(PackArchive, PackedOnlyWhenSmallerInTheNewerLayouts) {
+    const std::string text = Compressible(100);
+    const std::string plain = Archive(2, {{"a", V("0123456789abcdefghij")}});
+    const std::string packed = Archive(2, {{"a", V(text)}});
+    const std::string old = Archive(1, {{"a", V(text)}});
+    std::uint32_t size, stored;
+    std::memcpy(&size, plain.data() + 12 + 36, 4);
+    std::memcpy(&stored, plain.data() + 12 + 40, 4);
+    EXPECT_EQ(size, 20u);
+    EXPECT_EQ(stored, 20u);
+    std::memcpy(&size, packed.data() + 12 + 36, 4);
+    std::memcpy(&stored, packed.data() + 12 + 40, 4);
+    EXPECT_EQ(size, 100u);
+    EXPECT_LT(stored, 92u);
+    EXPECT_EQ(old.size(), 12u + 40u + 100u);
+    ScratchFolder dir;
+    dir.Put("p.dat", packed);
+    CFile file;
+    ASSERT_EQ(file.Read("p\\a"), 0);
+    EXPECT_EQ(Loaded(file), text);  // unpacked to exactly 100 bytes
+}
+
+TEST(PackArchive, NearestSourceWins) {
+    ScratchFolder dir;
+    dir.Put("data.dat", Archive(1, {{"img\\a.bmp", V("far")}, {"img\\b.bmp", V("far b")},
+                                    {"img\\c.bmp", V("far c")}}));
+    dir.Put("data/img.dat", Archive(2, {{"a.bmp", V("near")}, {"c.bmp", V("near c")}}));
+    dir.Put("data/img/c.bmp", "loose");
+    CFile file;
+    ASSERT_EQ(file.Read("data\\img\\a.bmp"), 0);
+    EXPECT_EQ(Loaded(file), "near");
+    ASSERT_EQ(file.Read("data\\img\\b.bmp"), 0);
+    EXPECT_EQ(Loaded(file), "far b");
+    ASSERT_EQ(file.Read("data\\img\\c.bmp"), 0);
+    EXPECT_EQ(Loaded(file), "loose");
+    EXPECT_EQ(file.CreateTemporary(), 0);  // a loose file keeps its name
+    EXPECT_EQ(file.GetName(), "data\\img\\c.bmp");
+}
+
+TEST(PackArchive, ArchivesThatAreNoArchivesAreSkipped) {
+    ScratchFolder dir;
+    dir.Put("data.dat", Archive(3, {{"img\\a.bmp", V("found")}}));
+    const std::string bad[] = {
+        std::string("notmagic\1\0\0\0", 12),         // unknown magic
+        "dazizadu",                                     // no count
+        std::string("braupkDx\0\0\0\0", 12),         // no entries
+        "braupkEx\xff\xff\xff\xff",                      // a negative count
+        std::string("dazizadu\1\0\0\0", 12),         // a directory cut short
+        "dazi",
+    };
+    for (const std::string& header : bad) {
+        dir.Put("data/img.dat", header);
+        CFile file;
+        ASSERT_EQ(file.Read("data\\img\\a.bmp"), 0) << header;
+        EXPECT_EQ(Loaded(file), "found");
+    }
+}
+
+TEST(PackArchive, TheWalkStaysInsideTheBaseFolder) {
+    ScratchFolder dir;
+    dir.Put("game.dat", Archive(1, {{"a.txt", V("outside")}}));
+    dir.Put("game/data.dat", Archive(1, {{"a.txt", V("inside")}}));
+    const std::string saved = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(dir.system() + "game");
+    CFile file;
+    EXPECT_EQ(file.Read("a.txt"), 1);
+    ASSERT_EQ(file.Read("data\\a.txt"), 0);
+    EXPECT_EQ(Loaded(file), "inside");
+    CFile::SetCurrentDir(saved);
+    // A path directly under a root has no folder to walk: no archive at all.
+    EXPECT_EQ(file.Read("C:\\a.bmp"), 1);
+}
+
+TEST(PackArchive, NamesUpToTheirField) {
+    const std::string longName = std::string(190, 'n') + "\\" + std::string(9, 'x');  // 200 characters
+    ScratchFolder dir;
+    dir.Put("d.dat", Archive(3, {{longName, V("long")}}));
+    CFile file;
+    ASSERT_EQ(file.Read("d\\" + longName), 0);
+    EXPECT_EQ(Loaded(file), "long");
+
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    for (int layout = 1; layout <= 3; ++layout) {
+        const std::size_t most = layout == 3 ? 255 : 31;
+        EXPECT_TRUE(BuildPackArchive(layout, {{std::string(most, 'a'), {}}}, bytes, error)) << layout;
+        EXPECT_FALSE(BuildPackArchive(layout, {{std::string(most + 1, 'a'), {}}}, bytes, error)) << layout;
+        EXPECT_FALSE(error.empty());
+    }
+    EXPECT_FALSE(BuildPackArchive(2, {{"A.txt", {}}, {"a.TXT", {}}}, bytes, error));
+    EXPECT_FALSE(BuildPackArchive(4, {{"a", {}}}, bytes, error));
+}
+
+TEST(PackArchive, DamagedEntriesFailWithoutReadingOutside) {
+    const std::string text = Compressible(3000);
+    struct Case {
+        const char* what;
+        int layout;
+        int field;  // -1: the name field is filled to its end
+        std::uint32_t value;
+    } cases[] = {
+        {"data past the end", 1, 0, 0xFFFFFF00u},
+        {"size past the end", 1, 1, 1u << 20},
+        {"size 0xFFFFFFFF", 2, 1, 0xFFFFFFFFu},
+        {"stored past the end", 2, 2, 1u << 20},
+        {"stream shorter than its size", 3, 1, 3001u},
+        {"impossible ratio", 2, 1, 1u << 29},
+        {"unterminated name", 2, -1, 0},
+    };
+    for (const auto& c : cases) {
+        ScratchFolder dir;
+        std::string archive = Archive(c.layout, {{"a.txt", V(text)}, {"b.txt", V("fine")}});
+        if (c.field >= 0) {
+            Patch(archive, c.layout, 0, c.field, c.value);
+        } else {
+            std::memset(&archive[12], 'a', 32);  // the name runs to the end of its field
+        }
+        dir.Put("d.dat", archive);
+        CFile file;
+        const std::string name = c.field >= 0 ? "d\\a.txt" : "d\\" + std::string(32, 'a');
+        EXPECT_EQ(file.Read(name), 4) << c.what;
+        EXPECT_EQ(file.GetMemory(), nullptr) << c.what;
+        ASSERT_EQ(file.Read("d\\b.txt"), 0) << c.what;  // the rest of the archive still reads
+        EXPECT_EQ(Loaded(file), "fine");
+    }
+}
+
+TEST(PackArchive, ATruncatedArchiveEndsItsDirectory) {
+    ScratchFolder dir;
+    const std::string archive = Archive(2, {{"a", V("first")}, {"b", V("second")}});
+    dir.Put("d.dat", archive.substr(0, 12 + 44 + 20));  // the second entry is cut
+    CFile file;
+    EXPECT_EQ(file.Read("d\\b"), 1);
+    EXPECT_EQ(file.Read("d\\a"), 4);  // its data lay beyond the cut
+}
+
+TEST(PackArchive, ArchivedDataMayBeMarkedAndGoesToATemporaryFile) {
+    ScratchFolder dir;
+    std::string marked = "BPK1";
+    for (unsigned char c : std::string("hi")) marked += static_cast<char>(((c << 4) | (c >> 4)) ^ CFile::kScrambleKey);
+    dir.Put("d.dat", Archive(1, {{"m.bin", V(marked)}}));
+    CFile file;
+    ASSERT_EQ(file.Read("d\\m.bin"), 0);
+    EXPECT_EQ(Loaded(file), "hi");
+    ASSERT_EQ(file.CreateTemporary(), 0);
+    const std::string temporary = file.GetName();
+    EXPECT_TRUE(CFile::IsExist(temporary));
+    CFile again;
+    ASSERT_EQ(again.Read(temporary), 0);
+    EXPECT_EQ(Loaded(again), "hi");
+    file.Close();
+    EXPECT_FALSE(CFile::IsExist(temporary));
+}
+
+}  // namespace
