@@ -18,8 +18,10 @@ public:
     virtual void OnInit() = 0;
     // A return uncovered this kept object; sceneNo is its own number.
     virtual void OnComeBack(int sceneNo) = 0;
-    // Reads the scene's creation message (the scene control never calls it).
-    virtual void TakeCreationMessage() = 0;
+    // Reads the scene's creation message. The scene control never calls it,
+    // and objects run as scenes that have no message (the main screen's
+    // modes) keep this empty one.
+    virtual void TakeCreationMessage() {}
 
     // The scene control that created the scene and runs it; empty until the
     // control stores a non-owning handle to itself, before OnInit.
