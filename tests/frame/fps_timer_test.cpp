@@ -84,6 +84,30 @@ TEST(FpsTimerTest, StallOfAQuarterSecondRestartsTheScheduleWithoutSkip) {
     EXPECT_EQ(TimedWait(clock, fps), 33u);  // a whole frame again, no catch-up
 }
 
+TEST(FpsTimerTest, LatenessBoundaries) {
+    const struct {
+        std::uint32_t over;
+        bool skip;
+        bool nextSleeps;
+    } cases[] = {
+        {0, false, true},     // exactly on time
+        {98, false, false},   // under three frame lengths: drawn, caught up
+        {99, true, false},    // three frame lengths: skipped
+        {249, true, false},   // the longest delay still caught up
+        {250, false, true},   // a stall: the schedule restarts from now
+    };
+    for (const auto& c : cases) {
+        platform::ScopedVirtualClock clock;
+        CFPSTimer fps;
+        fps.SetFPS(30);
+        fps.WaitFrame();
+        clock->Advance(33 + c.over);  // the second frame is 33 ms long
+        EXPECT_EQ(TimedWait(clock, fps), 0u) << c.over;
+        EXPECT_EQ(fps.ToBeSkip(), c.skip) << c.over;
+        EXPECT_EQ(TimedWait(clock, fps) > 0, c.nextSleeps) << c.over;
+    }
+}
+
 TEST(FpsTimerTest, LateFramesOfThePreviousSecondAreReported) {
     platform::ScopedVirtualClock clock;
     CFPSTimer fps;
