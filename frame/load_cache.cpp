@@ -1,0 +1,102 @@
+#include "frame/load_cache.h"
+
+#include <utility>
+
+#include "frame/file.h"
+#include "frame/string_scanner.h"
+
+void IndexMap::Map(int&) {}
+
+CLoadCache::CLoadCache() : indexMap_(new IndexMap, true) {}
+
+CLoadCache::~CLoadCache() = default;
+
+int CLoadCache::Set(const std::string& listFile) {
+    if (!listEnable_) return 0;
+    CFile file;
+    if (file.Read(listFile) != 0) return 1;
+    // 254 characters and the terminating 0 fit; a longer line is refused
+    // rather than split into two entries.
+    char line[256];
+    std::vector<std::string> names;
+    for (;;) {
+        const int result = file.ReadLine(line, sizeof line);
+        if (result == 1) break;
+        if (result != 0) return 1;
+        if (line[0] == '\0' || (line[0] == '/' && line[1] == '/')) continue;
+        char* cursor = line;
+        names.push_back(CStringScanner::GetStrToTab(&cursor));
+    }
+    entries_.clear();
+    Clear();
+    if (names.empty()) return 0;
+    entries_.reserve(names.size());
+    for (std::string& name : names) {
+        smart_ptr<LoadCacheEntry> entry(new LoadCacheEntry, true);
+        entry->name = std::move(name);
+        entries_.push_back(std::move(entry));
+    }
+    OnSetSize(GetCount());
+    return 0;
+}
+
+int CLoadCache::Load(int n) {
+    if (!InRange(n)) return -1;
+    LoadCacheEntry& entry = *entries_[n];
+    const std::int32_t age = entry.age == -1 ? 0x7fffffff : entry.age;
+    for (auto& other : entries_) {
+        if (other->age != -1 && other->age < age) ++other->age;
+    }
+    entry.age = 0;
+    if (entry.loaded) return 0;
+    entry.loaded = true;
+    Trim(n);
+    // An entry that did not load is not loaded: the next Load tries again.
+    int result = 0;
+    try {
+        result = OnLoad(n);
+    } catch (...) {
+        entry.loaded = false;
+        entry.age = -1;
+        throw;
+    }
+    if (result != 0) {
+        entry.loaded = false;
+        entry.age = -1;
+    }
+    return result;
+}
+
+int CLoadCache::Release(int n) {
+    if (!InRange(n) || !entries_[n]->loaded) return -1;
+    entries_[n]->loaded = false;
+    entries_[n]->age = -1;
+    return OnRelease(n);
+}
+
+int CLoadCache::ReleaseAll() {
+    int result = 0;
+    for (int i = 0; i < GetCount(); ++i) result |= Release(i);
+    return result;
+}
+
+void CLoadCache::SetCacheMax(int n) {
+    cacheMax_ = n;
+    Trim(-1);
+}
+
+void CLoadCache::Trim(int keep) {
+    for (int i = 0; i < GetCount(); ++i) {
+        if (i != keep && entries_[i]->loaded && entries_[i]->age >= cacheMax_) Release(i);
+    }
+}
+
+int CLoadCache::GetCount() { return static_cast<int>(entries_.size()); }
+
+std::string CLoadCache::GetName(int n) { return InRange(n) ? entries_[n]->name : std::string(); }
+
+void CLoadCache::SetIndexMap(smart_ptr<IndexMap> map) { indexMap_ = std::move(map); }
+
+smart_ptr<IndexMap> CLoadCache::GetIndexMap() { return indexMap_; }
+
+void CLoadCache::SetListEnable(bool enable) { listEnable_ = enable; }

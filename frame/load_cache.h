@@ -1,0 +1,79 @@
+#pragma once
+// CLoadCache: the base of the game's numbered resource lists. A list file
+// names the resources, one a line; the game then refers to them by index.
+// Entries are loaded on demand, and when more than the cache maximum are
+// loaded the least recently used ones are released. The base keeps names,
+// loaded state and ages; a subclass keeps the loaded objects and supplies the
+// hooks that size its storage, load one entry and release one.
+//
+// List file: lines ending in CR LF, at most 254 characters each; empty lines
+// and lines beginning with "//" are skipped; every other line is one entry,
+// named by its text up to the first TAB (further columns are the subclass's).
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/smart_ptr.h"
+
+struct LoadCacheEntry {
+    std::string name;
+    bool loaded = false;
+    // -1 while not loaded; 0 for the entry used last; otherwise the number of
+    // other entries used since.
+    std::int32_t age = -1;
+};
+
+// Lets a subclass's getter redirect a requested index before it loads it.
+// The default leaves the index as it is; the base never calls it.
+class IndexMap {
+public:
+    virtual void Map(int& index);
+    virtual ~IndexMap() = default;
+};
+
+class CLoadCache {
+public:
+    CLoadCache();
+    CLoadCache(const CLoadCache&) = delete;
+    CLoadCache& operator=(const CLoadCache&) = delete;
+
+    // Reads the list. 0 done (also while the list is disabled); 1 the file
+    // cannot be read or holds a line too long; the old list then stays.
+    virtual int Set(const std::string& listFile);
+    // Makes entry n the most recently used and loads it when needed. -1 out
+    // of range; 0 already loaded; else OnLoad's result. A failed OnLoad
+    // leaves the entry unloaded, so the next Load tries again.
+    virtual int Load(int n);
+    // -1 out of range or not loaded; else OnRelease's result.
+    virtual int Release(int n);
+    // Release of every entry; the bitwise OR of their results.
+    virtual int ReleaseAll();
+    // Sets how many of the most recently used entries may stay loaded and
+    // releases the others.
+    virtual void SetCacheMax(int n);
+    virtual int GetCount();
+    // The name of entry n; empty for an index out of range.
+    virtual std::string GetName(int n);
+    virtual void SetIndexMap(smart_ptr<IndexMap> map);
+    virtual smart_ptr<IndexMap> GetIndexMap();
+    virtual void SetListEnable(bool enable);
+    virtual ~CLoadCache();
+
+    // Hooks of the subclass.
+    virtual void OnSetSize(int count) = 0;
+    virtual void Clear() = 0;
+    virtual int OnLoad(int n) = 0;
+    virtual int OnRelease(int n) = 0;
+
+private:
+    // Releases every loaded entry whose age has reached the cache maximum,
+    // except entry keep (the one being loaded).
+    void Trim(int keep);
+    bool InRange(int n) const { return n >= 0 && static_cast<std::size_t>(n) < entries_.size(); }
+
+    std::vector<smart_ptr<LoadCacheEntry>> entries_;
+    std::int32_t cacheMax_ = 0x7fffffff;
+    bool listEnable_ = true;
+    smart_ptr<IndexMap> indexMap_;
+};

@@ -1,0 +1,241 @@
+#include "frame/load_cache.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "file_test_support.h"
+#include "frame/exceptions.h"
+
+namespace {
+
+// Records every hook call as a short word: "size 3", "clear", "load 1",
+// "release 0".
+class RecordingList : public CLoadCache {
+public:
+    void OnSetSize(int count) override { calls.push_back("size " + std::to_string(count)); }
+    void Clear() override { calls.push_back("clear"); }
+    int OnLoad(int n) override {
+        calls.push_back("load " + std::to_string(n));
+        if (n == throwOn) throw CRuntimeException("load failed");
+        return n == failOn ? 5 : 0;
+    }
+    int OnRelease(int n) override {
+        calls.push_back("release " + std::to_string(n));
+        return 0;
+    }
+    std::vector<std::string> Take() { return std::exchange(calls, {}); }
+
+    std::vector<std::string> calls;
+    int failOn = -1;
+    int throwOn = -1;
+};
+
+using Calls = std::vector<std::string>;
+
+// A list of n entries named e0, e1, ... read from a scratch file.
+void SetList(ScratchFolder& dir, RecordingList& list, int n) {
+    std::string text;
+    for (int i = 0; i < n; ++i) text += "e" + std::to_string(i) + "\r\n";
+    dir.Put("list.txt", text);
+    ASSERT_EQ(list.Set("list.txt"), 0);
+    list.Take();
+}
+
+TEST(LoadCache, ListFileSkipsEmptyAndCommentLinesAndCutsAtTheTab) {
+    ScratchFolder dir;
+    dir.Put("bg.lst", "a.bmp\r\n\r\n// x\r\nb.bmp\tcomment\r\n/single slash.bmp");
+    RecordingList list;
+    ASSERT_EQ(list.Set("bg.lst"), 0);
+    EXPECT_EQ(list.Take(), (Calls{"clear", "size 3"}));
+    ASSERT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(list.GetName(0), "a.bmp");
+    EXPECT_EQ(list.GetName(1), "b.bmp");
+    EXPECT_EQ(list.GetName(2), "/single slash.bmp");
+    EXPECT_EQ(list.GetName(3), "");
+    EXPECT_EQ(list.GetName(-1), "");
+}
+
+TEST(LoadCache, LineLengthLimit) {
+    ScratchFolder dir;
+    RecordingList list;
+    dir.Put("ok.lst", std::string(254, 'a') + "\r\nb\r\n");
+    ASSERT_EQ(list.Set("ok.lst"), 0);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetName(0).size(), 254u);
+    list.Take();
+
+    // 255 characters no longer fit: the old list stays and no hook runs.
+    dir.Put("long.lst", "x\r\n" + std::string(255, 'a') + "\r\n");
+    EXPECT_EQ(list.Set("long.lst"), 1);
+    EXPECT_EQ(list.Set("missing.lst"), 1);
+    EXPECT_EQ(list.GetCount(), 2);
+    EXPECT_TRUE(list.Take().empty());
+}
+
+TEST(LoadCache, EmptyListFileGivesNoEntriesAndNoSizing) {
+    ScratchFolder dir;
+    RecordingList list;
+    SetList(dir, list, 2);
+    ASSERT_EQ(list.Load(0), 0);
+    dir.Put("empty.lst", "// nothing\r\n\r\n");
+    ASSERT_EQ(list.Set("empty.lst"), 0);
+    EXPECT_EQ(list.Take(), (Calls{"load 0", "clear"}));  // dropped without release
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_EQ(list.Load(0), -1);
+}
+
+TEST(LoadCache, DisabledListIgnoresSet) {
+    ScratchFolder dir;
+    RecordingList list;
+    SetList(dir, list, 2);
+    list.SetListEnable(false);
+    dir.Put("other.lst", "x\r\n");
+    EXPECT_EQ(list.Set("other.lst"), 0);
+    EXPECT_EQ(list.GetCount(), 2);
+    list.SetListEnable(true);
+    EXPECT_EQ(list.Set("other.lst"), 0);
+    EXPECT_EQ(list.GetCount(), 1);
+}
+
+// Runs a script of operations ("L n" load, "R n" release, "M n" cache max,
+// "A" release all) and compares the hook calls and results.
+struct Step {
+    char op;
+    int n;
+    int result;
+    Calls calls;
+};
+
+void RunSteps(RecordingList& list, const std::vector<Step>& steps) {
+    int i = 0;
+    for (const Step& s : steps) {
+        int result = 0;
+        switch (s.op) {
+            case 'L': result = list.Load(s.n); break;
+            case 'R': result = list.Release(s.n); break;
+            case 'A': result = list.ReleaseAll(); break;
+            case 'M': list.SetCacheMax(s.n); break;
+        }
+        EXPECT_EQ(result, s.result) << "step " << i;
+        EXPECT_EQ(list.Take(), s.calls) << "step " << i;
+        ++i;
+    }
+}
+
+TEST(LoadCache, LeastRecentlyUsedSequences) {
+    struct Scenario {
+        const char* name;
+        int entries;
+        std::vector<Step> steps;
+    };
+    const Scenario scenarios[] = {
+        {"max 2",
+         3,
+         {{'M', 2, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'L', 2, 0, {"release 0", "load 2"}},
+          {'L', 1, 0, {}},
+          {'L', 0, 0, {"release 2", "load 0"}}}},
+        {"reload of a loaded entry calls nothing but makes it the newest",
+         3,
+         {{'M', 2, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'L', 0, 0, {}},
+          {'L', 2, 0, {"release 1", "load 2"}}}},
+        {"a smaller maximum releases the older ones at once",
+         3,
+         {{'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'L', 2, 0, {"load 2"}},
+          {'M', 1, 0, {"release 0", "release 1"}},
+          {'L', 2, 0, {}}}},
+        {"a release leaves a gap in the ages",
+         4,
+         {{'M', 3, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'L', 2, 0, {"load 2"}},
+          {'R', 1, 0, {"release 1"}},
+          {'L', 3, 0, {"release 0", "load 3"}},
+          {'R', 0, -1, {}},
+          {'R', 2, 0, {"release 2"}},
+          {'R', 3, 0, {"release 3"}}}},
+        {"release all ORs the results",
+         3,
+         {{'L', 1, 0, {"load 1"}},
+          {'A', 0, -1, {"release 1"}},
+          {'A', 0, -1, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'L', 2, 0, {"load 2"}},
+          {'A', 0, 0, {"release 0", "release 1", "release 2"}}}},
+        {"out of range",
+         2,
+         {{'L', -1, -1, {}}, {'L', 2, -1, {}}, {'R', 2, -1, {}}, {'R', -1, -1, {}}, {'R', 0, -1, {}}}},
+        {"a maximum of 0 still loads the entry asked for",
+         2,
+         {{'M', 0, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"release 0", "load 1"}},
+          {'M', 0, 0, {"release 1"}}}},
+    };
+    for (const Scenario& sc : scenarios) {
+        SCOPED_TRACE(sc.name);
+        ScratchFolder dir;
+        RecordingList list;
+        SetList(dir, list, sc.entries);
+        RunSteps(list, sc.steps);
+    }
+}
+
+TEST(LoadCache, FailedLoadLeavesTheEntryUnloaded) {
+    ScratchFolder dir;
+    RecordingList list;
+    SetList(dir, list, 3);
+    list.failOn = 1;
+    RunSteps(list, {{'M', 2, 0, {}},
+               {'L', 0, 0, {"load 0"}},
+               {'L', 1, 5, {"load 1"}},
+               // Tried again and the error reported again; the attempt counts
+               // as a use, so entry 0 has grown too old for a maximum of 2.
+               {'L', 1, 5, {"release 0", "load 1"}},
+               {'R', 1, -1, {}},
+               {'L', 2, 0, {"load 2"}}});
+    list.failOn = -1;
+    RunSteps(list, {{'L', 1, 0, {"load 1"}}});
+
+    list.throwOn = 2;
+    list.Release(2);
+    list.Take();
+    EXPECT_THROW(list.Load(2), CRuntimeException);
+    list.Take();
+    EXPECT_EQ(list.Release(2), -1);  // not loaded
+    list.throwOn = -1;
+    EXPECT_EQ(list.Load(2), 0);
+    EXPECT_EQ(list.Take(), (Calls{"release 1", "load 2"}));
+}
+
+TEST(LoadCache, IndexMapIsHeldNotUsed) {
+    struct Shift : IndexMap {
+        void Map(int& index) override { index += 1; }
+    };
+    RecordingList list;
+    smart_ptr<IndexMap> original = list.GetIndexMap();
+    ASSERT_NE(original.get(), nullptr);
+    int index = 4;
+    original->Map(index);
+    EXPECT_EQ(index, 4);
+
+    smart_ptr<IndexMap> shift(new Shift, true);
+    list.SetIndexMap(shift);
+    list.GetIndexMap()->Map(index);
+    EXPECT_EQ(index, 5);
+    EXPECT_EQ(list.GetIndexMap().get(), shift.get());
+}
+
+}  // namespace
