@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "../test_surface.h"
@@ -147,6 +148,47 @@ TEST(ClipBltRect, ExtremeCoordinatesDoNotWrap) {
         EXPECT_EQ(dst.info.GeneralBlt(0, &src.info, &p, nullptr), 0u);
         ref::ReferenceBlt(0, model.info, src.info, p, {});
         EXPECT_EQ(dst.memory, model.memory) << c.at.x << "," << c.at.y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Random placement records (negative, huge, empty and inverted values) on
+// small surfaces with guard bytes: GeneralBlt and the model agree on every
+// byte, so nothing is written outside the clipped destination, and under the
+// sanitizer build nothing is read outside the buffers.
+TEST(ClipBltRect, RandomPlacementsMatchTheModel) {
+    std::mt19937 rng(99);
+    auto value = [&rng]() -> std::int32_t {
+        switch (rng() % 6) {
+            case 0: return static_cast<std::int32_t>(rng());  // anything
+            case 1: return static_cast<std::int32_t>(rng() % 2 ? 0x7FFFFFFF - rng() % 4 : 0x80000000u + rng() % 4);
+            default: return static_cast<std::int32_t>(rng() % 31) - 10;
+        }
+    };
+    for (int i = 0; i < 4000; ++i) {
+        const SurfaceType st = i % 2 ? Rgb888 : Argb565, dt = i % 2 ? Xbgr8888 : Rgb565;
+        TestImage src(st, 1 + static_cast<int>(rng() % 9), 1 + static_cast<int>(rng() % 7), static_cast<int>(rng() % 3),
+                      rng() % 2 == 0);
+        TestImage dst(dt, 1 + static_cast<int>(rng() % 11), 1 + static_cast<int>(rng() % 8));
+        TestImage model(dt, dst.info.width, dst.info.height);
+        src.Randomize(rng);
+        dst.Randomize(rng);
+        model.memory = dst.memory;
+        const Point at{value(), value()};
+        const Size size{value(), value()};
+        const Rect srcRect{value(), value(), value(), value()};
+        const Rect clip{value(), value(), value(), value()};
+        BltParam p;
+        p.dstPoint = rng() % 4 ? &at : nullptr;
+        p.dstSize = rng() % 2 ? &size : nullptr;
+        p.srcRect = rng() % 2 ? &srcRect : nullptr;
+        p.dstClip = rng() % 2 ? &clip : nullptr;
+        ASSERT_EQ(dst.info.GeneralBlt(0, &src.info, &p, nullptr), 0u);
+        ref::ReferenceBlt(0, model.info, src.info, p, {});
+        ASSERT_EQ(dst.memory, model.memory) << "case " << i;
     }
 }
 
