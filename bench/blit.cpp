@@ -1,0 +1,234 @@
+// Throughput of the general blit's copy and colour-key kernels at 640 x 480,
+// beside peers doing the same job on the same data: memcpy of the same bytes
+// for same-format copies, pixman (PIXMAN_OP_SRC) and SDL2's software blitter
+// (SDL_BlitSurface, with SDL_SetColorKey for keyed copies). Items are pixels,
+// so items_per_second is pixels per second. After the run one line per case
+// gives megapixels per second and the ratio ours / peer (above 1: faster).
+// Peers widen channels by replicating bits where we shift, so the converted
+// values differ; only speed is compared.
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "graphics/blend_tables.h"
+#include "graphics/general_blt.h"
+#include "graphics/surface_info.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+struct Image {
+    Image(SurfaceType type, int w, int h, std::uint32_t seed) : memory(static_cast<std::size_t>(w * h * GetBytesPerPixel(type))) {
+        std::mt19937 rng(seed);
+        for (auto& b : memory) b = static_cast<std::uint8_t>(rng());
+        info.hasMemory = true;
+        info.type = type;
+        info.width = w;
+        info.height = h;
+        info.pitch = w * GetBytesPerPixel(type);
+        info.bits = memory.data();
+        if (type == Xrgb8888)  // keep the unused byte 0 as every writer does
+            for (std::size_t i = 3; i < memory.size(); i += 4) memory[i] = 0;
+    }
+    // Half the pixels, in runs of 16, become copies of pixel 0; it is the key.
+    void MakeKeyRuns() {
+        const int bpp = GetBytesPerPixel(info.type);
+        for (int i = 0; i < info.width * info.height; ++i)
+            if ((i / 16) % 2 == 0) std::memcpy(memory.data() + i * bpp, memory.data(), bpp);
+        info.ReadPixel(0, 0, &info.colorKey);
+    }
+    std::vector<std::uint8_t> memory;
+    CSurfaceInfo info;
+};
+
+void Ours(benchmark::State& state, std::uint32_t op, SurfaceType dt, SurfaceType st, bool keyed, int srcScale) {
+    InitBlendTables();
+    Image src(st, kW / srcScale, kH / srcScale, 1), dst(dt, kW, kH, 2);
+    if (keyed) src.MakeKeyRuns();
+    const Size size{kW, kH};
+    BltParam p;
+    if (srcScale != 1) p.dstSize = &size;
+    for (auto _ : state) {
+        dst.info.GeneralBlt(op, &src.info, &p, nullptr);
+        benchmark::DoNotOptimize(dst.memory.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kW * kH);
+    state.SetBytesProcessed(state.iterations() * kW * kH * (GetBytesPerPixel(dt) + GetBytesPerPixel(st)));
+}
+
+void Memcpy(benchmark::State& state, SurfaceType type) {
+    Image src(type, kW, kH, 1), dst(type, kW, kH, 2);
+    for (auto _ : state) {
+        std::memcpy(dst.memory.data(), src.memory.data(), src.memory.size());
+        benchmark::DoNotOptimize(dst.memory.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * kW * kH);
+    state.SetBytesProcessed(state.iterations() * kW * kH * 2 * GetBytesPerPixel(type));
+}
+
+pixman_format_code_t PixmanFormat(SurfaceType t) {
+    switch (t) {
+        case Rgb565: return PIXMAN_r5g6b5;
+        case Rgb888: return PIXMAN_r8g8b8;
+        case Xrgb8888: return PIXMAN_x8r8g8b8;
+        default: return PIXMAN_a8r8g8b8;
+    }
+}
+
+void Pixman(benchmark::State& state, SurfaceType dt, SurfaceType st, int srcScale) {
+    Image src(st, kW / srcScale, kH / srcScale, 1), dst(dt, kW, kH, 2);
+    pixman_image_t* s = pixman_image_create_bits(PixmanFormat(st), src.info.width, src.info.height,
+                                                 reinterpret_cast<std::uint32_t*>(src.info.bits), src.info.pitch);
+    pixman_image_t* d = pixman_image_create_bits(PixmanFormat(dt), kW, kH,
+                                                 reinterpret_cast<std::uint32_t*>(dst.info.bits), dst.info.pitch);
+    if (srcScale != 1) {
+        pixman_transform_t t;
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(1.0 / srcScale), pixman_double_to_fixed(1.0 / srcScale));
+        pixman_image_set_transform(s, &t);
+        pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
+    }
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+        benchmark::DoNotOptimize(dst.memory.data());
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(s);
+    pixman_image_unref(d);
+    state.SetItemsProcessed(state.iterations() * kW * kH);
+}
+
+Uint32 SdlFormat(SurfaceType t) {
+    switch (t) {
+        case Rgb565: return SDL_PIXELFORMAT_RGB565;
+        case Rgb888: return SDL_PIXELFORMAT_BGR24;  // bytes B, G, R
+        case Xrgb8888: return SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB
+        default: return SDL_PIXELFORMAT_ARGB8888;
+    }
+}
+
+void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, bool keyed, int srcScale) {
+    Image src(st, kW / srcScale, kH / srcScale, 1), dst(dt, kW, kH, 2);
+    if (keyed) src.MakeKeyRuns();
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, src.info.width, src.info.height,
+                                                        8 * GetBytesPerPixel(st), src.info.pitch, SdlFormat(st));
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(dst.info.bits, kW, kH, 8 * GetBytesPerPixel(dt),
+                                                        dst.info.pitch, SdlFormat(dt));
+    if (!s || !d) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    if (keyed) {
+        Uint32 key = 0;
+        std::memcpy(&key, src.memory.data(), GetBytesPerPixel(st));
+        if (st == Argb8888) key &= 0x00FFFFFF;
+        SDL_SetColorKey(s, SDL_TRUE, key);
+        SDL_SetSurfaceRLE(s, 0);
+    }
+    SDL_Rect full{0, 0, kW, kH};
+    for (auto _ : state) {
+        if (srcScale != 1)
+            SDL_BlitScaled(s, nullptr, d, &full);
+        else
+            SDL_BlitSurface(s, nullptr, d, nullptr);
+        benchmark::DoNotOptimize(dst.memory.data());
+        benchmark::ClobberMemory();
+    }
+    SDL_FreeSurface(s);
+    SDL_FreeSurface(d);
+    state.SetItemsProcessed(state.iterations() * kW * kH);
+}
+
+struct Case {
+    const char* name;
+    std::uint32_t op;
+    SurfaceType dst, src;
+    int srcScale;
+    bool memcpyPeer, pixmanPeer;
+};
+
+const Case kCases[] = {
+    {"copy_rgb565", 0, Rgb565, Rgb565, 1, true, true},
+    {"copy_xrgb8888", 0, Xrgb8888, Xrgb8888, 1, true, true},
+    {"convert_rgb565_from_xrgb8888", 0, Rgb565, Xrgb8888, 1, false, true},
+    {"convert_xrgb8888_from_rgb565", 0, Xrgb8888, Rgb565, 1, false, true},
+    {"convert_rgb888_from_argb8888", 0, Rgb888, Argb8888, 1, false, true},
+    {"convert_rgb565_from_argb8888", 0, Rgb565, Argb8888, 1, false, true},
+    {"stretch2x_rgb565", 0, Rgb565, Rgb565, 2, false, true},
+    {"key_rgb565", 1, Rgb565, Rgb565, 1, false, false},
+    {"key_xrgb8888", 1, Xrgb8888, Xrgb8888, 1, false, false},
+    {"key_xrgb8888_from_argb8888", 1, Xrgb8888, Argb8888, 1, false, false},
+};
+
+void RegisterAll() {
+    for (const Case& c : kCases) {
+        const bool keyed = c.op == 1;
+        const std::string base = c.name;
+        benchmark::RegisterBenchmark((base + "/ours").c_str(), [c, keyed](benchmark::State& s) {
+            Ours(s, c.op, c.dst, c.src, keyed, c.srcScale);
+        });
+        if (c.memcpyPeer)
+            benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [c](benchmark::State& s) { Memcpy(s, c.dst); });
+        if (c.pixmanPeer)
+            benchmark::RegisterBenchmark((base + "/pixman").c_str(),
+                                         [c](benchmark::State& s) { Pixman(s, c.dst, c.src, c.srcScale); });
+        benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c, keyed](benchmark::State& s) {
+            Sdl(s, c.dst, c.src, keyed, c.srcScale);
+        });
+    }
+}
+
+// Console output as usual, plus the pixels per second of every run by name.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            const auto it = r.counters.find("items_per_second");
+            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> rates;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RegisterAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-32s %12s %22s %22s %22s\n", "case (640x480)", "ours MP/s", "memcpy MP/s (ratio)",
+                "pixman MP/s (ratio)", "SDL2 MP/s (ratio)");
+    for (const Case& c : kCases) {
+        const std::string base = c.name;
+        const auto ours = reporter.rates.find(base + "/ours");
+        if (ours == reporter.rates.end()) continue;
+        std::printf("%-32s %12.1f", c.name, ours->second / 1e6);
+        for (const char* peer : {"/memcpy", "/pixman", "/sdl"}) {
+            const auto it = reporter.rates.find(base + peer);
+            if (it == reporter.rates.end() || it->second <= 0) {
+                std::printf(" %22s", "-");
+                continue;
+            }
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%.1f (%.2f)", it->second / 1e6, ours->second / it->second);
+            std::printf(" %22s", cell);
+        }
+        std::printf("\n");
+    }
+    benchmark::Shutdown();
+    return 0;
+}
