@@ -1,0 +1,40 @@
+#pragma once
+// Timed input for headless runs (MORVEL_INPUT=FILE). One event per line:
+//
+//   FRAME key CODE down|up        CODE: 0..255, decimal or 0x hex (see input.h)
+//   FRAME mouse X Y               cursor to picture position X, Y
+//   FRAME button left|right down|up
+//   FRAME joystick X Y BUTTONS    joystick 0: axes 0..65535, button bits
+//   FRAME window close|activate|deactivate|minimize|restore
+//
+// FRAME counts the frames run before the event (0: before the first frame).
+// Blank lines and lines starting with '#' are skipped. Events of one frame
+// happen in file order; the lines need not be sorted.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::headless {
+
+struct ScriptEvent {
+    enum class Kind { Key, Mouse, Button, Joystick, Window };
+    std::uint32_t frame = 0;
+    Kind kind = Kind::Key;
+    int a = 0, b = 0;          // key: code, down; mouse: x, y; button: right?, down; joystick: x, y
+    std::uint32_t c = 0;       // joystick: buttons; window: the WindowEvent
+};
+
+struct InputScript {
+    std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
+    bool usesJoystick = false;
+};
+
+// Parses a whole script. On a bad line returns false and names it in `error`.
+bool ParseInputScript(std::string_view text, InputScript* script, std::string* error);
+
+// Carries out the events of `frame` on the headless devices.
+void ApplyScriptFrame(const InputScript& script, std::uint32_t frame);
+
+}  // namespace platform::headless

@@ -1,0 +1,178 @@
+#include "platform/instance_lock.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/diagnostics.h"
+#include "platform/text.h"
+#include "platform/window.h"
+
+namespace platform {
+namespace {
+
+constexpr char kRaiseRequest[] = "raise\n";
+
+// The lock and socket files of a name: a hash keeps any name (a whole path,
+// say) within the limits of file names and socket addresses.
+std::string FileStem(std::string_view name) {
+    std::uint64_t hash = 14695981039346656037ull;
+    for (unsigned char c : name) {
+        hash ^= c;
+        hash *= 1099511628211ull;
+    }
+    char text[40];
+    std::snprintf(text, sizeof text, "morvel-%016llx", static_cast<unsigned long long>(hash));
+    return text;
+}
+
+bool UsableDirectory(const char* dir) {
+    struct stat info;
+    return dir && *dir && ::stat(dir, &info) == 0 && S_ISDIR(info.st_mode) && ::access(dir, W_OK | X_OK) == 0;
+}
+
+// The per-user runtime folder when there is one, else the temporary folder.
+std::string RuntimeDirectory() {
+    if (const char* dir = std::getenv("XDG_RUNTIME_DIR"); UsableDirectory(dir)) return dir;
+    if (const char* dir = std::getenv("TMPDIR"); UsableDirectory(dir)) return dir;
+    return "/tmp";
+}
+
+std::string PathOf(std::string_view name, const char* suffix) {
+    return RuntimeDirectory() + "/" + FileStem(name) + suffix;
+}
+
+bool SocketAddress(const std::string& path, sockaddr_un* address) {
+    std::memset(address, 0, sizeof *address);
+    address->sun_family = AF_UNIX;
+    if (path.size() >= sizeof address->sun_path) return false;
+    std::memcpy(address->sun_path, path.data(), path.size());
+    return true;
+}
+
+void Report(const std::string& what) {
+    ReportError(Utf8ToSjis("single-instance lock: " + what + ": " + std::strerror(errno)));
+}
+
+}  // namespace
+
+std::string ExecutablePath() {
+    char buffer[4096];
+    const ssize_t length = ::readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0) return {};
+    return Utf8ToSjis(std::string_view(buffer, static_cast<std::size_t>(length)));
+}
+
+InstanceLock::~InstanceLock() { Release(); }
+
+InstanceLock::Result InstanceLock::Acquire(std::string_view name) {
+    Release();
+    const std::string lockPath = PathOf(name, ".lock");
+    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Report("cannot create " + lockPath);
+        return Result::Failed;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const bool held = errno == EWOULDBLOCK;
+        if (!held) Report("cannot lock " + lockPath);
+        ::close(fd);
+        return held ? Result::HeldElsewhere : Result::Failed;
+    }
+    lockFd_ = fd;
+
+    // The lock is ours, so a socket file left by a process that died is stale.
+    socketPath_ = PathOf(name, ".sock");
+    sockaddr_un address;
+    if (!SocketAddress(socketPath_, &address)) return Result::Acquired;
+    ::unlink(socketPath_.c_str());
+    listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
+    if (listenFd_ < 0 || wakeFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+        ::listen(listenFd_, 4) != 0) {
+        // The lock still guards; only the raise requests are lost.
+        Report("cannot listen on " + socketPath_);
+        if (listenFd_ >= 0) ::close(listenFd_);
+        if (wakeFd_ >= 0) ::close(wakeFd_);
+        listenFd_ = wakeFd_ = -1;
+        return Result::Acquired;
+    }
+    listener_ = std::thread([this] { Listen(); });
+    return Result::Acquired;
+}
+
+void InstanceLock::Release() {
+    if (listener_.joinable()) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] ssize_t written = ::write(wakeFd_, &one, sizeof one);
+        listener_.join();
+    }
+    if (listenFd_ >= 0) {
+        ::close(listenFd_);
+        ::unlink(socketPath_.c_str());
+        listenFd_ = -1;
+    }
+    if (wakeFd_ >= 0) {
+        ::close(wakeFd_);
+        wakeFd_ = -1;
+    }
+    if (lockFd_ >= 0) {
+        // The lock file stays: removing it could let two processes lock two files.
+        ::flock(lockFd_, LOCK_UN);
+        ::close(lockFd_);
+        lockFd_ = -1;
+    }
+}
+
+void InstanceLock::Listen() {
+    for (;;) {
+        pollfd fds[2] = {{wakeFd_, POLLIN, 0}, {listenFd_, POLLIN, 0}};
+        if (::poll(fds, 2, -1) < 0) {
+            if (errno == EINTR) continue;
+            return;
+        }
+        if (fds[0].revents) return;
+        if (!(fds[1].revents & POLLIN)) continue;
+        const int client = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client < 0) continue;
+        // A peer that sends nothing is dropped after a second; it cannot hold us.
+        char request[sizeof kRaiseRequest] = {};
+        std::size_t got = 0;
+        while (got < sizeof kRaiseRequest - 1) {
+            pollfd in = {client, POLLIN, 0};
+            if (::poll(&in, 1, 1000) <= 0) break;
+            const ssize_t n = ::read(client, request + got, sizeof kRaiseRequest - 1 - got);
+            if (n <= 0) break;
+            got += static_cast<std::size_t>(n);
+        }
+        ::close(client);
+        if (got == sizeof kRaiseRequest - 1 && std::memcmp(request, kRaiseRequest, got) == 0) RequestWindowRaise();
+    }
+}
+
+bool AskHolderToRaise(std::string_view name) {
+    sockaddr_un address;
+    if (!SocketAddress(PathOf(name, ".sock"), &address)) return false;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    bool sent = false;
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+        const ssize_t n = ::send(fd, kRaiseRequest, sizeof kRaiseRequest - 1, MSG_NOSIGNAL);
+        sent = n == static_cast<ssize_t>(sizeof kRaiseRequest - 1);
+    }
+    ::close(fd);
+    return sent;
+}
+
+}  // namespace platform

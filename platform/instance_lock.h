@@ -1,0 +1,45 @@
+#pragma once
+// The single-instance lock: a named lock held for the life of a process, and a
+// local socket beside it on which a later process asks the holder to bring its
+// window to the front. Names are Shift-JIS bytes of any length; two processes
+// that use the same name share the lock.
+
+#include <string>
+#include <string_view>
+#include <thread>
+
+namespace platform {
+
+// The full path of the running executable (Shift-JIS).
+std::string ExecutablePath();
+
+class InstanceLock {
+public:
+    enum class Result { Acquired, HeldElsewhere, Failed };
+
+    InstanceLock() = default;
+    InstanceLock(const InstanceLock&) = delete;
+    InstanceLock& operator=(const InstanceLock&) = delete;
+    ~InstanceLock();
+
+    // Takes the lock named `name` (releasing one held before). While it is
+    // held, raise requests for that name reach RequestWindowRaise().
+    Result Acquire(std::string_view name);
+    void Release();
+    bool IsHeld() const { return lockFd_ >= 0; }
+
+private:
+    void Listen();
+
+    int lockFd_ = -1;
+    int listenFd_ = -1;
+    int wakeFd_ = -1;
+    std::string socketPath_;
+    std::thread listener_;
+};
+
+// Asks the process that holds the lock `name` to raise its window. True when
+// the request was delivered.
+bool AskHolderToRaise(std::string_view name);
+
+}  // namespace platform

@@ -1,0 +1,86 @@
+#include "platform/sdl/input_sdl.h"
+
+#include <SDL.h>
+
+#include <cstring>
+#include <map>
+#include <mutex>
+
+#include "platform/sdl/scancode_table.h"
+
+namespace platform::sdl {
+namespace {
+
+std::mutex joystickMutex;
+std::map<int, SDL_Joystick*> openJoysticks;
+bool joystickReady = false;
+
+bool StartJoysticks() {
+    if (!joystickReady) joystickReady = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    return joystickReady;
+}
+
+SDL_Joystick* OpenJoystick(int id) {
+    if (!StartJoysticks() || id < 0 || id >= SDL_NumJoysticks()) return nullptr;
+    auto it = openJoysticks.find(id);
+    if (it != openJoysticks.end()) {
+        if (SDL_JoystickGetAttached(it->second)) return it->second;
+        SDL_JoystickClose(it->second);
+        openJoysticks.erase(it);
+    }
+    SDL_Joystick* joystick = SDL_JoystickOpen(id);
+    if (joystick) openJoysticks[id] = joystick;
+    return joystick;
+}
+
+// SDL's axes run from -32768 to 32767; the game expects 0 to 65535.
+std::uint32_t Axis(Sint16 value) { return static_cast<std::uint32_t>(value + 32768); }
+
+}  // namespace
+
+bool ReadKeyboardSdl(std::uint8_t (&keys)[kKeyCount]) {
+    std::memset(keys, 0, kKeyCount);
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    if (!SDL_GetKeyboardFocus()) return true;  // inactive: every key up
+    int count = 0;
+    const Uint8* state = SDL_GetKeyboardState(&count);
+    for (int scancode = 0; scancode < count; ++scancode) {
+        if (!state[scancode]) continue;
+        const int code = KeyCodeFromScancode(scancode);
+        if (code != 0) keys[code] = 0x80;
+    }
+    return true;
+}
+
+int JoystickCountSdl() {
+    std::lock_guard lock(joystickMutex);
+    if (!StartJoysticks()) return 0;
+    return SDL_NumJoysticks();
+}
+
+bool GetJoystickCapsSdl(int id, JoystickCaps* caps) {
+    std::lock_guard lock(joystickMutex);
+    SDL_Joystick* joystick = OpenJoystick(id);
+    if (!joystick || SDL_JoystickNumAxes(joystick) < 2) return false;
+    *caps = JoystickCaps{};
+    caps->buttons = SDL_JoystickNumButtons(joystick);
+    return true;
+}
+
+bool ReadJoystickSdl(int id, JoystickState* state) {
+    std::lock_guard lock(joystickMutex);
+    SDL_Joystick* joystick = OpenJoystick(id);
+    if (!joystick) return false;
+    SDL_JoystickUpdate();
+    if (!SDL_JoystickGetAttached(joystick)) return false;
+    state->x = Axis(SDL_JoystickGetAxis(joystick, 0));
+    state->y = Axis(SDL_JoystickGetAxis(joystick, 1));
+    state->buttons = 0;
+    const int buttons = SDL_JoystickNumButtons(joystick);
+    for (int i = 0; i < buttons && i < 32; ++i) {
+        if (SDL_JoystickGetButton(joystick, i)) state->buttons |= 1u << i;
+    }
+    return true;
+}
+
+}  // namespace platform::sdl

@@ -1,0 +1,233 @@
+#include "platform/sdl/window_sdl.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "platform/diagnostics.h"
+#include "platform/sdl/scancode_table.h"
+#include "platform/text.h"
+
+namespace platform::sdl {
+namespace {
+
+MessageWParam ButtonBits(Uint32 state) {
+    return ((state & SDL_BUTTON_LMASK) ? msg::kButtonLeft : 0) | ((state & SDL_BUTTON_RMASK) ? msg::kButtonRight : 0);
+}
+
+class SdlWindow final : public Window {
+public:
+    ~SdlWindow() override { Close(); }
+
+    bool Open(const WindowSettings& settings) override {
+        Close();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            ReportError(Utf8ToSjis(std::string("cannot start the video system: ") + SDL_GetError()));
+            return false;
+        }
+        // A full-screen game that loses the focus stays where it is.
+        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        pictureWidth_ = settings.clientWidth;
+        pictureHeight_ = settings.clientHeight;
+        fullScreen_ = settings.fullScreen;
+        Uint32 flags = settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+        if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+        const int position = settings.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
+        window_ = SDL_CreateWindow(SjisToUtf8(settings.caption).c_str(), position, position, pictureWidth_,
+                                   pictureHeight_, flags);
+        if (!window_) {
+            ReportError(Utf8ToSjis(std::string("cannot create the window: ") + SDL_GetError()));
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        windowId_ = SDL_GetWindowID(window_);
+        raisesSeen_ = RaiseRequestCount();
+        return true;
+    }
+
+    void Close() override {
+        if (!window_) return;
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    bool IsOpen() const override { return window_ != nullptr; }
+
+    void Show(bool visible) override {
+        if (!window_) return;
+        if (visible) SDL_ShowWindow(window_);
+        else SDL_HideWindow(window_);
+    }
+
+    void Minimize() override {
+        if (window_) SDL_MinimizeWindow(window_);
+    }
+
+    bool SetPosition(int x, int y) override {
+        if (!window_ || fullScreen_) return false;
+        SDL_SetWindowPosition(window_, x, y);
+        return true;
+    }
+
+    bool SetClientSize(int width, int height) override {
+        if (!window_ || width <= 0 || height <= 0) return false;
+        pictureWidth_ = width;
+        pictureHeight_ = height;
+        if (!fullScreen_) SDL_SetWindowSize(window_, width, height);
+        return true;
+    }
+
+    void SetFullScreen(bool fullScreen) override {
+        if (!window_) return;
+        if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            ReportError(Utf8ToSjis(std::string("cannot change the window mode: ") + SDL_GetError()));
+            return;
+        }
+        fullScreen_ = fullScreen;
+        if (!fullScreen) {
+            SDL_SetWindowSize(window_, pictureWidth_, pictureHeight_);
+            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+    }
+
+    void ShowCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+
+    void SetTextInput(bool enabled) override {
+        if (enabled) SDL_StartTextInput();
+        else SDL_StopTextInput();
+    }
+
+    void Raise() override {
+        if (!window_) return;
+        SDL_ShowWindow(window_);
+        SDL_RestoreWindow(window_);
+        SDL_RaiseWindow(window_);
+    }
+
+    void PollMessages(std::vector<WindowMessage>& out) override {
+        if (!window_) return;
+        const std::uint32_t raises = RaiseRequestCount();
+        if (raises != raisesSeen_) {
+            raisesSeen_ = raises;
+            Raise();
+        }
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) Translate(event, out);
+    }
+
+    void GetCursorPosition(int* x, int* y) override {
+        int wx = 0, wy = 0;
+        if (window_ && SDL_GetMouseFocus() == window_) {
+            SDL_GetMouseState(&wx, &wy);
+        } else if (window_) {
+            int gx = 0, gy = 0, left = 0, top = 0;
+            SDL_GetGlobalMouseState(&gx, &gy);
+            SDL_GetWindowPosition(window_, &left, &top);
+            wx = gx - left;
+            wy = gy - top;
+        }
+        WindowToPicture(PictureArea(), wx, wy, x, y);
+    }
+
+    void WarpCursor(int x, int y) override {
+        if (!window_) return;
+        int wx = 0, wy = 0;
+        PictureToWindow(PictureArea(), x, y, &wx, &wy);
+        SDL_WarpMouseInWindow(window_, wx, wy);
+    }
+
+    bool HasFocus() const override {
+        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+
+    Letterbox PictureArea() const override {
+        int width = pictureWidth_, height = pictureHeight_;
+        if (window_) SDL_GetWindowSize(window_, &width, &height);
+        return FitPicture(width, height, pictureWidth_, pictureHeight_);
+    }
+
+    void* NativeHandle() const override { return window_; }
+
+private:
+    MessageLParam PicturePoint(int wx, int wy) const {
+        int x = 0, y = 0;
+        WindowToPicture(PictureArea(), wx, wy, &x, &y);
+        return PackPoint(x, y);
+    }
+
+    void Translate(const SDL_Event& event, std::vector<WindowMessage>& out) {
+        switch (event.type) {
+            case SDL_QUIT:
+                out.push_back({msg::kClose, 0, 0});
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.windowID != windowId_) break;
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_CLOSE:
+                        out.push_back({msg::kClose, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        out.push_back({msg::kActivateApp, 1, 0});
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        out.push_back({msg::kActivateApp, 0, 0});
+                        break;
+                    case SDL_WINDOWEVENT_MINIMIZED:
+                        out.push_back({msg::kSize, msg::kSizeMinimized, 0});
+                        break;
+                    case SDL_WINDOWEVENT_MAXIMIZED:
+                        out.push_back({msg::kSize, msg::kSizeMaximized, PackPoint(pictureWidth_, pictureHeight_)});
+                        break;
+                    case SDL_WINDOWEVENT_RESTORED:
+                        out.push_back({msg::kSize, msg::kSizeRestored, PackPoint(pictureWidth_, pictureHeight_)});
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        out.push_back({msg::kPaint, 0, 0});
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (event.motion.windowID != windowId_) break;
+                out.push_back({msg::kMouseMove, ButtonBits(event.motion.state), PicturePoint(event.motion.x, event.motion.y)});
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP: {
+                if (event.button.windowID != windowId_) break;
+                const bool down = event.type == SDL_MOUSEBUTTONDOWN;
+                std::uint32_t message = 0;
+                if (event.button.button == SDL_BUTTON_LEFT) message = down ? msg::kLButtonDown : msg::kLButtonUp;
+                else if (event.button.button == SDL_BUTTON_RIGHT) message = down ? msg::kRButtonDown : msg::kRButtonUp;
+                else break;
+                out.push_back({message, ButtonBits(SDL_GetMouseState(nullptr, nullptr)),
+                               PicturePoint(event.button.x, event.button.y)});
+                break;
+            }
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: {
+                const int code = KeyCodeFromScancode(event.key.keysym.scancode);
+                if (code == 0) break;
+                out.push_back({event.type == SDL_KEYDOWN ? msg::kKeyDown : msg::kKeyUp, static_cast<MessageWParam>(code),
+                               event.key.repeat ? msg::kKeyRepeatBit : 0});
+                break;
+            }
+            default:
+                break;
+        }
+    }
+
+    SDL_Window* window_ = nullptr;
+    Uint32 windowId_ = 0;
+    int pictureWidth_ = 640, pictureHeight_ = 480;
+    bool fullScreen_ = false;
+    std::uint32_t raisesSeen_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<Window> CreateSdlWindow() { return std::make_unique<SdlWindow>(); }
+
+}  // namespace platform::sdl

@@ -1,0 +1,39 @@
+#include "platform/window.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/headless/window_headless.h"
+#include "platform/sdl/window_sdl.h"
+
+namespace platform {
+namespace {
+
+std::atomic<std::uint32_t> raiseRequests{0};
+
+}  // namespace
+
+std::unique_ptr<Window> CreateWindow() { return CreateWindow(ActiveBackend()); }
+
+std::unique_ptr<Window> CreateWindow(Backend backend) {
+    if (backend == Backend::Headless) return headless::CreateHeadlessWindow();
+    return sdl::CreateSdlWindow();
+}
+
+void RequestWindowRaise() { raiseRequests.fetch_add(1, std::memory_order_acq_rel); }
+
+std::uint32_t RaiseRequestCount() { return raiseRequests.load(std::memory_order_acquire); }
+
+std::uint32_t FrameLimitFromEnvironment() {
+    const char* text = std::getenv("MORVEL_FRAMES");
+    if (!text || !*text) return 0;
+    std::uint32_t frames = 0;
+    const char* end = text + std::strlen(text);
+    auto [stop, ec] = std::from_chars(text, end, frames);
+    if (ec != std::errc() || stop != end) return 0;
+    return frames;
+}
+
+}  // namespace platform

@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+
+#include "platform/backend.h"
+#include "platform/headless/input_headless.h"
+#include "platform/input.h"
+#include "platform/window.h"
+
+namespace {
+
+namespace hl = platform::headless;
+namespace msg = platform::msg;
+
+class HeadlessWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        platform::SelectBackend(platform::Backend::Headless);
+        hl::ResetDevices();
+        window = platform::CreateWindow();
+        platform::WindowSettings settings;
+        settings.caption = "caption";
+        ASSERT_TRUE(window->Open(settings));
+    }
+    void TearDown() override {
+        window.reset();
+        hl::ResetDevices();
+    }
+    std::vector<platform::WindowMessage> Poll() {
+        std::vector<platform::WindowMessage> out;
+        window->PollMessages(out);
+        return out;
+    }
+
+    std::unique_ptr<platform::Window> window;
+};
+
+TEST_F(HeadlessWindowTest, DeliversInjectedInputAsMessagesInOrder) {
+    hl::MoveMouse(10, -3);
+    hl::PressMouseButton(hl::MouseButton::Left, true);
+    hl::PressKey(0x1C, true);
+    hl::PressKey(0x1C, true);
+    hl::SendWindowEvent(hl::WindowEvent::Close);
+    const auto out = Poll();
+    ASSERT_EQ(out.size(), 5u);
+    EXPECT_EQ(out[0].message, msg::kMouseMove);
+    EXPECT_EQ(platform::PointX(out[0].lParam), 10);
+    EXPECT_EQ(platform::PointY(out[0].lParam), -3);
+    EXPECT_EQ(out[1].message, msg::kLButtonDown);
+    EXPECT_EQ(out[1].wParam, msg::kButtonLeft);
+    EXPECT_EQ(out[2].message, msg::kKeyDown);
+    EXPECT_EQ(out[2].wParam, 0x1Cu);
+    EXPECT_EQ(out[2].lParam & msg::kKeyRepeatBit, 0);
+    EXPECT_NE(out[3].lParam & msg::kKeyRepeatBit, 0) << "a second down is a repeat";
+    EXPECT_EQ(out[4].message, msg::kClose);
+    EXPECT_TRUE(Poll().empty());
+}
+
+TEST_F(HeadlessWindowTest, KeysReadUpWhileTheApplicationIsInactive) {
+    std::uint8_t keys[platform::kKeyCount];
+    hl::PressKey(0xC8, true);
+    ASSERT_TRUE(platform::ReadKeyboard(keys));
+    EXPECT_EQ(keys[0xC8], 0x80);
+    hl::SendWindowEvent(hl::WindowEvent::Deactivate);
+    ASSERT_TRUE(platform::ReadKeyboard(keys));
+    EXPECT_EQ(keys[0xC8], 0);
+    EXPECT_FALSE(window->HasFocus());
+    hl::SendWindowEvent(hl::WindowEvent::Activate);
+    platform::ReadKeyboard(keys);
+    EXPECT_EQ(keys[0xC8], 0x80);
+    hl::SetKeyboardAvailable(false);
+    EXPECT_FALSE(platform::ReadKeyboard(keys));
+    EXPECT_EQ(keys[0xC8], 0);
+}
+
+TEST_F(HeadlessWindowTest, JoysticksReportStateUntilTheyFail) {
+    EXPECT_EQ(platform::JoystickCount(), 0);
+    platform::JoystickCaps caps;
+    caps.buttons = 4;
+    const int id = hl::AddJoystick(caps);
+    EXPECT_EQ(platform::JoystickCount(), 1);
+    hl::SetJoystickState(id, {100, 65535, 5});
+    platform::JoystickState state;
+    ASSERT_TRUE(platform::ReadJoystick(id, &state));
+    EXPECT_EQ(state.x, 100u);
+    EXPECT_EQ(state.buttons, 5u);
+    hl::SetJoystickFailing(id, true);
+    EXPECT_FALSE(platform::ReadJoystick(id, &state));
+    EXPECT_FALSE(platform::ReadJoystick(7, &state));
+    EXPECT_FALSE(platform::GetJoystickCaps(-1, &caps));
+}
+
+TEST_F(HeadlessWindowTest, RecordsWhatTheWindowWasTold) {
+    window->SetFullScreen(true);
+    window->ShowCursor(false);
+    window->SetTextInput(true);
+    EXPECT_TRUE(window->SetClientSize(800, 600));
+    EXPECT_FALSE(window->SetClientSize(0, 600));
+    hl::WindowRecord record = hl::GetWindowRecord();
+    EXPECT_TRUE(record.open);
+    EXPECT_EQ(record.caption, "caption");
+    EXPECT_TRUE(record.fullScreen);
+    EXPECT_FALSE(record.cursorShown);
+    EXPECT_TRUE(record.textInput);
+    EXPECT_EQ(record.clientWidth, 800);
+    window->Close();
+    EXPECT_FALSE(hl::GetWindowRecord().open);
+    EXPECT_FALSE(window->IsOpen());
+}
+
+TEST_F(HeadlessWindowTest, RaiseRequestsAreCarriedOutAtTheNextPoll) {
+    const std::uint32_t before = hl::GetWindowRecord().raised;
+    platform::RequestWindowRaise();
+    platform::RequestWindowRaise();
+    EXPECT_EQ(hl::GetWindowRecord().raised, before);
+    Poll();
+    EXPECT_EQ(hl::GetWindowRecord().raised, before + 1) << "requests pending together raise once";
+    Poll();
+    EXPECT_EQ(hl::GetWindowRecord().raised, before + 1);
+}
+
+TEST_F(HeadlessWindowTest, ScriptFromTheEnvironmentDrivesFrames) {
+    const std::string path = ::testing::TempDir() + "morvel_input_script.txt";
+    {
+        std::ofstream file(path);
+        file << "0 mouse 5 6\n1 button left down\n2 button left up\n2 joystick 0 0 1\n";
+    }
+    ::setenv("MORVEL_INPUT", path.c_str(), 1);
+    window->Close();
+    platform::WindowSettings settings;
+    ASSERT_TRUE(window->Open(settings));
+    ::unsetenv("MORVEL_INPUT");
+    EXPECT_EQ(platform::JoystickCount(), 1) << "a script that moves the joystick plugs one in";
+
+    auto frame0 = Poll();
+    ASSERT_EQ(frame0.size(), 1u);
+    EXPECT_EQ(frame0[0].message, msg::kMouseMove);
+    auto frame1 = Poll();
+    ASSERT_EQ(frame1.size(), 1u);
+    EXPECT_EQ(frame1[0].message, msg::kLButtonDown);
+    EXPECT_EQ(platform::PointX(frame1[0].lParam), 5);
+    auto frame2 = Poll();
+    ASSERT_EQ(frame2.size(), 1u);
+    EXPECT_EQ(frame2[0].message, msg::kLButtonUp);
+    platform::JoystickState state;
+    ASSERT_TRUE(platform::ReadJoystick(0, &state));
+    EXPECT_EQ(state.buttons, 1u);
+    EXPECT_EQ(hl::GetWindowRecord().polls, 3u);
+    std::remove(path.c_str());
+}
+
+TEST(FrameLimit, ReadsMorvelFrames) {
+    const std::pair<const char*, std::uint32_t> cases[] = {{"120", 120}, {"0", 0}, {"", 0}, {"12x", 0}, {"-3", 0}};
+    for (auto [text, frames] : cases) {
+        ::setenv("MORVEL_FRAMES", text, 1);
+        EXPECT_EQ(platform::FrameLimitFromEnvironment(), frames) << text;
+    }
+    ::unsetenv("MORVEL_FRAMES");
+    EXPECT_EQ(platform::FrameLimitFromEnvironment(), 0u);
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+#include "platform/headless/input_script.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/backend.h"
+#include "platform/headless/input_headless.h"
+#include "platform/input.h"
+
+namespace {
+
+using platform::headless::InputScript;
+using platform::headless::ParseInputScript;
+using Kind = platform::headless::ScriptEvent::Kind;
+
+TEST(InputScript, ReadsEveryKindOfLineAndSortsByFrame) {
+    InputScript script;
+    std::string error;
+    ASSERT_TRUE(ParseInputScript("# a comment\r\n"
+                                 "5 key 0x1C down\n"
+                                 "\n"
+                                 "  2 mouse 320 -4\n"
+                                 "5 button right up\n"
+                                 "7 joystick 0 65535 3\n"
+                                 "9 window close\n",
+                                 &script, &error))
+        << error;
+    ASSERT_EQ(script.events.size(), 5u);
+    EXPECT_TRUE(script.usesJoystick);
+    EXPECT_EQ(script.events[0].kind, Kind::Mouse);
+    EXPECT_EQ(script.events[0].frame, 2u);
+    EXPECT_EQ(script.events[0].b, -4);
+    EXPECT_EQ(script.events[1].kind, Kind::Key);  // file order within frame 5
+    EXPECT_EQ(script.events[1].a, 0x1C);
+    EXPECT_EQ(script.events[1].b, 1);
+    EXPECT_EQ(script.events[2].kind, Kind::Button);
+    EXPECT_EQ(script.events[3].c, 3u);
+    EXPECT_EQ(script.events[4].kind, Kind::Window);
+}
+
+TEST(InputScript, RefusesBadLinesAndNamesThem) {
+    const char* bad[] = {
+        "1 key 256 down",       // code out of range
+        "1 key 0x1C pressed",   // neither down nor up
+        "x key 1 down",         // no frame
+        "1 mouse 1",            // missing y
+        "1 mouse 1 70000",      // beyond 16 bits
+        "1 button middle down", // unknown button
+        "1 joystick 0 70000 0", // axis beyond range
+        "1 window explode",
+        "1 dance",
+        "-1 key 1 down",
+    };
+    for (const char* line : bad) {
+        InputScript script;
+        script.events.resize(3);
+        std::string error;
+        const std::string text = std::string("0 key 1 down\n") + line + "\n";
+        EXPECT_FALSE(ParseInputScript(text, &script, &error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+        EXPECT_EQ(script.events.size(), 3u) << "a refused script leaves the old one";
+    }
+}
+
+TEST(InputScript, AppliesOneFrameAtATime) {
+    platform::SelectBackend(platform::Backend::Headless);
+    platform::headless::ResetDevices();
+    InputScript script;
+    ASSERT_TRUE(ParseInputScript("1 key 0x39 down\n2 key 0x39 up\n", &script, nullptr));
+    std::uint8_t keys[platform::kKeyCount];
+    platform::headless::ApplyScriptFrame(script, 0);
+    platform::ReadKeyboard(keys);
+    EXPECT_EQ(keys[0x39], 0);
+    platform::headless::ApplyScriptFrame(script, 1);
+    platform::ReadKeyboard(keys);
+    EXPECT_EQ(keys[0x39], 0x80);
+    platform::headless::ApplyScriptFrame(script, 2);
+    platform::ReadKeyboard(keys);
+    EXPECT_EQ(keys[0x39], 0);
+    platform::headless::ResetDevices();
+}
+
+}  // namespace
