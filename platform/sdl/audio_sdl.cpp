@@ -1,0 +1,76 @@
+// The sdl sound output: SDL's audio device pulls 16-bit frames from the mixer
+// on its own thread.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <memory>
+
+#include "platform/audio_device.h"
+
+namespace platform {
+namespace {
+
+class SdlAudioDevice final : public AudioDevice {
+public:
+    SdlAudioDevice() { initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+
+    ~SdlAudioDevice() override {
+        Close();
+        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    bool Start(std::uint32_t rate, std::uint16_t channels) {
+        if (!initialised_) return false;
+        SDL_AudioSpec want{};
+        want.freq = static_cast<int>(rate);
+        want.format = AUDIO_S16SYS;
+        want.channels = static_cast<Uint8>(channels);
+        want.samples = 1024;
+        want.callback = &SdlAudioDevice::Pull;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // No changes allowed: SDL converts to whatever the hardware takes.
+        id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (id_ == 0) return false;
+        channels_ = channels;
+        SDL_PauseAudioDevice(id_, 0);
+        return true;
+    }
+
+private:
+    static void Pull(void* self, Uint8* stream, int length) {
+        auto* device = static_cast<SdlAudioDevice*>(self);
+        const auto frames = static_cast<std::uint32_t>(length) / (2u * device->channels_);
+        device->mixer_->Mix(reinterpret_cast<std::int16_t*>(stream), frames);
+    }
+
+    void Close() {
+        if (id_ != 0) SDL_CloseAudioDevice(id_);  // waits for a running callback
+        id_ = 0;
+    }
+
+    bool Reconfigure(std::uint32_t rate, std::uint16_t channels) override {
+        const std::uint32_t oldRate = mixer_->OutputRate();
+        const std::uint16_t oldChannels = mixer_->OutputChannels();
+        Close();
+        if (mixer_->SetOutputFormat(rate, channels) && Start(rate, channels)) return true;
+        mixer_->SetOutputFormat(oldRate, oldChannels);
+        Start(oldRate, oldChannels);
+        return false;
+    }
+
+    bool initialised_ = false;
+    SDL_AudioDeviceID id_ = 0;
+    std::uint16_t channels_ = 2;
+};
+
+}  // namespace
+
+std::shared_ptr<AudioDevice> OpenSdlAudioDevice() {
+    auto device = std::make_shared<SdlAudioDevice>();
+    if (!device->Start(44100, 2)) return nullptr;
+    return device;
+}
+
+}  // namespace platform
