@@ -1,0 +1,167 @@
+// The host file service: system names (Shift-JIS, "\" separators, drives)
+// reach host files (UTF-8, "/"), matching case where the exact name is missing.
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+namespace {
+
+class HostFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/morvel-fs-XXXXXX";
+        host_ = ::mkdtemp(pattern);
+        // The system spelling: the host root is a drive, "\" between folders.
+        system_ = platform::SystemPathFromHost(host_);
+    }
+    void TearDown() override { std::system(("rm -rf '" + host_ + "'").c_str()); }
+
+    void Put(const std::string& relative, const std::string& bytes) {
+        const int fd = ::open((host_ + "/" + relative).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << relative;
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+    void Dir(const std::string& relative) { ::mkdir((host_ + "/" + relative).c_str(), 0755); }
+
+    std::string host_;
+    std::string system_;
+};
+
+TEST_F(HostFolder, SystemSpellingOfHostPaths) {
+    EXPECT_EQ(platform::SystemPathFromHost("/a/b"), "C:\\a\\b");
+    EXPECT_EQ(platform::SystemPathFromHost("/tmp/\xE8\xA1\xA8"), "C:\\tmp\\表");  // UTF-8 名 to Shift-JIS
+    const std::string current = platform::CurrentDirectory();
+    ASSERT_GE(current.size(), 3u);
+    EXPECT_EQ(current.substr(0, 3), "C:\\");
+    EXPECT_EQ(current.back(), '\\');
+    char cwd[4096];
+    ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
+    EXPECT_EQ(platform::HostPath(current), cwd);
+}
+
+TEST_F(HostFolder, HostPathsOfSystemNames) {
+    Dir("BG");
+    Put("BG/Title.bmp", "t");
+    Dir("\xE8\xA1\xA8");  // 表, whose Shift-JIS second byte is a backslash
+    Put("\xE8\xA1\xA8/x.txt", "x");
+    const struct {
+        std::string system;
+        std::string host;
+    } cases[] = {
+        {system_ + "\\bg\\TITLE.BMP", host_ + "/BG/Title.bmp"},
+        {system_ + "/BG/./Title.bmp", host_ + "/BG/Title.bmp"},
+        {system_ + "\\bg\\..\\BG\\title.bmp", host_ + "/BG/Title.bmp"},
+        {system_ + "\\表\\X.TXT", host_ + "/\xE8\xA1\xA8/x.txt"},
+        {system_ + "\\bg\\new.bmp", host_ + "/BG/new.bmp"},       // a new name keeps its spelling
+        {system_ + "\\NEW\\Sub\\a", host_ + "/NEW/Sub/a"},
+        {"D:\\", "/"},
+        {"\\\\srv\\share\\x", "/srv/share/x"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::HostPath(c.system), c.host) << c.system;
+}
+
+TEST_F(HostFolder, ExactNamesWinOverOtherCases) {
+    Put("a.txt", "lower");
+    Put("A.TXT", "upper");
+    EXPECT_EQ(platform::HostPath(system_ + "\\A.TXT"), host_ + "/A.TXT");
+    EXPECT_EQ(platform::HostPath(system_ + "\\a.txt"), host_ + "/a.txt");
+    EXPECT_EQ(platform::HostPath(system_ + "\\A.txt"), host_ + "/A.TXT");  // the smallest of the matches
+}
+
+TEST_F(HostFolder, ReadingWholeFilesAndSeeking) {
+    Put("data.bin", "0123456789");
+    platform::InputFile file;
+    ASSERT_TRUE(file.Open(system_ + "\\DATA.BIN"));
+    std::uint64_t size = 0;
+    ASSERT_TRUE(file.Size(size));
+    EXPECT_EQ(size, 10u);
+    char buffer[8] = {};
+    ASSERT_TRUE(file.Seek(6));
+    EXPECT_TRUE(file.Read(buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "6789");
+    EXPECT_FALSE(file.Read(buffer, 1));  // at the end
+    EXPECT_TRUE(file.Close());
+    Dir("folder");
+    EXPECT_FALSE(file.Open(system_ + "\\folder"));
+    EXPECT_FALSE(file.Open(system_ + "\\missing"));
+    EXPECT_TRUE(platform::FileExists(system_ + "\\data.bin"));
+    EXPECT_FALSE(platform::FileExists(system_ + "\\folder"));
+}
+
+TEST_F(HostFolder, ReplacingRenamingAndRemoving) {
+    Put("save.dat", "old");
+    EXPECT_EQ(platform::ReplaceFile(system_ + "\\SAVE.DAT", "new!", 4), platform::WriteResult::Done);
+    platform::InputFile file;
+    ASSERT_TRUE(file.Open(system_ + "\\save.dat"));
+    char buffer[4];
+    ASSERT_TRUE(file.Read(buffer, 4));
+    EXPECT_EQ(std::string(buffer, 4), "new!");
+    file.Close();
+    EXPECT_EQ(platform::ReplaceFile(system_ + "\\missing\\x", "x", 1), platform::WriteResult::NotCreated);
+    EXPECT_TRUE(platform::RenameFile(system_ + "\\save.dat", system_ + "\\moved.dat"));
+    EXPECT_FALSE(platform::FileExists(system_ + "\\save.dat"));
+    EXPECT_TRUE(platform::RemoveFile(system_ + "\\MOVED.dat"));
+    EXPECT_FALSE(platform::RemoveFile(system_ + "\\moved.dat"));
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(system_, entries));
+    EXPECT_TRUE(entries.empty());  // no files left behind by the replacement
+}
+
+TEST_F(HostFolder, StreamsForWritingAppearOnlyWhenClosed) {
+    Put("t.txt", "old");
+    platform::Stream stream;
+    ASSERT_TRUE(platform::OpenStream(system_ + "\\T.TXT", "w", stream));
+    std::fputs("new", stream.file);
+    std::fflush(stream.file);
+    platform::InputFile file;
+    char buffer[3];
+    ASSERT_TRUE(file.Open(system_ + "\\t.txt"));
+    ASSERT_TRUE(file.Read(buffer, 3));
+    EXPECT_EQ(std::string(buffer, 3), "old");
+    file.Close();
+    EXPECT_EQ(platform::CloseStream(stream), 0);
+    ASSERT_TRUE(file.Open(system_ + "\\t.txt"));
+    ASSERT_TRUE(file.Read(buffer, 3));
+    EXPECT_EQ(std::string(buffer, 3), "new");
+    // A stream whose writes failed leaves the old file alone.
+    ASSERT_TRUE(platform::OpenStream(system_ + "\\t.txt", "w", stream));
+    stream.failed = true;
+    EXPECT_EQ(platform::CloseStream(stream), EOF);
+    EXPECT_FALSE(platform::OpenStream(system_ + "\\none\\t.txt", "w", stream));
+    EXPECT_FALSE(platform::OpenStream(system_ + "\\none.txt", "r", stream));
+}
+
+TEST_F(HostFolder, FoldersAndListings) {
+    ASSERT_TRUE(platform::MakeDirectory(system_ + "\\a\\表\\c"));
+    Put("a/f.txt", "f");
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(system_ + "\\A", entries));
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].name, "f.txt");
+    EXPECT_FALSE(entries[0].isDirectory);
+    EXPECT_EQ(entries[1].name, "表");
+    EXPECT_TRUE(entries[1].isDirectory);
+    EXPECT_FALSE(platform::ListDirectory(system_ + "\\none", entries));
+    Put("file", "");
+    EXPECT_FALSE(platform::MakeDirectory(system_ + "\\file\\sub"));
+}
+
+TEST_F(HostFolder, TemporaryFilesGoToTheHostTemporaryFolder) {
+    const char* saved = std::getenv("TMPDIR");
+    const std::string keep = saved ? saved : "";
+    ::setenv("TMPDIR", host_.c_str(), 1);
+    std::string path;
+    const bool made = platform::MakeTemporaryFile("BRW", path);
+    if (saved) ::setenv("TMPDIR", keep.c_str(), 1); else ::unsetenv("TMPDIR");
+    ASSERT_TRUE(made);
+    EXPECT_EQ(path.rfind(system_ + "\\BRW", 0), 0u) << path;
+    EXPECT_TRUE(platform::FileExists(path));
+}
+
+}  // namespace
