@@ -99,17 +99,14 @@ std::string ParentOf(const std::string& hostPath) {
     return hostPath.substr(0, slash);
 }
 
-std::string BaseNameOf(const std::string& hostPath) {
-    const auto slash = hostPath.rfind('/');
-    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
-}
-
 // A new file beside `hostPath` for writing its replacement; -1 when none can
 // be made.
 int CreateSibling(const std::string& hostPath, std::string& siblingPath) {
     const std::string folder = ParentOf(hostPath);
-    std::string pattern = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) + "." +
-                          BaseNameOf(hostPath) + ".XXXXXX";
+    // A short name of its own, so that a name of the longest length still
+    // leaves room for it.
+    std::string pattern = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) +
+                          ".morvel-write-XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);

@@ -1,0 +1,151 @@
+// morvel-pack, run as the game's authors run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+#include "frame/file.h"
+#include "frame/pack_archive.h"
+#include "tests/frame/file_test_support.h"
+
+namespace {
+
+struct Outcome {
+    int exit = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Quote(const std::string& s) { return "'" + s + "'"; }
+
+// Runs the tool built beside this test.
+Outcome Pack(const ScratchFolder& dir, const std::vector<std::string>& args) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    std::string tool = std::string(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+    tool = tool.substr(0, tool.rfind('/')) + "/morvel-pack";
+    std::string command = Quote(tool);
+    for (const auto& a : args) command += " " + Quote(a);
+    command += " >" + Quote(dir.host() + "/.out") + " 2>" + Quote(dir.host() + "/.err");
+    Outcome o;
+    const int status = std::system(command.c_str());
+    o.exit = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    o.out = dir.Get(".out");
+    o.err = dir.Get(".err");
+    ::unlink((dir.host() + "/.out").c_str());
+    ::unlink((dir.host() + "/.err").c_str());
+    return o;
+}
+
+std::string Big() {
+    std::string s;
+    std::mt19937 random(5);
+    while (s.size() < (3u << 20)) {
+        s += "a run of text that repeats itself now and then ";
+        for (int i = 0; i < 40; ++i) s += static_cast<char>(random());
+    }
+    return s;
+}
+
+TEST(PackTool, CreateThenExtractGivesBackEveryFile) {
+    const std::string big = Big();
+    const std::string kanji = "\xE8\xA1\xA8";  // 表 on the host; its Shift-JIS form ends in a backslash
+    for (int layout = 1; layout <= 3; ++layout) {
+        ScratchFolder dir;
+        const std::size_t longest = layout == 3 ? 255 : 31;
+        const std::string longName(longest - 4, 'L');  // "sub\" + name fills the field
+        const std::vector<std::pair<std::string, std::string>> files = {
+            {"empty", ""},
+            {"one", "\x7f"},
+            {"big.bin", big},
+            {"sub/" + kanji + ".txt", "kanji name"},
+            {"sub/" + longName, "longest name"},
+            {"sub/deeper/zeros", std::string(100, '\0')},
+        };
+        for (const auto& [name, bytes] : files) dir.Put("in/" + name, bytes);
+        const Outcome created =
+            Pack(dir, {"create", "--layout", std::to_string(layout), dir.host() + "/data.dat", dir.host() + "/in"});
+        ASSERT_EQ(created.exit, 0) << created.err;
+        const Outcome extracted = Pack(dir, {"extract", dir.host() + "/data.dat", dir.host() + "/out"});
+        ASSERT_EQ(extracted.exit, 0) << extracted.err;
+        for (const auto& [name, bytes] : files) EXPECT_TRUE(dir.Get("out/" + name) == bytes) << layout << " " << name;
+        EXPECT_EQ(dir.List("out"), (std::vector<std::string>{"big.bin", "empty", "one", "sub"}));
+        EXPECT_EQ(dir.List("out/sub").size(), 3u);
+
+        // The game finds the same files in the archive.
+        CFile file;
+        ASSERT_EQ(file.Read("data\\SUB\\表.TXT"), 0) << layout;
+        EXPECT_EQ(std::string(reinterpret_cast<char*>(file.GetMemory()), file.GetSize()), "kanji name");
+        ASSERT_EQ(file.Read("data\\big.bin"), 0) << layout;
+        EXPECT_TRUE(std::string(reinterpret_cast<char*>(file.GetMemory()), file.GetSize()) == big);
+
+        const Outcome listed = Pack(dir, {"list", dir.host() + "/data.dat"});
+        ASSERT_EQ(listed.exit, 0) << listed.err;
+        EXPECT_NE(listed.out.find("sub\\" + kanji + ".txt"), std::string::npos) << listed.out;
+        EXPECT_NE(listed.out.find("big.bin"), std::string::npos);
+        // Newer layouts pack what packs: the stored size of the zeros is smaller.
+        const auto line = listed.out.substr(0, listed.out.find("sub\\deeper\\zeros"));
+        const auto start = line.rfind('\n', line.size() - 3) + 1;
+        unsigned size = 0, stored = 0;
+        ASSERT_EQ(std::sscanf(line.c_str() + start, "%u %u", &size, &stored), 2);
+        EXPECT_EQ(size, 100u);
+        if (layout == 1) EXPECT_EQ(stored, 100u); else EXPECT_LT(stored, 92u);
+    }
+}
+
+TEST(PackTool, ErrorsGoToStandardErrorWithAFailingExit) {
+    ScratchFolder dir;
+    dir.Put("in/a.txt", "a");
+    dir.Put("long/" + std::string(32, 'x'), "x");
+    dir.Put("not.dat", "just some text");
+    const struct {
+        std::vector<std::string> args;
+        const char* says;
+    } cases[] = {
+        {{}, "usage"},
+        {{"create", "--layout", "4", dir.host() + "/a.dat", dir.host() + "/in"}, "layout"},
+        {{"create", "--layout", "2", dir.host() + "/a.dat", dir.host() + "/missing"}, "cannot list"},
+        {{"create", "--layout", "1", dir.host() + "/a.dat", dir.host() + "/long"}, "does not fit"},
+        {{"list", dir.host() + "/not.dat"}, "no archive"},
+        {{"extract", dir.host() + "/missing.dat", dir.host() + "/out"}, "no archive"},
+    };
+    for (const auto& c : cases) {
+        const Outcome o = Pack(dir, c.args);
+        EXPECT_NE(o.exit, 0) << c.says;
+        EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.out, "");
+    }
+    EXPECT_EQ(dir.Get("a.dat"), "<missing>");
+}
+
+TEST(PackTool, ExtractRefusesNamesThatLeaveTheFolder) {
+    ScratchFolder dir;
+    for (const char* name : {"..\\evil", "a\\..\\..\\evil", "\\evil", "C:\\evil", "a\\\\b"}) {
+        std::vector<std::uint8_t> archive;
+        std::string error;
+        ASSERT_TRUE(BuildPackArchive(2, {{"fine", {1}}, {name, {2}}}, archive, error));
+        dir.Put("bad.dat", std::string(archive.begin(), archive.end()));
+        const Outcome o = Pack(dir, {"extract", dir.host() + "/bad.dat", dir.host() + "/out/x"});
+        EXPECT_NE(o.exit, 0) << name;
+        EXPECT_NE(o.err.find("outside"), std::string::npos) << o.err;
+    }
+    EXPECT_EQ(dir.List(), (std::vector<std::string>{"bad.dat"}));  // nothing was written
+}
+
+TEST(PackTool, ListReportsDamagedEntries) {
+    ScratchFolder dir;
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(BuildPackArchive(1, {{"a", {1, 2, 3}}}, archive, error));
+    archive[12 + 36] = 0x40;  // size 64 from a 3-byte tail
+    dir.Put("d.dat", std::string(archive.begin(), archive.end()));
+    const Outcome listed = Pack(dir, {"list", dir.host() + "/d.dat"});
+    EXPECT_NE(listed.exit, 0);
+    EXPECT_NE(listed.out.find("(damaged)"), std::string::npos) << listed.out;
+    const Outcome extracted = Pack(dir, {"extract", dir.host() + "/d.dat", dir.host() + "/out"});
+    EXPECT_NE(extracted.exit, 0);
+    EXPECT_NE(extracted.err.find("damaged"), std::string::npos) << extracted.err;
+}
+
+}  // namespace
