@@ -1,0 +1,20 @@
+#pragma once
+// How the setting operations of the game variables reach the objects of the
+// part group (band part, music player, sound-list player, scenario engine).
+// Each does nothing for a part the group does not hold.
+
+#include <string>
+
+class CPartGroup;
+
+void ApplyBandSettings(CPartGroup& group, int mode, int percentage);
+void ApplyMusicVolume(CPartGroup& group, int centibel);
+void ApplyMusicEnable(CPartGroup& group, bool enable);
+void ApplySoundListVolume(CPartGroup& group, int centibel);
+// Resets the play states and releases the sounds when the player was off,
+// then sets its enable flag.
+void ApplySoundListEnable(CPartGroup& group, bool enable);
+// The message text's option flag; lays the text out again when asked.
+void ApplyMessageTextOption(CPartGroup& group, bool option, bool relayout);
+// The file name of the scenario the engine ran last; empty without an engine.
+std::string LastScenarioName(CPartGroup& group);
