@@ -18,7 +18,7 @@ constexpr PackArchiveLayout kLayouts[] = {
 };
 
 // Directory entries are read this many at a time.
-constexpr std::uint32_t kDirectoryChunk = 64;
+constexpr std::uint32_t kDirectoryChunk = 256;
 
 std::uint32_t LoadU32(const std::uint8_t* p) {
     return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -68,23 +68,26 @@ bool PackArchiveReader::Open(const std::string& systemPath) {
     return true;
 }
 
-bool PackArchiveReader::Next(PackArchiveEntry& entry) {
-    if (!layout_ || read_ >= count_) return false;
+const std::uint8_t* PackArchiveReader::NextRaw() {
+    if (!layout_ || read_ >= count_) return nullptr;
     const std::uint32_t size = layout_->entrySize;
     if (directoryAt_ + size > directory_.size()) {
         // Read ahead as many entries as the file can still hold, up to a chunk.
         const std::uint64_t at = 12 + static_cast<std::uint64_t>(read_) * size;
-        if (at + size > fileSize_) return false;
-        std::uint64_t entries = std::min<std::uint64_t>(
+        if (at + size > fileSize_) return nullptr;
+        const std::uint64_t entries = std::min<std::uint64_t>(
             {static_cast<std::uint64_t>(count_ - read_), kDirectoryChunk, (fileSize_ - at) / size});
         directory_.resize(static_cast<std::size_t>(entries * size));
         directoryAt_ = 0;
-        if (!file_.Seek(at) || !file_.Read(directory_.data(), directory_.size())) return false;
+        if (!file_.Seek(at) || !file_.Read(directory_.data(), directory_.size())) return nullptr;
     }
-    const std::uint8_t* p = directory_.data() + directoryAt_;
+    const std::uint8_t* raw = directory_.data() + directoryAt_;
     directoryAt_ += size;
     ++read_;
+    return raw;
+}
 
+void PackArchiveReader::Decode(const std::uint8_t* p, PackArchiveEntry& entry) const {
     const std::uint8_t* end = static_cast<const std::uint8_t*>(std::memchr(p, 0, layout_->nameField));
     entry.damaged = end == nullptr;
     entry.name.assign(reinterpret_cast<const char*>(p), end ? static_cast<std::size_t>(end - p) : layout_->nameField);
@@ -98,7 +101,45 @@ bool PackArchiveReader::Next(PackArchiveEntry& entry) {
     if (entry.IsPacked() &&
         static_cast<std::uint64_t>(entry.size) > static_cast<std::uint64_t>(entry.storedSize) * 144 / 17 + 144)
         entry.damaged = true;
+}
+
+bool PackArchiveReader::Next(PackArchiveEntry& entry) {
+    const std::uint8_t* raw = NextRaw();
+    if (!raw) return false;
+    Decode(raw, entry);
     return true;
+}
+
+bool PackArchiveReader::Find(const std::string& name, PackArchiveEntry& entry) {
+    const std::string wanted = Lowered(name);
+    const std::size_t field = layout_ ? layout_->nameField : 0;
+    if (wanted.size() > field) return false;  // longer than any name the field holds
+    while (const std::uint8_t* raw = NextRaw()) {
+        // The stored name, lower-cased as CFile::ToLower does, against the
+        // wanted one; a name without terminator runs to the end of its field.
+        std::size_t i = 0;
+        bool equal = true;
+        bool second = false;  // the byte is the second of a double-byte character
+        for (; i < field && raw[i] != 0; ++i) {
+            std::uint8_t c = raw[i];
+            if (second) {
+                second = false;
+            } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
+                second = true;
+            } else if (c >= 'A' && c <= 'Z') {
+                c = static_cast<std::uint8_t>(c - 'A' + 'a');
+            }
+            if (i >= wanted.size() || static_cast<std::uint8_t>(wanted[i]) != c) {
+                equal = false;
+                break;
+            }
+        }
+        if (equal && i == wanted.size()) {
+            Decode(raw, entry);
+            return true;
+        }
+    }
+    return false;
 }
 
 int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& block) {
@@ -138,20 +179,13 @@ int ReadFromPackArchives(CFile& file, const std::string& fullPath) {
         if (above == folder) return 1;
         if (inside && folder.size() <= base.size()) return 1;
 
-        const std::string inner = Lowered(fullPath.substr(folder.size()));
+        const std::string inner = fullPath.substr(folder.size());
         folder = folder.substr(0, folder.size() - 1) + ".dat";
 
         PackArchiveReader archive;
         if (!archive.Open(folder)) continue;
         PackArchiveEntry entry;
-        bool found = false;
-        while (archive.Next(entry)) {
-            if (Lowered(entry.name) == inner) {
-                found = true;
-                break;
-            }
-        }
-        if (!found) {
+        if (!archive.Find(inner, entry)) {
             archive.Close();
             continue;
         }

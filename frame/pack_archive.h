@@ -58,6 +58,9 @@ public:
     // The next directory entry; false at the end of the directory or when it
     // cannot be read.
     bool Next(PackArchiveEntry& entry);
+    // Reads on to the first entry whose name equals `name` but for ASCII case
+    // (Shift-JIS aware); false when the directory ends without one.
+    bool Find(const std::string& name, PackArchiveEntry& entry);
     // Reads an entry's data into a new[] block of size + 1 bytes whose last
     // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable.
     int ReadData(const PackArchiveEntry& entry, std::uint8_t*& block);
@@ -65,6 +68,10 @@ public:
     bool Close() { return file_.Close(); }
 
 private:
+    // The next raw directory entry, or null.
+    const std::uint8_t* NextRaw();
+    void Decode(const std::uint8_t* raw, PackArchiveEntry& entry) const;
+
     platform::InputFile file_;
     const PackArchiveLayout* layout_ = nullptr;
     std::int32_t count_ = 0;
