@@ -21,6 +21,14 @@
 
 namespace blit {
 
+// One unstretched row pixel by pixel. Source and destination never overlap
+// (a blit onto its own surface is refused by the lock), which lets the
+// compiler vectorise the conversions.
+template <class Op, std::ptrdiff_t kD, std::ptrdiff_t kS>
+inline void PixelRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, std::int32_t n, const Op& op) {
+    for (std::int32_t c = 0; c < n; ++c) op(d + c * kD, s + c * kS);
+}
+
 template <class Op>
 std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const Op& op) {
     constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
@@ -38,9 +46,7 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
             if constexpr (requires { op.Row(dRow, sRow, width); }) {
                 op.Row(dRow, sRow, width);
             } else {
-                std::uint8_t* d = dRow;
-                const std::uint8_t* s = sRow;
-                for (std::int32_t c = 0; c < width; ++c, d += kD, s += kS) op(d, s);
+                PixelRow<Op, kD, kS>(dRow, sRow, width, op);
             }
         }
         return 0;

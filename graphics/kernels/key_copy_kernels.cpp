@@ -3,6 +3,9 @@
 #include "graphics/kernels/blit_frame.h"
 #include "graphics/kernels/copy_pixel.h"
 
+#include <cstring>
+#include <type_traits>
+
 namespace blit {
 namespace {
 
@@ -12,6 +15,23 @@ struct KeyCopyPixel {
     explicit KeyCopyPixel(const BltOpParam& p) : key(p.key & pixel::Format<S>::kKeyMask) {}
     void operator()(std::uint8_t* d, const std::uint8_t* s) const {
         if (pixel::Format<S>::KeyPart(s) != key) copy(d, s);
+    }
+    // Unstretched rows into 2- and 4-byte pixels choose between the old and
+    // the converted value without a branch, which vectorises; a key pixel
+    // gets its own bytes back.
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires(pixel::Format<D>::kBytes != 3)
+    {
+        using Word = std::conditional_t<pixel::Format<D>::kBytes == 2, std::uint16_t, std::uint32_t>;
+        constexpr int kD = pixel::Format<D>::kBytes, kS = pixel::Format<S>::kBytes;
+        for (int i = 0; i < n; ++i) {
+            Word old, converted;
+            std::memcpy(&old, d + i * kD, kD);
+            converted = old;
+            copy(reinterpret_cast<std::uint8_t*>(&converted), s + i * kS);
+            const Word out = pixel::Format<S>::KeyPart(s + i * kS) == key ? old : converted;
+            std::memcpy(d + i * kD, &out, kD);
+        }
     }
     std::uint32_t key;
     CopyPixel<D, S> copy;
