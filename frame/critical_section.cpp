@@ -5,8 +5,13 @@
 #include "platform/thread.h"
 
 CCriticalSection::~CCriticalSection() {
-    if (count_ != 0)
-        platform::ReportError(CRuntimeException("CCriticalSectionをEnterした回数だけLeaveしないまま終了している").getMessage());
+    const std::int32_t count = count_;
+    if (count == 0) return;
+    platform::ReportError(CRuntimeException("CCriticalSectionをEnterした回数だけLeaveしないまま終了している").getMessage());
+    // A mutex must not be destroyed while locked; give back what this
+    // thread still holds.
+    if (owner_ == platform::CurrentThreadId())
+        for (std::int32_t i = 0; i < count; ++i) mutex_.unlock();
 }
 
 void CCriticalSection::Enter() {

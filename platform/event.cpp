@@ -1,0 +1,81 @@
+#include "platform/event.h"
+
+#include <algorithm>
+#include <chrono>
+#include <utility>
+
+namespace platform {
+
+// One per waiting thread: the events it watches poke it when signalled.
+struct Event::Sleeper {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool poked = false;
+};
+
+void Event::Set() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    signalled_ = true;
+    for (Sleeper* sleeper : sleepers_) {
+        std::lock_guard<std::mutex> poke(sleeper->mutex);
+        sleeper->poked = true;
+        sleeper->wake.notify_one();
+    }
+}
+
+void Event::Reset() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    signalled_ = false;
+}
+
+bool Event::TryConsume() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return std::exchange(signalled_, false);
+}
+
+void Event::Attach(Sleeper* sleeper) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sleepers_.push_back(sleeper);
+}
+
+void Event::Detach(Sleeper* sleeper) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sleepers_.erase(std::find(sleepers_.begin(), sleepers_.end(), sleeper));
+}
+
+int Event::WaitAny(Event* const* events, int count, std::uint32_t ms) {
+    for (int i = 0; i < count; ++i)
+        if (events[i]->TryConsume()) return i;
+    if (ms == 0) return -1;
+
+    using Clock = std::chrono::steady_clock;
+    const bool forever = ms == kWaitForever;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
+
+    Sleeper sleeper;
+    for (int i = 0; i < count; ++i) events[i]->Attach(&sleeper);
+    int result = -1;
+    for (;;) {
+        // Attached first, tested second: a Set between the two pokes us.
+        for (int i = 0; i < count && result < 0; ++i)
+            if (events[i]->TryConsume()) result = i;
+        if (result >= 0) break;
+        std::unique_lock<std::mutex> lock(sleeper.mutex);
+        if (forever) {
+            sleeper.wake.wait(lock, [&] { return sleeper.poked; });
+        } else if (!sleeper.wake.wait_until(lock, deadline, [&] { return sleeper.poked; })) {
+            break;
+        }
+        // Another waiter may have taken the signal first; look again.
+        sleeper.poked = false;
+    }
+    for (int i = 0; i < count; ++i) events[i]->Detach(&sleeper);
+    if (result < 0) {
+        // A signal that arrived with the deadline still counts.
+        for (int i = 0; i < count && result < 0; ++i)
+            if (events[i]->TryConsume()) result = i;
+    }
+    return result;
+}
+
+}  // namespace platform
