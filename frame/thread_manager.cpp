@@ -1,0 +1,104 @@
+#include "frame/thread_manager.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "frame/exceptions.h"
+#include "frame/singleton.h"
+#include "frame/thread.h"
+#include "platform/thread.h"
+
+CThreadManager* CThreadManager::GetInstance() { return CLazySingleton<CThreadManager>::GetInstance(); }
+
+void CThreadManager::Release() { CLazySingleton<CThreadManager>::Release(); }
+
+CThreadManager::~CThreadManager() {
+    // Destroying an owned thread object joins its thread, whose last step
+    // needs the monitor: take the entries out and let them go unlocked.
+    std::list<Entry> owned;
+    {
+        CCriticalLock lock(&monitor_);
+        owned.swap(owned_);
+    }
+    owned.clear();
+}
+
+void CThreadManager::OnThreadStart(CThread* thread) {
+    CCriticalLock lock(&monitor_);
+    running_.push_back(thread);
+    monitor_.NotifyAll();
+}
+
+void CThreadManager::OnThreadEnd(CThread* thread) {
+    CCriticalLock lock(&monitor_);
+    auto it = std::find(running_.begin(), running_.end(), thread);
+    if (it != running_.end()) running_.erase(it);
+    for (Entry& entry : owned_)
+        if (entry.thread.get() == thread) entry.alive = false;
+    monitor_.NotifyAll();
+}
+
+void CThreadManager::AddThread(smart_ptr<CThread> thread, smart_ptr<CThreadCompanion> companion) {
+    // An entry without a thread would never end, and every wait would hang.
+    if (thread.IsNull()) throw CNullPointerException();
+    CCriticalLock lock(&monitor_);
+    owned_.push_back(Entry{std::move(thread), std::move(companion), true});
+}
+
+void CThreadManager::Purge() {
+    owned_.remove_if([](const Entry& entry) { return !entry.alive; });
+}
+
+bool CThreadManager::OnlyCallerLeft() {
+    const std::uint32_t self = platform::CurrentThreadId();
+    for (CThread* thread : running_)
+        if (thread->GetThreadId() != self) return false;
+    for (const Entry& entry : owned_)
+        if (entry.thread->GetThreadId() != self) return false;
+    return true;
+}
+
+void CThreadManager::WaitAllThreads() {
+    CCriticalLock lock(&monitor_);
+    for (;;) {
+        Purge();
+        if (running_.empty() && owned_.empty()) return;
+        monitor_.Wait(kInfinite);
+    }
+}
+
+bool CThreadManager::StopAllThreads() {
+    {
+        CCriticalLock lock(&stoppingLock_);
+        if (stopping_) return false;
+        stopping_ = true;
+    }
+    const std::uint32_t self = platform::CurrentThreadId();
+    CCriticalLock lock(&monitor_);
+    Purge();
+    while (!OnlyCallerLeft()) {
+        // Stop may reach back into the manager; walk a copy.
+        const std::vector<CThread*> running = running_;
+        for (CThread* thread : running)
+            if (thread->GetThreadId() != self) thread->Stop();
+        monitor_.Wait(kInfinite);
+        Purge();
+    }
+    return true;
+}
+
+int CThreadManager::StartApp(smart_ptr<CThread> thread) {
+    CThread* raw = thread.get();
+    AddThread(std::move(thread), smart_ptr<CThreadCompanion>());
+    const int result = raw->Start();
+    if (result == -1) {
+        // No thread will ever end this entry; drop it so waits can finish.
+        CCriticalLock lock(&monitor_);
+        for (Entry& entry : owned_)
+            if (entry.thread.get() == raw) entry.alive = false;
+        monitor_.NotifyAll();
+    }
+    return result;
+}
+
+int CThreadManager::RunAppThread(CThread* thread) { return StartApp(smart_ptr<CThread>(thread, true)); }
