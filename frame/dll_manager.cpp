@@ -4,6 +4,7 @@
 #include <new>
 
 #include "frame/file.h"
+#include "frame/singleton.h"
 #include "platform/diagnostics.h"
 #include "platform/module_loader.h"
 
@@ -102,8 +103,4 @@ int CDllManager::GetReferenceCount(const std::string& name) {
     return 0;
 }
 
-CDllManager* GetDllManager() {
-    // Made on first use (thread-safe), destroyed with the other statics at exit.
-    static CDllManager manager;
-    return &manager;
-}
+CDllManager* GetDllManager() { return CLazySingleton<CDllManager>::GetInstance(); }
