@@ -5,6 +5,7 @@
 
 #include "frame/memory_file.h"
 #include "frame/pack_archive.h"
+#include "frame/static_objects.h"
 
 namespace {
 
@@ -42,10 +43,19 @@ std::string& BaseFolder() {
 
 }  // namespace
 
-// The base folder is taken from the current directory on first use. (The
-// start-up list of static objects could set it before main; reading it
-// lazily gives the same folder, as nothing changes the current directory.)
 smart_ptr<std::vector<std::string>> CFile::SearchPaths;
+
+namespace {
+
+// At start-up the base folder becomes the process's current directory
+// (GetCurrentDir also takes it from there when it is still empty).
+const bool baseFolderAtStart = [] {
+    CStaticObjectList::GetInstance()->AddInitCallback(smart_ptr<IStaticCallback>(
+        new CFunctionCallback([] { CFile::SetCurrentDir(platform::CurrentDirectory()); }), true));
+    return true;
+}();
+
+}  // namespace
 
 CFile::~CFile() { Close(); }
 

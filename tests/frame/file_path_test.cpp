@@ -85,3 +85,18 @@ TEST(FilePath, SetCurrentDirTakesTheFolderOfAQuotedProgramPath) {
 }
 
 }  // namespace
+
+#include "frame/static_objects.h"
+#include "platform/file_system.h"
+
+namespace {
+
+TEST(FilePath, TheStartUpListSetsTheBaseFolderToTheCurrentDirectory) {
+    const std::string saved = CFile::GetCurrentDir();
+    CFile::SetCurrentDir("C:\\elsewhere\\");
+    CStaticObjectList::GetInstance()->RunInitCallbacks();
+    EXPECT_EQ(CFile::GetCurrentDir(), platform::CurrentDirectory());
+    CFile::SetCurrentDir(saved);
+}
+
+}  // namespace
