@@ -118,7 +118,8 @@ TEST_F(SmartPtrTest, DeleterWithoutOwnershipIsRefusedAndNothingIsDestroyed) {
 }
 
 TEST_F(SmartPtrTest, CallerSuppliedBlockDecidesDestruction) {
-    static int deletions = 0;
+    static int deletions;
+    deletions = 0;
     struct Recording : SmartPtrRefBlock {
         void Delete() override {
             ++deletions;
