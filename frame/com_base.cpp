@@ -6,14 +6,16 @@
 
 namespace {
 
+// Both live to the very end of the process: objects destroyed at exit may
+// still give their count back.
 CCriticalSection& Lock() {
-    static CCriticalSection lock;
-    return lock;
+    static CCriticalSection* const lock = new CCriticalSection;
+    return *lock;
 }
 
 CThreadLocal<int>& Count() {
-    static CThreadLocal<int> count;
-    return count;
+    static CThreadLocal<int>* const count = new CThreadLocal<int>;
+    return *count;
 }
 
 }  // namespace

@@ -41,9 +41,11 @@ public:
         }
     }
 
+    // Never destroyed: an exit handler may still need it at any point of the
+    // process's end.
     static CCriticalSection& Lock() {
-        static CCriticalSection lock;
-        return lock;
+        static CCriticalSection* const lock = new CCriticalSection;
+        return *lock;
     }
 
 private:
