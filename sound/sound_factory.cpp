@@ -1,0 +1,207 @@
+#include "sound/sound_factory.h"
+
+#include <algorithm>
+
+#include "frame/file.h"
+#include "sound/direct_sound.h"
+#include "sound/wave_output.h"
+#include "sound/wave_sound.h"
+
+CDirectSound* CDirectSoundCreator::Create() { return new CDirectSound; }
+
+CDirectMusic* CDirectMusicCreator::Create(CDirectSound*) { return nullptr; }
+
+void CDirectMusicCreator::Destroy(CDirectMusic* device) {
+    // Nothing makes a performance yet, so there is nothing to delete.
+    (void)device;
+}
+
+CWaveOutputDirectSound* CWaveOutputCreator::Create(CDirectSound* device) { return new CWaveOutputDirectSound(device); }
+
+// Everything the factory owns, shared with the deleters of its sounds so
+// that a sound released after the factory still finds its devices.
+struct CSoundFactory::State {
+    struct {
+        CDirectSoundCreator creator;
+        CDirectSound* device = nullptr;
+        int count = 0;
+    } directSound;
+    struct {
+        CDirectMusicCreator creator;
+        CDirectMusic* device = nullptr;
+        int count = 0;
+        CDirectSound* on = nullptr;
+    } directMusic;
+    struct {
+        CWaveOutputCreator creator;
+        CWaveOutputDirectSound* device = nullptr;
+        int count = 0;
+        CDirectSound* on = nullptr;
+    } waveOutput;
+    std::list<ISound*> sounds;
+    int primaryMidiKind = 2;
+    int fallbackMidiKind = 1;
+    smart_ptr<CSoundBufferOptions> options;
+    bool streamMode = false;
+
+    ~State() {
+        delete waveOutput.device;
+        if (directMusic.device) directMusic.creator.Destroy(directMusic.device);
+        delete directSound.device;
+    }
+
+    void AddRefDirectSound() {
+        if (directSound.count++ == 0) directSound.device = directSound.creator.Create();
+    }
+
+    void ReleaseDirectSound() {
+        if (directSound.count <= 0) return;
+        if (--directSound.count == 0) {
+            delete directSound.device;
+            directSound.device = nullptr;
+        }
+    }
+
+    void AddRefDirectMusic() {
+        AddRefDirectSound();
+        directMusic.on = directSound.device;
+        if (directMusic.count++ == 0) directMusic.device = directMusic.creator.Create(directMusic.on);
+    }
+
+    void ReleaseDirectMusic() {
+        if (directMusic.count <= 0) return;
+        if (--directMusic.count == 0) {
+            if (directMusic.device) directMusic.creator.Destroy(directMusic.device);
+            directMusic.device = nullptr;
+        }
+        ReleaseDirectSound();
+    }
+
+    void AddRefWaveOutput() {
+        AddRefDirectSound();
+        waveOutput.on = directSound.device;
+        if (waveOutput.count++ == 0) waveOutput.device = waveOutput.creator.Create(waveOutput.on);
+    }
+
+    void ReleaseWaveOutput() {
+        if (waveOutput.count <= 0) return;
+        if (--waveOutput.count == 0) {
+            delete waveOutput.device;
+            waveOutput.device = nullptr;
+        }
+        ReleaseDirectSound();
+    }
+};
+
+namespace {
+
+// Unlists and deletes a sound when its last handle goes, then drops the
+// device reference it held.
+class SoundDeleter : public SmartPtrRefBlock {
+public:
+    SoundDeleter(std::shared_ptr<CSoundFactory::State> state, ISound* sound, int kind)
+        : state_(std::move(state)), sound_(sound), kind_(kind) {}
+
+    void Delete() override {
+        auto& sounds = state_->sounds;
+        auto it = std::find(sounds.begin(), sounds.end(), sound_);
+        if (it != sounds.end()) sounds.erase(it);
+        delete sound_;
+        if (kind_ == 2) state_->ReleaseDirectMusic();
+        if (kind_ == 3) state_->ReleaseWaveOutput();
+    }
+
+private:
+    std::shared_ptr<CSoundFactory::State> state_;
+    ISound* sound_;
+    int kind_;
+};
+
+smart_ptr<ISound> NullSound() { return smart_ptr<ISound>(new CNullSound, true); }
+
+}  // namespace
+
+CSoundFactory::CSoundFactory() : state_(std::make_shared<State>()) {
+    state_->options.Add(new CSoundBufferOptions);
+    state_->options->SetStreamFactory(smart_ptr<CSoundStreamFactory>(new CSoundStreamFactory, true));
+}
+
+CSoundFactory::~CSoundFactory() = default;
+
+smart_ptr<ISound> CSoundFactory::Create(const std::string& name) {
+    std::string suffix = CFile::GetSuffix(name);
+    CFile::ToLower(suffix);
+    smart_ptr<ISound> sound = suffix == "mid" ? CreateMIDI() : CreateWave();
+    sound->Open(name);
+    return sound;
+}
+
+smart_ptr<ISound> CSoundFactory::CreateWave() {
+    smart_ptr<ISound> sound = CreateSound(3);
+    return sound ? sound : NullSound();
+}
+
+smart_ptr<ISound> CSoundFactory::CreateMIDI() {
+    smart_ptr<ISound> sound = CreateSound(state_->primaryMidiKind);
+    if (!sound) sound = CreateSound(state_->fallbackMidiKind);
+    return sound ? sound : NullSound();
+}
+
+smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
+    ISound* sound = nullptr;
+    switch (kind) {
+        case 0:
+            sound = new CNullSound;
+            break;
+        case 3: {
+            if (!CDirectSound::CanUseDirectSound()) return smart_ptr<ISound>();
+            AddRefWaveOutput();
+            GetWaveOutput()->SetOptions(GetOptions());
+            auto* wave = new CWaveSound(GetWaveOutput());
+            wave->SetStreamMode(IsStreamMode());
+            sound = wave;
+            break;
+        }
+        default:
+            // Kinds 1 and 2 are the MIDI outputs; none can be made yet.
+            return smart_ptr<ISound>();
+    }
+    smart_ptr<ISound> handle;
+    handle.Add(sound, true, 1, false, new SoundDeleter(state_, sound, kind));
+    state_->sounds.push_back(sound);
+    return handle;
+}
+
+std::list<ISound*>& CSoundFactory::GetSoundList() { return state_->sounds; }
+void CSoundFactory::AddRefDirectSound() { state_->AddRefDirectSound(); }
+void CSoundFactory::ReleaseDirectSound() { state_->ReleaseDirectSound(); }
+CDirectSound* CSoundFactory::GetDirectSound() { return state_->directSound.device; }
+void CSoundFactory::AddRefDirectMusic() { state_->AddRefDirectMusic(); }
+void CSoundFactory::ReleaseDirectMusic() { state_->ReleaseDirectMusic(); }
+CDirectMusic* CSoundFactory::GetDirectMusic() { return state_->directMusic.device; }
+void CSoundFactory::AddRefWaveOutput() { state_->AddRefWaveOutput(); }
+void CSoundFactory::ReleaseWaveOutput() { state_->ReleaseWaveOutput(); }
+CWaveOutputDirectSound* CSoundFactory::GetWaveOutput() { return state_->waveOutput.device; }
+
+void CSoundFactory::SetMIDIKinds(int primary, int fallback) {
+    state_->primaryMidiKind = primary;
+    state_->fallbackMidiKind = fallback;
+}
+
+smart_ptr<CSoundBufferOptions> CSoundFactory::GetOptions() { return state_->options; }
+
+void CSoundFactory::SetOptions(smart_ptr<CSoundBufferOptions> options) {
+    if (options == state_->options) return;
+    state_->options = options;
+}
+
+void CSoundFactory::SetStreamMode(bool on) { state_->streamMode = on; }
+bool CSoundFactory::IsStreamMode() { return state_->streamMode; }
+
+smart_ptr<CSoundStreamFactory> CSoundFactory::GetStreamFactory() {
+    return state_->options ? state_->options->GetStreamFactory() : smart_ptr<CSoundStreamFactory>();
+}
+
+int CSoundFactory::GetDirectSoundCount() const { return state_->directSound.count; }
+int CSoundFactory::GetDirectMusicCount() const { return state_->directMusic.count; }
+int CSoundFactory::GetWaveOutputCount() const { return state_->waveOutput.count; }
