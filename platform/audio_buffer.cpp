@@ -97,14 +97,12 @@ AudioResult AudioBuffer::GetCurrentPosition(std::uint32_t* play, std::uint32_t* 
     ++mixer_->positionReads_;
     const std::uint32_t align = format_.blockAlign;
     const std::uint32_t playByte = static_cast<std::uint32_t>(position_ >> 32) * align;
-    std::uint32_t writeByte = playByte;
-    if (playing_) {
-        // The writer keeps clear of the next 10 ms, as a device would of the
-        // block it is about to fetch.
-        const std::uint32_t rate = frequency_ ? frequency_ : format_.samplesPerSec;
-        const std::uint32_t leadFrames = std::min((rate + 99) / 100, frames_ / 2);
-        writeByte = (playByte + leadFrames * align) % size_;
-    }
+    // The writer keeps clear of the next 10 ms, as a device would of the
+    // block it is about to fetch. The lead stays while the buffer is
+    // stopped, so a pause does not look like the cursor running backwards.
+    const std::uint32_t rate = frequency_ ? frequency_ : format_.samplesPerSec;
+    const std::uint32_t leadFrames = std::min((rate + 99) / 100, frames_ / 2);
+    const std::uint32_t writeByte = (playByte + leadFrames * align) % size_;
     if (play) *play = playByte;
     if (write) *write = writeByte;
     return AudioResult::Ok;

@@ -47,7 +47,7 @@ public:
     // The position in bytes, rounded down to a whole frame.
     AudioResult SetCurrentPosition(std::uint32_t bytes);
     // play: the next byte to be mixed. write: where writing is safe from,
-    // a little ahead of play while the buffer plays, equal to it otherwise.
+    // 10 ms ahead of play.
     AudioResult GetCurrentPosition(std::uint32_t* play, std::uint32_t* write);
 
     AudioResult SetVolume(int hundredthsDb);  // kMinVolume..0

@@ -122,7 +122,7 @@ TEST(AudioMixer, CursorsAdvanceAndAOneShotStopsAtItsEnd) {
     std::uint32_t write = 99;
     buffer->GetCurrentPosition(&play, &write);
     EXPECT_EQ(play, 0u);
-    EXPECT_EQ(write, 0u);  // a stopped buffer's write cursor is its play cursor
+    EXPECT_EQ(write, 441u * 4u);  // 10 ms ahead
 
     buffer->Play(false);
     MixFrames(*mixer, 1000);

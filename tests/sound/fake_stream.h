@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct Clip {
     std::vector<std::uint8_t> bytes;
     int lengthOverride = 0;          // non-zero: what GetLength reports instead
     std::uint32_t maxRead = 0;       // non-zero: the most one Read delivers
+    // Bytes delivered by every reader of this clip, so far.
+    std::shared_ptr<std::uint64_t> delivered = std::make_shared<std::uint64_t>(0);
 };
 
 // 16-bit samples whose value tells their index: frame f, channel c -> f*2+c+1
@@ -62,6 +65,7 @@ public:
         if (clip_.maxRead) n = std::min<std::uint64_t>(n, clip_.maxRead);
         std::memcpy(buffer, clip_.bytes.data() + position_, n);
         position_ += n;
+        *clip_.delivered += n;
         return static_cast<int>(n);
     }
     platform::WaveFormat* GetFormat() override { return &clip_.format; }
