@@ -1,0 +1,208 @@
+#include "sound/stream_sound.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "sound/wave_output.h"
+#include "sound/wave_sound.h"
+#include "sound_fixture.h"
+
+namespace {
+
+class StreamSoundTest : public SoundTest {
+protected:
+    StreamSoundTest() { factory_.SetStreamMode(true); }
+
+    // Lets the worker look at the cursors, after the clock moved, long enough
+    // to have finished one whole refill step (a step reads them twice).
+    void LetTheWorkerCatchUp(ISound& sound) {
+        auto output = Output();
+        const std::uint64_t start = output->Mixer().PositionReads();
+        for (int i = 0; i < 5000; ++i) {
+            if (output->Mixer().PositionReads() >= start + 3 || !sound.IsPlay()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        FAIL() << "the worker stopped polling";
+    }
+
+    // Plays on for ms of output in steps, the worker keeping up.
+    void PlayFor(ISound& sound, std::uint32_t ms, std::uint32_t step = 100) {
+        for (std::uint32_t done = 0; done < ms; done += step) {
+            clock_->Advance(std::min(step, ms - done));
+            LetTheWorkerCatchUp(sound);
+        }
+    }
+
+    CStreamSound* Stream(smart_ptr<ISound>& sound) {
+        return static_cast<CStreamSound*>(static_cast<CWaveSound*>(sound.get())->GetImplementation());
+    }
+};
+
+TEST_F(StreamSoundTest, TheRingHoldsThreeSecondsAndTheFirstFillMost) {
+    Clip& clip = AddClip("bgm.wav", CountingClip(44100, 2, 44100 * 5));
+    smart_ptr<ISound> sound = factory_.Create("bgm.wav");
+    EXPECT_EQ(Stream(sound)->GetType(), 4);
+    EXPECT_EQ(sound->GetLength(), 5000);
+    ASSERT_EQ(sound->Play(), 0);
+    EXPECT_EQ(Stream(sound)->GetSoundBuffer()->GetBuffer()->Size(), 529200u);  // 3 × 176400
+    EXPECT_EQ(*clip.delivered, 463048u);  // 463050 down to a multiple of 4
+    sound->Stop();
+}
+
+TEST_F(StreamSoundTest, ALoopingStreamHasNoGap) {
+    const std::uint32_t frames = 44100 * 7 / 10;  // 0.7 s, shorter than the first fill
+    const Clip& clip = AddClip("loop.wav", CountingClip(44100, 2, frames));
+    smart_ptr<ISound> sound = factory_.Create("loop.wav");
+    sound->SetLoopPlay(true);
+    ASSERT_EQ(sound->Play(), 0);
+    PlayFor(*sound, 8000);
+    EXPECT_TRUE(sound->IsPlay());
+
+    const auto heard = Heard();
+    ASSERT_EQ(heard.size(), 44100u * 8 * 2);
+    const std::size_t period = static_cast<std::size_t>(frames) * 2;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], ClipSample(clip, i % period)) << "sample " << i << " of pass " << i / period;
+    // The position wraps with the file.
+    EXPECT_EQ(sound->GetCurrentPos(), static_cast<int>(8000 % 700));
+    sound->Stop();
+    EXPECT_FALSE(sound->IsPlay());
+}
+
+TEST_F(StreamSoundTest, LongFilesStreamThroughManyRefills) {
+    Clip clip = CountingClip(22050, 1, 22050 * 10);
+    clip.maxRead = 4096;  // a reader that delivers in small pieces
+    AddClip("long.wav", clip);
+    smart_ptr<ISound> sound = factory_.Create("long.wav");
+    sound->SetVolume(-600);
+    ASSERT_EQ(sound->Play(), 0);
+    PlayFor(*sound, 9000, 250);
+    EXPECT_EQ(sound->GetCurrentPos(), 9000);
+    const auto heard = Heard();
+    // Every output frame at an even index is a source sample, at half amplitude.
+    for (std::size_t k = 0; k < 44100 * 9; k += 2) {
+        const double expected = ClipSample(clip, k / 2) * 0.501187;
+        ASSERT_NEAR(heard[2 * k], expected, 1.0) << k;
+    }
+    EXPECT_EQ(sound->GetVolume(), -600);
+}
+
+TEST_F(StreamSoundTest, AShortFileEndsAndStops) {
+    const std::uint32_t frames = 44100 / 2;
+    const Clip& clip = AddClip("short.wav", CountingClip(44100, 2, frames));
+    smart_ptr<ISound> sound = factory_.Create("short.wav");
+    ASSERT_EQ(sound->Play(), 0);
+    PlayFor(*sound, 4000);
+    EXPECT_FALSE(sound->IsPlay());
+    EXPECT_EQ(sound->GetCurrentPos(), 0);  // rewound
+    const auto heard = Heard();
+    for (std::size_t i = 0; i < frames * 2; ++i) ASSERT_EQ(heard[i], ClipSample(clip, i)) << i;
+    for (std::size_t i = frames * 2; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
+
+    ASSERT_EQ(sound->Play(), 0);  // and plays again from the start
+    clock_->Advance(10);
+    EXPECT_EQ(Heard()[heard.size()], ClipSample(clip, 0));
+    sound->Stop();
+}
+
+TEST_F(StreamSoundTest, PauseAndReplayKeepThePosition) {
+    const Clip& clip = AddClip("v.wav", CountingClip(44100, 2, 44100 * 4));
+    smart_ptr<ISound> sound = factory_.Create("v.wav");
+    ASSERT_EQ(sound->Play(), 0);
+    PlayFor(*sound, 300);
+    EXPECT_EQ(sound->Pause(), 0);
+    EXPECT_FALSE(sound->IsPlay());
+    PlayFor(*sound, 500);
+    EXPECT_EQ(sound->Stop(), 0);  // a paused stream stays paused
+    EXPECT_EQ(sound->GetCurrentPos(), 300);
+    EXPECT_EQ(sound->Replay(), 0);
+    EXPECT_TRUE(sound->IsPlay());
+    PlayFor(*sound, 300);
+    EXPECT_EQ(sound->GetCurrentPos(), 600);
+    const auto heard = Heard();
+    const std::size_t paused = 44100 * 3 / 10 * 2;
+    const std::size_t resumed = 44100 * 8 / 10 * 2;
+    EXPECT_EQ(heard[paused - 1], ClipSample(clip, paused - 1));
+    for (std::size_t i = paused; i < resumed; ++i) ASSERT_EQ(heard[i], 0) << i;
+    for (std::size_t i = resumed; i < heard.size(); ++i) ASSERT_EQ(heard[i], ClipSample(clip, i - resumed + paused)) << i;
+    sound->Stop();
+}
+
+TEST_F(StreamSoundTest, PositionAndRestart) {
+    const Clip& clip = AddClip("v.wav", CountingClip(44100, 2, 44100 * 4));
+    smart_ptr<ISound> sound = factory_.Create("v.wav");
+    EXPECT_EQ(sound->SetCurrentPos(1500), 0);
+    EXPECT_EQ(sound->GetCurrentPos(), 1500);
+    ASSERT_EQ(sound->Play(), 0);  // from the position set
+    PlayFor(*sound, 200);
+    EXPECT_EQ(sound->GetCurrentPos(), 1700);
+    EXPECT_EQ(Heard()[0], ClipSample(clip, 44100 * 3 / 2 * 2));
+    EXPECT_EQ(sound->Play(), 0);  // a playing sound starts over
+    EXPECT_EQ(sound->GetCurrentPos(), 0);
+    const std::size_t restart = Heard().size();
+    PlayFor(*sound, 100);
+    EXPECT_EQ(Heard()[restart], ClipSample(clip, 0));
+    sound->Stop();
+}
+
+TEST_F(StreamSoundTest, ClosingOrDroppingAPausedStreamEndsItsWorker) {
+    AddClip("v.wav", CountingClip(44100, 2, 44100 * 4));
+    smart_ptr<ISound> sound = factory_.Create("v.wav");
+    ASSERT_EQ(sound->Play(), 0);
+    PlayFor(*sound, 100);
+    sound->Pause();
+    EXPECT_EQ(sound->Close(), 0);
+    const std::uint64_t reads = Output()->Mixer().PositionReads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(Output()->Mixer().PositionReads(), reads);  // nobody polls any more
+    EXPECT_EQ(sound->GetFileName(), "");
+
+    smart_ptr<ISound> other = factory_.Create("v.wav");
+    ASSERT_EQ(other->Play(), 0);
+    other->Pause();
+    other.Release();  // joins the worker before the sound goes (the sanitizers watch)
+    const std::uint64_t after = Output()->Mixer().PositionReads();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    EXPECT_EQ(Output()->Mixer().PositionReads(), after);
+}
+
+TEST_F(StreamSoundTest, AStreamOfNoLengthIsNotOpen) {
+    Clip empty = CountingClip(44100, 2, 0);
+    AddClip("empty.wav", empty);
+    Clip unknown = CountingClip(44100, 2, 100);
+    unknown.lengthOverride = -1;
+    AddClip("unknown.wav", unknown);
+    for (const char* name : {"empty.wav", "unknown.wav", "missing.wav"}) {
+        smart_ptr<ISound> sound = factory_.Create(name);
+        EXPECT_EQ(sound->Play(), 1) << name;
+        EXPECT_FALSE(sound->IsPlay());
+        EXPECT_EQ(sound->GetCurrentPos(), -1);
+        EXPECT_EQ(sound->SetCurrentPos(0), 1);
+    }
+}
+
+TEST_F(StreamSoundTest, SwitchingModesKeepsNameLoopAndVolume) {
+    factory_.SetStreamMode(false);
+    AddClip("v.wav", CountingClip(44100, 2, 44100));
+    smart_ptr<ISound> sound = factory_.Create("v.wav");
+    auto* front = static_cast<CWaveSound*>(sound.get());
+    sound->SetLoopPlay(true);
+    sound->SetVolume(-1500);
+    sound->Play();
+    front->SetStreamMode(false);  // the same mode: nothing changes
+    EXPECT_TRUE(sound->IsPlay());
+    front->SetStreamMode(true);
+    EXPECT_EQ(front->GetImplementation()->GetType(), 4);
+    EXPECT_FALSE(sound->IsPlay());
+    EXPECT_EQ(sound->GetFileName(), "v.wav");
+    EXPECT_TRUE(sound->IsLoopPlay());
+    EXPECT_EQ(sound->GetVolume(), -1500);
+    EXPECT_EQ(sound->GetType(), 5);
+    front->SetStreamMode(false);
+    EXPECT_EQ(front->GetImplementation()->GetType(), 3);
+    EXPECT_EQ(sound->GetVolume(), -1500);
+    EXPECT_EQ(sound->GetLength(), 1000);
+}
+
+}  // namespace
