@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/exceptions.h"
@@ -17,16 +20,29 @@ smart_ptr<IStaticCallback> Callback(std::function<void()> f) {
     return smart_ptr<IStaticCallback>(new CFunctionCallback(std::move(f)), true);
 }
 
+// The process-wide list keeps its callbacks for good, and other tests run
+// it too: the callbacks here write to a log that outlives every test.
+std::vector<std::string>& Log() {
+    static auto* log = new std::vector<std::string>;
+    return *log;
+}
+
 TEST(AppInitializer, RunsStartAndExitCallbacksAroundItsLife) {
-    std::vector<std::string> log;
-    CStaticObjectList* list = CStaticObjectList::GetInstance();
-    list->AddInitCallback(Callback([&] { log.push_back("init 1"); }));
-    list->AddInitCallback(Callback([&] {
-        log.push_back("init 2");
-        // Added while the list runs: runs in the same walk.
-        CStaticObjectList::GetInstance()->AddInitCallback(Callback([&] { log.push_back("init 3"); }));
-    }));
-    list->AddExitCallback(Callback([&] { log.push_back(IsProcessMultiThreaded() ? "exit, threaded" : "exit"); }));
+    static const bool registered = [] {
+        CStaticObjectList* list = CStaticObjectList::GetInstance();
+        list->AddInitCallback(Callback([] { Log().push_back("init 1"); }));
+        list->AddInitCallback(Callback([] {
+            Log().push_back("init 2");
+            // Added while the list runs: runs in the same walk (once).
+            static bool added = false;
+            if (!std::exchange(added, true))
+                CStaticObjectList::GetInstance()->AddInitCallback(Callback([] { Log().push_back("init 3"); }));
+        }));
+        list->AddExitCallback(Callback([] { Log().push_back(IsProcessMultiThreaded() ? "exit, threaded" : "exit"); }));
+        return true;
+    }();
+    ASSERT_TRUE(registered);
+    Log().clear();
     EXPECT_EQ(CAppInitializer::GetAppInitializer(), nullptr);
     {
         char cmdLine[] = "-window";
@@ -35,12 +51,11 @@ TEST(AppInitializer, RunsStartAndExitCallbacksAroundItsLife) {
         EXPECT_STREQ(CAppInitializer::GetAppInitializer()->GetCmdLine(), "-window");
         EXPECT_EQ(initializer.GetShowCmd(), 5);
         EXPECT_TRUE(IsProcessMultiThreaded());
-        log.push_back("running");
+        Log().push_back("running");
     }
     EXPECT_FALSE(IsProcessMultiThreaded());
     EXPECT_EQ(CAppInitializer::GetAppInitializer(), nullptr);
-    EXPECT_EQ(log, (std::vector<std::string>{"init 1", "init 2", "init 3", "running", "exit"}));
-    CStaticObjectList::Release();
+    EXPECT_EQ(Log(), (std::vector<std::string>{"init 1", "init 2", "init 3", "running", "exit"}));
 }
 
 TEST(AppInitializer, ItsEndWaitsForEveryThread) {
@@ -64,12 +79,17 @@ TEST(StaticObjectList, EmptyCallbackEntryIsANullPointerError) {
     CStaticObjectList list;
     list.AddExitCallback(smart_ptr<IStaticCallback>());
     EXPECT_THROW(list.RunExitCallbacks(), CNullPointerException);
-    // At the initializer's end the same fault is reported, not thrown.
-    CStaticObjectList::GetInstance()->AddExitCallback(smart_ptr<IStaticCallback>());
-    testing::internal::CaptureStderr();
-    { CAppInitializer initializer(nullptr, nullptr, "", 0); }
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Null pointer"), std::string::npos);
-    CStaticObjectList::Release();
+}
+
+TEST(StaticObjectListDeathTest, EmptyEntryAtTheInitializersEndIsReportedNotThrown) {
+    // In a child process: the broken entry stays in the process-wide list.
+    EXPECT_EXIT(
+        {
+            CStaticObjectList::GetInstance()->AddExitCallback(smart_ptr<IStaticCallback>());
+            { CAppInitializer initializer(nullptr, nullptr, "", 0); }
+            std::exit(3);
+        },
+        testing::ExitedWithCode(3), "Null pointer");
 }
 
 }  // namespace
