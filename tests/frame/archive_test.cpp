@@ -75,6 +75,15 @@ TEST(PackArchive, PackedOnlyWhenSmallerInTheNewerLayouts) {
     CFile file;
     ASSERT_EQ(file.Read("p\\a"), 0);
     EXPECT_EQ(Loaded(file), text);  // unpacked to exactly 100 bytes
+    // Equal sizes mean stored as is, whatever the bytes look like.
+    std::string raw;
+    for (int i = 0; i < 100; ++i) raw += static_cast<char>(i * 37 + (i >> 2));
+    const std::string asIs = Archive(2, {{"r", V(raw)}});
+    std::memcpy(&stored, asIs.data() + 12 + 40, 4);
+    ASSERT_EQ(stored, 100u);
+    dir.Put("r.dat", asIs);
+    ASSERT_EQ(file.Read("r\\r"), 0);
+    EXPECT_EQ(Loaded(file), raw);
 }
 
 TEST(PackArchive, NearestSourceWins) {
