@@ -19,6 +19,10 @@ BltKernelRegistry BuildRegistry() {
     BltKernelRegistry registry;
     RegisterCopyKernels(registry);
     RegisterKeyCopyKernels(registry);
+    RegisterAddSubKernels(registry);
+    RegisterLevelAddSubKernels(registry);
+    RegisterBlendKernels(registry);
+    RegisterMixKernels(registry);
     return registry;
 }
 

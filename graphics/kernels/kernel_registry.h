@@ -49,3 +49,7 @@ inline BltKernel FindBltKernel(std::uint32_t op, SurfaceType dst, SurfaceType sr
 // Kernel families.
 void RegisterCopyKernels(BltKernelRegistry& registry);     // op 0
 void RegisterKeyCopyKernels(BltKernelRegistry& registry);  // op 1
+void RegisterAddSubKernels(BltKernelRegistry& registry);       // ops 2 to 5
+void RegisterLevelAddSubKernels(BltKernelRegistry& registry);  // ops 6 to 9
+void RegisterBlendKernels(BltKernelRegistry& registry);        // ops 10, 13, 14, 15
+void RegisterMixKernels(BltKernelRegistry& registry);          // ops 16, 17

@@ -145,7 +145,7 @@ void ReferencePixel(unsigned op, SurfaceType dt, SurfaceType st, std::uint8_t* d
         case 1:
             if (!IsKey(st, s, v.colorKey)) Copy(dt, st, d, s);
             break;
-        default: break;
+        default: ArithmeticPixel(op, dt, st, d, s, v); break;
     }
 }
 

@@ -34,6 +34,10 @@ struct OpValues {
 void ReferencePixel(unsigned op, SurfaceType dstType, SurfaceType srcType, std::uint8_t* d, const std::uint8_t* s,
                     const OpValues& values);
 
+// Ops 2 to 10 and 13 to 17 for one pixel (reference_arith.cpp).
+void ArithmeticPixel(unsigned op, SurfaceType dstType, SurfaceType srcType, std::uint8_t* d, const std::uint8_t* s,
+                     const OpValues& values);
+
 // The whole blit on dst's memory (the caller has checked the pair is served).
 void ReferenceBlt(unsigned op, CSurfaceInfo& dst, const CSurfaceInfo& src, const BltParam& param,
                   const OpValues& values);
