@@ -1,30 +1,31 @@
-// Picture plug-ins through the host's module loader.
+// Picture plug-ins through the platform's module loader.
 
 #include "platform/image_decoder_plugin.h"
 
-#include <dlfcn.h>
-
 #include <climits>
 #include <cstdlib>
+
+#include "platform/module_loader.h"
 
 namespace platform {
 
 void FreePluginBlock(PluginBlock* block) { std::free(block); }
 
-std::unique_ptr<PicturePlugin> PicturePlugin::Open(const std::string& hostPath) {
-    void* module = dlopen(hostPath.c_str(), RTLD_NOW | RTLD_LOCAL);
+std::unique_ptr<PicturePlugin> PicturePlugin::Open(const std::string& systemPath) {
+    std::string error;
+    ModuleHandle module = LoadModule(systemPath, error);
     if (module == nullptr) return nullptr;
     std::unique_ptr<PicturePlugin> plugin(new PicturePlugin);
     plugin->module_ = module;
-    plugin->isSupported_ = reinterpret_cast<PluginIsSupported>(dlsym(module, "IsSupported"));
-    plugin->getPictureInfo_ = reinterpret_cast<PluginGetPictureInfo>(dlsym(module, "GetPictureInfo"));
-    plugin->getPicture_ = reinterpret_cast<PluginGetPicture>(dlsym(module, "GetPicture"));
+    plugin->isSupported_ = reinterpret_cast<PluginIsSupported>(FindModuleSymbol(module, "IsSupported"));
+    plugin->getPictureInfo_ = reinterpret_cast<PluginGetPictureInfo>(FindModuleSymbol(module, "GetPictureInfo"));
+    plugin->getPicture_ = reinterpret_cast<PluginGetPicture>(FindModuleSymbol(module, "GetPicture"));
     if (!plugin->isSupported_ || !plugin->getPictureInfo_ || !plugin->getPicture_) return nullptr;
     return plugin;
 }
 
 PicturePlugin::~PicturePlugin() {
-    if (module_) dlclose(module_);
+    FreeModule(module_);
 }
 
 int PicturePlugin::IsSupported(const std::uint8_t* head) const { return isSupported_(nullptr, head); }

@@ -54,9 +54,10 @@ void FreePluginBlock(PluginBlock* block);
 // One loaded plug-in; the library stays loaded as long as the object lives.
 class PicturePlugin {
 public:
-    // Loads the library at the host path and finds its three functions
-    // ("IsSupported", "GetPictureInfo", "GetPicture"); null when either fails.
-    static std::unique_ptr<PicturePlugin> Open(const std::string& hostPath);
+    // Loads the library the system path names (as any plug-in module is
+    // found) and its three functions ("IsSupported", "GetPictureInfo",
+    // "GetPicture"); null when either fails.
+    static std::unique_ptr<PicturePlugin> Open(const std::string& systemPath);
     ~PicturePlugin();
     PicturePlugin(const PicturePlugin&) = delete;
     PicturePlugin& operator=(const PicturePlugin&) = delete;

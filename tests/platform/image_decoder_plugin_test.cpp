@@ -7,6 +7,7 @@
 
 #include <climits>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -62,9 +63,22 @@ TEST(PicturePlugin, SamplePluginHandsOverADecodableDib) {
     EXPECT_EQ(bits, nullptr);
 }
 
+// A library this process has loaded anyway, which exports none of the three.
+std::string LoadedMathLibrary() {
+    std::ifstream maps("/proc/self/maps");
+    std::string line;
+    while (std::getline(maps, line)) {
+        std::size_t at = line.find('/');
+        if (at != std::string::npos && line.find("/libm.so") != std::string::npos) return line.substr(at);
+    }
+    return std::string();
+}
+
 TEST(PicturePlugin, MissingLibraryOrEntriesGiveNothing) {
     EXPECT_EQ(platform::PicturePlugin::Open(BesideTests("no-such-plugin.so")), nullptr);
-    EXPECT_EQ(platform::PicturePlugin::Open("libm.so.6"), nullptr);  // loads, but has none of the three
+    const std::string libm = LoadedMathLibrary();
+    ASSERT_FALSE(libm.empty());
+    EXPECT_EQ(platform::PicturePlugin::Open(libm), nullptr);
 }
 
 }  // namespace
