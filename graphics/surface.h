@@ -51,13 +51,27 @@ public:
     virtual int Resize(int width, int height) = 0;
     virtual SurfaceType GetSurfaceType() { return GetSurfaceInfo()->type; }
     virtual int CreateSurface(int width, int height, SurfaceType type) = 0;
+    // Fills this surface from a picture file (graphic_loader_surface.cpp):
+    // 0 done; -1 not readable; -2 not a picture; -3 surface not made; -4 no
+    // temporary plane; -5 not painted (the surface is cleared); else the
+    // result of the converting copy.
+    virtual int LoadFromFile(const std::string& fileName, SurfaceType type);
     virtual int Clear(const Rect* rect) { return Effect(0, rect, nullptr); }
     virtual void SetFillColor(std::uint32_t color) { GetSurfaceInfo()->fillColor = color; }
     virtual std::uint32_t GetFillColor() { return GetSurfaceInfo()->fillColor; }
     virtual int Load(const std::string& /*fileName*/) { return 0; }
+    virtual int SaveBitmap(const std::string& fileName, const Rect* rect) {
+        return GetSurfaceInfo()->SaveBitmap(fileName, rect);
+    }
+    virtual int SaveVOZ(const std::string& fileName, const Rect* rect, bool compress) {
+        return GetSurfaceInfo()->SaveVOZ(fileName, rect, compress);
+    }
     virtual int Release() { return 0; }
     virtual CSurfaceInfo* GetSurfaceInfo() { return &info[0]; }
     virtual const CSurfaceInfo* GetSurfaceInfo() const { return &info[0]; }
+    // A new surface of the same concrete kind, bound to the same screen, held
+    // with ownership in out. Kinds that cannot make one leave out empty.
+    virtual void CreateNew(smart_ptr<CSurface>& out) { out.Release(); }
     virtual ~CSurface() {
         lockRef.Release();
         info.Release();

@@ -3,6 +3,7 @@
 // blits, effects and pixel reads operate directly.
 
 #include <cstdint>
+#include <string>
 
 #include "frame/smart_ptr.h"
 #include "graphics/geometry.h"
@@ -51,6 +52,15 @@ public:
     // descriptor throws.
     int Unlock() override;
     ~CSurfaceInfo() override = default;
+
+    // A rectangle (null: the whole surface; clipped to it) as a 24-bit
+    // bottom-up BMP file (bmp_writer.cpp). -1 an empty rectangle or no
+    // memory, -2 a type that does not convert (nothing is written), else the
+    // result of CFile::Write.
+    virtual int SaveBitmap(const std::string& name, const Rect* rect);
+    // The same as a VOZ picture, LZSS-packed when asked and smaller
+    // (voz_writer.cpp); the same results.
+    virtual int SaveVOZ(const std::string& name, const Rect* rect, bool compress);
 
     // Draws from source into this surface (general_blt.cpp). 0 done or
     // nothing to do, 1 refused, 2 no kernel for the pair.

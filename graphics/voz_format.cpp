@@ -1,5 +1,8 @@
 #include "graphics/voz_format.h"
 
+#include <memory>
+
+#include "frame/lzss.h"
 #include "graphics/bmp_format.h"
 #include "platform/image_decoder.h"
 
@@ -35,6 +38,25 @@ Check Validate(const std::uint8_t* data, std::size_t size, Header* out) {
     if (h.compressed != 0 && h.storedSize == 0) return Check::Damaged;
     if (out) *out = h;
     return Check::Ok;
+}
+
+bool Pack(const std::uint8_t* pixels, std::size_t size, std::vector<std::uint8_t>& out) {
+    out.clear();
+    if (size > UINT32_MAX) return false;
+    auto codec = std::make_unique<CLZSS>();  // some 70 kB of ring and tree
+    std::uint8_t* packed = nullptr;
+    std::uint32_t packedSize = 0;
+    if (codec->Encode(pixels, &packed, static_cast<std::uint32_t>(size), &packedSize, true) != 0) return false;
+    out.assign(packed, packed + packedSize);
+    delete[] packed;
+    return true;
+}
+
+bool Unpack(const std::uint8_t* stored, std::size_t storedSize, std::uint8_t* out, std::size_t outSize) {
+    if (storedSize > UINT32_MAX || outSize > UINT32_MAX) return false;
+    auto codec = std::make_unique<CLZSS>();
+    return codec->Decode(stored, static_cast<std::uint32_t>(storedSize), &out, static_cast<std::uint32_t>(outSize),
+                         false) == 0;
 }
 
 }  // namespace voz

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace voz {
 
@@ -31,5 +32,12 @@ enum class Check { Ok, NotVoz, Damaged };
 // of exactly width x height x 4; stored data inside the file, and for raw
 // data at least the unpacked size of it.
 Check Validate(const std::uint8_t* data, std::size_t size, Header* out);
+
+// LZSS-packs the pixels; false (out left empty) when they do not pack smaller
+// or are too short to try.
+bool Pack(const std::uint8_t* pixels, std::size_t size, std::vector<std::uint8_t>& out);
+// Unpacks exactly outSize bytes, reading no more than storedSize packed
+// bytes; false when the packed data ends first.
+bool Unpack(const std::uint8_t* stored, std::size_t storedSize, std::uint8_t* out, std::size_t outSize);
 
 }  // namespace voz
