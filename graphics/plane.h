@@ -26,6 +26,7 @@ public:
 class CPlaneFactory {
 public:
     explicit CPlaneFactory(CScreenBinding* screen) : screen_(screen) {}
+    virtual ~CPlaneFactory() = default;
 
     // A new DIB surface bound to the factory's screen; null without memory.
     virtual CSurface* CreatePlane();
