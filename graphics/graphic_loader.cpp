@@ -302,8 +302,9 @@ int CGraphicLoader::GetPalette(PaletteEntry* entries) {
         case 8: wanted = 236; break;
         default: return 0;
     }
-    const std::size_t size = DataSize();
-    const std::size_t available = size > tableAt ? (size - tableAt) / entrySize : 0;
+    // The table ends where the pixels begin.
+    const std::size_t end = std::size_t(bmpBits_ - bmpFile_) > tableAt ? std::size_t(bmpBits_ - bmpFile_) : DataSize();
+    const std::size_t available = end > tableAt ? (end - tableAt) / entrySize : 0;
     if (!core) {
         const std::uint32_t used = bmp::ReadU32(bmpInfo_ + 32);
         if (used != 0) wanted = int(std::min<std::uint32_t>(std::uint32_t(wanted), used));
