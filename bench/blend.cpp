@@ -204,11 +204,12 @@ public:
             if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
             const auto it = r.counters.find("items_per_second");
             if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-            seconds[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+            wall[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
+            cpu[r.benchmark_name()] = r.cpu_accumulated_time / static_cast<double>(r.iterations);
         }
         ConsoleReporter::ReportRuns(runs);
     }
-    std::map<std::string, double> rates, seconds;
+    std::map<std::string, double> rates, wall, cpu;
 };
 
 }  // namespace
@@ -238,8 +239,9 @@ int main(int argc, char** argv) {
         std::printf("\n");
     }
     for (const char* frame : {"frame/xrgb8888", "frame/rgb565"}) {
-        const auto it = reporter.seconds.find(frame);
-        if (it != reporter.seconds.end()) std::printf("%-32s %9.3f ms per frame\n", frame, it->second * 1e3);
+        if (!reporter.cpu.count(frame)) continue;
+        std::printf("%-32s %9.3f ms per frame (CPU), %.3f ms wall\n", frame, reporter.cpu[frame] * 1e3,
+                    reporter.wall[frame] * 1e3);
     }
     benchmark::Shutdown();
     return 0;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "graphics/kernels/byte_rows_sse2.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_helpers.h"
@@ -82,6 +83,15 @@ struct AddSubPixel {
             if constexpr (IsXrgb32(D)) d[3] = static_cast<std::uint8_t>(Add ? d[3] + s[3] : d[3] - s[3]);
         }
     }
+
+#if defined(MORVEL_SSE2_ROWS)
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires(IsXrgb32(D) && IsArgb32(S))
+    {
+        for (int i = rows::AddAlphaRow<Add, !Add && D == Xbgr8888>(d, s, n); i < n; ++i)
+            (*this)(d + 4 * i, s + 4 * i);
+    }
+#endif
 };
 
 // Operations 6 (Add) and 7.

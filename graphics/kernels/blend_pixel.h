@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "graphics/kernels/byte_rows_sse2.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_helpers.h"
@@ -82,6 +83,34 @@ struct AlphaBlendPixel {
             FinishBytePixel<D>(d);
         }
     }
+
+    // Pictures are mostly transparent or opaque: rows 0 and 15 give the
+    // destination's or the source's colour as they are (the 555 table drops
+    // bit 15), without the two table reads.
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires(IsRgb16(D))
+    {
+        constexpr std::uint16_t kColour = Is565(D) ? 0xFFFF : 0x7FFF;
+        for (int i = 0; i < n; ++i) {
+            const int a = pixel::Alpha16(s + 4 * i);
+            std::uint8_t* dp = d + 2 * i;
+            if (a == 15)
+                pixel::Store16(dp, pixel::Load16(s + 4 * i) & kColour);
+            else if (a == 0)
+                pixel::Store16(dp, pixel::Load16(dp) & kColour);
+            else
+                (*this)(dp, s + 4 * i);
+        }
+    }
+
+#if defined(MORVEL_SSE2_ROWS)
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires(IsXrgb32(D))
+    {
+        for (int i = rows::BlendRow<rows::Weight::SourceAlpha, false>(d, s, n, 0, 0); i < n; ++i)
+            (*this)(d + 4 * i, s + 4 * i);
+    }
+#endif
 };
 
 // Operation 13 (and 15 on alpha destinations); with KeepEqual, operation
@@ -112,6 +141,17 @@ struct LevelBlendPixel {
             FinishBytePixel<D>(d);
         }
     }
+
+#if defined(MORVEL_SSE2_ROWS)
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires((IsXrgb32(D) || IsArgb32(D)) && (IsXrgb32(S) || IsArgb32(S)))
+    {
+        constexpr auto kWeight = IsArgb32(S) ? rows::Weight::SourceAlphaTimesLevel : rows::Weight::Level;
+        constexpr bool kSwap = SourceByte(D, S, 0) == 2;
+        for (int i = rows::BlendRow<kWeight, kSwap>(d, s, n, level, IsArgb32(D) ? 255 : 0); i < n; ++i)
+            (*this)(d + 4 * i, s + 4 * i);
+    }
+#endif
 
     int level;
 };

@@ -1,0 +1,107 @@
+#pragma once
+// Unstretched rows of 4-byte pixels four at a time in SSE2 registers, for the
+// blends and adds a 32-bit screen runs every frame (characters, message
+// windows, fades). Each lane computes the per-pixel operation's own integer
+// formula in 16 bits (every product is at most 255 * 255, and
+// floor(t / 255) = (t + 1 + (t >> 8)) >> 8 there), so results are the same
+// bit for bit. The functions return how many pixels they did, a multiple of
+// four; the caller finishes the row pixel by pixel. Without SSE2 nothing is
+// declared and the kernels keep their per-pixel rows.
+
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+
+#define MORVEL_SSE2_ROWS 1
+
+namespace blit::rows {
+
+// Where a blend's weight comes from.
+enum class Weight { SourceAlpha, SourceAlphaTimesLevel, Level };
+
+inline __m128i Div255(__m128i t) {
+    return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(t, _mm_set1_epi16(1)), _mm_srli_epi16(t, 8)), 8);
+}
+
+// Two pixels in 16-bit lanes; Swap exchanges the first and third channel.
+template <bool Swap>
+inline __m128i Order(__m128i v) {
+    if constexpr (Swap)
+        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
+    else
+        return v;
+}
+
+// The fourth lane of each pixel spread over its four lanes.
+inline __m128i SpreadAlpha(__m128i v) {
+    return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
+}
+
+// d + w * (s - d) / 255, truncated toward zero, per lane.
+inline __m128i Toward(__m128i d, __m128i s, __m128i w) {
+    const __m128i e = _mm_sub_epi16(s, d);
+    const __m128i sign = _mm_srai_epi16(e, 15);
+    const __m128i m = Div255(_mm_mullo_epi16(w, _mm_sub_epi16(_mm_xor_si128(e, sign), sign)));
+    return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(m, sign), sign));
+}
+
+// Colour bytes blended toward the source; the fourth destination byte
+// becomes `fourth` (0 for Xrgb, 255 for Argb destinations).
+template <Weight W, bool Swap>
+inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
+    const __m128i zero = _mm_setzero_si128(), lv = _mm_set1_epi16(static_cast<short>(level));
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF), top = _mm_set1_epi32(static_cast<int>(fourth) << 24);
+    auto weight = [&](__m128i s16) {
+        if constexpr (W == Weight::Level) return lv;
+        else if constexpr (W == Weight::SourceAlpha) return SpreadAlpha(s16);
+        else return Div255(_mm_mullo_epi16(SpreadAlpha(s16), lv));
+    };
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i db = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        const __m128i sb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        if constexpr (W == Weight::SourceAlpha) {
+            // Pictures are mostly transparent or opaque: weight 0 keeps the
+            // destination's colour, weight 255 is the source's exactly.
+            const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_or_si128(sb, colour), _mm_set1_epi8(-1)));
+            const int clear = _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(colour, sb), zero));
+            if (opaque == 0xFFFF || clear == 0xFFFF) {
+                const __m128i out = _mm_or_si128(_mm_and_si128(opaque == 0xFFFF ? sb : db, colour), top);
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), out);
+                continue;
+            }
+        }
+        const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
+        const __m128i lo = Toward(_mm_unpacklo_epi8(db, zero), Order<Swap>(sl), weight(sl));
+        const __m128i hi = Toward(_mm_unpackhi_epi8(db, zero), Order<Swap>(sh), weight(sh));
+        const __m128i out = _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), colour), top);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), out);
+    }
+    return i;
+}
+
+// Saturated add (or subtract) of the source colour times its own alpha into
+// a destination of the same byte order. The fourth destination byte is kept,
+// or cleared with ClearFourth.
+template <bool Add, bool ClearFourth>
+inline int AddAlphaRow(std::uint8_t* d, const std::uint8_t* s, int n) {
+    const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF);
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        const __m128i db = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 4 * i));
+        const __m128i sb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 4 * i));
+        const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
+        const __m128i term = _mm_and_si128(_mm_packus_epi16(Div255(_mm_mullo_epi16(sl, SpreadAlpha(sl))),
+                                                            Div255(_mm_mullo_epi16(sh, SpreadAlpha(sh)))),
+                                           colour);
+        __m128i out = Add ? _mm_adds_epu8(db, term) : _mm_subs_epu8(db, term);
+        if constexpr (ClearFourth) out = _mm_and_si128(out, colour);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 4 * i), out);
+    }
+    return i;
+}
+
+}  // namespace blit::rows
+
+#endif
