@@ -244,6 +244,9 @@ TEST(GraphicLoader, PluginFromTheSpiFolderPaintsThePicture) {
 
     EXPECT_EQ(s.LoadFromFile("small.mvx", Xrgb8888), -2);  // under 2,048 bytes
     EXPECT_EQ(s.LoadFromFile("other.nop", Xrgb8888), -2);  // no plug-in for the extension
+    // Taken by the plug-in, but it cannot tell the size: not a picture.
+    folder.Write("zero.mvx", MvtFile(0, 1, {}));
+    EXPECT_EQ(s.LoadFromFile("zero.mvx", Xrgb8888), -2);
     CFile::SetCurrentDir(saved);
 }
 
