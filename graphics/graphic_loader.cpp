@@ -112,7 +112,7 @@ int CGraphicLoader::LoadByOLE() {
 
 int CGraphicLoader::LoadBySusie() {
     const std::string path = CFile::GetFullPath(GetPluginDir() + "/if" + file_->GetSuffix() + ".so");
-    plugin_ = platform::PicturePlugin::Open(platform::HostPath(path));
+    plugin_ = platform::PicturePlugin::Open(path);
     if (!plugin_) return 1;
     if (DataSize() < kSusieMinSize) return 1;  // the module stays loaded until Release
     if (plugin_->IsSupported(Data()) == 0) {
