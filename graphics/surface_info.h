@@ -42,6 +42,8 @@ inline std::uint16_t PackRGB555(std::uint8_t r, std::uint8_t g, std::uint8_t b) 
     return static_cast<std::uint16_t>((r & 0xF8) << 7 | (g & 0xF8) << 2 | b >> 3);
 }
 
+struct MorphBltParam;  // graphics/morph_blt.h
+
 class CSurfaceInfo : public ISurfaceLock {
 public:
     CSurfaceInfo();
@@ -68,6 +70,15 @@ public:
                              const void* pParam);
     // Changes a rectangle in place (general_effect.cpp). 0 done, 1 refused.
     int GeneralEffect(std::uint32_t op, const Rect* rect, const void* pParam);
+    // Maps source onto a polygon of this surface (morph_blt.cpp): op 0 plain,
+    // op 1 colour-keyed. 0 done or nothing visible, 1 refused (op, missing
+    // record, lock, polygon the walk cannot draw), 2 no kernel for the pair.
+    // reserved is not read.
+    std::uint32_t MorphBlt(std::uint32_t op, const CSurfaceInfo* source, const MorphBltParam* param,
+                           const void* reserved);
+    // Op 0 of MorphBlt, from srcInfo into dstInfo; keyArg is not read.
+    static std::uint32_t MorphBltPlain(const CSurfaceInfo* srcInfo, CSurfaceInfo* dstInfo,
+                                       const MorphBltParam* param, const void* keyArg);
 
     // The pixel at (x, y) as 0xAARRGGBB. 0 read (or the lock failed, *out
     // untouched), -1 outside the surface, -2 a type without a reading rule.
