@@ -107,11 +107,13 @@ TEST(MorphWalk, TwoVerticesDrawOnePixelPerRow) {
 
 TEST(MorphWalk, MatchesTheClosedFormWalk) {
     // Chains of several edges, switching sides on different rows, shrinking
-    // and growing sources.
+    // and growing sources; a concave polygon that every row still crosses
+    // twice.
     const std::vector<Polygon> polygons = {
         {{{4, 0}, {12, 3}, {13, 9}, {6, 16}, {1, 10}, {0, 4}}, {{0, 0}, {8, 0}, {11, 5}, {8, 11}, {2, 11}, {0, 5}}},
         {{{10, -3}, {19, 12}, {2, 18}}, {{0, 0}, {3, 1}, {1, 3}}, true},
         {{{0, 0}, {17, 1}, {16, 17}, {1, 16}}, {{11, 0}, {11, 11}, {0, 11}, {0, 0}}},
+        {{{0, 0}, {16, 0}, {6, 8}, {16, 16}, {0, 16}, {8, 4}}, {{0, 0}, {11, 0}, {4, 5}, {11, 11}, {0, 11}, {5, 3}}},
     };
     for (std::size_t i = 0; i < polygons.size(); ++i) {
         const MorphBltParam param = ParamOf(polygons[i]);
