@@ -75,11 +75,36 @@ struct Hit {
 
 // The walk's pixels inside window for param on a source of the given size;
 // no value when the polygon is refused.
+// *clamped (when given) counts the reads the model had to pull back into the
+// source.
 std::optional<std::vector<Hit>> ModelWalk(const MorphBltParam& param, int srcWidth, int srcHeight,
-                                          const Rect& window);
+                                          const Rect& window, int* clamped = nullptr);
 
 // The window a call draws in: its clip (null: the whole destination) cut to
 // the destination.
 Rect DrawWindow(const Rect* clip, int dstWidth, int dstHeight);
+
+// A random polygon for a destination and source of the given sizes: convex
+// n-gons (either winding), turned and mirrored rectangles, two-vertex lines,
+// polygons far outside the surface or beyond the coordinate range, random
+// scribbles, source points now and then outside the source, random clips.
+struct RandomPolygon {
+    std::vector<Point> dst, src;
+    bool endExclusive = false;
+    bool hasClip = false;
+    Rect clip;
+
+    MorphBltParam Param() const {
+        MorphBltParam p;
+        p.dstPoints = dst.data();
+        p.srcPoints = src.data();
+        p.pointCount = static_cast<std::int32_t>(dst.size());
+        p.srcEndExclusive = endExclusive ? 1 : 0;
+        p.dstClip = hasClip ? &clip : nullptr;
+        return p;
+    }
+};
+
+RandomPolygon MakeRandomPolygon(std::mt19937& rng, int dstW, int dstH, int srcW, int srcH);
 
 }  // namespace morphtest
