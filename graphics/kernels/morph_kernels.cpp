@@ -23,6 +23,12 @@ struct PlainPixel {
     static constexpr SurfaceType kDst = D, kSrc = S;
     explicit PlainPixel(std::uint32_t) {}
     void operator()(std::uint8_t* d, const std::uint8_t* s) const { copy(d, s); }
+    // n consecutive pixels of one format move as one block.
+    void Row(std::uint8_t* d, const std::uint8_t* s, int n) const
+        requires(D == S && pixel::Format<D>::kCopyBytes == pixel::Format<D>::kBytes)
+    {
+        copy.Row(d, s, n);
+    }
     blit::CopyPixel<D, S> copy;
 };
 
@@ -38,6 +44,18 @@ struct KeyPixel {
     std::uint32_t key;
     blit::CopyPixel<D, S> copy;
 };
+
+// n consecutive source pixels into n destination pixels.
+template <class Op>
+void SpanRow(const Op& op, std::uint8_t* __restrict d, const std::uint8_t* __restrict s, std::int32_t n) {
+    if constexpr (requires { op.Row(d, s, n); }) {
+        op.Row(d, s, n);
+    } else {
+        constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
+        constexpr std::ptrdiff_t kS = pixel::Format<Op::kSrc>::kBytes;
+        for (std::int32_t i = 0; i < n; ++i) op(d + i * kD, s + i * kS);
+    }
+}
 
 template <class Op>
 std::int32_t RunMorph(const CSurfaceInfo* src, CSurfaceInfo* dst, std::uint32_t key, const MorphBltParam* param) {
@@ -59,9 +77,21 @@ std::int32_t RunMorph(const CSurfaceInfo* src, CSurfaceInfo* dst, std::uint32_t 
         std::uint8_t* d = dst->bits + span.y * dstPitch + span.first * kD;
         const std::int32_t count = span.last - span.first + 1;
         std::int64_t ax = span.accX, ay = span.accY;
-        if (!span.clamp) {
+        if (!span.clamp && span.stepY == 0) {
+            // The run stays on one source row (no turn): only x steps.
             // Addresses are worked as offsets so nothing points outside the
             // source even for a moment.
+            const std::ptrdiff_t row = (span.srcY + (ay >> kFracBits)) * srcPitch + span.srcX * kS;
+            if (span.stepX == kOne) {
+                // One to one: consecutive source pixels.
+                SpanRow(op, d, srcBits + row + (ax >> kFracBits) * kS, count);
+            } else {
+                for (std::int32_t i = 0; i < count; ++i, d += kD) {
+                    op(d, srcBits + row + (ax >> kFracBits) * kS);
+                    ax += span.stepX;
+                }
+            }
+        } else if (!span.clamp) {
             const std::ptrdiff_t base = span.srcY * srcPitch + span.srcX * kS;
             for (std::int32_t i = 0; i < count; ++i, d += kD) {
                 op(d, srcBits + base + (ay >> kFracBits) * srcPitch + (ax >> kFracBits) * kS);

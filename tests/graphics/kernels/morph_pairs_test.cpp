@@ -116,7 +116,15 @@ TEST(MorphPixels, EveryPairMatchesTheReferenceOnTheWalksPixels) {
             for (int round = 0; round < 40; ++round) {
                 const int dstW = 1 + static_cast<int>(rng() % 24), dstH = 1 + static_cast<int>(rng() % 24);
                 const int srcW = 1 + static_cast<int>(rng() % 12), srcH = 1 + static_cast<int>(rng() % 12);
-                const auto poly = morphtest::MakeRandomPolygon(rng, dstW, dstH, srcW, srcH);
+                auto poly = morphtest::MakeRandomPolygon(rng, dstW, dstH, srcW, srcH);
+                if (round < 2) {
+                    // Whole source rows one to one (the block-copy path), in
+                    // both vertex orders.
+                    poly = {};
+                    poly.dst = {{1, 1}, {srcW, 1}, {srcW, srcH}, {1, srcH}};
+                    poly.src = {{0, 0}, {srcW - 1, 0}, {srcW - 1, srcH - 1}, {0, srcH - 1}};
+                    if (round == 1) std::reverse(poly.dst.begin(), poly.dst.end()), std::reverse(poly.src.begin(), poly.src.end());
+                }
                 const MorphBltParam param = poly.Param();
                 const bool bottomUp = rng() % 2 == 0;
                 GuardedImage src(st, srcW, srcH, rng() % 2 == 0), dst(dt, dstW, dstH, bottomUp);
