@@ -150,6 +150,28 @@ TEST(MorphWalk, ClippedDrawIsTheUnclippedDrawInsideTheClip) {
     }
 }
 
+TEST(MorphWalk, SpanClipUsesTheExactColumns) {
+    // Row 1: left end 5.75 (column 5), right end column 20, source x 0 to 30,
+    // so two source pixels per column; source row 1.
+    Polygon p{{{5, 0}, {20, 0}, {20, 4}, {6, 4}}, {{0, 0}, {30, 0}, {30, 4}, {0, 4}}};
+    GuardedImage src(Argb8888, 31, 5);
+    src.FillCoordinates();
+    struct Case {
+        Rect clip;
+        int column, sourceX;  // a pixel row 1 must get
+    };
+    // A clip starting at 8 starts three steps in (source 6, as unclipped);
+    // a clip ending at 6 still draws column 5, whose left end lies past 5.5;
+    // one starting at 20 still draws column 20, whose right end is 20.5.
+    for (const Case& c : {Case{{8, 0, 21, 5}, 8, 6}, Case{{0, 0, 6, 5}, 5, 0}, Case{{20, 0, 21, 5}, 20, 30}}) {
+        GuardedImage dst(Argb8888, 21, 5);
+        const MorphBltParam param = ParamOf(p, &c.clip);
+        ASSERT_EQ(dst.info.MorphBlt(MorphOp_Copy, &src.info, &param, nullptr), 0u);
+        const std::uint8_t* px = dst.At(c.column, 1);
+        EXPECT_EQ(std::vector<std::uint8_t>(px, px + 4), Code(c.sourceX, 1)) << c.clip.left << "," << c.clip.right;
+    }
+}
+
 TEST(MorphWalk, PolygonOutsideTheClipRowsDrawsNothing) {
     Polygon p{{{0, 0}, {9, 0}, {9, 4}, {0, 4}}, {{0, 0}, {9, 0}, {9, 4}, {0, 4}}};
     const Rect below{0, 5, 10, 10}, above{0, -10, 10, 0};
