@@ -1,0 +1,361 @@
+// The FreeType rasteriser behind platform/font.h. Metrics follow the host
+// text output the game was written for: a positive height is the cell height
+// (the face's Windows ascent plus descent scaled to it), an extent is the sum
+// of the advances by the cell height, bold widens each glyph by one pixel and
+// italic slants it without changing the advance.
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_OUTLINE_H
+#include FT_SIZES_H
+#include FT_TRUETYPE_TABLES_H
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/text.h"
+
+namespace platform {
+namespace {
+
+// One lock for the library, its faces and every font's glyph cache: FreeType
+// objects are not to be used from two threads at once.
+std::mutex& FreeTypeLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+struct Library {
+    FT_Library library = nullptr;
+    bool failed = false;
+    std::map<std::pair<std::string, int>, FT_Face> faces;  // kept for the process's life
+};
+
+// Under FreeTypeLock.
+Library& TheLibrary() {
+    static Library lib;
+    if (!lib.library && !lib.failed && FT_Init_FreeType(&lib.library) != 0) lib.failed = true;
+    return lib;
+}
+
+// Under FreeTypeLock; null when the file does not open.
+FT_Face OpenFace(const FaceLocation& where) {
+    Library& lib = TheLibrary();
+    if (!lib.library || where.file.empty()) return nullptr;
+    const auto key = std::make_pair(where.file, where.index);
+    auto it = lib.faces.find(key);
+    if (it != lib.faces.end()) return it->second;
+    FT_Face face = nullptr;
+    if (FT_New_Face(lib.library, where.file.c_str(), where.index, &face) != 0) face = nullptr;
+    if (face && FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 && !face->charmap) {
+        FT_Done_Face(face);
+        face = nullptr;
+    }
+    lib.faces.emplace(key, face);
+    return face;
+}
+
+// UTF-8 to code points; malformed bytes give U+FFFD.
+std::vector<char32_t> CodePoints(const std::string& utf8) {
+    std::vector<char32_t> out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + extra >= utf8.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        char32_t cp = extra == 0 ? c : c & (0x3F >> extra);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const unsigned char d = static_cast<unsigned char>(utf8[i + k]);
+            if ((d & 0xC0) != 0x80) ok = false;
+            cp = cp << 6 | (d & 0x3F);
+        }
+        out.push_back(ok ? cp : 0xFFFD);
+        i += ok ? extra + 1 : 1;
+    }
+    return out;
+}
+
+// Characters that came from a single Shift-JIS byte stay upright in the
+// vertical form; every double-byte character is turned.
+bool TurnsInVerticalForm(char32_t cp) { return !(cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)); }
+
+struct Glyph {
+    int left = 0;     // from the pen to the bitmap's left column
+    int top = 0;      // from the baseline up to the bitmap's top row
+    int width = 0;
+    int height = 0;
+    int advance = 0;
+    std::vector<std::uint8_t> coverage;  // 0..255, width x height
+};
+
+class FreeTypeFont final : public Font {
+public:
+    FreeTypeFont(FT_Face face, FT_Size size, const FontSpec& spec, bool vertical, bool standIn)
+        : face_(face), size_(size), spec_(spec), vertical_(vertical) {
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+        double ascender = face->ascender, descender = -face->descender;
+        if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
+            ascender = os2->usWinAscent;
+            descender = os2->usWinDescent;
+        }
+        if (standIn) {
+            // The Windows faces' cell is their em, 220/256 of it above the baseline.
+            ascender = face->units_per_EM * 220.0 / 256.0;
+            descender = face->units_per_EM - ascender;
+        }
+        const double upem = face->units_per_EM ? face->units_per_EM : 1000;
+        double em = 0;
+        if (spec.height > 0) em = spec.height * upem / (ascender + descender);
+        else if (spec.height < 0) em = -spec.height;
+        else em = 16 * upem / (ascender + descender);
+        if (em < 1) em = 1;
+        const double scale = em / upem;
+        ascent_ = static_cast<int>(std::lround(ascender * scale));
+        cellHeight_ = spec.height > 0 ? spec.height : static_cast<int>(std::lround((ascender + descender) * scale));
+        FT_Activate_Size(size_);
+        FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+
+        const double underPos = post ? post->underlinePosition : face->underline_position;
+        const double underThick = post ? post->underlineThickness : face->underline_thickness;
+        underlineY_ = ascent_ - static_cast<int>(std::lround(underPos * scale));
+        underlineSize_ = std::max(1, static_cast<int>(std::lround(underThick * scale)));
+        const double strikePos = os2 && os2->version != 0xFFFF ? os2->yStrikeoutPosition : ascender * 0.3;
+        const double strikeSize = os2 && os2->version != 0xFFFF ? os2->yStrikeoutSize : underThick;
+        strikeSize_ = std::max(1, static_cast<int>(std::lround(strikeSize * scale)));
+        strikeY_ = ascent_ - static_cast<int>(std::lround(strikePos * scale));
+    }
+
+    ~FreeTypeFont() override {
+        std::lock_guard<std::mutex> guard(FreeTypeLock());
+        FT_Done_Size(size_);
+    }
+
+    int Ascent() const override { return ascent_; }
+
+    bool Measure(std::string_view sjis, int* cx, int* cy) override {
+        const std::vector<char32_t> text = CodePoints(SjisToUtf8(sjis));
+        std::lock_guard<std::mutex> guard(FreeTypeLock());
+        int width = 0;
+        for (char32_t cp : text) width += GlyphFor(cp).advance;
+        *cx = width;
+        *cy = cellHeight_;
+        return true;
+    }
+
+    bool Draw(const TextTarget& target, int x, int y, std::string_view sjis, std::uint32_t rgb,
+              const std::uint32_t* background) override {
+        if (!target.bits || target.width <= 0 || target.height <= 0) return false;
+        const std::vector<char32_t> text = CodePoints(SjisToUtf8(sjis));
+        std::lock_guard<std::mutex> guard(FreeTypeLock());
+        int width = 0;
+        for (char32_t cp : text) width += GlyphFor(cp).advance;
+        if (background) FillBox(target, x, y, width, cellHeight_, *background);
+        int pen = x;
+        for (char32_t cp : text) {
+            const Glyph& glyph = GlyphFor(cp);
+            Paint(target, glyph, pen + glyph.left, y + ascent_ - glyph.top, rgb);
+            pen += glyph.advance;
+        }
+        if (spec_.underline) FillBox(target, x, y + underlineY_, width, underlineSize_, rgb);
+        if (spec_.strikeOut) FillBox(target, x, y + strikeY_, width, strikeSize_, rgb);
+        return true;
+    }
+
+private:
+    static void StorePixel(std::uint8_t* p, std::uint32_t rgb) {
+        p[0] = static_cast<std::uint8_t>(rgb);
+        p[1] = static_cast<std::uint8_t>(rgb >> 8);
+        p[2] = static_cast<std::uint8_t>(rgb >> 16);
+        p[3] = 0;
+    }
+
+    static void FillBox(const TextTarget& target, int x, int y, int width, int height, std::uint32_t rgb) {
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + width, target.width), y1 = std::min(y + height, target.height);
+        for (int row = y0; row < y1; ++row) {
+            std::uint8_t* p = target.bits + static_cast<std::ptrdiff_t>(row) * target.pitch + x0 * 4;
+            for (int col = x0; col < x1; ++col, p += 4) StorePixel(p, rgb);
+        }
+    }
+
+    void Paint(const TextTarget& target, const Glyph& glyph, int x, int y, std::uint32_t rgb) const {
+        const int c0 = std::max(0, -x), r0 = std::max(0, -y);
+        const int c1 = std::min(glyph.width, target.width - x), r1 = std::min(glyph.height, target.height - y);
+        const unsigned tb = rgb & 0xFF, tg = rgb >> 8 & 0xFF, tr = rgb >> 16 & 0xFF;
+        for (int r = r0; r < r1; ++r) {
+            const std::uint8_t* src = glyph.coverage.data() + static_cast<std::size_t>(r) * glyph.width;
+            std::uint8_t* p = target.bits + static_cast<std::ptrdiff_t>(y + r) * target.pitch + (x + c0) * 4;
+            for (int c = c0; c < c1; ++c, p += 4) {
+                const unsigned a = src[c];
+                if (a == 0) continue;
+                if (a == 255) {
+                    StorePixel(p, rgb);
+                    continue;
+                }
+                p[0] = static_cast<std::uint8_t>((tb * a + p[0] * (255 - a) + 127) / 255);
+                p[1] = static_cast<std::uint8_t>((tg * a + p[1] * (255 - a) + 127) / 255);
+                p[2] = static_cast<std::uint8_t>((tr * a + p[2] * (255 - a) + 127) / 255);
+                p[3] = 0;
+            }
+        }
+    }
+
+    // Under FreeTypeLock.
+    const Glyph& GlyphFor(char32_t cp) {
+        const bool turned = vertical_ && TurnsInVerticalForm(cp);
+        const std::uint64_t key = static_cast<std::uint64_t>(cp) << 1 | (turned ? 1 : 0);
+        auto it = cache_.find(key);
+        if (it != cache_.end()) return it->second;
+        Glyph glyph = Render(cp);
+        if (turned) glyph = Turn(glyph);
+        return cache_.emplace(key, std::move(glyph)).first->second;
+    }
+
+    Glyph Render(char32_t cp) {
+        Glyph glyph;
+        FT_Activate_Size(size_);
+        const bool bold = spec_.weight >= 600;
+        FT_Int32 flags = spec_.smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+        if (bold || spec_.italic) flags |= FT_LOAD_NO_BITMAP;
+        if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, cp), flags) != 0) return glyph;
+        FT_GlyphSlot slot = face_->glyph;
+        if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
+            if (bold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+            if (spec_.italic) {
+                FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};  // a quarter of the height to the right
+                FT_Outline_Transform(&slot->outline, &shear);
+            }
+        }
+        glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (bold ? 1 : 0);
+        if (FT_Render_Glyph(slot, spec_.smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return glyph;
+        const FT_Bitmap& bitmap = slot->bitmap;
+        if (bitmap.pitch < 0 || !bitmap.buffer) return glyph;
+        glyph.left = slot->bitmap_left;
+        glyph.top = slot->bitmap_top;
+        glyph.width = static_cast<int>(bitmap.width);
+        glyph.height = static_cast<int>(bitmap.rows);
+        glyph.coverage.assign(static_cast<std::size_t>(glyph.width) * glyph.height, 0);
+        for (int r = 0; r < glyph.height; ++r) {
+            const unsigned char* row = bitmap.buffer + static_cast<std::ptrdiff_t>(r) * bitmap.pitch;
+            std::uint8_t* out = glyph.coverage.data() + static_cast<std::size_t>(r) * glyph.width;
+            for (int c = 0; c < glyph.width; ++c) {
+                if (bitmap.pixel_mode == FT_PIXEL_MODE_MONO) {
+                    out[c] = (row[c >> 3] & (0x80 >> (c & 7))) ? 255 : 0;
+                } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
+                    const unsigned grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
+                    const unsigned a = row[c] * 255u / grays;
+                    out[c] = static_cast<std::uint8_t>(spec_.smooth ? a : (a >= 128 ? 255 : 0));
+                }
+            }
+        }
+        return glyph;
+    }
+
+    // The glyph of the vertical form: its cell (advance x cell height) turned a
+    // quarter to the left, so that the line, turned a quarter to the right as
+    // a whole, shows it upright. Its advance becomes the cell height.
+    Glyph Turn(const Glyph& upright) const {
+        const int boxWidth = std::max(upright.advance, 1), boxHeight = cellHeight_;
+        std::vector<std::uint8_t> box(static_cast<std::size_t>(boxWidth) * boxHeight, 0);
+        for (int r = 0; r < upright.height; ++r) {
+            const int by = ascent_ - upright.top + r;
+            if (by < 0 || by >= boxHeight) continue;
+            for (int c = 0; c < upright.width; ++c) {
+                const int bx = upright.left + c;
+                if (bx < 0 || bx >= boxWidth) continue;
+                box[static_cast<std::size_t>(by) * boxWidth + bx] = upright.coverage[static_cast<std::size_t>(r) * upright.width + c];
+            }
+        }
+        Glyph turned;
+        turned.left = 0;
+        turned.top = ascent_;
+        turned.width = boxHeight;
+        turned.height = boxWidth;
+        turned.advance = cellHeight_;
+        turned.coverage.assign(box.size(), 0);
+        for (int by = 0; by < boxHeight; ++by)
+            for (int bx = 0; bx < boxWidth; ++bx)
+                turned.coverage[static_cast<std::size_t>(boxWidth - 1 - bx) * turned.width + by] =
+                    box[static_cast<std::size_t>(by) * boxWidth + bx];
+        return turned;
+    }
+
+    FT_Face face_;
+    FT_Size size_;
+    FontSpec spec_;
+    bool vertical_;
+    int ascent_ = 0;
+    int cellHeight_ = 0;
+    int underlineY_ = 0, underlineSize_ = 1, strikeY_ = 0, strikeSize_ = 1;
+    std::unordered_map<std::uint64_t, Glyph> cache_;
+};
+
+class FreeTypeRasterizer final : public FontRasterizer {
+public:
+    std::shared_ptr<Font> CreateFont(const FontSpec& spec) override {
+        const std::string key = spec.face + '\0' + std::to_string(spec.height) + ',' + std::to_string(spec.weight) +
+                                ',' + char('0' + spec.italic) + char('0' + spec.underline) +
+                                char('0' + spec.strikeOut) + char('0' + spec.smooth);
+        {
+            std::lock_guard<std::mutex> guard(fontsLock_);
+            auto it = fonts_.find(key);
+            if (it != fonts_.end()) return it->second;
+        }
+        const FaceLocation where = FindFace(spec.face);
+        std::shared_ptr<Font> font;
+        {
+            std::lock_guard<std::mutex> guard(FreeTypeLock());
+            FT_Face face = OpenFace(where);
+            FT_Size size = nullptr;
+            if (!face || FT_New_Size(face, &size) != 0) return nullptr;
+            const bool vertical = !spec.face.empty() && spec.face.front() == '@';
+            font = std::make_shared<FreeTypeFont>(face, size, spec, vertical, where.standIn);
+        }
+        std::lock_guard<std::mutex> guard(fontsLock_);
+        // Fonts are made per draw call; a bounded set of them stays made.
+        if (fonts_.size() >= 64) fonts_.clear();
+        fonts_.emplace(key, font);
+        return font;
+    }
+
+private:
+    std::mutex fontsLock_;
+    std::map<std::string, std::shared_ptr<Font>> fonts_;
+};
+
+std::mutex& RasterizerLock() {
+    static std::mutex lock;
+    return lock;
+}
+FontRasterizer* g_installed = nullptr;
+
+}  // namespace
+
+FontRasterizer& ActiveFontRasterizer() {
+    static FreeTypeRasterizer freeType;
+    std::lock_guard<std::mutex> guard(RasterizerLock());
+    return g_installed ? *g_installed : freeType;
+}
+
+void SetFontRasterizer(FontRasterizer* rasterizer) {
+    std::lock_guard<std::mutex> guard(RasterizerLock());
+    g_installed = rasterizer;
+}
+
+std::shared_ptr<Font> CreateFont(const FontSpec& spec) { return ActiveFontRasterizer().CreateFont(spec); }
+
+}  // namespace platform

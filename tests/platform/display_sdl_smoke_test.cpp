@@ -1,0 +1,76 @@
+// A real SDL window and renderer (SDL's dummy video driver when there is no
+// display): a frame of each format is presented and read back unchanged.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cmath>
+#include <vector>
+
+#include "platform/display.h"
+#include "platform/window.h"
+
+namespace {
+
+using platform::DisplayFormat;
+
+TEST(SdlDisplaySmoke, PresentsAndReadsBackEachFormat) {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = platform::CreateWindow(platform::Backend::Sdl);
+    ASSERT_TRUE(window->Open(platform::WindowSettings{}));
+    {
+        auto display = platform::CreateDisplay(platform::Backend::Sdl);
+        EXPECT_FALSE(display->SetMode(nullptr, platform::DisplayMode{false, 640, 480, 0})) << "a window is needed";
+        EXPECT_FALSE(display->SetMode(window.get(), platform::DisplayMode{true, 640, 480, 8}))
+            << "8-bit palettes are refused";
+        for (int bits : {16, 24, 32}) {
+            ASSERT_TRUE(display->SetMode(window.get(), platform::DisplayMode{true, 640, 480, bits})) << bits;
+            const DisplayFormat format = display->Format();
+            ASSERT_EQ(format, platform::FormatForDepth(bits));
+            // A test pattern: colour bars over a gradient, exact in every format.
+            const int bpp = platform::BytesPerPixel(format);
+            std::vector<std::uint8_t> pixels(640 * 480 * bpp);
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const std::uint32_t bar = (x / 80) & 7;
+                    const std::uint32_t r = (bar & 4) ? 0xF8 : 0, g = (bar & 2) ? 0xFC : 0, b = (bar & 1) ? (y & 0xF8) : 0;
+                    std::uint8_t* p = &pixels[(y * 640 + x) * bpp];
+                    if (bpp == 2) {
+                        const std::uint16_t w = std::uint16_t((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);
+                        p[0] = std::uint8_t(w);
+                        p[1] = std::uint8_t(w >> 8);
+                    } else {
+                        p[0] = std::uint8_t(b);
+                        p[1] = std::uint8_t(g);
+                        p[2] = std::uint8_t(r);
+                    }
+                }
+            platform::Frame frame{pixels.data(), 640 * bpp, 640, 480, format};
+            ASSERT_TRUE(display->Present(frame));
+            std::vector<std::uint32_t> back;
+            int w = 0, h = 0;
+            ASSERT_TRUE(display->ReadBack(back, &w, &h));
+            ASSERT_EQ(w, 640);
+            ASSERT_EQ(h, 480);
+            // 16-bit channels widen to 8 bits inside SDL, within a step of ours.
+            const int tolerance = bpp == 2 ? 2 : 0;
+            int wrong = 0;
+            for (int y = 0; y < 480; ++y)
+                for (int x = 0; x < 640; ++x) {
+                    const std::uint32_t got = back[y * 640 + x];
+                    const std::uint32_t want = platform::ReadFramePixel(pixels.data(), 640 * bpp, format, x, y);
+                    for (int shift : {0, 8, 16})
+                        if (std::abs(int(got >> shift & 0xFF) - int(want >> shift & 0xFF)) > tolerance) {
+                            ++wrong;
+                            break;
+                        }
+                }
+            EXPECT_EQ(wrong, 0) << bits << "-bit frame";
+        }
+        display->Release();
+        EXPECT_EQ(display->Format(), DisplayFormat::None);
+    }
+    window->Close();
+}
+
+}  // namespace
