@@ -1,14 +1,33 @@
 #pragma once
 // CSoundStreamFactory: makes the reader for a sound file, chosen by the
-// file's extension; a null reader when nothing can read it.
+// file's extension: the WAVE reader for "wav"; then the reader classes named
+// in the extension table (made through the process's DLL manager, so they may
+// live in plug-ins); then the compressed-file reader; and when nothing can
+// read the file, a silent null reader.
 
 #include <string>
 
 #include "frame/smart_ptr.h"
+#include "frame/string_table.h"
 #include "sound/sound_stream.h"
+
+class IDllManager;
 
 class CSoundStreamFactory {
 public:
+    CSoundStreamFactory();
     virtual ~CSoundStreamFactory() = default;
     virtual smart_ptr<ISoundStream> CreateStream(const std::string& name);
+
+    // Extension (lower case, without the dot) -> reader class name.
+    smart_ptr<CStringTable> GetExtensionTable() { return extensions_; }
+    // The manager that makes the table's classes; the process's one unless
+    // set (tests give their own).
+    void SetDllManager(IDllManager* manager) { manager_ = manager; }
+
+private:
+    smart_ptr<ISoundStream> CreateFromClass(const std::string& className, const std::string& path);
+
+    smart_ptr<CStringTable> extensions_;
+    IDllManager* manager_ = nullptr;
 };

@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-std::uint32_t U32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
-
-std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
-
-}  // namespace
+#include "sound/riff_wave.h"
 
 int CWaveStream::Load(const std::string& name) {
     Close();
@@ -30,42 +21,19 @@ int CWaveStream::Load(const std::string& name) {
     return 0;
 }
 
-// Walks the chunks of the RIFF form, trusting no size beyond the bytes there.
+// The chunk walk is shared with the compressed reader; this reader takes
+// plain PCM only.
 int CWaveStream::Parse() {
-    const std::uint8_t* image = file_->GetMemory();
-    const std::uint32_t size = file_->GetSize();
-    if (!image || size < 12 || std::memcmp(image, "RIFF", 4) != 0 || std::memcmp(image + 8, "WAVE", 4) != 0) return 2;
-    const std::uint32_t end = static_cast<std::uint32_t>(std::min<std::uint64_t>(size, 8ull + U32(image + 4)));
-    bool haveFormat = false;
-    std::uint32_t at = 12;
-    while (at < end && end - at >= 8) {
-        const std::uint8_t* chunk = image + at;
-        const std::uint32_t body = at + 8;
-        const std::uint32_t length = std::min(U32(chunk + 4), end - body);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            if (length < 16) return 3;
-            const std::uint8_t* f = image + body;
-            format_.formatTag = U16(f);
-            format_.channels = U16(f + 2);
-            format_.samplesPerSec = U32(f + 4);
-            format_.avgBytesPerSec = U32(f + 8);
-            format_.blockAlign = U16(f + 12);
-            format_.bitsPerSample = U16(f + 14);
-            format_.extraSize = length >= 18 ? U16(f + 16) : 0;
-            if (format_.formatTag != platform::kWaveFormatPcm) return 4;
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) return 3;
-            dataOffset_ = body;
-            dataLength_ = length;
-            position_ = 0;
-            return 0;
-        }
-        const std::uint64_t next = static_cast<std::uint64_t>(body) + length + (length & 1);
-        if (next > end) break;
-        at = static_cast<std::uint32_t>(next);
-    }
-    return haveFormat ? 5 : 3;
+    RiffWave riff;
+    const int result = ParseRiffWave(file_->GetMemory(), file_->GetSize(), riff);
+    if (result == 2 || (result == 3 && riff.formatLength == 0)) return result;
+    if (riff.formatLength != 0 && riff.format.formatTag != platform::kWaveFormatPcm) return 4;
+    if (result != 0) return result;
+    format_ = riff.format;
+    dataOffset_ = riff.dataOffset;
+    dataLength_ = riff.dataLength;
+    position_ = 0;
+    return 0;
 }
 
 int CWaveStream::Close() {

@@ -1,0 +1,122 @@
+#include "vorbis_stream.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+size_t ReadImage(void* out, size_t size, size_t count, void* source) {
+    auto* image = static_cast<CVorbisStream::Image*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (image->bytes.size() - image->at) / size);
+    std::memcpy(out, image->bytes.data() + image->at, items * size);
+    image->at += items * size;
+    return items;
+}
+
+int SeekImage(void* source, ogg_int64_t offset, int whence) {
+    auto* image = static_cast<CVorbisStream::Image*>(source);
+    ogg_int64_t base = 0;
+    if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(image->at);
+    if (whence == SEEK_END) base = static_cast<ogg_int64_t>(image->bytes.size());
+    const ogg_int64_t target = base + offset;
+    if (target < 0 || target > static_cast<ogg_int64_t>(image->bytes.size())) return -1;
+    image->at = static_cast<size_t>(target);
+    return 0;
+}
+
+long TellImage(void* source) { return static_cast<long>(static_cast<CVorbisStream::Image*>(source)->at); }
+
+bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(static_cast<size_t>(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+CVorbisStream::~CVorbisStream() { Close(); }
+
+int CVorbisStream::Load(const std::string& name) {
+    Close();
+    if (!ReadWholeFile(name, image_.bytes)) return 1;
+    image_.at = 0;
+    const ov_callbacks callbacks = {ReadImage, SeekImage, nullptr, TellImage};
+    if (ov_open_callbacks(&image_, &vorbis_, nullptr, 0, callbacks) != 0) {
+        image_ = Image();
+        return 2;
+    }
+    open_ = true;
+    const vorbis_info* info = ov_info(&vorbis_, -1);
+    const ogg_int64_t frames = ov_pcm_total(&vorbis_, -1);
+    if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0 || frames <= 0) {
+        Close();
+        return 3;
+    }
+    lengthFrames_ = static_cast<std::uint64_t>(frames);
+    const auto channels = static_cast<std::uint16_t>(info->channels);
+    format_ = platform::WaveFormat();
+    format_.formatTag = platform::kWaveFormatPcm;
+    format_.channels = channels;
+    format_.samplesPerSec = static_cast<std::uint32_t>(info->rate);
+    format_.bitsPerSample = 16;
+    format_.blockAlign = static_cast<std::uint16_t>(2 * channels);
+    format_.avgBytesPerSec = format_.samplesPerSec * format_.blockAlign;
+    return 0;
+}
+
+int CVorbisStream::Close() {
+    if (open_) ov_clear(&vorbis_);
+    open_ = false;
+    vorbis_ = OggVorbis_File{};
+    image_ = Image();
+    format_ = platform::WaveFormat();
+    lengthFrames_ = 0;
+    return 0;
+}
+
+int CVorbisStream::GetLength() {
+    if (!open_) return -1;
+    return static_cast<int>(lengthFrames_ * 1000 / format_.samplesPerSec);
+}
+
+int CVorbisStream::SetCurrentPos(int ms) {
+    if (!open_ || ms < 0) return 1;
+    if (ms >= GetLength()) return 2;
+    const auto frame = static_cast<ogg_int64_t>(static_cast<std::uint64_t>(ms) * format_.samplesPerSec / 1000);
+    return ov_pcm_seek(&vorbis_, frame) == 0 ? 0 : 3;
+}
+
+int CVorbisStream::GetCurrentPos() {
+    if (!open_) return -1;
+    const ogg_int64_t frame = ov_pcm_tell(&vorbis_);
+    if (frame < 0) return -1;
+    return static_cast<int>(static_cast<std::uint64_t>(frame) * 1000 / format_.samplesPerSec);
+}
+
+int CVorbisStream::Read(void* buffer, std::uint32_t bytes) {
+    if (!open_ || !buffer) return 0;
+    bytes -= bytes % format_.blockAlign;
+    auto* out = static_cast<char*>(buffer);
+    std::uint32_t total = 0;
+    while (total < bytes) {
+        int section = 0;
+        const long n = ov_read(&vorbis_, out + total, static_cast<int>(std::min<std::uint32_t>(bytes - total, 1u << 20)),
+                               0 /* little-endian */, 2, 1, &section);
+        if (n == OV_HOLE) continue;  // a gap in the data: go on with what follows
+        if (n <= 0) break;
+        total += static_cast<std::uint32_t>(n);
+    }
+    return static_cast<int>(total);
+}
+
+platform::WaveFormat* CVorbisStream::GetFormat() { return open_ ? &format_ : nullptr; }

@@ -1,0 +1,45 @@
+#pragma once
+// CVorbisStream: an Ogg Vorbis file as 16-bit PCM, for the sound system's
+// wave sounds. Load reads the whole file (by its host path) into memory and
+// decodes from there. Mono and stereo streams only: a stream of more channels
+// is refused (Load 3) rather than guessed into two.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <vorbis/vorbisfile.h>
+
+#include "sound/sound_stream.h"
+
+class CVorbisStream : public ISoundStream {
+public:
+    CVorbisStream() = default;
+    ~CVorbisStream() override;
+    CVorbisStream(const CVorbisStream&) = delete;
+    CVorbisStream& operator=(const CVorbisStream&) = delete;
+
+    // 0 loaded; 1 the file cannot be read; 2 not Ogg Vorbis; 3 more than two
+    // channels or no length.
+    int Load(const std::string& name) override;
+    int Close() override;
+    int GetLength() override;
+    // 1 nothing loaded or negative, 2 at or past the end, 3 the seek failed.
+    int SetCurrentPos(int ms) override;
+    int GetCurrentPos() override;
+    int Read(void* buffer, std::uint32_t bytes) override;
+    platform::WaveFormat* GetFormat() override;
+
+    // The reader of the memory image, for libvorbisfile's callbacks.
+    struct Image {
+        std::vector<unsigned char> bytes;
+        std::size_t at = 0;
+    };
+
+private:
+    Image image_;
+    OggVorbis_File vorbis_{};
+    bool open_ = false;
+    platform::WaveFormat format_;
+    std::uint64_t lengthFrames_ = 0;
+};

@@ -1,0 +1,248 @@
+// The stream readers on fixtures made here: WAVE, MP3 (raw, tagged, inside
+// RIFF) and Ogg Vorbis through the plug-in, chosen by the stream factory.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "encoded_fixtures.h"
+#include "frame/dll_manager.h"
+#include "sound/acm_stream.h"
+#include "sound/mpeg_audio_header.h"
+#include "sound/riff_wave.h"
+#include "sound/sound_stream_factory.h"
+#include "sound/wave_stream.h"
+
+namespace {
+
+constexpr std::uint32_t kRate = 44100;
+constexpr std::uint32_t kFrames = 44100;  // one second
+
+// Signal-to-noise ratio in dB of got against want (frames from wantFrom on),
+// over the samples both have.
+double Snr(const std::vector<std::int16_t>& want, std::size_t wantFrom, const std::vector<std::int16_t>& got,
+           int channels) {
+    double signal = 0, noise = 0;
+    const std::size_t n = std::min(got.size(), want.size() - wantFrom * channels);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double w = want[wantFrom * channels + i];
+        signal += w * w;
+        noise += (w - got[i]) * (w - got[i]);
+    }
+    return n == 0 ? -100.0 : 10.0 * std::log10(signal / std::max(noise, 1.0));
+}
+
+std::vector<std::int16_t> ReadSome(ISoundStream& stream, std::size_t samples) {
+    std::vector<std::int16_t> out(samples);
+    const int n = stream.Read(out.data(), static_cast<std::uint32_t>(samples * 2));
+    out.resize(n > 0 ? static_cast<std::size_t>(n) / 2 : 0);
+    return out;
+}
+
+}  // namespace
+
+TEST(WaveStream, DeliversTheSamplesAndSeeksOnFrames) {
+    const auto pcm = fixtures::Sine(kRate, 2, kFrames);
+    const std::string name = fixtures::WriteTemp("sine.WAV", fixtures::Wave(1, 2, kRate, fixtures::Bytes(pcm)));
+    CSoundStreamFactory factory;
+    smart_ptr<ISoundStream> stream = factory.CreateStream(name);
+    ASSERT_NE(stream->GetFormat(), nullptr);
+    EXPECT_EQ(stream->GetLength(), 1000);
+    EXPECT_EQ(fixtures::DecodeAll(*stream), pcm);
+    EXPECT_EQ(stream->SetCurrentPos(250), 0);
+    EXPECT_EQ(ReadSome(*stream, 8), std::vector<std::int16_t>(pcm.begin() + 11025 * 2, pcm.begin() + 11025 * 2 + 8));
+    EXPECT_EQ(stream->SetCurrentPos(1000), 2);
+}
+
+TEST(RiffWave, ChunkWalkRefusesOrClampsDamagedImages) {
+    const auto payload = fixtures::Bytes(fixtures::Sine(8000, 1, 100));
+    const auto good = fixtures::Wave(1, 1, 8000, payload);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> image;
+        int result;
+    };
+    std::vector<std::uint8_t> notWave = good;
+    notWave.at(8) = 'A';
+    std::vector<std::uint8_t> shortFormat = good;
+    shortFormat[16] = 12;  // 'fmt ' claims 12 bytes
+    std::vector<std::uint8_t> noData(good.begin(), good.begin() + 38);
+    std::vector<std::uint8_t> truncated(good.begin(), good.end() - 50);
+    const Case cases[] = {
+        {"good", good, 0}, {"not WAVE", notWave, 2}, {"tiny", {'R', 'I', 'F', 'F'}, 2},
+        {"fmt under 16 bytes", shortFormat, 3}, {"no data chunk", noData, 5}, {"data cut short", truncated, 0},
+    };
+    for (const Case& c : cases) {
+        RiffWave riff;
+        EXPECT_EQ(ParseRiffWave(c.image.data(), static_cast<std::uint32_t>(c.image.size()), riff), c.result) << c.what;
+        if (c.result == 0) {
+            EXPECT_LE(riff.dataOffset + riff.dataLength, c.image.size()) << c.what;
+        }
+    }
+    // A reader of the cut file delivers the bytes there, no more.
+    CWaveStream stream;
+    ASSERT_EQ(stream.Load(fixtures::WriteTemp("cut.wav", truncated)), 0);
+    EXPECT_EQ(fixtures::DecodeAll(stream).size() * 2, payload.size() - 50);
+}
+
+TEST(MpegAudioHeader, SkipsId3TagsAndReadsTheFirstFrame) {
+    // ID3v2 of syncsafe size 00 00 02 01 = 257: the audio starts at 267.
+    std::vector<std::uint8_t> image = {'I', 'D', '3', 3, 0, 0, 0, 0, 2, 1};
+    image.resize(267, 0);
+    const std::uint8_t header[4] = {0xFF, 0xFB, 0x90, 0x64};  // layer III, 128 kbit/s, 44100, joint stereo
+    image.insert(image.end(), header, header + 4);
+    image.resize(267 + 1000, 0);
+    MpegAudioInfo info;
+    ASSERT_EQ(ParseMpegAudio(image.data(), static_cast<std::uint32_t>(image.size()), info), 0);
+    EXPECT_EQ(info.skip, 267u);
+    EXPECT_EQ(info.audioLength, 1000u);
+    EXPECT_EQ(info.dataOffset, 271u);
+    EXPECT_EQ(info.bitrate, 128u);
+    EXPECT_EQ(info.sampleRate, 44100u);
+    EXPECT_EQ(info.channels, 2);
+    EXPECT_EQ(info.lengthMs, 996u * 8 / 128);
+    EXPECT_EQ(info.format.wfx.formatTag, 85);
+    EXPECT_EQ(info.format.wfx.extraSize, 12);
+    EXPECT_EQ(info.format.blockSize, 144000 * 128 / 44100);
+    EXPECT_EQ(info.format.codecDelay, 1393);
+    // An ID3v1 tag at the end leaves the audio length.
+    std::memcpy(&image[image.size() - 128], "TAG", 3);
+    ASSERT_EQ(ParseMpegAudio(image.data(), static_cast<std::uint32_t>(image.size()), info), 0);
+    EXPECT_EQ(info.audioLength, 1000u - 128);
+    // A version 4 tag with a footer adds 10 more.
+    image[3] = 4;
+    image[5] = 0x10;
+    EXPECT_EQ(ParseMpegAudio(image.data(), static_cast<std::uint32_t>(image.size()), info), 1);  // 277 holds no header
+}
+
+TEST(MpegAudioHeader, RefusesHeadersItCannotTrust) {
+    struct Case {
+        const char* what;
+        std::uint8_t b1, b2, b3;
+    };
+    const Case cases[] = {
+        {"free bitrate", 0xFB, 0x00, 0x64}, {"bad bitrate", 0xFB, 0xF0, 0x64}, {"reserved rate", 0xFB, 0x9C, 0x64},
+        {"MPEG-2", 0xF3, 0x90, 0x64},       {"no layer", 0xF9, 0x90, 0x64},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::uint8_t> image(400, 0);
+        image[0] = 0xFF;
+        image[1] = c.b1;
+        image[2] = c.b2;
+        image[3] = c.b3;
+        MpegAudioInfo info;
+        EXPECT_EQ(ParseMpegAudio(image.data(), 400, info), 1) << c.what;
+    }
+    std::vector<std::uint8_t> tiny(128, 0xFF);
+    MpegAudioInfo info;
+    EXPECT_EQ(ParseMpegAudio(tiny.data(), 128, info), 1);
+    std::vector<std::uint8_t> hugeTag = {'I', 'D', '3', 3, 0, 0, 0x7F, 0x7F, 0x7F, 0x7F};
+    hugeTag.resize(400, 0);
+    EXPECT_EQ(ParseMpegAudio(hugeTag.data(), 400, info), 1);
+}
+
+TEST(AcmStream, DecodesMp3ExactlyAndSeeksToTheSample) {
+    const auto pcm = fixtures::Sine(kRate, 2, kFrames);
+    const auto mp3 = fixtures::EncodeMp3(pcm, 2, kRate);
+    ASSERT_FALSE(mp3.empty());
+    CSoundStreamFactory factory;
+    smart_ptr<ISoundStream> stream = factory.CreateStream(fixtures::WriteTemp("sine.mp3", mp3));
+    ASSERT_NE(stream->GetFormat(), nullptr);
+    EXPECT_EQ(stream->GetFormat()->samplesPerSec, kRate);
+    EXPECT_EQ(stream->GetFormat()->channels, 2);
+    EXPECT_EQ(stream->GetFormat()->bitsPerSample, 16);
+    EXPECT_EQ(stream->GetLength(), 1000);
+    const auto decoded = fixtures::DecodeAll(*stream);
+    EXPECT_EQ(decoded.size(), pcm.size());
+    EXPECT_GT(Snr(pcm, 0, decoded, 2), 20.0);
+    ASSERT_EQ(stream->SetCurrentPos(500), 0);
+    EXPECT_EQ(stream->GetCurrentPos(), 500);
+    EXPECT_GT(Snr(pcm, 22050, ReadSome(*stream, 4096), 2), 20.0);
+    EXPECT_EQ(stream->SetCurrentPos(1000), 2);
+}
+
+TEST(AcmStream, TagsAroundTheAudioChangeNothingHeard) {
+    const auto pcm = fixtures::Sine(kRate, 1, kFrames / 2, 1000.0);
+    const auto mp3 = fixtures::EncodeMp3(pcm, 1, kRate, 64);
+    std::vector<std::uint8_t> tagged = {'I', 'D', '3', 3, 0, 0, 0, 0, 2, 1};
+    tagged.resize(267, 0);
+    tagged.insert(tagged.end(), mp3.begin(), mp3.end());
+    std::vector<std::uint8_t> id3v1(128, 0);
+    std::memcpy(id3v1.data(), "TAG", 3);
+    tagged.insert(tagged.end(), id3v1.begin(), id3v1.end());
+    CACMStream stream;
+    ASSERT_EQ(stream.Load(fixtures::WriteTemp("tagged.mp3", tagged)), 0);
+    EXPECT_EQ(stream.GetMpegInfo().skip, 267u);
+    EXPECT_EQ(stream.GetMpegInfo().audioLength, mp3.size());
+    EXPECT_EQ(stream.GetLength(), 500);
+    EXPECT_GT(Snr(pcm, 0, fixtures::DecodeAll(stream), 1), 20.0);
+}
+
+TEST(AcmStream, ReadsMp3InsideRiffAndRefusesOtherCodecs) {
+    const auto pcm = fixtures::Sine(kRate, 1, kFrames / 4);
+    const auto mp3 = fixtures::EncodeMp3(pcm, 1, kRate, 64);
+    CACMStream stream;
+    ASSERT_EQ(stream.Load(fixtures::WriteTemp("mp3riff.wav", fixtures::Wave(85, 1, kRate, mp3))), 0);
+    EXPECT_EQ(stream.GetLength(), 250);
+    EXPECT_GT(Snr(pcm, 0, fixtures::DecodeAll(stream), 1), 20.0);
+
+    // IMA ADPCM has no decoder: the factory hands out the silent reader.
+    const std::string adpcm = fixtures::WriteTemp("voice.wav", fixtures::Wave(17, 1, 22050, std::vector<std::uint8_t>(512, 0x11)));
+    EXPECT_EQ(stream.Load(adpcm), 3);
+    EXPECT_EQ(stream.GetFormat(), nullptr);
+    EXPECT_EQ(stream.Read(nullptr, 0), -1);
+    CSoundStreamFactory factory;
+    smart_ptr<ISoundStream> silent = factory.CreateStream(adpcm);
+    EXPECT_EQ(silent->GetFormat(), nullptr);
+    EXPECT_EQ(silent->GetLength(), -1);
+    // Plain PCM is the WAVE reader's.
+    EXPECT_EQ(stream.Load(fixtures::WriteTemp("pcm.wav", fixtures::Wave(1, 1, 8000, {0, 0, 0, 0}))), 4);
+    EXPECT_EQ(stream.Load(fixtures::WriteTemp("missing-dir/none.mp3", {})), 1);
+}
+
+class VorbisPlugin : public ::testing::Test {
+protected:
+    VorbisPlugin() {
+        manager_.LoadDLL("teskogg.dll");
+        factory_.SetDllManager(&manager_);
+    }
+    CDllManager manager_;
+    CSoundStreamFactory factory_;
+};
+
+TEST_F(VorbisPlugin, OggIsReadThroughTheRegisteredClass) {
+    ASSERT_EQ(manager_.GetReferenceCount("teskogg.dll"), 1) << "the plug-in did not load";
+    factory_.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+    const auto pcm = fixtures::Sine(kRate, 2, kFrames);
+    const auto ogg = fixtures::EncodeOgg(pcm, 2, kRate);
+    ASSERT_FALSE(ogg.empty());
+    smart_ptr<ISoundStream> stream = factory_.CreateStream(fixtures::WriteTemp("bgm.OGG", ogg));
+    ASSERT_NE(stream->GetFormat(), nullptr);
+    EXPECT_EQ(stream->GetFormat()->samplesPerSec, kRate);
+    EXPECT_EQ(stream->GetFormat()->blockAlign, 4);
+    EXPECT_EQ(stream->GetLength(), 1000);
+    const auto decoded = fixtures::DecodeAll(*stream);
+    EXPECT_EQ(decoded.size(), pcm.size());
+    EXPECT_GT(Snr(pcm, 0, decoded, 2), 20.0);
+    ASSERT_EQ(stream->SetCurrentPos(750), 0);
+    EXPECT_EQ(stream->GetCurrentPos(), 750);
+    EXPECT_GT(Snr(pcm, 33075, ReadSome(*stream, 4096), 2), 20.0);
+}
+
+TEST_F(VorbisPlugin, MoreThanTwoChannelsAreRefusedAndUnregisteredOggIsSilent) {
+    factory_.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+    const auto surround = fixtures::EncodeOgg(fixtures::Sine(kRate, 6, 4410), 6, kRate);
+    ASSERT_FALSE(surround.empty());
+    EXPECT_EQ(factory_.CreateStream(fixtures::WriteTemp("six.ogg", surround))->GetFormat(), nullptr);
+    auto* reader = static_cast<ISoundStream*>(manager_.CreateInstance("Tesk.brauKit.Plugin.CVorbisStream"));
+    ASSERT_NE(reader, nullptr);
+    EXPECT_EQ(reader->Load(::testing::TempDir() + "six.ogg"), 3);
+    delete reader;
+
+    CSoundStreamFactory bare;
+    bare.SetDllManager(&manager_);
+    const std::string name = fixtures::WriteTemp("plain.ogg", fixtures::EncodeOgg(fixtures::Sine(kRate, 1, 4410), 1, kRate));
+    EXPECT_EQ(bare.CreateStream(name)->GetFormat(), nullptr);
+    EXPECT_NE(factory_.CreateStream(name)->GetFormat(), nullptr);
+}
