@@ -1,0 +1,190 @@
+#include "graphics/text_bitmap.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The font's state around a render, put back however the render ends.
+class FontState {
+public:
+    explicit FontState(CFont& font)
+        : color_(font.GetColor()),
+          shadow_(font.GetShadowColor()),
+          quality_(font.GetQuality()),
+          height_(font.GetHeight()),
+          step_(font.GetLineStep()),
+          font_(font) {
+        font.GetShadowOffset(&dx_, &dy_);
+    }
+    ~FontState() {
+        font_.SetColor(color_);
+        font_.SetShadowColor(shadow_);
+        font_.SetQualityValue(quality_);
+        font_.SetSize(height_);
+        font_.SetLineStep(step_);
+        font_.SetShadowOffset(dx_, dy_);
+    }
+    std::uint32_t color_, shadow_;
+    int quality_, height_, step_;
+    int dx_ = 0, dy_ = 0;
+
+private:
+    CFont& font_;
+};
+
+std::uint32_t* Row(CDIBitmap& plane, int y) {
+    DrawContext* dc = plane.GetDC();
+    return reinterpret_cast<std::uint32_t*>(dc->bits + static_cast<std::ptrdiff_t>(y) * dc->pitch);
+}
+
+void ClearPlane(CDIBitmap& plane) {
+    CSurfaceInfo* info = plane.GetSurfaceInfo();
+    info->fillColor = 0;
+    info->GeneralEffect(0, nullptr, nullptr);
+}
+
+}  // namespace
+
+void RotateQuarterRight(CDIBitmap& source, CDIBitmap& target) {
+    int sw = 0, sh = 0, tw = 0, th = 0;
+    if (source.GetSize(&sw, &sh) != 0 || target.GetSize(&tw, &th) != 0) return;
+    for (int r = 0; r < sh && tw - 1 - r >= 0; ++r) {
+        const std::uint32_t* src = Row(source, r);
+        for (int c = 0; c < sw && c < th; ++c) Row(target, c)[tw - 1 - r] = src[c];
+    }
+}
+
+int CTextBitmap::RenderPlain() {
+    if (!vertical_) return PlainHorizontal();
+    font.SetVertical(!font.IsVertical());
+    const int result = PlainVertical();
+    font.SetVertical(!font.IsVertical());
+    return result;
+}
+
+int CTextBitmap::RenderAntialias(int factor) {
+    if (!vertical_) return AntialiasHorizontal(factor);
+    font.SetVertical(!font.IsVertical());
+    const int result = AntialiasVertical(factor);
+    font.SetVertical(!font.IsVertical());
+    return result;
+}
+
+int CTextBitmap::PlainHorizontal() {
+    int w = 0, h = 0;
+    font.GetTextExtent(&w, &h);
+    if (CreateSurface(w, h, 32, false) != 0) return 1;
+    ClearPlane(*this);
+    font.OnDraw(GetDC(), originX, originY);
+    return 0;
+}
+
+int CTextBitmap::PlainVertical() {
+    int w = 0, h = 0;
+    font.GetTextExtent(&w, &h);
+    if (CreateSurface(h, w, 32, false) != 0) return 1;
+    FontState saved(font);
+    font.SetShadowOffset(saved.dy_, -saved.dx_);
+    CDIBitmap upright;
+    if (upright.CreateSurface(w, h, 32, false) != 0) return 2;
+    font.OnDraw(upright.GetDC(), originX, originY);
+    RotateQuarterRight(upright, *this);
+    return 0;
+}
+
+int CTextBitmap::AntialiasHorizontal(int factor) {
+    int w = 0, h = 0;
+    font.GetTextExtent(&w, &h);
+    if (CreateSurface(w, h, 32, true) != 0) return 1;
+    ClearPlane(*this);
+    return Compose(factor, *this, w, h);
+}
+
+int CTextBitmap::AntialiasVertical(int factor) {
+    int w = 0, h = 0;
+    font.GetTextExtent(&w, &h);
+    if (CreateSurface(h, w, 32, true) != 0) return 1;
+    ClearPlane(*this);
+    CDIBitmap upright;
+    if (upright.CreateSurface(w, h, 32, true) != 0) return 2;
+    int dx = 0, dy = 0;
+    font.GetShadowOffset(&dx, &dy);
+    font.SetShadowOffset(dy, -dx);
+    const int result = Compose(factor, upright, w, h);
+    font.SetShadowOffset(dx, dy);
+    if (result != 0) return result;
+    RotateQuarterRight(upright, *this);
+    return 0;
+}
+
+int CTextBitmap::Compose(int factor, CDIBitmap& out, int w, int h) {
+    FontState saved(font);
+    const std::uint32_t text = saved.color_;
+    const std::uint32_t shadow = saved.shadow_;
+    font.SetShadowColor(CFont::kNoColor);
+    font.SetColor(0xFFFFFF);
+    font.SetQuality(4);  // whole pixels: the reduction makes the grey levels
+    font.SetSize(factor * saved.height_);
+    font.SetLineStep(factor * saved.step_);
+
+    int bigW = 0, bigH = 0;
+    font.GetTextExtent(&bigW, &bigH);
+    if (bigW == 0 || bigH == 0) bigW = bigH = 1;
+    CDIBitmap big;
+    if (big.CreateSurface(bigW, bigH, 32, true) != 0) return 2;
+    font.OnDraw(big.GetDC(), factor * originX, factor * originY);
+
+    w = std::min(w, bigW / factor);
+    h = std::min(h, bigH / factor);
+    const int shift = factor == 2 ? 2 : 4;
+    // A text colour of "none" draws no text, only its shadow.
+    const std::uint32_t rgb = text == CFont::kNoColor ? 0 : SwapRedBlue(text);
+    for (int r = 0; r < h; ++r) {
+        std::uint32_t* dst = Row(out, r);
+        for (int c = 0; c < w; ++c) {
+            unsigned sum = 0;
+            for (int y = 0; y < factor; ++y) {
+                const std::uint8_t* src = big.GetDC()->bits +
+                                          static_cast<std::ptrdiff_t>(factor * r + y) * big.GetDC()->pitch +
+                                          static_cast<std::ptrdiff_t>(factor * c) * 4;
+                for (int x = 0; x < factor; ++x) sum += src[x * 4];  // the blue byte
+            }
+            const std::uint32_t a = text == CFont::kNoColor ? 0 : sum >> shift;
+            dst[c] = a << 24 | rgb;
+        }
+    }
+    font.SetSize(saved.height_);
+    font.SetLineStep(saved.step_);
+
+    if (shadow != CFont::kNoColor) {
+        CTextBitmap under;
+        under.font = font;
+        under.font.SetColor(shadow);
+        under.font.SetShadowColor(CFont::kNoColor);
+        int dx = 0, dy = 0;
+        font.GetShadowOffset(&dx, &dy);
+        // The shadow lies by the offset from where the text lies.
+        under.originX = originX + dx;
+        under.originY = originY + dy;
+        if (under.RenderAntialias(factor) == 0) {
+            int sw = 0, sh = 0;
+            under.GetSize(&sw, &sh);
+            for (int r = 0; r < h && r < sh; ++r) {
+                std::uint32_t* dst = Row(out, r);
+                const std::uint32_t* src = Row(under, r);
+                for (int c = 0; c < w && c < sw; ++c) {
+                    const std::uint32_t a1 = dst[c] >> 24;
+                    const std::uint32_t a2 = (255 - a1) * (src[c] >> 24) / 255;
+                    const std::uint32_t a = a1 + a2;
+                    if (a == 0 || a2 == 0) continue;
+                    std::uint32_t mixed = a << 24;
+                    for (int s = 0; s < 24; s += 8)
+                        mixed |= (((src[c] >> s & 0xFF) * a2 + (dst[c] >> s & 0xFF) * a1) / a) << s;
+                    dst[c] = mixed;
+                }
+            }
+        }
+    }
+    return 0;
+}
