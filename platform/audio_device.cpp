@@ -1,10 +1,13 @@
 #include "platform/audio_device.h"
 
+#include "platform/audio_lines.h"
 #include "platform/backend.h"
 
 namespace platform {
 
-AudioDevice::AudioDevice() : mixer_(AudioMixer::Create(44100, 2)), format_(MakePcmFormat(44100, 16, 2)) {}
+AudioDevice::AudioDevice() : mixer_(AudioMixer::Create(44100, 2)), format_(MakePcmFormat(44100, 16, 2)) {
+    AudioLines::Instance().Attach(mixer_);
+}
 
 std::shared_ptr<AudioDevice> AudioDevice::Open() {
     return ActiveBackend() == Backend::Headless ? OpenHeadlessAudioDevice() : OpenSdlAudioDevice();
