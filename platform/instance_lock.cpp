@@ -76,7 +76,7 @@ std::string ExecutablePath() {
 
 InstanceLock::~InstanceLock() { Release(); }
 
-InstanceLock::Result InstanceLock::Acquire(std::string_view name) {
+InstanceLock::Result InstanceLock::Acquire(std::string_view name, bool wait) {
     Release();
     const std::string lockPath = PathOf(name, ".lock");
     const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
@@ -84,7 +84,11 @@ InstanceLock::Result InstanceLock::Acquire(std::string_view name) {
         Report("cannot create " + lockPath);
         return Result::Failed;
     }
-    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    int locked;
+    do {
+        locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
         const bool held = errno == EWOULDBLOCK;
         if (!held) Report("cannot lock " + lockPath);
         ::close(fd);

@@ -22,9 +22,10 @@ public:
     InstanceLock& operator=(const InstanceLock&) = delete;
     ~InstanceLock();
 
-    // Takes the lock named `name` (releasing one held before). While it is
-    // held, raise requests for that name reach RequestWindowRaise().
-    Result Acquire(std::string_view name);
+    // Takes the lock named `name` (releasing one held before); with `wait`,
+    // waits until the holder lets it go. While it is held, raise requests for
+    // that name reach RequestWindowRaise().
+    Result Acquire(std::string_view name, bool wait = false);
     void Release();
     bool IsHeld() const { return lockFd_ >= 0; }
 
