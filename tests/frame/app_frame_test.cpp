@@ -12,6 +12,7 @@
 #include "frame/app_manager.h"
 #include "frame/thread_manager.h"
 #include "platform/headless/input_headless.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
@@ -119,7 +120,8 @@ TEST_F(AppFrameTest, CloseRequestIsAskedAndTurnedIntoAStop) {
     StepFrame frame;
     frame.closeFromMain = true;
     ASSERT_EQ(frame.StartAndWait(), 0);
-    frame.StopThread();  // joins: the loop ended on its own
+    while (frame.IsRunning()) platform::SleepMs(1);  // the loop ends on its own
+    frame.StopThread();
     EXPECT_EQ(frame.closeQueries, 1);
     EXPECT_EQ(frame.steps.back(), "destroy");
 }
@@ -164,6 +166,7 @@ TEST_F(AppFrameTest, FrameLimitStopsTheRun) {
         });
         ::unsetenv("MORVEL_FRAMES");
         frame.StartAndWait();
+        while (!frame.done && frame.IsStarted()) platform::SleepMs(1);
         frame.StopThread();
     }
     EXPECT_EQ(frames, 5);
@@ -218,17 +221,25 @@ TEST_F(AppFrameTest, MainObjectIsRecordedWhileItLives) {
     });
 }
 
+// Stopping all threads can happen once per process, so this runs in a process
+// of its own.
 TEST_F(AppFrameTest, MainAppStopsOtherThreadsAtTheEnd) {
-    struct Worker : CThread {
-        void Run() override {
-            while (IsRunning()) Wait(1000);
-        }
-        ~Worker() override { StopThread(); }
-    };
-    Worker worker;
-    ASSERT_EQ(worker.Start(), 0);
-    RunOnAppThread([](BodyFrame& frame) { frame.SetMainApp(true); });
-    EXPECT_FALSE(worker.IsRunning()) << "the main application's end stops every other thread";
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            struct Worker : CThread {
+                void Run() override {
+                    while (IsRunning()) Wait(1000);
+                }
+                ~Worker() override { StopThread(); }
+            };
+            Worker worker;
+            if (worker.Start() != 0) std::_Exit(2);
+            RunOnAppThread([](BodyFrame& frame) { frame.SetMainApp(true); });
+            // The main application's end stopped every other thread.
+            std::_Exit(worker.IsRunning() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
