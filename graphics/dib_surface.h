@@ -55,6 +55,10 @@ public:
     virtual int CreateSurface(int width, int height, bool alpha);
     virtual int Reserved(std::uint32_t, std::uint32_t) { return 0; }
     virtual bool IsAlpha() { return alpha_; }
+    // After a display change (dib_surface_display_change.cpp): re-made in the
+    // new screen's format unless its type suits it; 0, or the reload's result
+    // or-ed with RestoreContent's.
+    virtual int OnDisplayChange();
     // Re-renders content that is not in a file; nothing to do here.
     virtual int RestoreContent() { return 0; }
     // Loads the named picture into memory suiting the screen. "#notdefined#"
