@@ -38,7 +38,8 @@ struct DisplayMode {
     bool fullScreen = false;
     int width = 640;
     int height = 480;
-    int bitsPerPixel = 0;  // full screen: 16, 24 or 32; a window takes the desktop's
+    // Full screen: 16, 24 or 32 (0: the desktop's); a window takes the desktop's.
+    int bitsPerPixel = 0;
 };
 
 // One finished frame: width x height pixels, rows top-down `pitch` bytes apart.

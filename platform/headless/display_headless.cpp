@@ -38,7 +38,7 @@ public:
         State& s = TheState();
         std::lock_guard<std::mutex> guard(s.lock);
         const DisplayFormat format =
-            mode.width > 0 && mode.height > 0 ? FormatForDepth(mode.fullScreen ? mode.bitsPerPixel : s.desktopBits)
+            mode.width > 0 && mode.height > 0 ? FormatForDepth(mode.fullScreen && mode.bitsPerPixel != 0 ? mode.bitsPerPixel : s.desktopBits)
                                               : DisplayFormat::None;
         const bool accepted = format != DisplayFormat::None && !(s.refuse && s.refuse(mode));
         s.attempts.push_back({mode, accepted});

@@ -38,7 +38,7 @@ public:
     bool SetMode(Window* window, const DisplayMode& mode) override {
         Release();
         SDL_Window* native = window ? static_cast<SDL_Window*>(window->NativeHandle()) : nullptr;
-        const DisplayFormat format = FormatForDepth(mode.fullScreen ? mode.bitsPerPixel : DesktopBitsPerPixel());
+        const DisplayFormat format = FormatForDepth(mode.fullScreen && mode.bitsPerPixel != 0 ? mode.bitsPerPixel : DesktopBitsPerPixel());
         if (!native || format == DisplayFormat::None || mode.width <= 0 || mode.height <= 0) return false;
         if (native != native_) {
             DestroyRenderer();
