@@ -3,18 +3,19 @@
 #include <algorithm>
 
 #include "frame/file.h"
+#include "sound/direct_music.h"
 #include "sound/direct_sound.h"
+#include "sound/midi_output.h"
 #include "sound/wave_output.h"
 #include "sound/wave_sound.h"
 
 CDirectSound* CDirectSoundCreator::Create() { return new CDirectSound; }
 
-CDirectMusic* CDirectMusicCreator::Create(CDirectSound*) { return nullptr; }
-
-void CDirectMusicCreator::Destroy(CDirectMusic* device) {
-    // Nothing makes a performance yet, so there is nothing to delete.
-    (void)device;
+CDirectMusic* CDirectMusicCreator::Create(CDirectSound* device) {
+    return CDirectMusic::CanUseDirectMusic() ? new CDirectMusic(device) : nullptr;
 }
+
+void CDirectMusicCreator::Destroy(CDirectMusic* device) { delete device; }
 
 CWaveOutputDirectSound* CWaveOutputCreator::Create(CDirectSound* device) { return new CWaveOutputDirectSound(device); }
 
@@ -107,7 +108,7 @@ public:
         auto it = std::find(sounds.begin(), sounds.end(), sound_);
         if (it != sounds.end()) sounds.erase(it);
         delete sound_;
-        if (kind_ == 2) state_->ReleaseDirectMusic();
+        if (kind_ == 1 || kind_ == 2) state_->ReleaseDirectMusic();
         if (kind_ == 3) state_->ReleaseWaveOutput();
     }
 
@@ -162,8 +163,23 @@ smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
             sound = wave;
             break;
         }
+        case 1:
+        case 2: {
+            // Both MIDI kinds play on the shared MIDI device.
+            if (kind == 2 ? !CDirectMusic::CanUseDirectMusic() : !CMIDIOutputDM::CanUseMIDI()) return smart_ptr<ISound>();
+            AddRefDirectMusic();
+            CDirectMusic* device = GetDirectMusic();
+            if (!device || device->GetStatus() != 0) {
+                ReleaseDirectMusic();
+                return smart_ptr<ISound>();
+            }
+            if (kind == 2)
+                sound = new CMIDIOutputDM(device);
+            else
+                sound = new CMIDIOutputMCI(device);
+            break;
+        }
         default:
-            // Kinds 1 and 2 are the MIDI outputs; none can be made yet.
             return smart_ptr<ISound>();
     }
     smart_ptr<ISound> handle;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/midi_synth.h"
+#include "sound/direct_music.h"
 #include "sound/direct_sound.h"
 #include "sound/wave_output.h"
 #include "sound/wave_sound.h"
@@ -49,7 +51,18 @@ TEST(SoundTime, ConvertsBothWays) {
     EXPECT_EQ(ms, 999);
 }
 
-using SoundFactoryTest = SoundTest;
+// A machine without a General MIDI sound font: no MIDI output can be made.
+class SoundFactoryTest : public SoundTest {
+protected:
+    SoundFactoryTest() {
+        platform::MidiSynth::SetSoundFontPath("");
+        CDirectMusic::ForgetProbe();
+    }
+    ~SoundFactoryTest() override {
+        platform::MidiSynth::ResetSoundFontPath();
+        CDirectMusic::ForgetProbe();
+    }
+};
 
 TEST_F(SoundFactoryTest, TheSuffixChoosesTheKind) {
     struct Case {
