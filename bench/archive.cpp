@@ -15,6 +15,7 @@
 #include "frame/file.h"
 #include "frame/pack_archive.h"
 #include "platform/file_system.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -62,19 +63,6 @@ void Lookup(benchmark::State& state, const char* name, int expected) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
 
 }  // namespace
 

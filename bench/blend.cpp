@@ -26,6 +26,7 @@
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "graphics/surface_info.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -194,23 +195,6 @@ void RegisterAll() {
     benchmark::RegisterBenchmark("frame/rgb565", [](benchmark::State& s) { Frame(s, Rgb565); })
         ->Unit(benchmark::kMillisecond);
 }
-
-// Console output as usual, plus pixels per second and time per iteration of
-// every run by name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-            wall[r.benchmark_name()] = r.real_accumulated_time / static_cast<double>(r.iterations);
-            cpu[r.benchmark_name()] = r.cpu_accumulated_time / static_cast<double>(r.iterations);
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates, wall, cpu;
-};
 
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "graphics/surface_info.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -188,20 +189,6 @@ void RegisterAll() {
         });
     }
 }
-
-// Console output as usual, plus the pixels per second of every run by name.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/lzss.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -125,19 +126,6 @@ void ZlibInflate(benchmark::State& state, const std::string& name) {
 }
 
 const char* const kData[] = {"picture", "text"};
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const auto it = r.counters.find("bytes_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
 
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/audio_mixer.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -89,27 +90,15 @@ void Sdl(benchmark::State& state) {
 BENCHMARK(Ours)->Name("mix_1s/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(Sdl)->Name("mix_1s/sdl")->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            seconds[r.benchmark_name()] = r.GetAdjustedCPUTime() / 1e3;  // per iteration, in ms units
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    const auto ours = reporter.seconds.find("mix_1s/ours");
-    const auto sdl = reporter.seconds.find("mix_1s/sdl");
-    if (ours != reporter.seconds.end() && sdl != reporter.seconds.end() && sdl->second > 0) {
+    const auto ours = reporter.cpu.find("mix_1s/ours");
+    const auto sdl = reporter.cpu.find("mix_1s/sdl");
+    if (ours != reporter.cpu.end() && sdl != reporter.cpu.end() && sdl->second > 0) {
         std::printf("\nCPU per second of audio, 18 sounds: ours %.2f%% of real time, SDL_MixAudioFormat %.2f%% "
                     "(ratio ours / SDL %.2f)\n",
                     ours->second * 100.0, sdl->second * 100.0, ours->second / sdl->second);
