@@ -1,169 +1,17 @@
 #pragma once
-// Sound fixtures the tests make themselves: sine tones as PCM, written as
-// RIFF WAVE, encoded to Ogg Vorbis (libvorbisenc) and to MP3 (libmp3lame).
+// The encoders' fixtures as files in the test's temporary folder, and a
+// whole-stream reader.
 
-#include <lame/lame.h>
-#include <vorbis/vorbisenc.h>
+#include <gtest/gtest.h>
 
-#include <cmath>
-#include <cstdint>
-#include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
+#include "encoders.h"
 #include "platform/file_system.h"
 
 namespace fixtures {
-
-// frames × channels interleaved samples of a sine of hz at amplitude 12000.
-inline std::vector<std::int16_t> Sine(std::uint32_t rate, int channels, std::uint32_t frames, double hz = 440.0) {
-    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * channels);
-    for (std::uint32_t i = 0; i < frames; ++i)
-        for (int c = 0; c < channels; ++c)
-            out[static_cast<std::size_t>(i) * channels + c] =
-                static_cast<std::int16_t>(std::lround(12000.0 * std::sin(2.0 * M_PI * hz * i / rate)));
-    return out;
-}
-
-inline void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
-}
-inline void Put16(std::vector<std::uint8_t>& out, std::uint16_t v) {
-    out.push_back(static_cast<std::uint8_t>(v));
-    out.push_back(static_cast<std::uint8_t>(v >> 8));
-}
-inline void PutId(std::vector<std::uint8_t>& out, const char* id) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(id[i]));
-}
-
-// A RIFF WAVE image of a format chunk (tag, channels, rate, 16-bit fields)
-// and a data chunk holding payload.
-inline std::vector<std::uint8_t> Wave(std::uint16_t tag, int channels, std::uint32_t rate,
-                                      const std::vector<std::uint8_t>& payload, std::uint16_t bits = 16) {
-    std::vector<std::uint8_t> out;
-    PutId(out, "RIFF");
-    Put32(out, 0);
-    PutId(out, "WAVE");
-    PutId(out, "fmt ");
-    Put32(out, 18);
-    const auto align = static_cast<std::uint16_t>(tag == 1 ? channels * bits / 8 : 1);
-    Put16(out, tag);
-    Put16(out, static_cast<std::uint16_t>(channels));
-    Put32(out, rate);
-    Put32(out, tag == 1 ? rate * align : 16000);
-    Put16(out, align);
-    Put16(out, tag == 1 ? bits : 0);
-    Put16(out, 0);
-    PutId(out, "data");
-    Put32(out, static_cast<std::uint32_t>(payload.size()));
-    out.insert(out.end(), payload.begin(), payload.end());
-    if (payload.size() & 1) out.push_back(0);
-    const auto riff = static_cast<std::uint32_t>(out.size() - 8);
-    std::memcpy(&out[4], &riff, 4);
-    return out;
-}
-
-inline std::vector<std::uint8_t> Bytes(const std::vector<std::int16_t>& samples) {
-    std::vector<std::uint8_t> out;
-    for (std::int16_t s : samples) Put16(out, static_cast<std::uint16_t>(s));
-    return out;
-}
-
-inline std::vector<std::uint8_t> EncodeOgg(const std::vector<std::int16_t>& pcm, int channels, std::uint32_t rate) {
-    std::vector<std::uint8_t> out;
-    vorbis_info info;
-    vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, channels, static_cast<long>(rate), 0.4f) != 0) return out;
-    vorbis_comment comment;
-    vorbis_comment_init(&comment);
-    vorbis_dsp_state dsp;
-    vorbis_block block;
-    vorbis_analysis_init(&dsp, &info);
-    vorbis_block_init(&dsp, &block);
-    ogg_stream_state stream;
-    ogg_stream_init(&stream, 1);
-    ogg_packet header, headerComment, headerCode;
-    vorbis_analysis_headerout(&dsp, &comment, &header, &headerComment, &headerCode);
-    ogg_stream_packetin(&stream, &header);
-    ogg_stream_packetin(&stream, &headerComment);
-    ogg_stream_packetin(&stream, &headerCode);
-    ogg_page page;
-    auto putPage = [&] { out.insert(out.end(), page.header, page.header + page.header_len);
-                         out.insert(out.end(), page.body, page.body + page.body_len); };
-    while (ogg_stream_flush(&stream, &page)) putPage();
-    const std::size_t frames = pcm.size() / channels;
-    std::size_t at = 0;
-    bool eos = false;
-    while (!eos) {
-        const std::size_t n = std::min<std::size_t>(1024, frames - at);
-        if (n == 0) {
-            vorbis_analysis_wrote(&dsp, 0);
-        } else {
-            float** buffer = vorbis_analysis_buffer(&dsp, static_cast<int>(n));
-            for (std::size_t i = 0; i < n; ++i)
-                for (int c = 0; c < channels; ++c) buffer[c][i] = pcm[(at + i) * channels + c] / 32768.0f;
-            vorbis_analysis_wrote(&dsp, static_cast<int>(n));
-            at += n;
-        }
-        while (vorbis_analysis_blockout(&dsp, &block) == 1) {
-            vorbis_analysis(&block, nullptr);
-            vorbis_bitrate_addblock(&block);
-            ogg_packet packet;
-            while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
-                ogg_stream_packetin(&stream, &packet);
-                while (ogg_stream_pageout(&stream, &page)) {
-                    putPage();
-                    if (ogg_page_eos(&page)) eos = true;
-                }
-            }
-        }
-        if (n == 0) break;
-    }
-    while (ogg_stream_flush(&stream, &page)) putPage();
-    ogg_stream_clear(&stream);
-    vorbis_block_clear(&block);
-    vorbis_dsp_clear(&dsp);
-    vorbis_comment_clear(&comment);
-    vorbis_info_clear(&info);
-    return out;
-}
-
-// CBR MP3 at kbps with a LAME info frame (so the decoder drops the encoder
-// delay and padding).
-inline std::vector<std::uint8_t> EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, std::uint32_t rate,
-                                           int kbps = 128) {
-    std::vector<std::uint8_t> out;
-    lame_global_flags* lame = lame_init();
-    lame_set_num_channels(lame, channels);
-    lame_set_in_samplerate(lame, static_cast<int>(rate));
-    lame_set_out_samplerate(lame, static_cast<int>(rate));
-    lame_set_brate(lame, kbps);
-    lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
-    lame_set_quality(lame, 5);
-    lame_set_bWriteVbrTag(lame, 1);
-    if (lame_init_params(lame) < 0) {
-        lame_close(lame);
-        return out;
-    }
-    const int frames = static_cast<int>(pcm.size() / channels);
-    std::vector<unsigned char> buffer(static_cast<std::size_t>(frames) * 5 / 4 + 7200);
-    std::vector<std::int16_t> copy(pcm);
-    int n = channels == 2 ? lame_encode_buffer_interleaved(lame, copy.data(), frames, buffer.data(), static_cast<int>(buffer.size()))
-                          : lame_encode_buffer(lame, copy.data(), copy.data(), frames, buffer.data(), static_cast<int>(buffer.size()));
-    if (n > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
-    n = lame_encode_flush(lame, buffer.data(), static_cast<int>(buffer.size()));
-    if (n > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
-    // The info frame at the start now knows the totals.
-    std::vector<unsigned char> tag(2880);
-    const std::size_t tagSize = lame_get_lametag_frame(lame, tag.data(), tag.size());
-    if (tagSize > 0 && tagSize <= out.size()) std::memcpy(out.data(), tag.data(), tagSize);
-    lame_close(lame);
-    return out;
-}
 
 // Writes bytes to a file in the test's temporary folder; the name as the
 // game writes it.

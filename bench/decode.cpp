@@ -1,0 +1,264 @@
+// Decoding cost of compressed music: Ogg Vorbis through our plug-in reader
+// and MP3 through our compressed-file reader, each beside a bare decode loop
+// of the same library on the same bytes (libvorbisfile, libmpg123); and the
+// MIDI synthesiser with our sequencer and mixer beside bare FluidSynth
+// rendering the same chords. Each iteration decodes or renders 10 seconds of
+// 44.1 kHz stereo; after the run one line per pair gives the multiple of real
+// time each reaches and the ratio ours / bare (above 1: ours takes longer).
+
+#include <benchmark/benchmark.h>
+#include <fluidsynth.h>
+#include <mpg123.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/dll_manager.h"
+#include "platform/backend.h"
+#include "platform/file_system.h"
+#include "platform/headless/audio_headless.h"
+#include "platform/midi_synth.h"
+#include "sound/acm_stream.h"
+#include "sound/direct_music.h"
+#include "sound/direct_sound.h"
+#include "sound/sound_stream_factory.h"
+#include "tests/sound/encoders.h"
+
+namespace {
+
+constexpr std::uint32_t kRate = 44100;
+constexpr std::uint32_t kSeconds = 10;
+
+struct Fixture {
+    std::vector<std::uint8_t> ogg, mp3;
+    std::string oggName, mp3Name;
+    Fixture() {
+        const auto pcm = fixtures::Sine(kRate, 2, kRate * kSeconds, 330.0);
+        ogg = fixtures::EncodeOgg(pcm, 2, kRate);
+        mp3 = fixtures::EncodeMp3(pcm, 2, kRate, 160);
+        oggName = Write("bench_decode.ogg", ogg);
+        mp3Name = Write("bench_decode.mp3", mp3);
+    }
+    static std::string Write(const std::string& leaf, const std::vector<std::uint8_t>& bytes) {
+        const std::string path = "/tmp/" + leaf;
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        return platform::SystemPathFromHost(path);
+    }
+};
+
+Fixture& Files() {
+    static Fixture fixture;
+    return fixture;
+}
+
+void DrainStream(benchmark::State& state, smart_ptr<ISoundStream> (*open)()) {
+    std::vector<char> block(65536);
+    for (auto _ : state) {
+        smart_ptr<ISoundStream> stream = open();
+        if (!stream || !stream->GetFormat()) {
+            state.SkipWithError("the reader did not open the file");
+            return;
+        }
+        std::size_t total = 0;
+        for (int n; (n = stream->Read(block.data(), static_cast<std::uint32_t>(block.size()))) > 0;) total += n;
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+smart_ptr<ISoundStream> OpenOgg() {
+    static CDllManager manager;
+    static CSoundStreamFactory factory;
+    static bool ready = [] {
+        manager.LoadDLL("teskogg.dll");
+        factory.SetDllManager(&manager);
+        factory.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+        return true;
+    }();
+    (void)ready;
+    return factory.CreateStream(Files().oggName);
+}
+
+smart_ptr<ISoundStream> OpenMp3() {
+    smart_ptr<ISoundStream> stream(new CACMStream, true);
+    stream->Load(Files().mp3Name);
+    return stream;
+}
+
+void OggOurs(benchmark::State& state) { DrainStream(state, OpenOgg); }
+void Mp3Ours(benchmark::State& state) { DrainStream(state, OpenMp3); }
+
+struct Memory {
+    const std::vector<std::uint8_t>* bytes;
+    std::size_t at;
+};
+
+void OggBare(benchmark::State& state) {
+    const auto& bytes = Files().ogg;
+    std::vector<char> block(65536);
+    const ov_callbacks callbacks = {
+        [](void* out, size_t size, size_t count, void* source) -> size_t {
+            auto* m = static_cast<Memory*>(source);
+            const size_t items = std::min(count, (m->bytes->size() - m->at) / size);
+            std::memcpy(out, m->bytes->data() + m->at, items * size);
+            m->at += items * size;
+            return items;
+        },
+        [](void* source, ogg_int64_t offset, int whence) -> int {
+            auto* m = static_cast<Memory*>(source);
+            const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->bytes->size();
+            m->at = static_cast<size_t>(base + offset);
+            return 0;
+        },
+        nullptr, [](void* source) -> long { return static_cast<long>(static_cast<Memory*>(source)->at); }};
+    for (auto _ : state) {
+        Memory memory{&bytes, 0};
+        OggVorbis_File vf;
+        if (ov_open_callbacks(&memory, &vf, nullptr, 0, callbacks) != 0) {
+            state.SkipWithError("libvorbisfile refused the file");
+            return;
+        }
+        std::size_t total = 0;
+        int section = 0;
+        for (long n; (n = ov_read(&vf, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section)) > 0;) total += n;
+        ov_clear(&vf);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void Mp3Bare(benchmark::State& state) {
+    const auto& bytes = Files().mp3;
+    std::vector<unsigned char> block(65536);
+    for (auto _ : state) {
+        mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+        mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+        mpg123_open_feed(mh);
+        mpg123_feed(mh, bytes.data(), bytes.size());
+        std::size_t total = 0;
+        for (;;) {
+            size_t done = 0;
+            const int code = mpg123_read(mh, block.data(), block.size(), &done);
+            total += done;
+            if (code == MPG123_NEW_FORMAT || (code == MPG123_OK && done > 0)) continue;
+            break;
+        }
+        mpg123_delete(mh);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+// A chord of four notes re-struck every half second on piano and strings.
+std::vector<std::uint8_t> Chords() {
+    std::vector<std::uint8_t> track = {0x00, 0xC0, 0x00, 0x00, 0xC1, 48};
+    for (std::uint32_t beat = 0; beat < kSeconds * 2; ++beat) {
+        const std::uint8_t d = beat == 0 ? 0 : 1;
+        const std::uint8_t chord[] = {d, 0x90, 48, 100, 0, 0x90, 55, 100, 0, 0x91, 64, 90, 0, 0x91, 67, 90,
+                                      0x83, 0x5F, 0x80, 48, 0, 0, 0x80, 55, 0, 0, 0x81, 64, 0, 0, 0x81, 67, 0};
+        track.insert(track.end(), chord, chord + sizeof chord);
+    }
+    track.insert(track.end(), {0x01, 0xFF, 0x2F, 0x00});
+    std::vector<std::uint8_t> file = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0x01, 0xE0, 'M', 'T', 'r', 'k'};
+    const auto length = static_cast<std::uint32_t>(track.size());
+    for (int i = 3; i >= 0; --i) file.push_back(static_cast<std::uint8_t>(length >> (8 * i)));
+    file.insert(file.end(), track.begin(), track.end());
+    return file;
+}
+
+void MidiOurs(benchmark::State& state) {
+    platform::SelectBackend(platform::Backend::Headless);
+    CDirectSound sound;
+    CDirectMusic music(&sound);
+    auto output = platform::HeadlessAudioDevice::Current();
+    if (music.GetStatus() != 0 || !output) {
+        state.SkipWithError("no synthesiser (sound font) or no output");
+        return;
+    }
+    output->FollowClock(false);
+    auto sequence = std::make_shared<CMidiFile>();
+    const auto bytes = Chords();
+    sequence->Parse(bytes.data(), bytes.size());
+    CMidiPlayback playback(&music);
+    playback.SetSequence(sequence);
+    for (auto _ : state) {
+        playback.Start(0, false);
+        for (std::uint32_t s = 0; s < kSeconds; ++s) output->Pump(kRate);
+        state.PauseTiming();
+        output->ClearCapture();
+        state.ResumeTiming();
+    }
+}
+
+void MidiBare(benchmark::State& state) {
+    std::string error;
+    auto probe = platform::MidiSynth::Create(kRate, error);
+    if (!probe) {
+        state.SkipWithError("no sound font");
+        return;
+    }
+    fluid_settings_t* settings = new_fluid_settings();
+    fluid_settings_setnum(settings, "synth.sample-rate", kRate);
+    fluid_settings_setint(settings, "synth.polyphony", 64);
+    fluid_synth_t* synth = new_fluid_synth(settings);
+    fluid_synth_sfload(synth, platform::MidiSynth::SoundFontPath().c_str(), 1);
+    fluid_synth_program_change(synth, 1, 48);
+    std::vector<float> left(512), right(512);
+    for (auto _ : state) {
+        for (std::uint32_t half = 0; half < kSeconds * 2; ++half) {
+            for (int key : {48, 55}) fluid_synth_noteon(synth, 0, key, 100);
+            for (int key : {64, 67}) fluid_synth_noteon(synth, 1, key, 90);
+            for (std::uint32_t done = 0; done < kRate / 2; done += 512) {
+                const int n = static_cast<int>(std::min<std::uint32_t>(512, kRate / 2 - done));
+                fluid_synth_write_float(synth, n, left.data(), 0, 1, right.data(), 0, 1);
+            }
+            for (int key : {48, 55}) fluid_synth_noteoff(synth, 0, key);
+            for (int key : {64, 67}) fluid_synth_noteoff(synth, 1, key);
+        }
+        benchmark::DoNotOptimize(left.data());
+    }
+    delete_fluid_synth(synth);
+    delete_fluid_settings(settings);
+}
+
+BENCHMARK(OggOurs)->Name("ogg_10s/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(OggBare)->Name("ogg_10s/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(Mp3Ours)->Name("mp3_10s/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(Mp3Bare)->Name("mp3_10s/bare")->Unit(benchmark::kMillisecond);
+BENCHMARK(MidiOurs)->Name("midi_10s/ours")->Unit(benchmark::kMillisecond);
+BENCHMARK(MidiBare)->Name("midi_10s/bare")->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        for (const Run& r : runs) {
+            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
+            seconds[r.benchmark_name()] = r.GetAdjustedCPUTime() / 1e3;  // per iteration
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> seconds;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n");
+    for (const char* what : {"ogg_10s", "mp3_10s", "midi_10s"}) {
+        const auto ours = reporter.seconds.find(std::string(what) + "/ours");
+        const auto bare = reporter.seconds.find(std::string(what) + "/bare");
+        if (ours == reporter.seconds.end() || bare == reporter.seconds.end() || ours->second <= 0 || bare->second <= 0)
+            continue;
+        std::printf("%s: ours %.0fx real time, bare library %.0fx (ratio ours / bare %.2f)\n", what,
+                    kSeconds / ours->second, kSeconds / bare->second, ours->second / bare->second);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
