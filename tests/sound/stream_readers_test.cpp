@@ -246,3 +246,38 @@ TEST_F(VorbisPlugin, MoreThanTwoChannelsAreRefusedAndUnregisteredOggIsSilent) {
     EXPECT_EQ(bare.CreateStream(name)->GetFormat(), nullptr);
     EXPECT_NE(factory_.CreateStream(name)->GetFormat(), nullptr);
 }
+
+namespace {
+
+// A layout-1 archive ("dazizadu", 40-byte entries) holding the given files.
+std::vector<std::uint8_t> Archive(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& files) {
+    std::vector<std::uint8_t> out = {'d', 'a', 'z', 'i', 'z', 'a', 'd', 'u'};
+    fixtures::Put32(out, static_cast<std::uint32_t>(files.size()));
+    std::uint32_t offset = static_cast<std::uint32_t>(12 + 40 * files.size());
+    for (const auto& [name, bytes] : files) {
+        std::vector<std::uint8_t> field(32, 0);
+        std::copy(name.begin(), name.end(), field.begin());
+        out.insert(out.end(), field.begin(), field.end());
+        fixtures::Put32(out, offset);
+        fixtures::Put32(out, static_cast<std::uint32_t>(bytes.size()));
+        offset += static_cast<std::uint32_t>(bytes.size());
+    }
+    for (const auto& file : files) out.insert(out.end(), file.second.begin(), file.second.end());
+    return out;
+}
+
+}  // namespace
+
+TEST_F(VorbisPlugin, OggAndMp3AreReadFromArchives) {
+    factory_.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+    const auto pcm = fixtures::Sine(kRate, 1, kRate / 2);
+    const std::string pack = fixtures::WriteTemp(
+        "music.dat", Archive({{"bgm01.ogg", fixtures::EncodeOgg(pcm, 1, kRate)}, {"se01.mp3", fixtures::EncodeMp3(pcm, 1, kRate, 64)}}));
+    const std::string folder = pack.substr(0, pack.size() - 4) + "\\";
+    for (const char* leaf : {"bgm01.ogg", "SE01.mp3"}) {
+        smart_ptr<ISoundStream> stream = factory_.CreateStream(folder + leaf);
+        ASSERT_NE(stream->GetFormat(), nullptr) << leaf;
+        EXPECT_EQ(stream->GetLength(), 500) << leaf;
+        EXPECT_GT(Snr(pcm, 0, fixtures::DecodeAll(*stream), 1), 20.0) << leaf;
+    }
+}
