@@ -303,4 +303,23 @@ TEST(DIBitmap, LoadFileCodes) {
     EXPECT_EQ(plane.LoadFile(folder.System("a.voz"), 32), 4);
 }
 
+TEST(DIBitmap, BltFromDCCopiesTheRectangle) {
+    CDIBitmap source;
+    ASSERT_EQ(source.CreateSurface(4, 2, 24, false), 0);
+    for (int i = 0; i < 4 * 3 * 2; ++i) source.GetBits()[i] = std::uint8_t(i);  // pitch 12: no padding
+    CDIBitmap copy;
+    const Rect rect{1, 0, 3, 2};
+    ASSERT_EQ(copy.BltFromDC(source.GetDC(), &rect, 32), 0);
+    int w = 0, h = 0;
+    ASSERT_EQ(copy.GetSize(&w, &h), 0);
+    EXPECT_EQ(w, 2);
+    EXPECT_EQ(h, 2);
+    std::uint32_t pixel = 0;
+    copy.GetSurfaceInfo()->ReadPixel(1, 1, &pixel);  // source (2, 1): bytes 18, 19, 20
+    EXPECT_EQ(pixel, 0x141312u);
+    EXPECT_EQ(copy.BltFromDC(source.GetDC(), nullptr, 32), 1);
+    const Rect empty{2, 0, 2, 2};
+    EXPECT_EQ(copy.BltFromDC(source.GetDC(), &empty, 32), 1);
+}
+
 }  // namespace
