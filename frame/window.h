@@ -70,7 +70,6 @@ private:
         CWindow* window_;
     };
 
-    std::int32_t background_ = 0;
     std::unique_ptr<platform::Window> native_;
     bool fullScreen_ = false;
     CWindowOption option_;
