@@ -51,6 +51,9 @@ public:
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL keeps per-thread data (its error text) for the application
+        // thread, which it did not start and so never cleans up itself.
+        SDL_TLSCleanup();
     }
 
     bool IsOpen() const override { return window_ != nullptr; }
