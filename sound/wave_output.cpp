@@ -1,5 +1,6 @@
 #include "sound/wave_output.h"
 
+#include "frame/app_manager.h"
 #include "frame/exceptions.h"
 #include "sound/direct_sound.h"
 #include "sound/static_sound.h"
@@ -12,9 +13,10 @@ CWaveOutput::CWaveOutput() {
 CWaveOutputDirectSound::CWaveOutputDirectSound(CDirectSound* device) : device_(device) {
     if (!device) throw CSyntaxException("引数がNULLなのでCWaveOutputDirectSoundのコンストラクトが出来ません");
     primary_.Add(new CPrimarySoundBuffer(device));
+    CAppManager::GetInstance()->Hook(this);
 }
 
-CWaveOutputDirectSound::~CWaveOutputDirectSound() = default;
+CWaveOutputDirectSound::~CWaveOutputDirectSound() { CAppManager::GetInstance()->Unhook(this); }
 
 void CWaveOutputDirectSound::SetOptions(smart_ptr<CSoundBufferOptions> options) {
     if (options == options_) return;
@@ -59,7 +61,8 @@ smart_ptr<CDirectSoundBuffer> CWaveOutputDirectSound::CreateSoundBuffer() {
     return smart_ptr<CDirectSoundBuffer>(new CSecondarySoundBuffer(device_), true);
 }
 
-int CWaveOutputDirectSound::OnMessage(void*, std::uint32_t message, std::uintptr_t wParam, std::intptr_t) {
+int CWaveOutputDirectSound::OnMessage(WindowHandle, std::uint32_t message, platform::MessageWParam wParam,
+                                      platform::MessageLParam) {
     if (message == kActivateAppMessage && wParam != 0) RestoreSounds();
     return 0;
 }

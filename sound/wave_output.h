@@ -9,6 +9,7 @@
 #include <list>
 
 #include "frame/smart_ptr.h"
+#include "frame/window_hook.h"
 #include "sound/sound.h"
 #include "sound/sound_buffer.h"
 #include "sound/sound_buffer_options.h"
@@ -26,12 +27,13 @@ protected:
     smart_ptr<CSoundBufferOptions> options_;
 };
 
-class CWaveOutputDirectSound : public CWaveOutput {
+class CWaveOutputDirectSound : public CWaveOutput, public IWindowHook {
 public:
     // The application was activated or deactivated (wParam says which).
-    static constexpr std::uint32_t kActivateAppMessage = 28;
+    static constexpr std::uint32_t kActivateAppMessage = platform::msg::kActivateApp;
 
-    // Raises CSyntaxException when device is null.
+    // Raises CSyntaxException when device is null. Hooks the calling
+    // thread's application window, when there is one, until destruction.
     explicit CWaveOutputDirectSound(CDirectSound* device);
     ~CWaveOutputDirectSound() override;
     CWaveOutputDirectSound(const CWaveOutputDirectSound&) = delete;
@@ -55,7 +57,12 @@ public:
 
     // The window-message hook: activation restores the listed sounds.
     // Always 0, so the message goes on.
-    virtual int OnMessage(void* window, std::uint32_t message, std::uintptr_t wParam, std::intptr_t lParam);
+    virtual int OnMessage(WindowHandle window, std::uint32_t message, platform::MessageWParam wParam,
+                          platform::MessageLParam lParam);
+    std::int32_t WndProc(WindowHandle window, std::uint32_t message, platform::MessageWParam wParam,
+                         platform::MessageLParam lParam) override {
+        return OnMessage(window, message, wParam, lParam);
+    }
 
 private:
     void RestoreSounds();

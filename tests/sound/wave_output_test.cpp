@@ -145,7 +145,7 @@ TEST_F(WaveOutputTest, ActivationReloadsLostStaticSounds) {
 
     EXPECT_EQ(output->OnMessage(nullptr, CWaveOutputDirectSound::kActivateAppMessage, 0, 0), 0);
     EXPECT_TRUE(staticSound->GetSoundBuffer()->GetBuffer()->IsLost());  // deactivation: nothing
-    EXPECT_EQ(output->OnMessage(nullptr, CWaveOutputDirectSound::kActivateAppMessage, 1, 0), 0);
+    EXPECT_EQ(output->WndProc(nullptr, CWaveOutputDirectSound::kActivateAppMessage, 1, 0), 0);  // as the window hook
     auto reloaded = staticSound->GetSoundBuffer()->GetBuffer();
     ASSERT_FALSE(reloaded->IsLost());
     EXPECT_EQ(sound->GetVolume(), -1200);
