@@ -2,10 +2,15 @@
 
 #include "game/shell/part_group.h"
 
-// The group holds no parts yet: the band part, the players and the engine join
-// it with the GUI parts and the scenario engine, and these links reach them then.
+// The players and the engine join the group with the sound lists and the
+// scenario engine; until they are there these links have nothing to reach.
 
-void ApplyBandSettings(CPartGroup&, int, int) {}
+void ApplyBandSettings(CPartGroup& group, int mode, int percentage) {
+    if (!group.bandPart) return;
+    group.bandPart->SetMode(mode);
+    group.bandPart->SetPercentage(percentage);
+}
+
 void ApplyMusicVolume(CPartGroup&, int) {}
 void ApplyMusicEnable(CPartGroup&, bool) {}
 void ApplySoundListVolume(CPartGroup&, int) {}

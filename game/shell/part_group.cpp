@@ -1,0 +1,36 @@
+#include "game/shell/part_group.h"
+
+#include "frame/counter.h"
+
+CPartGroup::CPartGroup() { NewBandPart(bandPart); }
+
+CPartGroup::~CPartGroup() = default;
+
+void CPartGroup::UpdateAll(CPlane* target) {
+    bandPart->Update(target);
+    messagePart->Update(target);
+    secondPart->Update(target);
+}
+
+void CPartGroup::DrawAll(CPlane* target) {
+    bandPart->Draw(target);
+    messagePart->Draw(target);
+    secondPart->Draw(target);
+}
+
+void CPartGroup::SetVisibleAll(bool visible) {
+    bandPart->SetVisible(visible);
+    messagePart->SetVisible(visible);
+    secondPart->SetVisible(visible);
+}
+
+void CPartGroup::ReleaseAll() {
+    layerList0->ReleaseAll();
+    layerList1->ReleaseAll();
+    messageList->ReleaseAll();
+    list3->ReleaseAll();
+}
+
+void CPartGroup::NewBandPart(smart_ptr<CScreenBandPart>& handle) { handle.Add(new CScreenBandPart); }
+
+void CPartGroup::NewCounter(smart_ptr<CCounter>& handle) { handle.Add(new CCounter); }

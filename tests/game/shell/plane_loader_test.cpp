@@ -1,0 +1,112 @@
+#include "game/shell/plane_loader.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/game/shell/gui_test_support.h"
+
+namespace {
+
+class PlaneLoaderTest : public ::testing::Test {
+protected:
+    BoundScreen bound;
+    TempFolder folder;
+    CPlaneLoaderEx list;
+};
+
+TEST_F(PlaneLoaderTest, TwoFetchesShareOneSurfaceAndReadTheFileOnce) {
+    ASSERT_EQ(list.Set(WritePictureList(folder, {2, 3})), 0);
+    CPlane first = list.GetPlane(0);
+    ASSERT_EQ(WidthOf(first.get()), 2);
+    // A changed file is not read again while the entry stays loaded.
+    folder.Write("p0.bmp", MakeBmp(5, 5, std::vector<std::uint32_t>(25, 0)));
+    CPlane second = list.GetPlane(0);
+    EXPECT_EQ(second.get(), first.get());
+    EXPECT_EQ(WidthOf(second.get()), 2);
+    CPlane third(smart_ptr<CSurface>{});
+    EXPECT_EQ(list.GetPlaneTo(third, 0).get(), first.get());
+}
+
+TEST_F(PlaneLoaderTest, ReleaseThenFetchBuildsANewSurface) {
+    ASSERT_EQ(list.Set(WritePictureList(folder, {2})), 0);
+    CPlane before = list.GetPlane(0);
+    folder.Write("p0.bmp", MakeBmp(4, 4, std::vector<std::uint32_t>(16, 0)));
+    EXPECT_EQ(list.Release(0), 0);
+    // The old surface's memory is freed, the caller's handle stays usable.
+    EXPECT_EQ(WidthOf(before.get()), -1);
+    CPlane after = list.GetPlane(0);
+    EXPECT_NE(after.get(), before.get());
+    EXPECT_EQ(WidthOf(after.get()), 4);
+}
+
+TEST_F(PlaneLoaderTest, TrimmingReleasesTheLeastRecentlyUsed) {
+    ASSERT_EQ(list.Set(WritePictureList(folder, {2, 3, 4})), 0);
+    list.SetCacheMax(2);
+    CPlane p0 = list.GetPlane(0);
+    CPlane p1 = list.GetPlane(1);
+    CPlane p2 = list.GetPlane(2);
+    EXPECT_EQ(WidthOf(p0.get()), -1);
+    EXPECT_EQ(WidthOf(p1.get()), 3);
+    EXPECT_EQ(WidthOf(p2.get()), 4);
+    // Fetching entry 1 again makes entry 2 the oldest.
+    list.GetPlane(1);
+    CPlane again = list.GetPlane(0);
+    EXPECT_EQ(WidthOf(again.get()), 2);
+    EXPECT_EQ(WidthOf(p2.get()), -1);
+    EXPECT_EQ(WidthOf(p1.get()), 3);
+}
+
+TEST_F(PlaneLoaderTest, ANewListDropsThePlanesButCallersKeepTheirs) {
+    ASSERT_EQ(list.Set(WritePictureList(folder, {2, 3})), 0);
+    CPlane old = list.GetPlane(1);
+    ASSERT_EQ(list.Set(WritePictureList(folder, {5, 6, 7}, "other.txt")), 0);
+    EXPECT_EQ(list.GetCount(), 3);
+    EXPECT_EQ(WidthOf(old.get()), 3);
+    CPlane fresh = list.GetPlane(1);
+    EXPECT_NE(fresh.get(), old.get());
+    EXPECT_EQ(WidthOf(fresh.get()), 6);
+}
+
+TEST_F(PlaneLoaderTest, KeyIsBlackUnlessTheListWasGivenAColour) {
+    ASSERT_EQ(list.Set(WritePictureList(folder, {2, 2})), 0);  // pixel (0, 0) is white
+    CPlane plain = list.GetPlane(0);
+    EXPECT_EQ(plain->GetColorKey(), 0x000000u);
+    list.SetColorKeyRGB(0, 255, 0);
+    EXPECT_EQ(plain->GetColorKey(), 0x000000u);  // loaded planes are left alone
+    EXPECT_EQ(list.GetPlane(0)->GetColorKey(), 0x000000u);
+    EXPECT_EQ(list.GetPlane(1)->GetColorKey(), 0x00FF00u);
+}
+
+TEST_F(PlaneLoaderTest, IndicesOutsideTheListAreRefused) {
+    EXPECT_THROW(list.GetPlane(0), CIndexOutOfBoundsException);  // no list yet
+    ASSERT_EQ(list.Set(WritePictureList(folder, {2, 2})), 0);
+    for (int n : {-1, 2, 1000}) {
+        EXPECT_THROW(list.GetPlane(n), CIndexOutOfBoundsException) << n;
+        CPlane out(smart_ptr<CSurface>{});
+        EXPECT_THROW(list.GetPlaneTo(out, n), CIndexOutOfBoundsException) << n;
+    }
+}
+
+TEST_F(PlaneLoaderTest, AMissingPictureGivesAnEmptyPlane) {
+    const std::string name = folder.System("missing.bmp") + "\r\n";
+    folder.Write("list.txt", Bytes(name.begin(), name.end()));
+    ASSERT_EQ(list.Set(folder.System("list.txt")), 0);
+    CPlane plane = list.GetPlane(0);
+    ASSERT_TRUE(plane);
+    EXPECT_EQ(WidthOf(plane.get()), -1);
+    // It is tried again once the file is there.
+    folder.Write("missing.bmp", MakeBmp(3, 3, std::vector<std::uint32_t>(9, 0)));
+    EXPECT_EQ(WidthOf(list.GetPlane(0).get()), 3);
+}
+
+class MapToOne : public IndexMap {
+public:
+    void Map(int& index) override { index = 1; }
+};
+
+TEST_F(PlaneLoaderTest, TheIndexMapRedirectsFetches) {
+    ASSERT_EQ(list.Set(WritePictureList(folder, {2, 3})), 0);
+    list.SetIndexMap(smart_ptr<IndexMap>(new MapToOne, true));
+    EXPECT_EQ(WidthOf(list.GetPlane(0).get()), 3);
+}
+
+}  // namespace
