@@ -1,6 +1,8 @@
 #include "game/shell/part_group.h"
 
 #include "frame/counter.h"
+#include "game/shell/button.h"
+#include "game/shell/button_list.h"
 
 CPartGroup::CPartGroup() { NewBandPart(bandPart); }
 
@@ -34,3 +36,13 @@ void CPartGroup::ReleaseAll() {
 void CPartGroup::NewBandPart(smart_ptr<CScreenBandPart>& handle) { handle.Add(new CScreenBandPart); }
 
 void CPartGroup::NewCounter(smart_ptr<CCounter>& handle) { handle.Add(new CCounter); }
+
+void CPartGroup::NewFrame(smart_ptr<CGUIFrame>& handle) { handle.Add(new CGUIFrame); }
+
+void CPartGroup::NewGuiButton(smart_ptr<CGUIButton>& handle) { handle.Add(new CGUIButton); }
+
+void CPartGroup::NewButton(smart_ptr<CButton>& handle) { handle.Add(new CButton); }
+
+void CPartGroup::NewButtonArray(smart_ptr<CButton>& handle) {
+    handle.Reset(new CButton[CButtonGroup::kCount], CButtonGroup::kCount);
+}

@@ -10,7 +10,10 @@
 #include "game/shell/plane_loader.h"
 #include "game/shell/screen_part.h"
 
+class CButton;
 class CCounter;
+class CGUIButton;
+class CGUIFrame;
 class CHtmlPageView;
 class CScenarioEngine;
 class CSoundListPlayer;
@@ -33,7 +36,12 @@ public:
     // Factories: each releases what the handle held and makes a new object
     // the handle owns.
     static void NewBandPart(smart_ptr<CScreenBandPart>& handle);
+    static void NewFrame(smart_ptr<CGUIFrame>& handle);
+    static void NewGuiButton(smart_ptr<CGUIButton>& handle);
     static void NewCounter(smart_ptr<CCounter>& handle);
+    static void NewButton(smart_ptr<CButton>& handle);
+    // The six buttons of a button group, as one array.
+    static void NewButtonArray(smart_ptr<CButton>& handle);
 
     smart_ptr<CPlaneLoaderEx> layerList0;
     smart_ptr<CPlaneLoaderEx> layerList1;

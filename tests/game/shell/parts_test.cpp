@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/shell/band_part.h"
+#include "game/shell/button.h"
 #include "game/shell/game_data.h"
 #include "game/shell/part_blt.h"
 #include "game/shell/part_group.h"
@@ -191,6 +192,27 @@ TEST(PartGroup, BandSettingsReachTheBandPart) {
     vars.SetFlag115(0);
     EXPECT_EQ(band.GetMode(), 0);
     EXPECT_EQ(band.GetPercentage(), 50);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PartGroup, FactoriesReplaceWhatTheHandleHeld) {
+    smart_ptr<CScreenBandPart> band;
+    CPartGroup::NewBandPart(band);
+    smart_ptr<CScreenBandPart> kept = band;
+    CPartGroup::NewBandPart(band);
+    EXPECT_NE(band.get(), kept.get());
+    EXPECT_EQ(kept.GetUseCount(), 1u);
+    EXPECT_TRUE(band.IsOwner());
+    smart_ptr<CButton> buttons;
+    CPartGroup::NewButtonArray(buttons);
+    EXPECT_EQ(buttons.GetCount(), 6u);
+    EXPECT_EQ(buttons[5].GetState(), 0);
+    EXPECT_THROW(buttons[6], CIndexOutOfBoundsException);
+    CPartGroup::NewButton(buttons);
+    EXPECT_EQ(buttons.GetCount(), 1u);
 }
 
 }  // namespace

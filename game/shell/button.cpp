@@ -1,0 +1,61 @@
+#include "game/shell/button.h"
+
+namespace {
+
+// The flags each state shows while not active.
+constexpr std::uint32_t kStateFlags[3] = {0x20, 0x09, 0x09};
+
+}  // namespace
+
+CButton::CButton() : frame_(new CGUIFrame, true), gui_(new CGUIButton, true), counter_(new CCounter, true) {
+    frame_->SetPart(gui_);
+    counter_->Set(0, 20, 1);
+}
+
+void CButton::Activate() {
+    active_ = true;
+    gui_->SetPictureOffset(2);
+}
+
+void CButton::Deactivate() {
+    active_ = false;
+    gui_->SetPictureOffset(0);
+}
+
+void CButton::SetLayout(CPlaneLoaderEx* pictures) { gui_->SetPlanes(pictures, pictureBase_); }
+
+bool CButton::SetState(int state) {
+    if (state < 0 || state > 2) return false;
+    state_ = state;
+    Deactivate();
+    return true;
+}
+
+void CButton::UpdateState(CPlane* target, bool input) {
+    frame_->Update(target);
+    std::uint32_t flags = kStateFlags[state_];
+    if (active_) {
+        if (state_ == 1) {
+            flags = 0x20;
+            counter_->Inc();
+            if (counter_->ended) {
+                Deactivate();
+                flags = 0x09;
+            }
+        } else if (state_ == 2) {
+            flags = 0x20;
+        }
+    }
+    if (gui_->IsClicked() && input) {
+        if (state_ == 1) {
+            Activate();
+            counter_->Reset();
+        } else if (state_ == 2) {
+            Activate();
+        }
+    }
+    if (!input) flags = 0;
+    if (gui_->GetFlags() != flags) gui_->SetFlags(flags);
+}
+
+void CButton::UpdateStateSimple(CPlane* target, bool) { frame_->Draw(target); }

@@ -1,0 +1,44 @@
+#pragma once
+// CButton: a clickable picture with a three-valued state, run once a frame.
+// State 0 shows its fixed picture and ignores clicks; state 1 flashes its
+// third picture for twenty updates after a click, then looks normal again;
+// state 2 keeps the third picture from a click until somebody deactivates it.
+// UpdateState reads the mouse and runs the state machine; UpdateStateSimple
+// draws.
+
+#include <cstdint>
+
+#include "frame/counter.h"
+#include "frame/smart_ptr.h"
+#include "game/shell/gui_button.h"
+#include "game/shell/gui_frame.h"
+
+class CButton {
+public:
+    CButton();
+    virtual ~CButton() = default;
+    virtual void Deactivate();
+    virtual void Activate();
+    // The gui takes its pictures from the list, starting at the picture base.
+    virtual void SetLayout(CPlaneLoaderEx* pictures);
+
+    void UpdateState(CPlane* target, bool input);
+    void UpdateStateSimple(CPlane* target, bool input);
+
+    // A state outside 0..2 is refused: false, and nothing changes.
+    bool SetState(int state);
+    int GetState() const { return state_; }
+    bool IsActive() const { return active_; }
+    void SetPictureBase(int base) { pictureBase_ = base; }
+    int GetPictureBase() const { return pictureBase_; }
+    CGUIFrame& GetFrame() const { return *frame_; }
+    CGUIButton& GetGui() const { return *gui_; }
+
+private:
+    smart_ptr<CGUIFrame> frame_;
+    smart_ptr<CGUIButton> gui_;
+    smart_ptr<CCounter> counter_;
+    std::int32_t pictureBase_ = 0;
+    std::int32_t state_ = 0;
+    bool active_ = false;
+};

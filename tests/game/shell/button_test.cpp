@@ -1,0 +1,237 @@
+#include "game/shell/button_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/mouse.h"
+#include "tests/game/shell/gui_test_support.h"
+
+namespace {
+
+// A mouse whose position, buttons and guard time the test sets for each frame.
+class ScriptedMouse : public CMouse {
+public:
+    int GetInfo(int* px, int* py, int* pbuttons) override {
+        *px = x, *py = y, *pbuttons = buttons;
+        return 0;
+    }
+    bool IsGuard() override { return guard; }
+    void ResetButton() override { ++consumed; }
+
+    int x = 0, y = 0, buttons = 0;
+    bool guard = false;
+    int consumed = 0;
+};
+
+constexpr int kLeft = 2;  // bit 1 of the button word
+
+// Four pictures 10 x 10 drawn by buttons placed at (100, 100).
+class ButtonTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        pictures.Add(new CPlaneLoaderEx);
+        ASSERT_EQ(pictures->Set(WritePictureList(folder, {10, 10, 10, 10})), 0);
+        target = RecordingPlane(surface);
+        list.Add(pictures);
+        list.SetPartParams(&mouse);
+        list.SetPos(100, 100);
+        list.SetVisible(true);
+    }
+    // The index of the picture the button draws now, -1 for none.
+    int Shown(CButton& button) {
+        surface->calls.clear();
+        button.UpdateStateSimple(&target, true);
+        if (surface->calls.empty()) return -1;
+        for (int i = 0; i < pictures->GetCount(); ++i)
+            if (surface->calls.back().source == pictures->GetPlane(i)->GetSurfaceInfo()) return i;
+        return -2;
+    }
+    // One frame at the given place with the given buttons; whether the list
+    // reported a click that frame.
+    bool Frame(int x, int y, int buttons) {
+        mouse.x = x, mouse.y = y, mouse.buttons = buttons;
+        list.Update(&target);
+        return list.FindPressed() == 0;
+    }
+
+    BoundScreen bound;
+    TempFolder folder;
+    smart_ptr<CPlaneLoaderEx> pictures;
+    RecordingSurface* surface = nullptr;
+    CPlane target{smart_ptr<CSurface>()};
+    ScriptedMouse mouse;
+    CButtonList list;
+};
+
+TEST_F(ButtonTest, StateOneClickFlashesTheThirdPictureFor19Updates) {
+    ASSERT_TRUE(list.SetState(1));
+    CButton& button = list.GetButton();
+    EXPECT_FALSE(Frame(105, 105, 0));
+    EXPECT_EQ(Shown(button), 1);  // hover look of a 0x09 button
+    // 0x09 buttons click on the press, reported in its own frame.
+    EXPECT_TRUE(Frame(105, 105, kLeft));
+    EXPECT_TRUE(list.IsFlag());
+    EXPECT_EQ(Shown(button), 1);
+    EXPECT_FALSE(Frame(105, 105, 0));  // the release inside is no second click
+    EXPECT_EQ(Shown(button), 2);
+    for (int update = 2; update <= 19; ++update) {
+        EXPECT_FALSE(Frame(0, 0, 0));
+        EXPECT_EQ(Shown(button), 2) << update;
+    }
+    EXPECT_FALSE(Frame(0, 0, 0));
+    EXPECT_FALSE(list.IsFlag());
+    EXPECT_EQ(Shown(button), 0);
+}
+
+TEST_F(ButtonTest, ReleaseClicksNeedPressAndReleaseInside) {
+    ASSERT_TRUE(list.SetState(0));  // 0x20: clicks on release, reported though the state ignores them
+    struct Case {
+        int pressX, releaseX;
+        bool click;
+    } cases[] = {{105, 105, true}, {105, 50, false}, {50, 105, false}, {50, 50, false}};
+    for (const Case& c : cases) {
+        Frame(c.pressX, 105, 0);
+        EXPECT_FALSE(Frame(c.pressX, 105, kLeft));
+        Frame(c.releaseX, 105, kLeft);
+        EXPECT_EQ(Frame(c.releaseX, 105, 0), c.click) << c.pressX << " -> " << c.releaseX;
+        EXPECT_FALSE(list.IsFlag());
+        Frame(0, 0, 0);
+    }
+}
+
+TEST_F(ButtonTest, NoEventsDuringTheGuardTime) {
+    ASSERT_TRUE(list.SetState(2));
+    mouse.guard = true;
+    EXPECT_FALSE(Frame(105, 105, 0));
+    EXPECT_FALSE(Frame(105, 105, kLeft));
+    EXPECT_FALSE(Frame(105, 105, 0));
+    EXPECT_FALSE(list.IsFlag());
+    mouse.guard = false;
+    EXPECT_TRUE(Frame(105, 105, kLeft));
+    EXPECT_TRUE(list.IsFlag());
+}
+
+TEST_F(ButtonTest, EdgesAreConsumedOnlyOverTheButton) {
+    Frame(0, 0, kLeft);
+    EXPECT_EQ(mouse.consumed, 0);
+    Frame(105, 105, kLeft);
+    EXPECT_EQ(mouse.consumed, 1);
+}
+
+TEST_F(ButtonTest, StateTwoHoldsUntilDeactivatedAndStateZeroIgnoresClicks) {
+    CButton& button = list.GetButton();
+    ASSERT_TRUE(list.SetState(0));
+    Frame(105, 105, 0);
+    Frame(105, 105, kLeft);
+    EXPECT_TRUE(Frame(105, 105, 0));  // reported, but the state ignores it
+    EXPECT_FALSE(list.IsFlag());
+    EXPECT_EQ(Shown(button), 0);
+    ASSERT_TRUE(list.SetState(2));
+    Frame(105, 105, 0);  // the gui takes the state's flags with this update
+    EXPECT_TRUE(Frame(105, 105, kLeft));
+    for (int i = 0; i < 40; ++i) Frame(0, 0, 0);
+    EXPECT_EQ(Shown(button), 2);
+    button.Deactivate();
+    Frame(0, 0, 0);
+    EXPECT_EQ(Shown(button), 0);
+}
+
+TEST_F(ButtonTest, WithoutInputTheButtonDisappearsAndComesBack) {
+    ASSERT_TRUE(list.SetState(1));
+    CButton& button = list.GetButton();
+    list.SetVisible(false);
+    Frame(105, 105, 0);
+    EXPECT_EQ(button.GetGui().GetFlags(), 0u);
+    EXPECT_EQ(Shown(button), -1);
+    EXPECT_FALSE(button.GetGui().HitTest(5, 5));
+    Frame(105, 105, kLeft);
+    EXPECT_FALSE(Frame(105, 105, 0));
+    list.SetVisible(true);
+    Frame(0, 0, 0);
+    EXPECT_EQ(button.GetGui().GetFlags(), 0x09u);
+    EXPECT_EQ(Shown(button), 0);
+}
+
+TEST_F(ButtonTest, DrawingAloneNeverChangesTheState) {
+    ASSERT_TRUE(list.SetState(1));
+    CButton& button = list.GetButton();
+    for (int buttons : {0, kLeft, 0, kLeft, 0}) {
+        mouse.x = 105, mouse.y = 105, mouse.buttons = buttons;
+        list.Draw(&target);
+        EXPECT_EQ(list.FindPressed(), -1);
+    }
+    EXPECT_FALSE(list.IsFlag());
+    EXPECT_EQ(button.GetGui().GetFlags(), 1u);  // never updated: the gui's own default
+}
+
+TEST_F(ButtonTest, StatesOutsideTheTableAreRefused) {
+    ASSERT_TRUE(list.SetState(2));
+    EXPECT_FALSE(list.SetState(3));
+    EXPECT_FALSE(list.SetState(-1));
+    EXPECT_EQ(list.GetState(), 2);
+}
+
+TEST_F(ButtonTest, PressClicksAndBlinkingOfTheGuiButton) {
+    CGUIButton& gui = list.GetButton().GetGui();
+    CGUIFrame& frame = list.GetButton().GetFrame();
+    gui.SetFlags(0x09);
+    mouse.x = mouse.y = 105;
+    frame.Update(&target);
+    mouse.buttons = kLeft;
+    frame.Update(&target);
+    EXPECT_TRUE(gui.IsClicked());  // 0x08: the press itself
+    mouse.buttons = 0;
+    frame.Update(&target);
+    EXPECT_FALSE(gui.IsClicked());  // and no second click on release
+    gui.SetFlags(0x11);
+    mouse.buttons = kLeft;
+    frame.Update(&target);
+    mouse.buttons = 0;
+    frame.Update(&target);
+    EXPECT_FALSE(gui.IsClicked());  // disabled
+    // Blinking: out to the end and back, the second picture while going out.
+    std::string seen;
+    for (int i = 0; i < 13; ++i) seen += char('0' + Shown(list.GetButton()));
+    EXPECT_EQ(seen, "1111100000011");
+}
+
+TEST_F(ButtonTest, GroupOperations) {
+    CButtonGroup group;
+    group.SetParamAt(1, 2);  // without pictures: nothing
+    EXPECT_EQ(group.GetParamAt(1), 0);
+    group.AddAll(pictures);
+    group.SetParamAt(1, 2);
+    EXPECT_EQ(group.GetParamAt(1), 2);
+    EXPECT_EQ(group.GetButton(1).GetGui().GetBase(), 2);
+    for (int i = 0; i < CButtonGroup::kCount; ++i) group.GetButton(i).Activate();
+    group.SetStateAll(2);
+    for (int i = 0; i < CButtonGroup::kCount; ++i) {
+        EXPECT_EQ(group.GetStateAt(i), 2);
+        EXPECT_FALSE(group.IsFlagAt(i));
+    }
+    group.CallIfState2(4);
+    EXPECT_TRUE(group.IsFlagAt(4));
+    for (int i : {-1, 6}) {
+        EXPECT_THROW(group.GetStateAt(i), CIndexOutOfBoundsException) << i;
+        EXPECT_THROW(group.SetStateAt(i, 1), CIndexOutOfBoundsException) << i;
+    }
+
+    // Clicking the third of three buttons side by side.
+    group.SetPartParamsAll(&mouse);
+    for (int i = 0; i < 3; ++i) group.GetButton(i).GetFrame().SetPos(20 * i, 0);
+    group.SetStateAll(1);
+    group.SetVisible(true);
+    std::vector<int> found;
+    for (int buttons : {0, kLeft, 0}) {
+        mouse.x = 45, mouse.y = 5, mouse.buttons = buttons;
+        group.Update(&target);
+        found.push_back(group.FindPressed());
+    }
+    EXPECT_EQ(found, (std::vector<int>{-1, 2, -1}));
+    EXPECT_TRUE(group.IsFlagAt(2));
+    EXPECT_FALSE(group.IsFlagAt(0));
+}
+
+}  // namespace
