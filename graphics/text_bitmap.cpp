@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -36,6 +38,26 @@ private:
 std::uint32_t* Row(CDIBitmap& plane, int y) {
     DrawContext* dc = plane.GetDC();
     return reinterpret_cast<std::uint32_t*>(dc->bits + static_cast<std::ptrdiff_t>(y) * dc->pitch);
+}
+
+// The enlarged render of the anti-aliased styles goes to a block kept per
+// thread: making and dropping a fresh plane of many pages for every line
+// costs more than drawing it. Null when the size is refused or memory runs
+// out; the block is zero, as a fresh plane's pixels are.
+DrawContext* ScratchPlane(int width, int height) {
+    thread_local std::vector<std::uint8_t> block;
+    thread_local DrawContext dc;
+    constexpr std::int64_t kMaxBytes = std::int64_t(1) << 28;
+    const std::int64_t bytes = std::int64_t(width) * height * 4;
+    if (width < 1 || height < 1 || bytes > kMaxBytes) return nullptr;
+    try {
+        if (block.size() < std::size_t(bytes)) block.resize(std::size_t(bytes));
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+    std::memset(block.data(), 0, std::size_t(bytes));
+    dc = DrawContext{block.data(), width * 4, width, height, 32, Argb8888};
+    return &dc;
 }
 
 void ClearPlane(CDIBitmap& plane) {
@@ -131,9 +153,9 @@ int CTextBitmap::Compose(int factor, CDIBitmap& out, int w, int h) {
     int bigW = 0, bigH = 0;
     font.GetTextExtent(&bigW, &bigH);
     if (bigW == 0 || bigH == 0) bigW = bigH = 1;
-    CDIBitmap big;
-    if (big.CreateSurface(bigW, bigH, 32, true) != 0) return 2;
-    font.OnDraw(big.GetDC(), factor * originX, factor * originY);
+    DrawContext* big = ScratchPlane(bigW, bigH);
+    if (!big) return 2;
+    font.OnDraw(big, factor * originX, factor * originY);
 
     w = std::min(w, bigW / factor);
     h = std::min(h, bigH / factor);
@@ -145,8 +167,7 @@ int CTextBitmap::Compose(int factor, CDIBitmap& out, int w, int h) {
         for (int c = 0; c < w; ++c) {
             unsigned sum = 0;
             for (int y = 0; y < factor; ++y) {
-                const std::uint8_t* src = big.GetDC()->bits +
-                                          static_cast<std::ptrdiff_t>(factor * r + y) * big.GetDC()->pitch +
+                const std::uint8_t* src = big->bits + static_cast<std::ptrdiff_t>(factor * r + y) * big->pitch +
                                           static_cast<std::ptrdiff_t>(factor * c) * 4;
                 for (int x = 0; x < factor; ++x) sum += src[x * 4];  // the blue byte
             }
