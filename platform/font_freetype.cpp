@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/font_vertical.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -128,6 +129,7 @@ public:
         cellHeight_ = spec.height > 0 ? spec.height : static_cast<int>(std::lround((ascender + descender) * scale));
         FT_Activate_Size(size_);
         FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+        if (vertical_) verticalForms_ = VerticalForms(face_);
 
         const double underPos = post ? post->underlinePosition : face->underline_position;
         const double underThick = post ? post->underlineThickness : face->underline_thickness;
@@ -220,18 +222,24 @@ private:
         const std::uint64_t key = static_cast<std::uint64_t>(cp) << 1 | (turned ? 1 : 0);
         auto it = cache_.find(key);
         if (it != cache_.end()) return it->second;
-        Glyph glyph = Render(cp);
+        Glyph glyph = Render(cp, turned);
         if (turned) glyph = Turn(glyph);
         return cache_.emplace(key, std::move(glyph)).first->second;
     }
 
-    Glyph Render(char32_t cp) {
+    // `vertical`: the character's vertical form when the face has one.
+    Glyph Render(char32_t cp, bool vertical) {
         Glyph glyph;
+        FT_UInt index = FT_Get_Char_Index(face_, cp);
+        if (vertical) {
+            const auto form = verticalForms_.find(index);
+            if (form != verticalForms_.end()) index = form->second;
+        }
         FT_Activate_Size(size_);
         const bool bold = spec_.weight >= 600;
         FT_Int32 flags = spec_.smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
         if (bold || spec_.italic) flags |= FT_LOAD_NO_BITMAP;
-        if (FT_Load_Glyph(face_, FT_Get_Char_Index(face_, cp), flags) != 0) return glyph;
+        if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
         FT_GlyphSlot slot = face_->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
             if (bold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
@@ -302,6 +310,7 @@ private:
     int cellHeight_ = 0;
     int underlineY_ = 0, underlineSize_ = 1, strikeY_ = 0, strikeSize_ = 1;
     std::unordered_map<std::uint64_t, Glyph> cache_;
+    std::unordered_map<std::uint32_t, std::uint32_t> verticalForms_;
 };
 
 class FreeTypeRasterizer final : public FontRasterizer {

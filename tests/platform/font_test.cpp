@@ -18,6 +18,7 @@ const std::string kMincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";             
 const std::string kPMincho = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";                 // ＭＳ Ｐ明朝
 const std::string kTa = "\x93\x63";        // 田
 const std::string kChoon = "\x81\x5B";     // ー
+const std::string kIchi = "\x88\xEA";      // 一
 const std::string kAiu = "\x82\xA0\x82\xA2\x82\xA4";  // あいう
 
 struct Canvas {
@@ -166,17 +167,29 @@ TEST(FontDraw, UnderlineAndClipping) {
         << "bytes that are not Shift-JIS draw a replacement";
 }
 
-TEST(FontDraw, VerticalFormTurnsDoubleByteCharacters) {
+TEST(FontDraw, VerticalFormTurnsDoubleByteCharactersAndTakesVerticalGlyphs) {
     auto upright = Make(kGothic, 32);
     auto vertical = Make("@" + kGothic, 32);
-    int x0, y0, x1, y1;
-    Canvas a(64, 64), b(64, 64);
-    upright->Draw(a.Target(), 0, 0, kChoon, 0xFFFFFF, nullptr);
-    a.Ink(&x0, &y0, &x1, &y1);
-    EXPECT_GT(x1 - x0, 3 * (y1 - y0)) << "ー lies flat";
-    vertical->Draw(b.Target(), 0, 0, kChoon, 0xFFFFFF, nullptr);
-    b.Ink(&x0, &y0, &x1, &y1);
-    EXPECT_GT(y1 - y0, 3 * (x1 - x0)) << "ー stands in the vertical form";
+    // The line is drawn across and turned a quarter to the right as a whole
+    // later: a turned glyph lies on its side here.
+    struct Case {
+        std::string text;
+        bool tallInVertical;
+    } cases[] = {
+        {kIchi, true},    // 一 has no vertical form: the flat bar is turned
+        {kChoon, false},  // ー has one (a standing bar), which is turned
+    };
+    for (const Case& c : cases) {
+        int x0, y0, x1, y1;
+        Canvas a(64, 64), b(64, 64);
+        upright->Draw(a.Target(), 0, 0, c.text, 0xFFFFFF, nullptr);
+        a.Ink(&x0, &y0, &x1, &y1);
+        EXPECT_GT(x1 - x0, 3 * (y1 - y0)) << "flat across";
+        vertical->Draw(b.Target(), 0, 0, c.text, 0xFFFFFF, nullptr);
+        b.Ink(&x0, &y0, &x1, &y1);
+        if (c.tallInVertical) EXPECT_GT(y1 - y0, 3 * (x1 - x0));
+        else EXPECT_GT(x1 - x0, 3 * (y1 - y0));
+    }
     int cx = 0, cy = 0, cxUp = 0;
     vertical->Measure("l", &cx, &cy);
     upright->Measure("l", &cxUp, &cy);
