@@ -40,7 +40,7 @@ public:
         SDL_Window* native = window ? static_cast<SDL_Window*>(window->NativeHandle()) : nullptr;
         const DisplayFormat format = FormatForDepth(mode.fullScreen && mode.bitsPerPixel != 0 ? mode.bitsPerPixel : DesktopBitsPerPixel());
         if (!native || format == DisplayFormat::None || mode.width <= 0 || mode.height <= 0) return false;
-        if (native != native_) {
+        if (native != native_ || !WindowAlive()) {
             DestroyRenderer();
             renderer_ = SDL_CreateRenderer(native, -1, SDL_RENDERER_ACCELERATED);
             if (!renderer_) renderer_ = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
@@ -49,6 +49,7 @@ public:
                 return false;
             }
             native_ = native;
+            nativeId_ = SDL_GetWindowID(native);
         }
         texture_ = SDL_CreateTexture(renderer_, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height);
         if (!texture_) {
@@ -62,7 +63,7 @@ public:
     }
 
     void Release() override {
-        if (texture_) SDL_DestroyTexture(texture_);
+        if (texture_ && WindowAlive()) SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         format_ = DisplayFormat::None;
     }
@@ -72,6 +73,14 @@ public:
 
     bool Present(const Frame& frame) override {
         if (!texture_ || frame.format != format_ || !frame.bits) return false;
+        if (!WindowAlive()) {
+            texture_ = nullptr;
+            renderer_ = nullptr;
+            native_ = nullptr;
+            format_ = DisplayFormat::None;
+            lost_ = true;
+            return false;
+        }
         int w = 0, h = 0;
         SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
         if (frame.width != w || frame.height != h) return false;
@@ -114,15 +123,19 @@ private:
                SDL_RenderCopy(renderer_, texture_, nullptr, &area) == 0;
     }
 
+    // A window closed before its display took the renderer with it.
+    bool WindowAlive() const { return native_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(nativeId_) == native_; }
+
     void DestroyRenderer() {
         Release();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (renderer_ && WindowAlive()) SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         native_ = nullptr;
     }
 
     Window* window_ = nullptr;
     SDL_Window* native_ = nullptr;
+    Uint32 nativeId_ = 0;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* texture_ = nullptr;
     DisplayFormat format_ = DisplayFormat::None;

@@ -73,4 +73,26 @@ TEST(SdlDisplaySmoke, PresentsAndReadsBackEachFormat) {
     window->Close();
 }
 
+TEST(SdlDisplaySmoke, WindowClosedFirst) {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = platform::CreateWindow(platform::Backend::Sdl);
+    ASSERT_TRUE(window->Open(platform::WindowSettings{}));
+    auto display = platform::CreateDisplay(platform::Backend::Sdl);
+    ASSERT_TRUE(display->SetMode(window.get(), platform::DisplayMode{false, 640, 480, 0}));
+    std::vector<std::uint8_t> pixels(640 * 480 * 4, 0x40);
+    const platform::Frame frame{pixels.data(), 640 * 4, 640, 480, display->Format()};
+    EXPECT_TRUE(display->Present(frame));
+    window->Close();
+    EXPECT_FALSE(display->Present(frame)) << "the window is gone";
+    EXPECT_TRUE(display->IsLost());
+    display.reset();  // nothing of the gone window is touched
+    ASSERT_TRUE(window->Open(platform::WindowSettings{}));
+    auto again = platform::CreateDisplay(platform::Backend::Sdl);
+    EXPECT_TRUE(again->SetMode(window.get(), platform::DisplayMode{false, 640, 480, 0}));
+    EXPECT_TRUE(again->Present(frame));
+    again.reset();
+    window->Close();
+}
+
 }  // namespace
