@@ -40,6 +40,10 @@ FaceLocation FindFace(std::string_view sjisName) {
 
     std::lock_guard<std::mutex> guard(MatchLock());
     if (!FcInit()) return found;
+    // Fontconfig's configuration and caches go when the process ends.
+    static const struct Finish {
+        ~Finish() { FcFini(); }
+    } finish;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return found;
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));

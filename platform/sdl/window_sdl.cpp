@@ -48,6 +48,8 @@ public:
     void Close() override {
         if (!window_) return;
         SDL_StopTextInput();
+        // A renderer (the display's) goes with its window, never after it.
+        if (SDL_Renderer* renderer = SDL_GetRenderer(window_)) SDL_DestroyRenderer(renderer);
         SDL_DestroyWindow(window_);
         window_ = nullptr;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
