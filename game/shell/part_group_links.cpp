@@ -1,9 +1,11 @@
 #include "game/shell/part_group_links.h"
 
 #include "game/shell/part_group.h"
+#include "game/shell/sound_player.h"
+#include "sound/sound_list_player.h"
 
-// The players and the engine join the group with the sound lists and the
-// scenario engine; until they are there these links have nothing to reach.
+// The engine joins the group with the scenario engine; until it is there the
+// links to it have nothing to reach.
 
 void ApplyBandSettings(CPartGroup& group, int mode, int percentage) {
     if (!group.bandPart) return;
@@ -11,9 +13,26 @@ void ApplyBandSettings(CPartGroup& group, int mode, int percentage) {
     group.bandPart->SetPercentage(percentage);
 }
 
-void ApplyMusicVolume(CPartGroup&, int) {}
-void ApplyMusicEnable(CPartGroup&, bool) {}
-void ApplySoundListVolume(CPartGroup&, int) {}
-void ApplySoundListEnable(CPartGroup&, bool) {}
+void ApplyMusicVolume(CPartGroup& group, int centibel) {
+    if (group.musicPlayer) group.musicPlayer->SetVolume(centibel);
+}
+
+void ApplyMusicEnable(CPartGroup& group, bool enable) {
+    if (group.musicPlayer) group.musicPlayer->SetEnable(enable);
+}
+
+void ApplySoundListVolume(CPartGroup& group, int centibel) {
+    if (group.soundListPlayer) group.soundListPlayer->m_volume = centibel;
+}
+
+void ApplySoundListEnable(CPartGroup& group, bool enable) {
+    if (!group.soundListPlayer) return;
+    CSoundListPlayer& player = *group.soundListPlayer;
+    if (!player.m_enabled) {
+        player.ResetPlayState();
+        player.ReleaseAll();
+    }
+    player.m_enabled = enable;
+}
 void ApplyMessageTextOption(CPartGroup&, bool, bool) {}
 std::string LastScenarioName(CPartGroup&) { return std::string(); }
