@@ -232,12 +232,12 @@ TEST_F(VorbisPlugin, OggIsReadThroughTheRegisteredClass) {
 
 TEST_F(VorbisPlugin, MoreThanTwoChannelsAreRefusedAndUnregisteredOggIsSilent) {
     factory_.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
-    const auto surround = fixtures::EncodeOgg(fixtures::Sine(kRate, 6, 4410), 6, kRate);
+    const auto surround = fixtures::EncodeOgg(fixtures::Sine(kRate, 3, 4410), 3, kRate);
     ASSERT_FALSE(surround.empty());
-    EXPECT_EQ(factory_.CreateStream(fixtures::WriteTemp("six.ogg", surround))->GetFormat(), nullptr);
+    EXPECT_EQ(factory_.CreateStream(fixtures::WriteTemp("three.ogg", surround))->GetFormat(), nullptr);
     auto* reader = static_cast<ISoundStream*>(manager_.CreateInstance("Tesk.brauKit.Plugin.CVorbisStream"));
     ASSERT_NE(reader, nullptr);
-    EXPECT_EQ(reader->Load(::testing::TempDir() + "six.ogg"), 3);
+    EXPECT_EQ(reader->Load(::testing::TempDir() + "three.ogg"), 3);
     delete reader;
 
     CSoundStreamFactory bare;
