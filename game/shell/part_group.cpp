@@ -3,6 +3,8 @@
 #include "frame/counter.h"
 #include "game/shell/button.h"
 #include "game/shell/button_list.h"
+#include "game/shell/html_page_view.h"
+#include "graphics/text_surface.h"
 
 CPartGroup::CPartGroup() { NewBandPart(bandPart); }
 
@@ -31,6 +33,7 @@ void CPartGroup::ReleaseAll() {
     layerList1->ReleaseAll();
     messageList->ReleaseAll();
     list3->ReleaseAll();
+    pageView->GetPages().ReleaseAll();
 }
 
 void CPartGroup::NewBandPart(smart_ptr<CScreenBandPart>& handle) { handle.Add(new CScreenBandPart); }
@@ -46,3 +49,5 @@ void CPartGroup::NewButton(smart_ptr<CButton>& handle) { handle.Add(new CButton)
 void CPartGroup::NewButtonArray(smart_ptr<CButton>& handle) {
     handle.Reset(new CButton[CButtonGroup::kCount], CButtonGroup::kCount);
 }
+
+void CPartGroup::NewTextSurface(smart_ptr<CTextSurface>& handle) { handle.Add(new CTextSurface(nullptr)); }

@@ -18,6 +18,7 @@ class CHtmlPageView;
 class CScenarioEngine;
 class CSoundListPlayer;
 class CSoundPlayer;
+class CTextSurface;
 
 class CPartGroup {
 public:
@@ -30,7 +31,8 @@ public:
     virtual void UpdateAll(CPlane* target);
     virtual void DrawAll(CPlane* target);
     void SetVisibleAll(bool visible);
-    // Frees the pictures of the four plane lists; they reload on demand.
+    // Frees the pictures of the four plane lists and the page view's pages;
+    // they load again on demand.
     void ReleaseAll();
 
     // Factories: each releases what the handle held and makes a new object
@@ -42,6 +44,8 @@ public:
     static void NewButton(smart_ptr<CButton>& handle);
     // The six buttons of a button group, as one array.
     static void NewButtonArray(smart_ptr<CButton>& handle);
+    // Made without a screen: its user gives it one before rendering.
+    static void NewTextSurface(smart_ptr<CTextSurface>& handle);
 
     smart_ptr<CPlaneLoaderEx> layerList0;
     smart_ptr<CPlaneLoaderEx> layerList1;

@@ -6,6 +6,7 @@
 #include "game/shell/band_part.h"
 #include "game/shell/button.h"
 #include "game/shell/game_data.h"
+#include "game/shell/html_page_view.h"
 #include "game/shell/part_blt.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
@@ -166,6 +167,7 @@ TEST(PartGroup, ReleaseAllFreesTheListsAndDrawingReloads) {
         ASSERT_EQ((*list)->Set(WritePictureList(folder, {2})), 0);
         held.push_back((*list)->GetPlane(0));
     }
+    group.pageView.Add(new CHtmlPageView(&bound.screen));
     CPartHolder holder;
     holder.Set(group.layerList0, 0, 0, 0);
     group.ReleaseAll();

@@ -1,0 +1,45 @@
+#include "game/shell/html_text_plane.h"
+
+#include "frame/exceptions.h"
+
+CHtmlTextPlane::CHtmlTextPlane(CScreenBinding* screen) : screen_(screen) {}
+
+CHtmlTextPlane::~CHtmlTextPlane() { Clear(); }
+
+void CHtmlTextPlane::OnSetSize(int count) { pages_.resize(count > 0 ? static_cast<std::size_t>(count) : 0); }
+
+void CHtmlTextPlane::Clear() { std::vector<smart_ptr<CTextSurface>>().swap(pages_); }
+
+void CHtmlTextPlane::LayOutPage(const std::string& text, CTextSurface& page) {
+    page.font.SelectFace(0);
+    page.font.SetText(text);
+    page.RenderAntialias4x();
+}
+
+int CHtmlTextPlane::OnLoad(int n) {
+    smart_ptr<CTextSurface>& slot = pages_.at(static_cast<std::size_t>(n));
+    slot.Add(new CTextSurface(screen_));
+    CTextSurface laidOut(screen_);
+    LayOutPage(GetName(n), laidOut);
+    int width = 0, height = 0;
+    // A page that could not be laid out, or one too small to keep after the
+    // margin, stays an empty surface.
+    if (laidOut.GetSize(&width, &height) != 0) return 0;
+    CTextSurface& page = *slot;
+    page.forceAlpha = true;
+    if (page.Resize(width - 3, height - 3) != 0) return 0;
+    page.BltMode0(&laidOut, 0, 0);
+    return 0;
+}
+
+int CHtmlTextPlane::OnRelease(int n) {
+    pages_.at(static_cast<std::size_t>(n)).Release();
+    return 0;
+}
+
+smart_ptr<CTextSurface> CHtmlTextPlane::Get(int n) {
+    GetIndexMap()->Map(n);
+    Load(n);
+    if (n < 0 || static_cast<std::size_t>(n) >= pages_.size()) throw CIndexOutOfBoundsException();
+    return pages_[static_cast<std::size_t>(n)];
+}
