@@ -73,6 +73,10 @@ function(morvel_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE morvel_sjis ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # Each build tree gets its own scratch folder, so that two builds (or two
+  # checkouts) testing at once never share a temporary file.
+  set(scratch ${CMAKE_BINARY_DIR}/test-tmp)
+  file(MAKE_DIRECTORY ${scratch})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MORVEL_PLATFORM=headless")
+    PROPERTIES ENVIRONMENT "MORVEL_PLATFORM=headless;TEST_TMPDIR=${scratch}/")
 endfunction()
