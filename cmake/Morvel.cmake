@@ -78,5 +78,5 @@ function(morvel_test name dir)
   set(scratch ${CMAKE_BINARY_DIR}/test-tmp)
   file(MAKE_DIRECTORY ${scratch})
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MORVEL_PLATFORM=headless;TEST_TMPDIR=${scratch}/")
+    PROPERTIES ENVIRONMENT "MORVEL_PLATFORM=headless;TEST_TMPDIR=${scratch}/;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
 endfunction()
