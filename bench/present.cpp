@@ -19,6 +19,7 @@
 #include "platform/display.h"
 #include "platform/headless/display_headless.h"
 #include "platform/window.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -101,19 +102,6 @@ void Headless(benchmark::State& state, const Format& f) {
     state.SetItemsProcessed(state.iterations());
     platform::headless::ResetDisplay();
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
 
 }  // namespace
 

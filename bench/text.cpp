@@ -16,6 +16,7 @@
 
 #include "graphics/text_bitmap.h"
 #include "platform/font.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -71,19 +72,6 @@ void FreeType(benchmark::State& state, const Style& style) {
     FT_Done_Face(face);
     FT_Done_FreeType(library);
 }
-
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            const auto it = r.counters.find("items_per_second");
-            if (it != r.counters.end()) rates[r.benchmark_name()] = it->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> rates;
-};
 
 }  // namespace
 

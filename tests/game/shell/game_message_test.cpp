@@ -5,16 +5,14 @@
 #include <vector>
 
 #include "game/shell/object_refs.h"
+#include "tests/game/shell/game_data_fixture.h"
 
 namespace {
 
-class DispatchTest : public ::testing::Test {
+class DispatchTest : public GameDataFixture {
 protected:
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
-        data.SetFlagTable(flags);
-        data.SetVarTable(vars);
+        GameDataFixture::SetUp();
         vars->Set(100, 7);  // shows whether a rule reset the variables
     }
 
@@ -39,10 +37,6 @@ protected:
 
     std::vector<std::int32_t> Creation(int n) { return {n, data.GetPartGroupRef(), data.GetGameVarsRef()}; }
     bool VarsWereReset() { return vars->Get(100) == 0; }
-
-    CGameData data;
-    smart_ptr<CFlagTable> flags;
-    smart_ptr<CVarTable> vars;
 };
 
 TEST_F(DispatchTest, RowsOfTheScreenFlow) {

@@ -3,22 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "game/shell/game_data.h"
+#include "tests/game/shell/game_data_fixture.h"
 
 namespace {
 
-class GameVarsTest : public ::testing::Test {
+class GameVarsTest : public GameDataFixture {
 protected:
-    void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
-        data.SetFlagTable(flags);
-        data.SetVarTable(vars);
-    }
     CGameVars& gv() { return *data.GetGameVars(); }
-
-    CGameData data;
-    smart_ptr<CFlagTable> flags;
-    smart_ptr<CVarTable> vars;
 };
 
 TEST_F(GameVarsTest, ChangedMarkFollowsTheValue) {

@@ -5,6 +5,7 @@
 #include "frame/scene_control.h"
 #include "game/shell/game_data.h"
 #include "game/shell/placeholder_scene.h"
+#include "tests/game/shell/game_data_fixture.h"
 
 namespace {
 
@@ -35,22 +36,16 @@ TEST(SceneFactory, MakesScenesZeroTo37Only) {
     }
 }
 
-class SceneFlowTest : public ::testing::Test {
+class SceneFlowTest : public GameDataFixture {
 protected:
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
-        data.SetFlagTable(flags);
-        data.SetVarTable(vars);
+        GameDataFixture::SetUp();
         factory.Add(new CSceneFactory(FakeMain()));
         control.Add(new CSceneControl);
         control->SetSceneFactory(factory);
     }
     void TearDown() override { CSceneFactory::Register(20, nullptr); }
 
-    CGameData data;
-    smart_ptr<CFlagTable> flags;
-    smart_ptr<CVarTable> vars;
     smart_ptr<CSceneFactory> factory;
     smart_ptr<CSceneControl> control;
 };
