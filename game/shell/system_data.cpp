@@ -1,0 +1,60 @@
+#include "game/shell/system_data.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "frame/file.h"
+#include "frame/serialize.h"
+#include "game/shell/flag_table.h"
+#include "game/shell/game_vars.h"
+#include "platform/file_system.h"
+
+int LoadSystemData(CFlagTable& flags, const std::string& name) {
+    std::vector<std::uint8_t> bytes;
+    CFile file;
+    const int result = file.ReadVector(name, bytes);
+    if (result != 0) return result;
+    // The table is loaded from a whole image: the current values, overlaid
+    // with every whole value the file holds. A short file thus leaves the
+    // flags beyond its end as they are instead of reading past it.
+    CSerialize stream;
+    stream.SetStoring(true);
+    stream.Serialize(flags);
+    std::vector<std::uint8_t>& image = stream.GetBuffer();
+    const std::size_t whole = std::min(bytes.size() / 4 * 4, kSystemDataSize);
+    std::copy_n(bytes.begin(), whole, image.begin());
+    stream.SetStoring(false);
+    stream.Serialize(flags);
+    return 0;
+}
+
+int SaveSystemData(CGameVars& vars, CFlagTable& flags, const std::string& name) {
+    vars.MarkSystemDataWritten();
+    CSerialize stream;
+    stream.Clear();
+    stream.Serialize(flags);
+    CFile file;
+    int result = file.WriteVector(name, stream.GetBuffer());
+    if (result != 0) {
+        // The usual cause is a missing "save" folder: make the file's folder.
+        std::string folder = CFile::GetFullPath(name);
+        if (CFile::GetParentDir(folder) == 0) platform::MakeDirectory(folder);
+        result = file.WriteVector(name, stream.GetBuffer());
+    }
+    if (result == 0) vars.ClearChanged();
+    return result;
+}
+
+void CSystemDataWriter::OnFrame(CGameVars& vars, CFlagTable& flags) {
+    if (retryWait_ > 0) {
+        --retryWait_;
+        return;
+    }
+    if (vars.IsChanged()) Save(vars, flags);
+}
+
+int CSystemDataWriter::Save(CGameVars& vars, CFlagTable& flags) {
+    const int result = SaveSystemData(vars, flags);
+    retryWait_ = result == 0 ? 0 : kRetryFrames;
+    return result;
+}

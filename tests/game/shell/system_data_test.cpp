@@ -1,0 +1,146 @@
+#include "game/shell/system_data.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "game/shell/game_data.h"
+#include "tests/frame/file_test_support.h"
+
+namespace {
+
+std::string LittleEndian(std::int32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    return out;
+}
+
+std::int32_t ValueAt(const std::string& bytes, int index) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[4 * index + i]);
+    return static_cast<std::int32_t>(v);
+}
+
+class SystemDataTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        flags.Add(new CFlagTable);
+        vars.Add(new CVarTable);
+        data.SetFlagTable(flags);
+        data.SetVarTable(vars);
+    }
+    CGameVars& gv() { return *data.GetGameVars(); }
+
+    ScratchFolder folder;
+    CGameData data;
+    smart_ptr<CFlagTable> flags;
+    smart_ptr<CVarTable> vars;
+};
+
+TEST_F(SystemDataTest, FirstSaveMakesTheFolderAndWritesEveryFlag) {
+    gv().SetDefaultSettings();
+    gv().SetFlag(4095, -2);
+    ASSERT_TRUE(gv().IsChanged());
+    ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
+    EXPECT_FALSE(gv().IsChanged());
+
+    const std::string bytes = folder.Get("save/morvel.sav");
+    ASSERT_EQ(bytes.size(), kSystemDataSize);
+    EXPECT_EQ(ValueAt(bytes, 128), 1);
+    EXPECT_EQ(ValueAt(bytes, 102), 50);
+    EXPECT_EQ(ValueAt(bytes, 103), 75);
+    EXPECT_EQ(ValueAt(bytes, 104), 100);
+    EXPECT_EQ(ValueAt(bytes, 4095), -2);
+    EXPECT_EQ(ValueAt(bytes, 0), 0);
+}
+
+TEST_F(SystemDataTest, SavedFlagsLoadBack) {
+    gv().SetFlag(7, 123456);
+    gv().SetFlag(4000, -1);
+    ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
+    flags->Clear();
+    ASSERT_EQ(LoadSystemData(*flags), 0);
+    EXPECT_EQ(gv().GetFlag(7), 123456);
+    EXPECT_EQ(gv().GetFlag(4000), -1);
+    EXPECT_EQ(gv().GetFlag(128), 1);
+}
+
+TEST_F(SystemDataTest, MissingFileLeavesTheFlags) {
+    gv().SetFlag(5, 9);
+    EXPECT_NE(LoadSystemData(*flags), 0);
+    EXPECT_EQ(gv().GetFlag(5), 9);
+}
+
+// The file's length decides which flags it gives: only whole values inside
+// the file, and never more than 4096.
+TEST_F(SystemDataTest, FileLengthDecidesWhichFlagsLoad) {
+    struct Case {
+        std::size_t values;
+        std::size_t extraBytes;
+        int firstKept;  // first flag that keeps its earlier value
+    };
+    const Case cases[] = {{0, 0, 0}, {0, 3, 0}, {2, 2, 2}, {100, 0, 100}, {4095, 1, 4095}, {4096, 0, 4096},
+                          {4097, 8, 4096}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.values);
+        std::string bytes;
+        for (std::size_t i = 0; i < c.values; ++i) bytes += LittleEndian(1000 + static_cast<int>(i));
+        bytes += std::string(c.extraBytes, '\x7f');
+        folder.Put("save/morvel.sav", bytes);
+        for (int i = 0; i < kTableSize; ++i) flags->At(i) = -5;
+        ASSERT_EQ(LoadSystemData(*flags), 0);
+        for (int i = 0; i < kTableSize; ++i) {
+            const int expected = i < c.firstKept ? 1000 + i : -5;
+            if (flags->At(i) != expected) {
+                ADD_FAILURE() << "flag " << i << " is " << flags->At(i) << ", expected " << expected;
+                break;
+            }
+        }
+    }
+}
+
+// A write that cannot be done keeps the changed mark; the writer waits before
+// trying again and then writes once the obstacle is gone.
+TEST_F(SystemDataTest, FailedWriteKeepsTheMarkAndIsRetriedLater) {
+    folder.Put("save", "a file where the folder belongs");
+    gv().SetFlag(20, 1);
+    CSystemDataWriter writer;
+    writer.OnFrame(gv(), *flags);
+    EXPECT_TRUE(gv().IsChanged());
+    EXPECT_EQ(writer.GetRetryWait(), CSystemDataWriter::kRetryFrames);
+    EXPECT_EQ(folder.Get("save"), "a file where the folder belongs");
+
+    ASSERT_EQ(::unlink((folder.host() + "/save").c_str()), 0);
+    for (int frame = 0; frame < CSystemDataWriter::kRetryFrames; ++frame) writer.OnFrame(gv(), *flags);
+    EXPECT_EQ(folder.Get("save/morvel.sav"), "<missing>") << "tried again before the wait was over";
+    EXPECT_TRUE(gv().IsChanged());
+
+    writer.OnFrame(gv(), *flags);
+    EXPECT_FALSE(gv().IsChanged());
+    EXPECT_EQ(writer.GetRetryWait(), 0);
+    const std::string bytes = folder.Get("save/morvel.sav");
+    ASSERT_EQ(bytes.size(), kSystemDataSize);
+    EXPECT_EQ(ValueAt(bytes, 20), 1);
+}
+
+TEST_F(SystemDataTest, WriterIsIdleWithoutAChange) {
+    CSystemDataWriter writer;
+    writer.OnFrame(gv(), *flags);
+    EXPECT_EQ(folder.Get("save/morvel.sav"), "<missing>");
+}
+
+// A later write replaces the file whole and never leaves a partial one.
+TEST_F(SystemDataTest, RewriteReplacesTheOldFile) {
+    folder.Put("save/morvel.sav", std::string(20000, '\x11'));
+    gv().SetFlag(1, 2);
+    ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
+    const std::string bytes = folder.Get("save/morvel.sav");
+    ASSERT_EQ(bytes.size(), kSystemDataSize);
+    EXPECT_EQ(ValueAt(bytes, 1), 2);
+    EXPECT_EQ(ValueAt(bytes, 4095), 0);
+}
+
+}  // namespace
