@@ -1,11 +1,25 @@
-// The game's executable. Until the shell's main routine is in place this only
-// starts the platform layer and reports which backend it chose.
-#include <cstdio>
+// The game's executable. The first thread only starts and ends the process:
+// one copy runs at a time, the game itself runs on the application thread.
+#include "frame/app_initializer.h"
+#include "frame/dll_manager.h"
+#include "frame/single_instance.h"
+#include "frame/thread_manager.h"
+#include "game/shell/game_app.h"
 
-#include "platform/backend.h"
+namespace {
+constexpr const char* kVorbisPlugin = "teskogg.dll";
+}
 
-int main() {
-    const bool headless = platform::ActiveBackend() == platform::Backend::Headless;
-    std::printf("Morvel ver1.03 (%s backend): the game shell is not built yet\n", headless ? "headless" : "sdl");
+int main(int argc, char** argv) {
+    // Without the plug-in the game runs all the same, only without Ogg sound.
+    GetDllManager()->LoadDLL(kVorbisPlugin);
+    {
+        CAppInitializer initializer(nullptr, nullptr, argc > 1 ? argv[1] : "", 1);
+        CMutex mutex;
+        // A second copy asks the first to come to the front and ends.
+        if (IsMultiInstance(mutex, "")) CThreadManager::GetInstance()->RunAppThread(new CGameApp);
+        CThreadManager::GetInstance()->WaitAllThreads();
+        GetDllManager()->ReleaseDLL(kVorbisPlugin);
+    }
     return 0;
 }

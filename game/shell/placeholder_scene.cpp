@@ -1,13 +1,43 @@
 #include "game/shell/placeholder_scene.h"
 
 #include "frame/scene_control.h"
+#include "game/shell/game_main.h"
+#include "graphics/plane.h"
 
-void CPlaceholderScene::OnMove(CPlane*) {
-    // Input reaches scenes through the game-main object; the click that ends
-    // this scene is read there once the frame loop owns a mouse.
+namespace {
+
+constexpr int kLabelX = 40;
+constexpr int kLabelY = 216;
+
+// The screen the calling thread's planes are bound to; null without one.
+CScreenBinding* ThreadScreen() {
+    smart_ptr<CPlaneFactory>* factory = CThreadLocalPlaneFactory.GetRef();
+    return factory && *factory ? (*factory)->GetScreen() : nullptr;
 }
 
-void CPlaceholderScene::OnDraw(CPlane*) {}
+}  // namespace
+
+void CPlaceholderScene::OnMove(CPlane*) {
+    if (!gameMain) return;
+    smart_ptr<CMouse> mouse = gameMain->GetMouse();
+    if (mouse && mouse->IsPushLButton()) Answer();
+}
+
+void CPlaceholderScene::OnDraw(CPlane* target) {
+    if (!target || !*target) return;
+    if (!label_) {
+        label_.Add(new CTextSurface(ThreadScreen()));
+        label_->font.SetSize(24);
+        label_->font.SetColor(0xFFFFFF);
+        label_->font.SetBackColor(0x404040);
+        label_->font.SetTextFormat("シーン %d（未作成）　クリックで次へ", sceneNo_);
+        label_->RenderPlain();
+    }
+    const Point at{kLabelX, kLabelY};
+    BltParam param;
+    param.dstPoint = &at;
+    (*target)->Blt(0, label_->GetSurfaceInfo(), &param, nullptr);
+}
 
 void CPlaceholderScene::Answer() {
     CSerialize& message = *creationMessage;

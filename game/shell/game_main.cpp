@@ -1,0 +1,210 @@
+#include "game/shell/game_main.h"
+
+#include "frame/app_frame.h"
+#include "frame/file.h"
+#include "game/shell/scene_factory.h"
+#include "game/shell/scene_startup.h"
+#include "sound/wave_output.h"
+
+namespace {
+
+constexpr int kScreenModeFlag = 101;
+constexpr const char* kCursorPicture = "./interface/cursor.bmp";
+
+// A non-owning plane on the screen's back buffer, made anew each frame.
+CPlane BackBufferOf(CScreen& screen) {
+    return CPlane(smart_ptr<CSurface>(static_cast<CSurface*>(screen.GetBackBuffer()), false));
+}
+
+}  // namespace
+
+CGameMain::CGameMain() { CScreen::CreateForThread(screen_); }
+
+CGameMain::~CGameMain() {
+    cursor_.Release();
+    mouse_.Release();
+    keyboard_.Release();
+    flags_.Release();
+    frameTimer_.Release();
+    sceneControl_.Release();
+    gameSystem_.Release();
+    volume_.Release();
+    // The sound factory goes with the members, then the screen.
+}
+
+void CGameMain::Close() {
+    if (!application_) throw CNullPointerException();
+    application_->Close();
+}
+
+bool CGameMain::IsRunning() {
+    if (!application_) throw CNullPointerException();
+    return application_->PumpMessage();
+}
+
+bool CGameMain::GetMainAppFlag() {
+    if (!application_) throw CNullPointerException();
+    return application_->IsMainApp();
+}
+
+void CGameMain::SetMainAppFlag(bool flag) {
+    if (!application_) throw CNullPointerException();
+    application_->SetMainApp(flag);
+}
+
+smart_ptr<std::vector<std::string>> CGameMain::GetDataRoot() { return CFile::SearchPaths; }
+
+void CGameMain::CreateVolumeControl() {
+    volume_.Release();
+    volume_.Add(new CVolumeControl(application_ ? application_->GetIntervalTimer() : nullptr));
+}
+
+void CGameMain::CreateMouse() {
+    mouse_.Release();
+    mouse_.Add(new CMouse);
+}
+
+void CGameMain::CreateFlagTable() {
+    flags_.Release();
+    flags_.Add(new CFlagTable);
+}
+
+void CGameMain::CreateGameSystem() {
+    gameSystem_.Release();
+    gameSystem_.Add(new CGameSystem);
+}
+
+void CGameMain::CreateFrameTimer() {
+    frameTimer_.Release();
+    frameTimer_.Add(new CFPSTimer);
+}
+
+void CGameMain::CreateKeyInput() {
+    keyboard_.Release();
+    keyboard_.Add(new CDefaultKey);
+}
+
+void CGameMain::CreateSceneControl() {
+    sceneControl_.Release();
+    sceneControl_.Add(new CSceneControl);
+}
+
+void CGameMain::MainRoutine() {
+    StartUp();
+    while (IsRunning()) RunFrame();
+    ShutDown();
+}
+
+void CGameMain::StartUp() {
+    SetMainAppFlag(true);
+
+    CreateVolumeControl();
+    CreateSceneControl();
+    CreateFrameTimer();
+    CreateKeyInput();
+    CreateMouse();
+    CreateGameSystem();
+    CreateFlagTable();
+
+    // 44,100 Hz, 16 bits, stereo.
+    soundFactory_.AddRefWaveOutput();
+    if (CWaveOutputDirectSound* output = soundFactory_.GetWaveOutput()) output->SetFormat(3, 1, true);
+
+    capture_ = false;
+    screen_->SetDisplayFromMain(false, 0, 0, 0);
+    flags_->At(kScreenModeFlag) = 0;
+
+    CSceneFactory::Register(kStartupScene, [] { return static_cast<CScene*>(new CSceneStartup); });
+    smart_ptr<ISceneFactory> factory;
+    factory.Add(static_cast<ISceneFactory*>(new CSceneFactory(this)));
+    sceneControl_->SetSceneFactory(factory);
+    gameSystem_->SetCurrent(sceneControl_);
+
+    frameTimer_->SetFPS(kFramesPerSecond);
+    keyboard_->AddDevice(kCtrlVirtualKey, 0, 0x1D);
+    keyboard_->AddDevice(kCtrlVirtualKey, 0, 0x9D);
+    sceneControl_->JumpScene(kStartupScene);
+
+    cursor_ = CPlane();
+    cursor_->Load(kCursorPicture);
+    ShowSystemCursor(false);
+}
+
+void CGameMain::RunFrame() {
+    CPlane back = BackBufferOf(*screen_);
+    back->SetColorKey(0);
+    keyboard_->Input();
+    mouse_->Flush();
+    gameSystem_->OnMove(&back);
+
+    // A late frame moves but is not drawn, unless a capture waits for it.
+    if (!frameTimer_->ToBeSkip() || capture_) {
+        back->Clear(nullptr);
+        gameSystem_->OnDraw(&back);
+        if (capture_) {
+            CPlane capture;
+            capture->Resize(kScreenWidth, kScreenHeight);
+            const Point origin{0, 0};
+            BltParam param;
+            param.dstPoint = &origin;
+            param.srcRect = &captureRect_;
+            capture->Blt(0, back->GetSurfaceInfo(), &param, nullptr);
+            gameSystem_->SetAt(capture, CGameSystem::kCaptureSlot);
+            capture_ = false;
+        }
+        Point at;
+        mouse_->GetXY(&at.x, &at.y);
+        BltParam param;
+        param.dstPoint = &at;
+        back->Blt(1, cursor_->GetSurfaceInfo(), &param, nullptr);
+        screen_->Present(nullptr, true);
+    }
+    frameTimer_->WaitFrame();
+}
+
+void CGameMain::ShutDown() {
+    CPlane back = BackBufferOf(*screen_);
+    sceneControl_->ReturnScene();
+    sceneControl_->OnMove(&back);
+    soundFactory_.ReleaseWaveOutput();
+    ShowSystemCursor(true);
+    cursor_.Release();
+}
+
+void CGameMain::ShowSystemCursor(bool shown) {
+    if (application_ && application_->GetWindow()) application_->GetWindow()->ShowCursorState(shown);
+}
+
+void CGameMain::RequestCapture(int left, int top, int right, int bottom) {
+    capture_ = true;
+    captureRect_ = Rect{left, top, right, bottom};
+}
+
+int CGameMain::GetDisplayDepthClass() {
+    bool fullScreen = false;
+    int width = 0, height = 0, bits = 0;
+    screen_->GetDisplayMode(&fullScreen, &width, &height, &bits);
+    if (!fullScreen) return 0;
+    if (bits == 15 || bits == 16) return 1;
+    if (bits == 24) return 2;
+    if (bits == 32) return 3;
+    return 0;
+}
+
+int CGameMain::ApplyDisplayMode(int mode) {
+    screen_->ReleaseDisplay();
+    // Each request is tried only while none before it succeeded.
+    if (mode == 3) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 32);
+    if (mode == 3 || mode == 2) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 24);
+    if (mode >= 1 && mode <= 3) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 16);
+    screen_->ChangeDisplay(kScreenWidth, kScreenHeight, false, 0);
+    screen_->ApplyDisplayMode();
+    return GetDisplayDepthClass();
+}
+
+int CGameMain::ApplyScreenModeFlag() {
+    int mode = flags_->At(kScreenModeFlag);
+    if (mode != GetDisplayDepthClass()) mode = ApplyDisplayMode(mode);
+    flags_->At(kScreenModeFlag) = mode;
+    return mode;
+}

@@ -1,0 +1,133 @@
+#include "game/shell/scene_startup.h"
+
+#include "frame/serialize.h"
+#include "game/shell/game_main.h"
+#include "game/shell/scene_factory.h"
+
+namespace {
+
+// The first message: {38, 2}, read by the dispatcher as "go to scene 2".
+smart_ptr<CSerialize> FirstMessage() {
+    smart_ptr<CSerialize> message;
+    message.Add(new CSerialize);
+    message->SetStoring(true);
+    std::int32_t values[2] = {kQuitScene, 2};
+    message->Serialize(values[0]).Serialize(values[1]);
+    return message;
+}
+
+CSceneFactory& FactoryOf(ISceneControl& control) {
+    smart_ptr<ISceneFactory> factory = control.GetSceneFactory();
+    auto* sceneFactory = dynamic_cast<CSceneFactory*>(factory.get());
+    if (!sceneFactory) throw CNullPointerException();
+    return *sceneFactory;
+}
+
+}  // namespace
+
+CSceneStartup::~CSceneStartup() {
+    // SCENARIO ENGINE SEAM: the engine and the part group hold each other;
+    // the two handles are cut here before anything is released.
+    try {
+        SaveOnLeave();
+    } catch (...) {
+        // A destructor that runs while an exception unwinds must not throw;
+        // the data is lost only when the tables themselves are gone.
+    }
+    varTable_.Release();
+    gameData_.Release();
+    inner_.Release();
+}
+
+// The game main's flag table, reached through the game data that shares it:
+// it stays reachable while the game main releases its own handle.
+CFlagTable& CSceneStartup::Flags() const { return *gameData_->GetFlagTable(); }
+
+void CSceneStartup::OnDraw(CPlane* surface) { inner_->OnDraw(surface); }
+
+void CSceneStartup::OnInit() {
+    inner_.Release();
+    inner_.Add(new CSceneControl);
+    gameData_.Release();
+    gameData_.Add(new CGameData);
+    varTable_.Release();
+    varTable_.Add(new CVarTable);
+
+    inner_->SetSceneFactory(gameMain->GetSceneControl()->GetSceneFactory());
+
+    varTable_->Reset();
+    gameMain->GetFlagTable()->Reset();
+    gameData_->SetVarTable(varTable_);
+    gameData_->SetFlagTable(gameMain->GetFlagTable());
+
+    CreateEngineObjects();
+    // PART GROUP SEAM: the part group gets the engine, wires its shared
+    // parts, and learns the game main, its screen and its game system once
+    // the GUI parts and the engine exist.
+
+    Vars().SetDefaultSettings();
+    LoadSystemData(Flags());
+    Flags().At(101) = gameMain->ApplyScreenModeFlag();
+    Vars().ApplyLoadedSettings();
+
+    restoreCursor_ = false;
+    nextScene_ = kQuitScene;
+    FactoryOf(*GetOwner()).SetMessage(FirstMessage());
+    Flags().At(4) = 0;
+}
+
+void CSceneStartup::CreateEngineObjects() {
+    // SCENARIO ENGINE SEAM: the engine is made here and given the message
+    // text, the sound player (with the game main's volume mixer), the
+    // sound-list player, five plane lists, the popup's picture and text
+    // lists, the name-plate list, the fade factory, the sound factory, the
+    // keyboard and the mouse; it then reads "cfg/layout_define.txt" and the
+    // lists get their cache maxima. The wait cursor shows meanwhile.
+    ShowWaitCursor();
+    // The Ogg Vorbis streams are registered with the sound factory's stream
+    // factory by the sound readers, which know the plug-in's class path.
+    ShowArrowCursor();
+}
+
+void CSceneStartup::OnMove(CPlane* surface) {
+    systemData_.OnFrame(Vars(), Flags());
+    for (;;) {
+        inner_->OnMove(surface);
+        if (restoreCursor_) {
+            ShowArrowCursor();
+            restoreCursor_ = false;
+        }
+        if (!inner_->IsEnd()) {
+            // SOUND SEAM: the sound-list player's per-frame step runs here.
+            return;
+        }
+        // SCENARIO ENGINE SEAM: the engine's layers are reset here.
+        CSceneFactory& factory = FactoryOf(*inner_);
+        smart_ptr<CSerialize> result = gameData_->DispatchMessage(factory.GetMessage());
+        result->SetStoring(false);
+        std::int32_t next = kQuitScene;
+        if (result->GetBuffer().size() >= 4) result->Serialize(next);
+        nextScene_ = next;
+        if (nextScene_ == kQuitScene) {
+            gameMain->Close();
+            return;
+        }
+        result->SetStoring(false);
+        factory.SetMessage(result);
+        inner_->JumpScene(nextScene_);
+        ShowWaitCursor();
+        restoreCursor_ = true;
+    }
+}
+
+void CSceneStartup::SaveOnLeave() {
+    // SOUND SEAM: the engine's sound player stops here.
+    if (!gameData_ || !gameData_->GetFlagTable()) return;
+    systemData_.Save(Vars(), Flags());
+}
+
+// The system cursor stays hidden for the whole run (the frame loop draws its
+// own), so the wait and arrow shapes have nothing to show; the restore flag
+// still follows each jump.
+void CSceneStartup::ShowWaitCursor() {}
+void CSceneStartup::ShowArrowCursor() {}

@@ -1,0 +1,64 @@
+#pragma once
+// CSceneStartup: scene 1, the one scene the game main's own scene control
+// runs, alive for the whole game. It builds the shared game objects, loads
+// the system data, runs every other scene in an inner scene control, turns
+// the message a finished scene left behind into the next scene, and writes
+// the system data whenever a system flag changed and once more at the end.
+
+#include <cstdint>
+
+#include "frame/scene_control.h"
+#include "frame/smart_ptr.h"
+#include "game/shell/flag_table.h"
+#include "game/shell/game_data.h"
+#include "game/shell/scene_base.h"
+#include "game/shell/system_data.h"
+
+constexpr int kStartupScene = 1;
+
+class CSceneStartup : public CScene {
+public:
+    CSceneStartup() = default;
+    // Writes the system data a last time (SaveOnLeave), then releases the
+    // members in reverse order.
+    ~CSceneStartup() override;
+
+    void OnDraw(CPlane* surface) override;
+    // Saves a changed system data, moves the inner scene control, and when its
+    // stack is empty dispatches the factory's message and jumps to the scene
+    // it names in the same frame; scene 38 closes the application.
+    void OnMove(CPlane* surface) override;
+    // Builds the shared objects and loads the system data. Scene 1 is made
+    // without a creation message, so it does not take one.
+    void OnInit() override;
+
+    // Writes the system data whether or not a flag changed.
+    void SaveOnLeave();
+
+    smart_ptr<CSceneControl> GetInnerSceneControl() const { return inner_; }
+    smart_ptr<CGameData> GetGameData() const { return gameData_; }
+    smart_ptr<CVarTable> GetVarTable() const { return varTable_; }
+    int GetNextScene() const { return nextScene_; }
+    bool IsRestoreCursor() const { return restoreCursor_; }
+
+private:
+    void CreateEngineObjects();
+    // The accessor the engine is given; the engine reads and writes the
+    // system flags through the same object.
+    CGameVars& Vars() const { return *gameData_->GetGameVars(); }
+    CFlagTable& Flags() const;
+    void ShowWaitCursor();
+    void ShowArrowCursor();
+
+    smart_ptr<CSceneControl> inner_;
+    smart_ptr<CGameData> gameData_;
+    smart_ptr<CVarTable> varTable_;
+    // SCENARIO ENGINE SEAM: the engine (CScenarioEngine) is built by a later
+    // part of the game. Until it exists, the objects it is handed at start-up
+    // (message text, sound players, plane and text lists, fade factory,
+    // popup, name plates, layout configuration "cfg/layout_define.txt") are
+    // not made, and the layer reset before each dispatch has nothing to reset.
+    std::int32_t nextScene_ = kQuitScene;
+    bool restoreCursor_ = false;
+    CSystemDataWriter systemData_;
+};

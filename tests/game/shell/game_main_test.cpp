@@ -1,0 +1,266 @@
+#include "game/shell/game_main.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "frame/exceptions.h"
+#include "game/shell/game_app.h"
+#include "game/shell/placeholder_scene.h"
+#include "game/shell/scene_factory.h"
+#include "game/shell/scene_startup.h"
+#include "platform/headless/input_headless.h"
+#include "platform/text.h"
+#include "tests/frame/app_thread.h"
+#include "tests/frame/file_test_support.h"
+
+namespace {
+
+std::int32_t ValueAt(const std::string& bytes, int index) {
+    std::uint32_t v = 0;
+    for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[4 * index + i]);
+    return static_cast<std::int32_t>(v);
+}
+
+std::string LittleEndian(std::int32_t v) {
+    std::string out(4, '\0');
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<char>(static_cast<std::uint32_t>(v) >> (8 * i));
+    return out;
+}
+
+// A game main whose frames the test runs one by one, inside the real
+// application frame of a headless window.
+class SteppedGameMain : public CGameMain {
+public:
+    explicit SteppedGameMain(std::function<void(SteppedGameMain&)> steps) : steps_(std::move(steps)) {}
+    void MainRoutine() override {
+        StartUp();
+        steps_(*this);
+        ShutDown();
+    }
+
+    // One pass of the frame loop: the message pump, then the frame.
+    void Frame() {
+        IsRunning();
+        RunFrame();
+    }
+
+    // Frames are late when the test says so, and nobody waits.
+    struct ScriptedTimer : CFPSTimer {
+        bool late = false;
+        bool ToBeSkip() override { return late; }
+        void WaitFrame() override {}
+    };
+    void CreateFrameTimer() override {
+        timer_ = new ScriptedTimer;
+        SetFrameTimer(smart_ptr<CFPSTimer>(timer_, true));
+    }
+    void SetLate(bool late) { timer_->late = late; }
+
+    CSceneStartup& Startup() {
+        auto* startup = dynamic_cast<CSceneStartup*>(GetSceneControl()->GetScene().get());
+        if (!startup) throw CNullPointerException();
+        return *startup;
+    }
+    int InnerSceneNo() { return Startup().GetInnerSceneControl()->GetSceneNo(); }
+
+private:
+    std::function<void(SteppedGameMain&)> steps_;
+    ScriptedTimer* timer_ = nullptr;
+};
+
+void RunGame(std::function<void(SteppedGameMain&)> steps) {
+    RunOnAppThread([&](BodyFrame&) {
+        SteppedGameMain game(steps);
+        game.Run();
+    });
+}
+
+// A scene that counts its calls and does what the test asks in its move step.
+struct Counts {
+    int moves = 0;
+    int draws = 0;
+    std::function<void(CScene&)> onMove;
+};
+
+class CountingScene : public CScene {
+public:
+    explicit CountingScene(Counts* counts) : counts_(counts) {}
+    void OnInit() override { TakeCreationMessage(); }
+    void OnMove(CPlane*) override {
+        ++counts_->moves;
+        if (counts_->onMove) counts_->onMove(*this);
+    }
+    void OnDraw(CPlane*) override { ++counts_->draws; }
+
+private:
+    Counts* counts_;
+};
+
+class GameMainTest : public ::testing::Test {
+protected:
+    void SetUp() override { platform::headless::ResetDevices(); }
+    void TearDown() override { CSceneFactory::Register(2, nullptr); }
+
+    ScratchFolder folder;
+};
+
+TEST_F(GameMainTest, FirstFrameStartsTheGameAndWritesTheSystemData) {
+    RunGame([&](SteppedGameMain& game) {
+        EXPECT_EQ(game.GetSceneControl()->GetSceneNo(), -1) << "scene 1 is made by the first move";
+        game.Frame();
+        EXPECT_EQ(game.GetSceneControl()->GetSceneNo(), kStartupScene);
+        EXPECT_EQ(game.InnerSceneNo(), 2) << "the next scene is reached in the first frame";
+        EXPECT_TRUE(game.Startup().GetInnerSceneControl()->GetScene());
+        EXPECT_EQ(game.GetFlagTable()->At(4), 0);
+        EXPECT_EQ(game.GetFlagTable()->At(101), 0);
+        EXPECT_FALSE(game.Startup().GetGameData()->GetGameVars()->IsChanged());
+        const std::string bytes = folder.Get("save/morvel.sav");
+        ASSERT_EQ(bytes.size(), kSystemDataSize);
+        EXPECT_EQ(ValueAt(bytes, 128), 1);
+        EXPECT_EQ(ValueAt(bytes, 102), 50);
+        EXPECT_EQ(ValueAt(bytes, 103), 75);
+        EXPECT_EQ(ValueAt(bytes, 104), 100);
+    });
+}
+
+TEST_F(GameMainTest, StoredFlagsLoadBackAndChangesAreSavedOnALaterFrame) {
+    std::string stored;
+    for (int i = 0; i < kTableSize; ++i) stored += LittleEndian(i == 102 ? 33 : i == 4 ? 7 : i == 101 ? 3 : 0);
+    folder.Put("save/morvel.sav", stored);
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        EXPECT_EQ(game.GetFlagTable()->At(102), 33) << "the stored value did not load";
+        EXPECT_EQ(game.GetFlagTable()->At(4), 0) << "flag 4 is 0 after every start";
+        EXPECT_EQ(game.GetFlagTable()->At(101), game.GetDisplayDepthClass());
+
+        game.Startup().GetGameData()->GetGameVars()->SetFlag(500, 9);
+        EXPECT_EQ(ValueAt(folder.Get("save/morvel.sav"), 500), 0);
+        game.Frame();
+        const std::string bytes = folder.Get("save/morvel.sav");
+        ASSERT_EQ(bytes.size(), kSystemDataSize);
+        EXPECT_EQ(ValueAt(bytes, 500), 9);
+        EXPECT_EQ(ValueAt(bytes, 102), 33);
+    });
+}
+
+// Shutting down returns from scene 1, which writes the system data even
+// without a change, and shows the system cursor again.
+TEST_F(GameMainTest, ShutDownLeavesTheStartupSceneAndSaves) {
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        EXPECT_FALSE(platform::headless::GetWindowRecord().cursorShown);
+        ASSERT_EQ(::unlink((folder.host() + "/save/morvel.sav").c_str()), 0);
+    });
+    EXPECT_EQ(folder.Get("save/morvel.sav").size(), kSystemDataSize);
+    EXPECT_TRUE(platform::headless::GetWindowRecord().cursorShown);
+}
+
+TEST_F(GameMainTest, LateFramesMoveWithoutDrawingUnlessACaptureWaits) {
+    Counts counts;
+    CSceneFactory::Register(2, [&] { return static_cast<CScene*>(new CountingScene(&counts)); });
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        EXPECT_EQ(counts.moves, 1);
+        EXPECT_EQ(counts.draws, 1);
+
+        game.SetLate(true);
+        game.Frame();
+        game.Frame();
+        EXPECT_EQ(counts.moves, 3);
+        EXPECT_EQ(counts.draws, 1) << "a late frame was drawn";
+        EXPECT_TRUE(game.GetGameSystem()->GetAt(CGameSystem::kCaptureSlot).IsNull());
+
+        // A late frame whose move asks for a capture is drawn and captured.
+        counts.onMove = [&](CScene&) { game.RequestCapture(10, 20, 110, 220); };
+        game.Frame();
+        EXPECT_EQ(counts.draws, 2) << "a capture in a late frame must draw it";
+        EXPECT_FALSE(game.IsCaptureRequested());
+        smart_ptr<CSurface> capture = game.GetGameSystem()->GetAt(CGameSystem::kCaptureSlot);
+        ASSERT_TRUE(capture);
+        int w = 0, h = 0;
+        capture->GetSize(&w, &h);
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 480);
+
+        counts.onMove = nullptr;
+        game.SetLate(false);
+        game.Frame();
+        EXPECT_EQ(counts.draws, 3);
+    });
+}
+
+TEST_F(GameMainTest, ACaptureReplacesTheEarlierOne) {
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        EXPECT_TRUE(game.GetGameSystem()->GetAt(CGameSystem::kCaptureSlot).IsNull());
+        game.RequestFullCapture();
+        game.Frame();
+        smart_ptr<CSurface> first = game.GetGameSystem()->GetAt(CGameSystem::kCaptureSlot);
+        ASSERT_TRUE(first);
+        game.RequestFullCapture();
+        game.Frame();
+        smart_ptr<CSurface> second = game.GetGameSystem()->GetAt(CGameSystem::kCaptureSlot);
+        ASSERT_TRUE(second);
+        EXPECT_NE(first.get(), second.get());
+        EXPECT_EQ(first.GetUseCount(), 1u);
+    });
+}
+
+// A dispatch whose result names scene 38 ends the game and jumps nowhere.
+TEST_F(GameMainTest, DispatchToSceneThirtyEightClosesTheGame) {
+    Counts counts;
+    CSceneFactory::Register(2, [&] { return static_cast<CScene*>(new CountingScene(&counts)); });
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        ASSERT_TRUE(game.IsRunning());
+        auto* factory = dynamic_cast<CSceneFactory*>(game.GetSceneControl()->GetSceneFactory().get());
+        ASSERT_NE(factory, nullptr);
+        counts.onMove = [&](CScene& scene) {
+            // Id 36 is answered with the message of scene 38.
+            smart_ptr<CSerialize> message;
+            message.Add(new CSerialize);
+            message->SetStoring(true);
+            std::int32_t id = 36;
+            message->Serialize(id);
+            factory->SetMessage(message);
+            scene.GetOwner()->ReturnScene();
+        };
+        game.Frame();
+        EXPECT_EQ(game.Startup().GetNextScene(), kQuitScene);
+        EXPECT_EQ(game.InnerSceneNo(), -1) << "jumped somewhere after 38";
+        EXPECT_FALSE(game.IsRunning());
+    });
+}
+
+TEST_F(GameMainTest, DisplayDepthClassOfAWindowIsZero) {
+    RunGame([&](SteppedGameMain& game) {
+        EXPECT_EQ(game.GetDisplayDepthClass(), 0);
+        game.GetFlagTable()->At(101) = 0;
+        EXPECT_EQ(game.ApplyScreenModeFlag(), 0);
+        EXPECT_EQ(game.GetFlagTable()->At(101), 0);
+    });
+}
+
+// An exception that leaves the game is reported, and the system data is
+// still written on the way out.
+TEST_F(GameMainTest, ExceptionAtTheTopIsReportedAndTheDataSaved) {
+    Counts counts;
+    counts.onMove = [&](CScene&) {
+        if (counts.moves == 3) throw CRuntimeException("テスト");
+    };
+    CSceneFactory::Register(2, [&] { return static_cast<CScene*>(new CountingScene(&counts)); });
+    testing::internal::CaptureStderr();
+    platform::SelectBackend(platform::Backend::Headless);
+    CGameApp app;
+    app.StartAndWait();
+    while (app.IsInMain()) platform::SleepMs(1);
+    app.StopThread();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(counts.moves, 3);
+    EXPECT_NE(errors.find(platform::SjisToUtf8("テスト")), std::string::npos) << errors;
+    EXPECT_EQ(folder.Get("save/morvel.sav").size(), kSystemDataSize);
+}
+
+}  // namespace
