@@ -20,7 +20,11 @@ CScreenBinding* ThreadScreen() {
 void CPlaceholderScene::OnMove(CPlane*) {
     if (!gameMain) return;
     smart_ptr<CMouse> mouse = gameMain->GetMouse();
-    if (mouse && mouse->IsPushLButton()) Answer();
+    if (!mouse || !mouse->IsPushLButton()) return;
+    // The click is used up here: the scenes that follow in this same move
+    // step read the same snapshot and must not take it as their own.
+    mouse->SetGuardTime(2);
+    Answer();
 }
 
 void CPlaceholderScene::OnDraw(CPlane* target) {

@@ -61,6 +61,19 @@ int Finish(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// The exit status, or -1 when the process did not end normally or within
+// the time given (it is killed then).
+int FinishWithin(pid_t pid, int ms) {
+    int status = 0;
+    for (int waited = 0; waited < ms; waited += 10) {
+        if (::waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        platform::SleepMs(10);
+    }
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &status, 0);
+    return -1;
+}
+
 class GameRunTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -120,6 +133,13 @@ TEST_F(GameRunTest, HeadlessRunsSaveLoadCloseAndSecondInstance) {
     EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first copy ended with the second";
     EXPECT_EQ(Finish(first), 0);
     EXPECT_EQ(Slurp(save).size(), 16384u);
+
+    // Clicks walk the placeholder scenes on: each click ends exactly one
+    // scene, and the run still ends at its frame limit.
+    std::ofstream(dir / "click.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n"
+                                     << "20 button left down\n21 button left up\n";
+    const std::string clicks = "MORVEL_INPUT=" + (dir / "click.txt").string();
+    EXPECT_EQ(FinishWithin(Start(dir, {"MORVEL_FRAMES=40", clicks}), 20000), 0);
 }
 
 }  // namespace
