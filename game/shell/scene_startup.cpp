@@ -3,6 +3,7 @@
 #include "frame/serialize.h"
 #include "game/shell/game_main.h"
 #include "game/shell/scene_factory.h"
+#include "sound/sound_stream_factory.h"
 
 namespace {
 
@@ -84,8 +85,9 @@ void CSceneStartup::CreateEngineObjects() {
     // keyboard and the mouse; it then reads "cfg/layout_define.txt" and the
     // lists get their cache maxima. The wait cursor shows meanwhile.
     ShowWaitCursor();
-    // The Ogg Vorbis streams are registered with the sound factory's stream
-    // factory by the sound readers, which know the plug-in's class path.
+    // Ogg Vorbis files are read by the plug-in's class, made by name.
+    gameMain->GetSoundFactory().GetStreamFactory()->GetExtensionTable()->SetString(
+        "ogg", "Tesk.brauKit.Plugin.CVorbisStream");
     ShowArrowCursor();
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sound/sound_stream_factory.h"
+
 #include <functional>
 #include <string>
 
@@ -122,6 +124,10 @@ TEST_F(GameMainTest, FirstFrameStartsTheGameAndWritesTheSystemData) {
         EXPECT_EQ(ValueAt(bytes, 102), 50);
         EXPECT_EQ(ValueAt(bytes, 103), 75);
         EXPECT_EQ(ValueAt(bytes, 104), 100);
+        // Ogg files are read by the plug-in's class.
+        std::string reader;
+        game.GetSoundFactory().GetStreamFactory()->GetExtensionTable()->GetString("ogg", reader);
+        EXPECT_EQ(reader, "Tesk.brauKit.Plugin.CVorbisStream");
     });
 }
 
