@@ -24,22 +24,13 @@ std::int32_t CounterFields::Advance(bool increasing) {
     return 1;
 }
 
-void CounterFields::WrapStep(bool up) {
-    const std::int32_t lo = std::min(start, end);
-    const std::int32_t hi = std::max(start, end);
-    const bool increasing = up == (start <= end);
-    const std::int32_t distance = Advance(increasing);
-    if (distance == 0) return;
-    const std::int64_t next = increasing ? std::int64_t{current} + distance : std::int64_t{current} - distance;
-    if (increasing && next > hi)
-        current = lo;
-    else if (!increasing && next < lo)
-        current = hi;
-    else
-        current = static_cast<std::int32_t>(next);
-}
+void CounterFields::WrapStep(bool up) { Step(up, true); }
 
-void CounterFields::SaturateStep(bool up) {
+void CounterFields::SaturateStep(bool up) { Step(up, false); }
+
+// One step toward the end (up) or the start; past an end the value either
+// wraps to the other end or stays at the end it passed.
+void CounterFields::Step(bool up, bool wrap) {
     const std::int32_t lo = std::min(start, end);
     const std::int32_t hi = std::max(start, end);
     const bool increasing = up == (start <= end);
@@ -47,9 +38,9 @@ void CounterFields::SaturateStep(bool up) {
     if (distance == 0) return;
     const std::int64_t next = increasing ? std::int64_t{current} + distance : std::int64_t{current} - distance;
     if (increasing && next > hi)
-        current = hi;
+        current = wrap ? lo : hi;
     else if (!increasing && next < lo)
-        current = lo;
+        current = wrap ? hi : lo;
     else
         current = static_cast<std::int32_t>(next);
 }

@@ -28,6 +28,7 @@ protected:
     void SerializeFields(CSerialize& stream);
 
 private:
+    void Step(bool up, bool wrap);
     // The distance this call moves (0 while a slow step waits); increasing
     // tells the direction of the value.
     std::int32_t Advance(bool increasing);

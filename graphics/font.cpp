@@ -65,17 +65,17 @@ std::string CFont::GetFaceName() const {
 }
 
 std::shared_ptr<platform::Font> CFont::MakeFont() const {
-    platform::FontSpec spec;
-    spec.face = GetFaceName();
-    spec.height = height_;
-    spec.weight = weight_;
-    spec.italic = italic_;
-    spec.underline = underline_;
-    spec.strikeOut = strikeOut_;
+    platform::FontSpec request;
+    request.face = GetFaceName();
+    request.height = height_;
+    request.weight = weight_;
+    request.italic = italic_;
+    request.underline = underline_;
+    request.strikeOut = strikeOut_;
     // Only the antialiased quality smooths; the others draw whole pixels, as
     // the bitmap faces did at text sizes.
-    spec.smooth = quality_ == kAntialiasedQuality;
-    return platform::CreateFont(spec);
+    request.smooth = quality_ == kAntialiasedQuality;
+    return platform::CreateFont(request);
 }
 
 void CFont::OnDraw(DrawContext* dc, int x, int y) {
