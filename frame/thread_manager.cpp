@@ -25,13 +25,14 @@ CThreadManager::~CThreadManager() {
 
 void CThreadManager::OnThreadStart(CThread* thread) {
     CCriticalLock lock(&monitor_);
-    running_.push_back(thread);
+    running_.push_back(Running{thread, platform::CurrentThreadId()});
     monitor_.NotifyAll();
 }
 
 void CThreadManager::OnThreadEnd(CThread* thread) {
     CCriticalLock lock(&monitor_);
-    auto it = std::find(running_.begin(), running_.end(), thread);
+    auto it = std::find_if(running_.begin(), running_.end(),
+                           [thread](const Running& r) { return r.thread == thread; });
     if (it != running_.end()) running_.erase(it);
     for (Entry& entry : owned_)
         if (entry.thread.get() == thread) entry.alive = false;
@@ -49,12 +50,19 @@ void CThreadManager::Purge() {
     owned_.remove_if([](const Entry& entry) { return !entry.alive; });
 }
 
+// Decided on the ids the threads started on: a thread object's own id is
+// cleared as soon as somebody asks it to stop, and the caller would then wait
+// for itself.
 bool CThreadManager::OnlyCallerLeft() {
     const std::uint32_t self = platform::CurrentThreadId();
-    for (CThread* thread : running_)
-        if (thread->GetThreadId() != self) return false;
-    for (const Entry& entry : owned_)
-        if (entry.thread->GetThreadId() != self) return false;
+    for (const Running& running : running_)
+        if (running.id != self) return false;
+    for (const Entry& entry : owned_) {
+        // An owned thread that does not run (yet) is still to be waited for.
+        auto it = std::find_if(running_.begin(), running_.end(),
+                               [&](const Running& r) { return r.thread == entry.thread.get(); });
+        if (it == running_.end()) return false;
+    }
     return true;
 }
 
@@ -78,9 +86,9 @@ bool CThreadManager::StopAllThreads() {
     Purge();
     while (!OnlyCallerLeft()) {
         // Stop may reach back into the manager; walk a copy.
-        const std::vector<CThread*> running = running_;
-        for (CThread* thread : running)
-            if (thread->GetThreadId() != self) thread->Stop();
+        const std::vector<Running> running = running_;
+        for (const Running& other : running)
+            if (other.id != self) other.thread->Stop();
         monitor_.Wait(kInfinite);
         Purge();
     }

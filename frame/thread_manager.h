@@ -3,6 +3,7 @@
 // handed to it. The first thread waits on it until every thread has ended;
 // the objects it owns are destroyed there, after their threads ended.
 
+#include <cstdint>
 #include <list>
 #include <vector>
 
@@ -54,7 +55,14 @@ private:
     void Purge();
     bool OnlyCallerLeft();
 
-    std::vector<CThread*> running_;
+    // A running thread with the id it started on: another thread clears the
+    // object's own id when it asks it to stop, before it has ended.
+    struct Running {
+        CThread* thread;
+        std::uint32_t id;
+    };
+
+    std::vector<Running> running_;
     std::list<Entry> owned_;
     CMonitor monitor_;
     bool stopping_ = false;

@@ -6,6 +6,7 @@
 
 #include "frame/exceptions.h"
 #include "frame/thread.h"
+#include "platform/clock.h"
 #include "platform/thread.h"
 
 namespace {
@@ -84,6 +85,27 @@ TEST(ThreadManager, StopAllThreadsFromAManagedThreadLeavesItRunning) {
     EXPECT_TRUE(app.stopped.load());
     EXPECT_TRUE(app.stillRunning.load());
     EXPECT_EQ(destroyed.load(), 1);
+    CThreadManager::Release();
+}
+
+TEST(ThreadManager, StopAllThreadsWhileAnotherThreadJoinsTheCaller) {
+    // The thread that started the application thread asks it to stop and
+    // joins it (which clears the object's id at once) while the application
+    // thread, on its way out, stops the others: it must not wait for itself.
+    class App : public CThread {
+    public:
+        ~App() override { StopThread(); }
+        void Run() override {
+            while (GetThreadId() != kNoThread) platform::SleepMs(1);
+            stopped.store(CThreadManager::GetInstance()->StopAllThreads());
+        }
+        std::atomic<bool> stopped{false};
+    };
+    App app;
+    ASSERT_EQ(app.Start(), 0);
+    EXPECT_EQ(app.StopThread(), 0);  // returns only once the run has ended
+    EXPECT_TRUE(app.stopped.load());
+    CThreadManager::GetInstance()->WaitAllThreads();
     CThreadManager::Release();
 }
 

@@ -214,6 +214,32 @@ TEST_F(GameMainTest, ACaptureReplacesTheEarlierOne) {
     });
 }
 
+// A dispatch whose result names scene 38 ends the game and jumps nowhere.
+TEST_F(GameMainTest, DispatchToSceneThirtyEightClosesTheGame) {
+    Counts counts;
+    CSceneFactory::Register(2, [&] { return static_cast<CScene*>(new CountingScene(&counts)); });
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        ASSERT_TRUE(game.IsRunning());
+        auto* factory = dynamic_cast<CSceneFactory*>(game.GetSceneControl()->GetSceneFactory().get());
+        ASSERT_NE(factory, nullptr);
+        counts.onMove = [&](CScene& scene) {
+            // Id 36 is answered with the message of scene 38.
+            smart_ptr<CSerialize> message;
+            message.Add(new CSerialize);
+            message->SetStoring(true);
+            std::int32_t id = 36;
+            message->Serialize(id);
+            factory->SetMessage(message);
+            scene.GetOwner()->ReturnScene();
+        };
+        game.Frame();
+        EXPECT_EQ(game.Startup().GetNextScene(), kQuitScene);
+        EXPECT_EQ(game.InnerSceneNo(), -1) << "jumped somewhere after 38";
+        EXPECT_FALSE(game.IsRunning());
+    });
+}
+
 TEST_F(GameMainTest, DisplayDepthClassOfAWindowIsZero) {
     RunGame([&](SteppedGameMain& game) {
         EXPECT_EQ(game.GetDisplayDepthClass(), 0);
