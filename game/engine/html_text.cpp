@@ -1,0 +1,268 @@
+// The layout half of CHtmlText: measuring, line breaking, alignment, the
+// drawing pass and ruby. The tokenizer is in html_tokenizer.cpp.
+
+#include "game/engine/html_text.h"
+
+#include <algorithm>
+
+#include "frame/string_scanner.h"
+#include "graphics/font.h"
+
+namespace {
+
+// The full-width space, as lead + 256 x trail.
+constexpr int kFullWidthSpace = 0x81 | 0x40 << 8;
+
+}  // namespace
+
+CHtmlText::CHtmlText() {
+    rubyState.SetFontSize(rubySize);
+    rubyState.lineSpacing = 0;
+    rubyState.minLineHeight = rubySize;
+    rubyState.pitch = 0;
+}
+
+CHtmlText::~CHtmlText() = default;
+
+void CHtmlText::DrawRuby(const CTextSource&, int, int, int) {}
+
+std::string CHtmlText::CharacterText(int code) {
+    if (code < 0) return std::string();
+    if (code < 0x100) return std::string(1, static_cast<char>(code));
+    return std::string{static_cast<char>(code & 0xFF), static_cast<char>(code >> 8 & 0xFF)};
+}
+
+void CHtmlText::ApplyFont(CFont& font, const CTextSource& state, int code) const {
+    font.SetWeight(state.bold ? 700 : 400);
+    font.SetSize(state.size);
+    font.SelectFace(state.face);
+    font.SetColor(colorOverride ? overrideColor : state.color);
+    font.SetShadowColor(colorOverride ? overrideShadow : state.shadowColor);
+    font.SetItalic(state.italic != 0);
+    font.SetUnderline(state.underline != 0);
+    font.SetStrikeOut(state.strikeOut != 0);
+    font.SetQuality(4);
+    font.SetText(CharacterText(code));
+}
+
+int CHtmlText::MeasureCharacter(const CTextSource& state, int code, int* width, int* height) {
+    CFont font;
+    ApplyFont(font, state, code < 0 ? kFullWidthSpace : code);
+    return font.GetTextExtent(width, height) != 0 ? 1 : 0;
+}
+
+int CHtmlText::MeasureGlyph(Rect* box, int rubyIndex) {
+    int code = 0;
+    if (const int r = GetToken(&code, rubyIndex)) return r;
+    currentCode = code;
+    int width = 0, height = 0;
+    if (MeasureCharacter(working, code, &width, &height) != 0) return -1;
+    *box = Rect{0, 0, width, height};
+    return 0;
+}
+
+bool CHtmlText::IsListedChar(int code) const {
+    const auto* p = reinterpret_cast<const unsigned char*>(prohibited.data());
+    const auto* end = p + prohibited.size();
+    while (p < end) {
+        int listed = *p++;
+        if (CStringScanner::IsLeadByte(static_cast<unsigned char>(listed)) && p < end) listed |= *p++ << 8;
+        if (listed == code) return true;
+    }
+    return false;
+}
+
+void CHtmlText::GetSelectRange(int n, int* first, int* end) const {
+    const auto at = [this](std::int64_t i) {
+        return i >= 0 && i < static_cast<std::int64_t>(selectRanges.size()) ? selectRanges[std::size_t(i)] : -1;
+    };
+    *first = at(2 * std::int64_t(n));
+    *end = at(2 * std::int64_t(n) + 1);
+}
+
+void CHtmlText::BeginReading() {
+    working = committed;
+    hasPending_ = false;
+    replaceCursor_ = nullptr;
+}
+
+int CHtmlText::Seek(int position) {
+    BeginReading();
+    working.cursor = working.start;
+    while (working.GetPosition() < position) {
+        int code = 0;
+        const int r = GetToken(&code, -1);
+        if (r == kEndOfText || r == kUnclosedIf) return 1;
+    }
+    committed = working;
+    return 0;
+}
+
+int CHtmlText::CheckNextMessage() {
+    BeginReading();
+    glyphBoxes.clear();
+    glyphValign_.clear();
+    commandTags.clear();
+    for (;;) {
+        int code = 0;
+        const int r = GetToken(&code, -1);
+        if (r == kCharacter || r == kEndOfMessage) return 0;
+        if (r != kLineBreak) return r;
+    }
+}
+
+void CHtmlText::AppendGlyph(const Rect& box) {
+    lineWidth_ += box.Width() + working.pitch - 4;
+    lineHeight_ = std::max({lineHeight_, box.Height(), working.minLineHeight});
+    glyphBoxes.push_back(box);
+    glyphValign_.push_back(working.valign);
+}
+
+void CHtmlText::FinishLine(int align, bool endOfMessage) {
+    const CTextSource& s = working;
+    int x = align == 0 ? indent_ : align == 1 ? (s.width - lineWidth_) >> 1 : align == 2 ? s.width - lineWidth_ : 0;
+    for (std::size_t i = lineStart_; i < glyphBoxes.size(); ++i) {
+        Rect& g = glyphBoxes[i];
+        const int width = g.Width();
+        const int height = g.Height();
+        g.left += x;
+        g.right += x;
+        maxRight_ = std::max(maxRight_, g.right);
+        x += width + s.pitch - 4;
+        switch (glyphValign_[i]) {
+            case 0:
+                g.top += lineHeight_ - height + y_;
+                g.bottom = lineHeight_ + y_;
+                break;
+            case 1: {
+                const int d = (lineHeight_ - height) / 2;
+                g.top += d + y_;
+                g.bottom = lineHeight_ - d + y_;
+                break;
+            }
+            case 2:
+                g.top += y_;
+                g.bottom += y_;
+                break;
+            default:
+                break;
+        }
+        g.right -= 4;
+    }
+    if (lineHeight_ > 0)
+        y_ += s.lineSpacing + lineHeight_;
+    else if (!endOfMessage)
+        y_ += s.minLineHeight;
+    lineStart_ = glyphBoxes.size();
+    lineWidth_ = 0;
+    lineHeight_ = 0;
+    hung_ = false;
+    if (bracketIndent != 0) {
+        indent_ = bracketIndent * (lastGlyphWidth_ + s.pitch - 4);
+        bracketIndent = 0;
+    }
+}
+
+int CHtmlText::Layout(bool draw) {
+    BeginReading();
+    commandTags.clear();
+    glyphBoxes.clear();
+    glyphValign_.clear();
+    rubyEntries.clear();
+    selectRanges.clear();
+    bracketIndent = 0;
+    lineStart_ = 0;
+    lineWidth_ = lineHeight_ = y_ = indent_ = maxRight_ = lastGlyphWidth_ = 0;
+    hung_ = false;
+
+    for (;;) {
+        // A line ends with the alignment it had before the token that ends it.
+        const int align = working.align;
+        Rect box;
+        const int r = MeasureGlyph(&box, static_cast<int>(glyphBoxes.size()));
+        if (r == -1) return -1;
+        if (r == kCharacter) {
+            lastGlyphWidth_ = box.Width();
+            if (lineWidth_ + box.Width() + indent_ > working.width) {
+                // One prohibited character may hang past the width, unless
+                // another one follows it.
+                bool hang = false;
+                if (!hung_ && IsListedChar(currentCode)) {
+                    int ahead = 0;
+                    pendingResult_ = GetToken(&ahead, -1);
+                    pendingCode_ = ahead;
+                    hasPending_ = true;
+                    hang = pendingResult_ != kCharacter || !IsListedChar(ahead);
+                }
+                if (hang)
+                    hung_ = true;
+                else
+                    FinishLine(align, false);
+            }
+            AppendGlyph(box);
+            continue;
+        }
+        FinishLine(align, r == kEndOfMessage);
+        if (r == kLineBreak) continue;
+        if (r != kEndOfMessage) return r;
+        break;
+    }
+
+    if (!draw) return 0;
+    if (y_ == 0 || maxRight_ == 0) {
+        glyphBoxes.clear();
+        glyphValign_.clear();
+        PrepareSurface(1, 1);
+        return 0;
+    }
+    PrepareSurface(maxRight_, y_ + rubySize);
+    // Read the message again to draw it; this also collects its command tags
+    // once more, in text order.
+    BeginReading();
+    commandTags.clear();
+    std::size_t next = 0;
+    for (;;) {
+        int code = 0;
+        const int r = GetToken(&code, -1);
+        if (r == kCharacter) {
+            // A text that reads differently the second time (its condition
+            // answers otherwise) has no box for the extra characters.
+            if (next >= glyphBoxes.size()) continue;
+            Rect& g = glyphBoxes[next++];
+            g.top += rubySize;
+            g.bottom += rubySize - 2;
+            if (code >= 0) DrawGlyph(working, g.left, g.top, code);
+        } else if (r == kEndOfMessage) {
+            break;
+        } else if (r != kLineBreak) {
+            return r;
+        }
+    }
+    RunRubyPass();
+    return 0;
+}
+
+void CHtmlText::RunRubyPass() {
+    if (!rubyEnabled) return;
+    // A ruby tag before the message's first glyph has no glyph to stand over.
+    const auto glyphOf = [this](const RubyEntry& e) -> Rect* {
+        if (e.glyphIndex < 1 || static_cast<std::size_t>(e.glyphIndex) > glyphBoxes.size()) return nullptr;
+        return &glyphBoxes[static_cast<std::size_t>(e.glyphIndex - 1)];
+    };
+    for (RubyEntry& e : rubyEntries) {
+        const Rect* g = glyphOf(e);
+        if (!g) continue;
+        const int x = g->left + e.xOffset;
+        const int top = g->top - rubySize + 1;
+        e.box = Rect{x, top, x + rubySize, top + rubySize};
+        DrawRuby(rubyState, x, top, e.code);
+    }
+    for (const RubyEntry& e : rubyEntries) {
+        Rect* g = glyphOf(e);
+        if (!g) continue;
+        g->left = std::min(g->left, e.box.left);
+        g->top = std::min(g->top, e.box.top);
+        g->right = std::max(g->right, e.box.right);
+        g->bottom = std::max(g->bottom, e.box.bottom);
+    }
+}

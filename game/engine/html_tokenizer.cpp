@@ -1,0 +1,412 @@
+// The reading half of CHtmlText: GetToken and the tags it understands.
+//
+// Every tag test skips blanks (space, TAB, CR, LF) and compares the tag case
+// for case-insensitively as a prefix; on a match the cursor moves past both,
+// otherwise it stays. So blanks right before a tag go with it, while a blank
+// before ordinary text is a character of its own. Every scan stops on the
+// text's terminating 0.
+
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "frame/string_scanner.h"
+#include "game/engine/html_text.h"
+
+namespace {
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+void SkipBlanks(const char*& p) {
+    while (IsBlank(*p)) ++p;
+}
+
+// The tag test described above.
+bool Match(const char*& p, const char* tag) {
+    const char* q = p;
+    SkipBlanks(q);
+    for (; *tag != '\0'; ++tag, ++q) {
+        if (*q == '\0' || CStringScanner::ToUpper(*q) != CStringScanner::ToUpper(*tag)) return false;
+    }
+    p = q;
+    return true;
+}
+
+// Moves just past the next occurrence of the exact bytes; when there is none
+// the cursor stops on the terminating 0 and the result is false.
+bool SkipPast(const char*& p, const char* text) {
+    const char* found = std::strstr(p, text);
+    if (!found) {
+        p += std::strlen(p);
+        return false;
+    }
+    p = found + std::strlen(text);
+    return true;
+}
+
+// After blanks and commas: an optional sign and decimal digits, wrapping as
+// 32-bit arithmetic does. Without a digit the cursor stays after the blanks.
+bool ReadNumber(const char*& p, int* value) {
+    while (IsBlank(*p) || *p == ',') ++p;
+    const char* q = p;
+    bool negative = false;
+    if (*q == '+' || *q == '-') negative = *q++ == '-';
+    if (*q < '0' || *q > '9') return false;
+    std::uint32_t v = 0;
+    while (*q >= '0' && *q <= '9') v = v * 10u + static_cast<std::uint32_t>(*q++ - '0');
+    *value = static_cast<int>(negative ? 0u - v : v);
+    p = q;
+    return true;
+}
+
+// A number between double quotes, blanks allowed before the opening one.
+bool ReadQuotedNumber(const char*& p, int* value) {
+    SkipBlanks(p);
+    if (*p != '"') return false;
+    ++p;
+    if (!ReadNumber(p, value) || *p != '"') return false;
+    ++p;
+    return true;
+}
+
+// The ">" that closes a tag, blanks allowed before it.
+bool ExpectClose(const char*& p) { return Match(p, ">"); }
+
+// One Shift-JIS character: a byte, or a lead byte and its trail byte as
+// lead + 256 x trail. A lead byte right before the terminating 0 is dropped
+// (the cursor stops on the 0) and gives false, as does the end itself.
+bool TakeCharacter(const char*& p, int* code) {
+    const auto c = static_cast<unsigned char>(*p);
+    if (c == 0) return false;
+    if (CStringScanner::IsLeadByte(c)) {
+        const auto trail = static_cast<unsigned char>(p[1]);
+        ++p;
+        if (trail == 0) return false;
+        ++p;
+        *code = c | trail << 8;
+        return true;
+    }
+    ++p;
+    *code = c;
+    return true;
+}
+
+int FontSizeFor(int base, int n) {
+    switch (n) {
+        case -4: return base / 4;
+        case -3: return base / 3;
+        case -2: return base / 2;
+        case -1: return base * 2 / 3;
+        case 0: return base;
+        case 1: return base * 3 / 2;
+        case 2: return base * 2;
+        case 3: return base * 3;
+        case 4: return base * 4;
+        default: break;
+    }
+    const std::int64_t size = std::int64_t(base) * n;
+    return static_cast<int>(size > INT_MAX ? INT_MAX : size < INT_MIN ? INT_MIN : size);
+}
+
+const char* const kFaceNames[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
+
+}  // namespace
+
+int CHtmlText::GetToken(int* code, int rubyIndex) {
+    if (hasPending_) {
+        hasPending_ = false;
+        *code = pendingCode_;
+        return pendingResult_;
+    }
+    if (replaceCursor_ && NextReplacementCharacter(code)) return kCharacter;
+    return ReadToken(code, rubyIndex);
+}
+
+bool CHtmlText::NextReplacementCharacter(int* code) {
+    const char* p = replaceCursor_;
+    replaceCursor_ = nullptr;
+    // An empty string, or one ending in a lone lead byte, yields nothing more.
+    if (!TakeCharacter(p, code)) return false;
+    if (*p != '\0') replaceCursor_ = p;
+    return true;
+}
+
+int CHtmlText::ReadToken(int* code, int rubyIndex) {
+    CTextSource& s = working;
+    if (!s.cursor) return kEndOfText;
+    const char*& p = s.cursor;
+    for (;;) {
+        if (*p == '\0') return kEndOfText;
+        if (Match(p, "<BR>")) return kLineBreak;
+        if (Match(p, "</P>")) {
+            s.align = 0;
+            return kLineBreak;
+        }
+        if (Match(p, "<HR>")) return kEndOfMessage;
+        if (Match(p, "&lt;")) return *code = '<', kCharacter;
+        if (Match(p, "&gt;")) return *code = '>', kCharacter;
+        if (Match(p, "&amp;")) return *code = '&', kCharacter;
+        if (Match(p, "<!")) {
+            if (!SkipPast(p, ">")) return kEndOfText;
+            continue;
+        }
+        if (Match(p, "<head>")) {
+            if (!SkipPast(p, "</head>")) return kEndOfText;
+            continue;
+        }
+        if (Match(p, "<html>") || Match(p, "</html>") || Match(p, "<body>") || Match(p, "</body>")) continue;
+        if (Match(p, "<B>")) {
+            s.bold = 1;
+            continue;
+        }
+        if (Match(p, "</B>")) {
+            s.bold = 0;
+            continue;
+        }
+        if (Match(p, "<FONT")) {
+            s.faceStack.push_back(s.face);
+            s.sizeStack.push_back(s.size);
+            s.colorStack.push_back(static_cast<int>(s.color));
+            if (const int r = ReadFontAttributes(p)) return r;
+            continue;
+        }
+        if (Match(p, "</FONT>")) {
+            if (!s.faceStack.empty() && !s.sizeStack.empty() && !s.colorStack.empty()) {
+                s.face = s.faceStack.back();
+                s.size = s.sizeStack.back();
+                s.color = static_cast<std::uint32_t>(s.colorStack.back());
+                s.faceStack.pop_back();
+                s.sizeStack.pop_back();
+                s.colorStack.pop_back();
+            }
+            continue;
+        }
+        if (ReadStyleSwitch(p)) continue;
+        if (Match(p, "<P>")) continue;
+        if (Match(p, "<P ")) {
+            if (const int r = ReadParagraphAttributes(p)) return r;
+            continue;
+        }
+        if (Match(p, "<VDATA=")) {
+            if (const int r = ReadValueList(p)) return r;
+            continue;
+        }
+        if (Match(p, "<IndentForBracket")) {
+            int n = 1;
+            if (!ReadNumber(p, &n)) n = 1;
+            // The table has sixteen entries; a count below -16 names none.
+            if (n < -16) return kEndOfText;
+            if (n < 0) n = indentTable[static_cast<std::size_t>(-n - 1)];
+            bracketIndent = n;
+            if (!ExpectClose(p)) return kEndOfText;
+            continue;
+        }
+        if (Match(p, "<GAIJI ")) {
+            int n = 0;
+            if (!ReadNumber(p, &n) || n < 0 || !ExpectClose(p)) return kEndOfText;
+            *code = -1 - n;
+            return kCharacter;
+        }
+        if (Match(p, "<ReplaceString ")) {
+            int n = 0;
+            if (!ReadNumber(p, &n)) return kEndOfText;
+            const std::vector<std::string>& strings = *replaceList;  // no list: CNullPointerException
+            if (n < 0 || static_cast<std::size_t>(n) >= strings.size() || !ExpectClose(p)) return kEndOfText;
+            replaceCursor_ = strings[static_cast<std::size_t>(n)].c_str();
+            if (NextReplacementCharacter(code)) return kCharacter;
+            continue;
+        }
+        if (Match(p, "<Bottom>")) {
+            s.valign = 0;
+            continue;
+        }
+        if (Match(p, "<Middle>")) {
+            s.valign = 1;
+            continue;
+        }
+        if (Match(p, "<Top>")) {
+            s.valign = 2;
+            continue;
+        }
+        if (Match(p, "<Select ")) {
+            if (const int r = MarkSelect(p, 0)) return r;
+            continue;
+        }
+        if (Match(p, "</Select ")) {
+            if (const int r = MarkSelect(p, 1)) return r;
+            continue;
+        }
+        if (Match(p, "<if ")) {
+            int n = 0;
+            if (!ReadNumber(p, &n) || n < 0 || !ExpectClose(p)) return kEndOfText;
+            if (condition && condition->IsTrue(n) == 0) {
+                if (const int r = SkipFalseBranch(p, true)) return r;
+            }
+            continue;
+        }
+        if (Match(p, "<else>")) {
+            if (const int r = SkipFalseBranch(p, false)) return r;
+            continue;
+        }
+        if (Match(p, "<endif>") || Match(p, "<ruby>") || Match(p, "</ruby>")) continue;
+        if (Match(p, "<rb")) {
+            if (const int r = ReadRuby(p, rubyIndex)) return r;
+            continue;
+        }
+        if (collectCommands && Match(p, "<")) {
+            commandTags.push_back(p);
+            if (!SkipPast(p, ">")) return kEndOfText;
+            continue;
+        }
+        // Ordinary text. Line ends in the source are not text.
+        if (*p == '\n' || *p == '\r') {
+            ++p;
+            continue;
+        }
+        if (!TakeCharacter(p, code)) return kEndOfText;
+        return kCharacter;
+    }
+}
+
+bool CHtmlText::ReadStyleSwitch(const char*& p) {
+    struct Switch {
+        const char* tag;
+        std::uint8_t CTextSource::*flag;
+        std::uint8_t value;
+    };
+    static const Switch kSwitches[] = {
+        {"<U>", &CTextSource::underline, 1}, {"</U>", &CTextSource::underline, 0},
+        {"<S>", &CTextSource::strikeOut, 1}, {"</S>", &CTextSource::strikeOut, 0},
+        {"<I>", &CTextSource::italic, 1},    {"</I>", &CTextSource::italic, 0},
+    };
+    for (const Switch& s : kSwitches) {
+        if (Match(p, s.tag)) {
+            working.*s.flag = s.value;
+            return true;
+        }
+    }
+    return false;
+}
+
+int CHtmlText::ReadFontAttributes(const char*& p) {
+    CTextSource& s = working;
+    for (;;) {
+        SkipBlanks(p);
+        if (*p == '\0') return kEndOfText;
+        if (Match(p, "size=")) {
+            int n = 0;
+            if (!ReadQuotedNumber(p, &n)) return kEndOfText;
+            s.size = FontSizeFor(s.baseSize, n);
+        } else if (Match(p, "color=")) {
+            char* q = const_cast<char*>(p);  // the scanner only reads
+            std::uint32_t color = 0;
+            const int r = CStringScanner::GetColor(&q, color);
+            p = q;
+            if (r != 0) return kEndOfText;
+            s.color = color;
+        } else if (Match(p, "face=")) {
+            SkipBlanks(p);
+            if (*p != '"') return kEndOfText;
+            ++p;
+            if (*p == '"') {  // an empty name keeps the face
+                ++p;
+                continue;
+            }
+            int face = -1;
+            for (int i = 0; i < 4 && face < 0; ++i) {
+                const std::size_t length = std::strlen(kFaceNames[i]);
+                if (std::strncmp(p, kFaceNames[i], length) == 0 && p[length] == '"') {
+                    face = i;
+                    p += length + 1;
+                }
+            }
+            if (face < 0) return kEndOfText;
+            s.face = face;
+        } else if (Match(p, ">")) {
+            return 0;
+        } else {
+            // An attribute this text does not know: the tag is malformed.
+            return kEndOfText;
+        }
+    }
+}
+
+int CHtmlText::ReadParagraphAttributes(const char*& p) {
+    static const char* const kAligns[] = {"align=\"left", "align=\"center", "align=\"right"};
+    for (;;) {
+        int align = -1;
+        for (int i = 0; i < 3 && align < 0; ++i)
+            if (Match(p, kAligns[i])) align = i;
+        if (align < 0) break;
+        if (*p != '"') return kEndOfText;
+        ++p;
+        working.align = align;
+    }
+    return ExpectClose(p) ? 0 : kEndOfText;
+}
+
+int CHtmlText::ReadValueList(const char*& p) {
+    SkipBlanks(p);
+    if (*p != '"') return kEndOfText;
+    ++p;
+    int k = 0;
+    // There are sixteen lists; another number is a malformed tag.
+    if (!ReadNumber(p, &k) || k < 0 || k >= static_cast<int>(valueLists.size())) return kEndOfText;
+    std::vector<int> values;
+    for (;;) {
+        while (IsBlank(*p) || *p == ',') ++p;
+        if (*p == '"') {
+            ++p;
+            break;
+        }
+        int v = 0;
+        if (!ReadNumber(p, &v)) return kEndOfText;
+        values.push_back(v);
+    }
+    valueLists[static_cast<std::size_t>(k)] = std::move(values);
+    return ExpectClose(p) ? 0 : kEndOfText;
+}
+
+int CHtmlText::MarkSelect(const char*& p, int side) {
+    int n = 0;
+    if (!ReadNumber(p, &n) || n < 0 || n > kMaxSelect) return kEndOfText;
+    const std::size_t entry = 2 * static_cast<std::size_t>(n) + static_cast<std::size_t>(side);
+    if (selectRanges.size() < entry + 1) selectRanges.resize(entry + 1, -1);
+    if (selectRanges[entry] == -1) selectRanges[entry] = static_cast<int>(glyphBoxes.size());
+    return ExpectClose(p) ? 0 : kEndOfText;
+}
+
+int CHtmlText::SkipFalseBranch(const char*& p, bool stopAtElse) {
+    int depth = 0;
+    for (;;) {
+        if (*p == '\0') return kUnclosedIf;
+        if (Match(p, "<if ")) {
+            ++depth;
+        } else if (stopAtElse && depth == 0 && Match(p, "<else>")) {
+            return 0;
+        } else if (Match(p, "<endif>")) {
+            if (--depth < 0) return 0;
+        } else {
+            ++p;
+        }
+    }
+}
+
+int CHtmlText::ReadRuby(const char*& p, int rubyIndex) {
+    do {
+        int x = 0;
+        if (!ReadNumber(p, &x)) x = 0;
+        if (!ExpectClose(p)) return kEndOfText;
+        int c = 0;
+        if (!TakeCharacter(p, &c)) return kEndOfText;
+        if (rubyIndex != -1) {
+            RubyEntry entry;
+            entry.glyphIndex = rubyIndex;
+            entry.xOffset = x;
+            entry.code = c;
+            rubyEntries.push_back(entry);
+        }
+        if (!SkipPast(p, "</rb>")) return kEndOfText;
+    } while (Match(p, "<rb"));
+    return 0;
+}

@@ -1,0 +1,288 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "graphics/font.h"
+#include "tests/game/engine/html_text_test_support.h"
+
+namespace {
+
+// Glyph boxes as (left, top, right, bottom) quadruples.
+std::vector<std::vector<int>> Boxes(const CHtmlText& text) {
+    std::vector<std::vector<int>> out;
+    for (const Rect& r : text.glyphBoxes) out.push_back({r.left, r.top, r.right, r.bottom});
+    return out;
+}
+
+using BoxList = std::vector<std::vector<int>>;
+
+// With the default state (width 640, line spacing 2, least line height 30,
+// size 28, pitch 4) an ASCII glyph measures 18 x 28 and advances 18.
+TEST(HtmlLayout, EmptyLinesTakeTheLeastLineHeight) {
+    RecordingText text;
+    text.committed.SetText("a<BR><BR>b<HR>");
+    ASSERT_EQ(text.Layout(false), 0);
+    EXPECT_EQ(Boxes(text), (BoxList{{0, 2, 14, 30}, {0, 64, 14, 92}}));
+    EXPECT_TRUE(text.surfaces.empty());
+    EXPECT_TRUE(text.drawn.empty());
+}
+
+TEST(HtmlLayout, OneProhibitedCharacterHangsPastTheWidth) {
+    struct Case {
+        const char* text;
+        BoxList boxes;
+    };
+    const Case cases[] = {
+        // The line is full after four glyphs: "," stays on it, "b" wraps.
+        {"aaaa,b<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {72, 2, 86, 30},
+                        {0, 34, 14, 62}}},
+        // Two prohibited characters at the end of a line both go on.
+        {"aaaa,,b<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {0, 34, 14, 62},
+                         {18, 34, 32, 62}, {36, 34, 50, 62}}},
+        // What follows the hanging character is not a character: it hangs.
+        {"aaaa,<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {72, 2, 86, 30}}},
+        {"aaaa,<BR>b<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30},
+                            {72, 2, 86, 30}, {0, 34, 14, 62}}},
+        // An ordinary character wraps at once.
+        {"aaaab<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {0, 34, 14, 62}}},
+    };
+    for (const Case& c : cases) {
+        RecordingText text;
+        text.prohibited = ",";
+        text.committed.width = 72;
+        text.committed.SetText(c.text);
+        ASSERT_EQ(text.Layout(false), 0) << c.text;
+        EXPECT_EQ(Boxes(text), c.boxes) << c.text;
+    }
+}
+
+TEST(HtmlLayout, LinesAlignWithTheAlignmentBeforeTheirEnd) {
+    RecordingText text;
+    text.committed.width = 100;
+    text.committed.SetText("<P align=\"center\">ab</P>c<P align=\"right\">ab<HR>");
+    ASSERT_EQ(text.Layout(false), 0);
+    // "c" was read while the alignment was left, but its line ends right-aligned.
+    EXPECT_EQ(Boxes(text), (BoxList{{32, 2, 46, 30}, {50, 2, 64, 30}, {46, 34, 60, 62}, {64, 34, 78, 62},
+                                    {82, 34, 96, 62}}));
+}
+
+TEST(HtmlLayout, GlyphsSitInTheirLineByTheirOwnPlacement) {
+    RecordingText text;
+    text.committed.SetText("<Top>a<Middle>b<Bottom>c<FONT size=\"2\">D</FONT><HR>");
+    ASSERT_EQ(text.Layout(false), 0);
+    // The line is as high as D (56): a at the top, b centred, c and D below.
+    EXPECT_EQ(Boxes(text), (BoxList{{0, 0, 14, 28}, {18, 14, 32, 42}, {36, 28, 50, 56}, {54, 0, 82, 56}}));
+}
+
+TEST(HtmlLayout, BracketIndentHoldsFromTheNextLine) {
+    RecordingText text;
+    text.indentTable[0] = 3;
+    text.committed.SetText("<IndentForBracket 2>ab<BR>cd<BR>e<HR><IndentForBracket -1>a<BR>b<HR>");
+    ASSERT_EQ(text.Layout(false), 0);
+    EXPECT_EQ(Boxes(text), (BoxList{{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 34, 50, 62}, {54, 34, 68, 62},
+                                    {36, 66, 50, 94}}));
+    text.committed = text.working;
+    ASSERT_EQ(text.Layout(false), 0);
+    EXPECT_EQ(Boxes(text), (BoxList{{0, 2, 14, 30}, {54, 34, 68, 62}}));
+    // The indent counts against the width.
+    text.committed.SetText("<IndentForBracket 2>a<BR>bcd<HR>");
+    text.committed.width = 72;
+    ASSERT_EQ(text.Layout(false), 0);
+    EXPECT_EQ(Boxes(text), (BoxList{{0, 2, 14, 30}, {36, 34, 50, 62}, {54, 34, 68, 62}, {36, 66, 50, 94}}));
+}
+
+TEST(HtmlLayout, DrawingPlacesGlyphsBelowTheRubyBandAndCollectsCommandsOnce) {
+    RecordingText text;
+    const char* source = "a<rb 2>x</rb>b<BGCG 1><B>c<HR>next";
+    text.committed.SetText(source);
+    ASSERT_EQ(text.Layout(true), 0);
+    ASSERT_EQ(text.surfaces.size(), 1u);
+    EXPECT_EQ(text.surfaces[0], std::make_pair(54, 32 + 12));
+    const std::vector<RecordingText::Drawn> expected = {
+        {'g', 0, 14, 'a', 28, false}, {'g', 18, 14, 'b', 28, false}, {'g', 36, 14, 'c', 28, true},
+        {'r', 2, 3, 'x', 12, false}};
+    EXPECT_EQ(text.drawn, expected);
+    // The glyph box grows over its ruby; the others only move down.
+    EXPECT_EQ(Boxes(text), (BoxList{{0, 3, 14, 40}, {18, 14, 32, 40}, {36, 14, 50, 40}}));
+    ASSERT_EQ(text.rubyEntries.size(), 1u);
+    EXPECT_EQ(text.rubyEntries[0].glyphIndex, 1);
+    ASSERT_EQ(text.commandTags.size(), 1u);
+    EXPECT_EQ(text.commandTags[0], std::strstr(source, "BGCG"));
+    // The committed state stays; working stands at the next message.
+    EXPECT_EQ(text.committed.GetPosition(), 0);
+    EXPECT_STREQ(text.working.cursor, "next");
+
+    RecordingText plain;
+    plain.rubyEnabled = false;
+    plain.committed.SetText(source);
+    ASSERT_EQ(plain.Layout(true), 0);
+    EXPECT_EQ(plain.drawn.size(), 3u);
+    EXPECT_EQ(Boxes(plain)[0], (std::vector<int>{0, 14, 14, 40}));
+}
+
+TEST(HtmlLayout, RubyWithoutAGlyphBeforeItIsLeftOut) {
+    RecordingText text;
+    text.committed.SetText("<rb 0>x</rb>a<HR>");
+    ASSERT_EQ(text.Layout(true), 0);
+    ASSERT_EQ(text.drawn.size(), 1u);
+    EXPECT_EQ(text.drawn[0].kind, 'g');
+}
+
+TEST(HtmlLayout, ExternalCharactersTakeABoxButAreNotDrawn) {
+    RecordingText text;
+    text.committed.SetText("a<GAIJI 3>b<HR>");
+    ASSERT_EQ(text.Layout(true), 0);
+    EXPECT_EQ(text.glyphBoxes.size(), 3u);
+    ASSERT_EQ(text.drawn.size(), 2u);
+    EXPECT_EQ(text.drawn[1].x, 18 + 32);
+}
+
+struct Never : CTextCondition {
+    std::uint8_t IsTrue(int) override { return 0; }
+};
+
+TEST(HtmlLayout, EndsAndFailures) {
+    RecordingText open;
+    open.committed.SetText("ab");
+    EXPECT_EQ(open.Layout(true), 3);  // a last message without "<HR>"
+    EXPECT_TRUE(open.surfaces.empty());
+
+    RecordingText unclosed;
+    unclosed.condition.Add(new Never);
+    unclosed.committed.SetText("a<if 1>b<HR>");
+    EXPECT_EQ(unclosed.Layout(false), 4);
+
+    RecordingText failing;
+    failing.failOn = 'b';
+    failing.committed.SetText("ab<HR>");
+    EXPECT_EQ(failing.Layout(true), -1);
+
+    RecordingText empty;
+    empty.committed.SetText("<BR><BGCG 2><HR>");
+    ASSERT_EQ(empty.Layout(true), 0);
+    EXPECT_EQ(empty.surfaces, (std::vector<std::pair<int, int>>{{1, 1}}));
+    EXPECT_TRUE(empty.glyphBoxes.empty());
+    EXPECT_EQ(empty.commandTags.size(), 1u);
+}
+
+TEST(HtmlLayout, SelectRangesCountGlyphs) {
+    RecordingText text;
+    text.committed.SetText("a<Select 0>bc</Select 0>d<Select 1>e<HR>");
+    ASSERT_EQ(text.Layout(true), 0);
+    int first = 0, end = 0;
+    text.GetSelectRange(0, &first, &end);
+    EXPECT_EQ(std::make_pair(first, end), std::make_pair(1, 3));
+    text.GetSelectRange(1, &first, &end);
+    EXPECT_EQ(std::make_pair(first, end), std::make_pair(4, -1));
+}
+
+TEST(HtmlLayout, SeekRebuildsTheStateOfALinearRead) {
+    const char* source = "<FONT size=\"2\">ab<HR><P align=\"right\"><B>cd<HR>e</FONT><HR>f<HR>";
+    RecordingText linear;
+    linear.committed.SetText(source);
+    for (int i = 0; i < 2; ++i) {
+        ASSERT_EQ(linear.Layout(false), 0);
+        linear.committed = linear.working;
+    }
+    RecordingText seeking;
+    seeking.committed.SetText(source);
+    ASSERT_EQ(seeking.Seek(linear.committed.GetPosition()), 0);
+    const CTextSource& a = linear.committed;
+    const CTextSource& b = seeking.committed;
+    EXPECT_EQ(b.GetPosition(), a.GetPosition());
+    EXPECT_EQ(std::vector<int>({b.size, b.align, b.bold}), std::vector<int>({56, 2, 1}));
+    EXPECT_EQ(std::vector<int>({b.size, b.align, b.bold}), std::vector<int>({a.size, a.align, a.bold}));
+    EXPECT_EQ(b.sizeStack, a.sizeStack);
+    ASSERT_EQ(seeking.Layout(false), 0);
+    EXPECT_EQ(seeking.glyphBoxes.size(), 1u);  // "e"
+
+    EXPECT_EQ(seeking.Seek(static_cast<int>(std::strlen(source)) + 5), 1);
+    EXPECT_EQ(seeking.committed.GetPosition(), a.GetPosition());  // a failed seek keeps the state
+}
+
+TEST(HtmlLayout, CheckNextMessageLooksForAnotherMessage) {
+    const std::pair<const char*, int> cases[] = {
+        {"<BR><BR>a<HR>", 0}, {"<HR>", 0}, {"<BR><BGCG 1>", 3}, {"", 3}, {"<else>a", 4}};
+    for (const auto& [source, expected] : cases) {
+        RecordingText text;
+        text.committed.SetText(source);
+        EXPECT_EQ(text.CheckNextMessage(), expected) << source;
+    }
+}
+
+TEST(HtmlTextSource, FontSizeAndPositions) {
+    CTextSource s;
+    s.lineSpacing = 4;
+    s.SetFontSize(24);
+    EXPECT_EQ(std::vector<int>({s.baseSize, s.size, s.minLineHeight}), std::vector<int>({24, 24, 28}));
+    s.lineSpacing = 0;
+    EXPECT_EQ(s.minLineHeight, 28);
+    const char* text = "abc";
+    s.SetText(text);
+    s.SetPosition(2);
+    EXPECT_EQ(s.cursor, text + 2);
+    s.SetPosition(100);  // never past the end
+    EXPECT_EQ(s.cursor, text + 3);
+    s.SetPosition(-4);
+    EXPECT_EQ(s.GetPosition(), 0);
+}
+
+// The default measuring goes through the font the glyph is drawn with.
+class FontMeasuredText : public CHtmlText {
+public:
+    void DrawGlyph(const CTextSource&, int, int, int) override {}
+    void PrepareSurface(int, int) override {}
+};
+
+TEST(HtmlLayout, GlyphsAreMeasuredWithTheirFont) {
+    FontMeasuredText text;
+    text.committed.SetText("<B>あ<GAIJI 0>　<HR>");
+    text.working = text.committed;
+    Rect glyph, external, space;
+    ASSERT_EQ(text.MeasureGlyph(&glyph, 0), 0);
+    CFont font;
+    font.SetWeight(700);
+    font.SetSize(28);
+    font.SelectFace(0);
+    font.SetQuality(4);
+    font.SetText("あ");
+    int w = 0, h = 0;
+    ASSERT_EQ(font.GetTextExtent(&w, &h), 0);
+    EXPECT_GT(w, 4);
+    EXPECT_EQ(Boxes(text).size(), 0u);
+    EXPECT_EQ(std::vector<int>({glyph.left, glyph.top, glyph.right, glyph.bottom}),
+              std::vector<int>({0, 0, w, h}));
+    ASSERT_EQ(text.MeasureGlyph(&external, 1), 0);
+    ASSERT_EQ(text.MeasureGlyph(&space, 2), 0);
+    EXPECT_EQ(external.Width(), space.Width());
+    EXPECT_EQ(external.Height(), space.Height());
+}
+
+TEST(HtmlLayout, FontMappingFollowsTheStateOrTheOverride) {
+    FontMeasuredText text;
+    CTextSource s;
+    s.size = 20;
+    s.face = 2;
+    s.italic = 1;
+    s.color = 0x123456;
+    s.shadowColor = 0x10;
+    CFont font;
+    text.ApplyFont(font, s, 'A');
+    EXPECT_EQ(font.GetWeight(), 400);
+    EXPECT_EQ(font.GetHeight(), 20);
+    EXPECT_EQ(font.GetFaceName(), "ＭＳ 明朝");
+    EXPECT_TRUE(font.IsItalic());
+    EXPECT_EQ(font.GetColor(), 0x123456u);
+    EXPECT_EQ(font.GetShadowColor(), 0x10u);
+    EXPECT_EQ(font.GetQuality(), CFont::kNonAntialiasedQuality);
+    EXPECT_EQ(font.GetText(), "A");
+    text.colorOverride = true;
+    text.ApplyFont(font, s, 0x82 | 0xA0 << 8);
+    EXPECT_EQ(font.GetText(), "あ");
+    EXPECT_EQ(font.GetColor(), 0x808080u);
+    EXPECT_EQ(font.GetShadowColor(), CFont::kNoColor);
+}
+
+}  // namespace

@@ -1,0 +1,235 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/exceptions.h"
+#include "tests/game/engine/html_text_test_support.h"
+
+namespace {
+
+struct TokenCase {
+    const char* text;
+    const char* tokens;
+};
+
+const TokenCase kTokenCases[] = {
+        // A blank before a tag goes with the tag; a blank before text is text.
+        {"a <B>b", "a|b|#3"}, {"a b", "a| |b|#3"}, {"a\r\nb", "a|b|#3"},
+        {"x<BR>y<hr>z", "x|#1|y|#2|z|#3"}, {"</p>", "#1|#3"},
+        {"&lt; &GT;&amp;", "<|>|&|#3"}, {"あい", "あ|い|#3"},
+        {"<!-- note -->a", "a|#3"}, {"<head>t</head>a", "a|#3"},
+        {"<html><BODY>a</body></html>", "a|#3"}, {"<P>a", "a|#3"},
+        {"<P align=\"left\" align=\"right\" >a", "a|#3"}, {"<GAIJI 0>", "{-1}|#3"},
+        {"<GAIJI 5>", "{-6}|#3"}, {"<ruby>漢<rb 0>か</rb><rb 12>ん</rb></ruby>", "漢|#3"},
+        {"<rb>x</rb>a", "a|#3"}, {"<BGCG 1, 2>a", "a|#3"}, {"<endif>a", "a|#3"},
+        {"<else>a<endif>b", "b|#3"}, {"<else>a<if 1>b<endif>c<endif>d", "d|#3"},
+        {"<if 1>a<else>b<endif>c", "a|c|#3"}, {"<Select 1>a</Select 1>", "a|#3"},
+        // Malformed markup and the end of the text inside a tag end the text.
+        {"", "#3"}, {"<!-- open", "#3"}, {"<!", "#3"},
+        {"<head>t</HEAD>a", "#3"}, {"<head>", "#3"}, {"<rb", "#3"},
+        {"<rb 1>", "#3"}, {"<rb 1>x", "#3"}, {"<rb 1>x</rb><rb", "#3"},
+        {"<rb 1>\x82", "#3"}, {"a\x82", "a|#3"}, {"<GAIJI -1>", "#3"},
+        {"<GAIJI>", "#3"}, {"<GAIJI 1", "#3"}, {"<unknown", "#3"},
+        {"<P align=\"left>a", "#3"}, {"<P align=\"middle\">a", "#3"}, {"<P", "#3"},
+        {"<FONT", "#3"}, {"<FONT size=\"1\"", "#3"}, {"<FONT size=1>a", "#3"},
+        {"<FONT color=\"FF0000\">a", "#3"}, {"<FONT color=\"#\">a", "#3"},
+        {"<FONT face=\"Arial\">a", "#3"}, {"<FONT face=\"ＭＳ ゴシック>a", "#3"},
+        {"<FONT face=\"", "#3"}, {"<FONT weight=\"1\">a", "#3"},
+        {"<VDATA=\"1,2", "#3"}, {"<VDATA=\"1,2\"", "#3"}, {"<VDATA=\"16,1\">a", "#3"},
+        {"<VDATA=\"-1,1\">a", "#3"}, {"<VDATA=1,2>a", "#3"},
+        {"<IndentForBracket -17>a", "#3"}, {"<IndentForBracket 2", "#3"},
+        {"<Select 4097>a", "#3"}, {"<Select 2147483647>a", "#3"},
+        {"<Select -1>a", "#3"}, {"</Select 1", "#3"}, {"<if -1>a", "#3"},
+        {"<if 1", "#3"}, {"<else>a", "#4"}, {"<else>a<if 2>b<endif>", "#4"}};
+
+TEST(HtmlTokenizer, ReadsTheTokensOfTheText) {
+    for (const TokenCase& c : kTokenCases) {
+        RecordingText text;
+        text.working.SetText(c.text);
+        EXPECT_EQ(ReadAll(text), c.tokens) << c.text;
+    }
+}
+
+TEST(HtmlTokenizer, UnknownTagsAreCommandsOrText) {
+    RecordingText text;
+    const char* source = "a <BGCG 3><SEPLAY 1>b<HR>";
+    text.working.SetText(source);
+    EXPECT_EQ(ReadAll(text), "a|b|#2|#3");
+    ASSERT_EQ(text.commandTags.size(), 2u);
+    EXPECT_EQ(text.commandTags[0], source + 3);
+    EXPECT_EQ(text.commandTags[1], source + 11);
+
+    RecordingText plain;
+    plain.collectCommands = false;
+    plain.working.SetText("<x>");
+    EXPECT_EQ(ReadAll(plain), "<|x|>|#3");
+    EXPECT_TRUE(plain.commandTags.empty());
+}
+
+TEST(HtmlTokenizer, FontSizesFollowTheBaseSize) {
+    const std::vector<std::pair<int, int>> sizes = {{-4, 7}, {-3, 9}, {-2, 14}, {-1, 18}, {0, 28},
+                                                    {1, 42},  {2, 56}, {3, 84},  {4, 112}, {5, 140}};
+    for (const auto& [n, expected] : sizes) {
+        RecordingText text;
+        const std::string source = "<FONT size=\"" + std::to_string(n) + "\">a";
+        text.working.SetText(source.c_str());
+        EXPECT_EQ(ReadAll(text), "a|#3") << n;
+        EXPECT_EQ(text.working.size, expected) << n;
+    }
+}
+
+TEST(HtmlTokenizer, FontTagsNestAndRestore) {
+    RecordingText text;
+    text.working.SetText(
+        "</FONT><FONT size=\"+1\" color=\"#FF8000\" face=\"ＭＳ Ｐ明朝\">a"
+        "<FONT face=\"\" color=\"#0000ff\">b<FONT face=\"ＭＳ 明朝\" color=\"#1234FF8000\">c");
+    int code = 0;
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(text.working.size, 42);
+    EXPECT_EQ(text.working.color, 0x0080FFu);  // red in the low byte
+    EXPECT_EQ(text.working.face, 3);
+    EXPECT_TRUE(text.working.faceStack == std::vector<int>{0});
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(text.working.face, 3);  // an empty name keeps the face
+    EXPECT_EQ(text.working.color, 0xFF0000u);
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(text.working.face, 2);
+    EXPECT_EQ(text.working.color, 0x0080FFu);  // only the last six digits count
+
+    text.working.SetText("</FONT></FONT>x</FONT></FONT>");
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(text.working.face, 3);
+    EXPECT_EQ(text.working.size, 42);
+    ASSERT_EQ(text.GetToken(&code, 0), 3);
+    EXPECT_EQ(text.working.face, 0);
+    EXPECT_EQ(text.working.size, 28);
+    EXPECT_EQ(text.working.color, 0xFFFFFFu);
+    EXPECT_TRUE(text.working.faceStack.empty());
+
+    for (const char* name : {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"}) {
+        RecordingText faces;
+        const std::string source = std::string("<FONT face=\"") + name + "\">";
+        faces.working.SetText(source.c_str());
+        faces.working.face = 9;
+        EXPECT_EQ(faces.GetToken(&code, 0), 3);
+        EXPECT_NE(faces.working.face, 9);
+    }
+}
+
+TEST(HtmlTokenizer, StyleAndPlacementTags) {
+    RecordingText text;
+    int code = 0;
+    text.working.SetText("<B><I><U><S><Top>a</B></I></U></S><Middle><P align=\"center\">b<Bottom><P align=\"right\">c</P>");
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    const CTextSource& s = text.working;
+    EXPECT_EQ(std::vector<int>({s.bold, s.italic, s.underline, s.strikeOut, s.valign}),
+              std::vector<int>({1, 1, 1, 1, 2}));
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(std::vector<int>({s.bold, s.italic, s.underline, s.strikeOut, s.valign, s.align}),
+              std::vector<int>({0, 0, 0, 0, 1, 1}));
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(s.valign, 0);
+    EXPECT_EQ(s.align, 2);
+    EXPECT_EQ(text.GetToken(&code, 0), 1);
+    EXPECT_EQ(s.align, 0);
+}
+
+TEST(HtmlTokenizer, ValueListsIndentsAndSelectRanges) {
+    RecordingText text;
+    text.indentTable[0] = 5;
+    text.indentTable[15] = 9;
+    text.valueLists[3] = {1, 2, 3, 4};
+    int code = 0;
+    text.working.SetText("<VDATA=\"3,10,-2, 7\">a<IndentForBracket -1>b");
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(text.valueLists[3], std::vector<int>({10, -2, 7}));
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_EQ(text.bracketIndent, 5);
+    for (const auto& [source, expected] :
+         std::vector<std::pair<const char*, int>>{{"<IndentForBracket -16>", 9}, {"<IndentForBracket>", 1},
+                                                  {"<IndentForBracket 3>", 3}}) {
+        text.working.SetText(source);
+        EXPECT_EQ(text.GetToken(&code, 0), 3);
+        EXPECT_EQ(text.bracketIndent, expected) << source;
+    }
+
+    text.working.SetText("<Select 2>");
+    EXPECT_EQ(text.GetToken(&code, 0), 3);
+    EXPECT_EQ(text.selectRanges, std::vector<int>({-1, -1, -1, -1, 0}));
+    text.working.SetText("</Select 2>");
+    EXPECT_EQ(text.GetToken(&code, 0), 3);
+    EXPECT_EQ(text.selectRanges, std::vector<int>({-1, -1, -1, -1, 0, 0}));
+    int first = 0, end = 0;
+    text.GetSelectRange(7, &first, &end);
+    EXPECT_EQ(first, -1);
+    EXPECT_EQ(end, -1);
+    text.GetSelectRange(-3, &first, &end);
+    EXPECT_EQ(first, -1);
+}
+
+class ByNumber : public CTextCondition {
+public:
+    explicit ByNumber(int yes) : yes_(yes) {}
+    std::uint8_t IsTrue(int n) override { return n == yes_; }
+
+private:
+    int yes_;
+};
+
+TEST(HtmlTokenizer, ConditionsChooseTheirBranch) {
+    struct Case {
+        const char* text;
+        int yes;  // the number answered true; -2: no condition object
+        const char* tokens;
+    };
+    const Case cases[] = {
+        {"<if 3>a<else>b<endif>c", -2, "a|c|#3"},
+        {"<if 3>a<else>b<endif>c", 3, "a|c|#3"},
+        {"<if 3>a<else>b<endif>c", 0, "b|c|#3"},
+        {"<if 0>a<if 1>b<else>c<endif>d<else>e<endif>f", 1, "e|f|#3"},
+        {"<if 1>a<if 0>b<else>c<endif>d<else>e<endif>f", 1, "a|c|d|f|#3"},
+        {"<if 3>a", 0, "#4"},
+        {"<if 3>a<else>b", 3, "a|#4"},
+    };
+    for (const Case& c : cases) {
+        RecordingText text;
+        if (c.yes != -2) text.condition.Add(new ByNumber(c.yes));
+        text.working.SetText(c.text);
+        EXPECT_EQ(ReadAll(text), c.tokens) << c.text << " " << c.yes;
+    }
+}
+
+TEST(HtmlTokenizer, ReplacementStrings) {
+    RecordingText text;
+    text.working.SetText("<ReplaceString 0>");
+    EXPECT_THROW(ReadAll(text), CNullPointerException);
+
+    text.replaceList.Add(new std::vector<std::string>{"あい", "", "x\x82"});
+    const std::pair<const char*, const char*> cases[] = {
+        {"<ReplaceString 0>z", "あ|い|z|#3"}, {"<ReplaceString 1>z", "z|#3"},
+        {"<ReplaceString 2>z", "x|z|#3"},     {"<ReplaceString 3>z", "#3"},
+        {"<ReplaceString -1>z", "#3"},        {"<ReplaceString 0", "#3"},
+    };
+    for (const auto& [source, tokens] : cases) {
+        text.working.SetText(source);
+        EXPECT_EQ(ReadAll(text), tokens) << source;
+    }
+}
+
+TEST(HtmlTokenizer, ProhibitedCharacters) {
+    RecordingText text;
+    EXPECT_FALSE(text.IsListedChar(','));
+    text.prohibited = "、。,";
+    int code = 0;
+    text.working.SetText("。、,a");
+    for (bool listed : {true, true, true, false}) {
+        ASSERT_EQ(text.GetToken(&code, 0), 0);
+        EXPECT_EQ(text.IsListedChar(code), listed) << code;
+    }
+    text.working.SetText("あ");
+    ASSERT_EQ(text.GetToken(&code, 0), 0);
+    EXPECT_FALSE(text.IsListedChar(code));
+}
+
+}  // namespace
