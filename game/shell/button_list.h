@@ -51,6 +51,8 @@ public:
     bool IsVisible() override { return input_; }
 
     void AddAll(smart_ptr<CPlaneLoaderEx> pictures);
+    // The picture list the six buttons share; empty before AddAll.
+    smart_ptr<CPlaneLoaderEx> GetPictures() const { return pictures_; }
     void SetParamAt(int i, int base);
     int GetParamAt(int i) const { return At(i).GetPictureBase(); }
     int GetStateAt(int i) const { return At(i).GetState(); }

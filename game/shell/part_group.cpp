@@ -3,8 +3,13 @@
 #include "frame/counter.h"
 #include "game/shell/button.h"
 #include "game/shell/button_list.h"
+#include "game/shell/game_system.h"
 #include "game/shell/html_page_view.h"
+#include "game/shell/picture_parts.h"
+#include "game/shell/sound_player.h"
+#include "graphics/screen.h"
 #include "graphics/text_surface.h"
+#include "sound/sound_list_player.h"
 
 CPartGroup::CPartGroup() { NewBandPart(bandPart); }
 
@@ -35,6 +40,36 @@ void CPartGroup::ReleaseAll() {
     list3->ReleaseAll();
     pageView->GetPages().ReleaseAll();
 }
+
+void CPartGroup::WireSharedParts() {
+    if (!engine) return;
+    IScenarioEngine& source = *engine;
+    layerList0 = source.GetBackgroundList();
+    layerList1 = source.GetCharacterList();
+    soundListPlayer = source.GetSoundEffectPlayer();
+    musicPlayer = source.GetMusicPlayer();
+    const smart_ptr<CButtonGroup> buttons = source.GetButtonList();
+    messagePart = buttons;
+    messageList = buttons ? buttons->GetPictures() : smart_ptr<CPlaneLoaderEx>();
+    secondPart = source.GetScreenTitle();
+    list3 = source.GetSystemBgList();
+    pageView = source.GetTutorialTexts();
+    if (pageView) {
+        int x = 0;
+        int y = 0;
+        source.GetMessagePos(x, y);
+        pageView->SetPos(x, y);
+    }
+    // A layout without message-window parts leaves the band part as it is.
+    CPlane plane{smart_ptr<CSurface>()};
+    int x = 0;
+    int y = 0;
+    if (source.GetLastMessagePart(plane, x, y)) bandPart->SetPlane(plane, x, y);
+}
+
+void CPartGroup::SetScreen(CScreen* screen) { screen_ = borrow(screen); }
+
+void CPartGroup::SetGameSystem(CGameSystem* system) { gameSystem_ = borrow(system); }
 
 void CPartGroup::NewBandPart(smart_ptr<CScreenBandPart>& handle) { handle.Add(new CScreenBandPart); }
 

@@ -4,8 +4,11 @@
 // run and draw its parts, and the settings reach the band part and the
 // players through it. Broadcasts act on the band part, the message part and
 // the second part, in that order; an empty handle raises CNullPointerException.
+// The group also knows the game main, its screen and its game system, none of
+// which it owns.
 
 #include "frame/smart_ptr.h"
+#include "game/engine/scenario_engine_interface.h"
 #include "game/shell/band_part.h"
 #include "game/shell/plane_loader.h"
 #include "game/shell/screen_part.h"
@@ -13,9 +16,11 @@
 class CButton;
 class CCounter;
 class CGUIButton;
+class CGameMain;
+class CGameSystem;
 class CGUIFrame;
 class CHtmlPageView;
-class CScenarioEngine;
+class CScreen;
 class CSoundListPlayer;
 class CSoundPlayer;
 class CTextSurface;
@@ -35,6 +40,24 @@ public:
     // they load again on demand.
     void ReleaseAll();
 
+    // Copies the engine's shared lists, players and parts into the group:
+    // background and character lists, sound-effect and music players, the
+    // message-window buttons (and their picture list), the screen title, the
+    // system picture list and the tutorial page view. The page view's pages
+    // are laid out in the engine's message style and it is placed at the
+    // message position; the band part gets the last message-window part's
+    // picture and place. Without an engine nothing changes.
+    void WireSharedParts();
+
+    // The game main the group reaches for screen captures, its screen and its
+    // game system; none of them is owned, and each is null until set.
+    void SetGameMain(CGameMain* main) { gameMain_ = main; }
+    CGameMain* GetGameMain() const { return gameMain_; }
+    void SetScreen(CScreen* screen);
+    smart_ptr<CScreen> GetScreen() const { return screen_; }
+    void SetGameSystem(CGameSystem* system);
+    smart_ptr<CGameSystem> GetGameSystem() const { return gameSystem_; }
+
     // Factories: each releases what the handle held and makes a new object
     // the handle owns.
     static void NewBandPart(smart_ptr<CScreenBandPart>& handle);
@@ -52,10 +75,15 @@ public:
     smart_ptr<CSoundListPlayer> soundListPlayer;
     smart_ptr<CSoundPlayer> musicPlayer;
     smart_ptr<CScreenPart> messagePart;
-    smart_ptr<CScenarioEngine> engine;
+    smart_ptr<IScenarioEngine> engine;
     smart_ptr<CScreenBandPart> bandPart;
     smart_ptr<CScreenPart> secondPart;
     smart_ptr<CPlaneLoaderEx> messageList;
     smart_ptr<CPlaneLoaderEx> list3;
     smart_ptr<CHtmlPageView> pageView;
+
+private:
+    CGameMain* gameMain_ = nullptr;
+    smart_ptr<CScreen> screen_;
+    smart_ptr<CGameSystem> gameSystem_;
 };

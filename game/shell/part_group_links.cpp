@@ -1,11 +1,9 @@
 #include "game/shell/part_group_links.h"
 
+#include "game/shell/game_main.h"
 #include "game/shell/part_group.h"
 #include "game/shell/sound_player.h"
 #include "sound/sound_list_player.h"
-
-// The engine joins the group with the scenario engine; until it is there the
-// links to it have nothing to reach.
 
 void ApplyBandSettings(CPartGroup& group, int mode, int percentage) {
     if (!group.bandPart) return;
@@ -34,5 +32,13 @@ void ApplySoundListEnable(CPartGroup& group, bool enable) {
     }
     player.m_enabled = enable;
 }
+
 void ApplyMessageTextOption(CPartGroup&, bool, bool) {}
-std::string LastScenarioName(CPartGroup&) { return std::string(); }
+
+std::string LastScenarioName(CPartGroup& group) {
+    return group.engine ? group.engine->GetScenarioFileName() : std::string();
+}
+
+void RequestFullCaptureOf(CPartGroup& group) {
+    if (CGameMain* main = group.GetGameMain()) main->RequestFullCapture();
+}

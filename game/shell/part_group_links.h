@@ -1,7 +1,8 @@
 #pragma once
-// How the setting operations of the game variables reach the objects of the
-// part group (band part, music player, sound-list player, scenario engine).
-// Each does nothing for a part the group does not hold.
+// How the setting operations of the game variables and the scenes reach the
+// objects of the part group (band part, music player, sound-list player,
+// scenario engine, game main). Each does nothing for an object the group does
+// not hold.
 
 #include <string>
 
@@ -18,3 +19,5 @@ void ApplySoundListEnable(CPartGroup& group, bool enable);
 void ApplyMessageTextOption(CPartGroup& group, bool option, bool relayout);
 // The file name of the scenario the engine ran last; empty without an engine.
 std::string LastScenarioName(CPartGroup& group);
+// Has the game main capture the whole screen of the next drawn frame.
+void RequestFullCaptureOf(CPartGroup& group);

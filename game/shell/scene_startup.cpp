@@ -27,8 +27,10 @@ CSceneFactory& FactoryOf(ISceneControl& control) {
 }  // namespace
 
 CSceneStartup::~CSceneStartup() {
-    // SCENARIO ENGINE SEAM: the engine and the part group hold each other;
-    // the two handles are cut here before anything is released.
+    // The engine and the part group hold each other: both handles are cut
+    // before anything is released. SCENARIO ENGINE SEAM: the engine's handle
+    // to the part group is cut here too.
+    if (gameData_) gameData_->GetPartGroup()->engine.Release();
     try {
         SaveOnLeave();
     } catch (...) {
@@ -62,9 +64,13 @@ void CSceneStartup::OnInit() {
     gameData_->SetFlagTable(gameMain->GetFlagTable());
 
     CreateEngineObjects();
-    // PART GROUP SEAM: the part group gets the engine, wires its shared
-    // parts, and learns the game main, its screen and its game system once
-    // the GUI parts and the engine exist.
+    // SCENARIO ENGINE SEAM: the part group gets the engine and wires its
+    // shared parts (CPartGroup::WireSharedParts), and the engine gets the
+    // part group.
+    CPartGroup& group = *gameData_->GetPartGroup();
+    group.SetGameMain(gameMain);
+    group.SetScreen(gameMain->GetScreen().get());
+    group.SetGameSystem(gameMain->GetGameSystem().get());
 
     Vars().SetDefaultSettings();
     LoadSystemData(Flags());

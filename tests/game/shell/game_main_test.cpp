@@ -9,6 +9,7 @@
 
 #include "frame/exceptions.h"
 #include "game/shell/game_app.h"
+#include "game/shell/part_group_links.h"
 #include "game/shell/placeholder_scene.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
@@ -161,6 +162,19 @@ TEST_F(GameMainTest, ShutDownLeavesTheStartupSceneAndSaves) {
     });
     EXPECT_EQ(folder.Get("save/morvel.sav").size(), kSystemDataSize);
     EXPECT_TRUE(platform::headless::GetWindowRecord().cursorShown);
+}
+
+TEST_F(GameMainTest, StartupGivesThePartGroupTheGameMainItsScreenAndGameSystem) {
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        CPartGroup& group = *game.Startup().GetGameData()->GetPartGroup();
+        EXPECT_EQ(group.GetGameMain(), &game);
+        EXPECT_EQ(group.GetScreen().get(), game.GetScreen().get());
+        EXPECT_EQ(group.GetGameSystem().get(), game.GetGameSystem().get());
+        EXPECT_FALSE(game.IsCaptureRequested());
+        RequestFullCaptureOf(group);
+        EXPECT_TRUE(game.IsCaptureRequested());
+    });
 }
 
 TEST_F(GameMainTest, LateFramesMoveWithoutDrawingUnlessACaptureWaits) {
