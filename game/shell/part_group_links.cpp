@@ -1,5 +1,6 @@
 #include "game/shell/part_group_links.h"
 
+#include "game/engine/html_text.h"
 #include "game/shell/game_main.h"
 #include "game/shell/part_group.h"
 #include "game/shell/sound_player.h"
@@ -33,7 +34,14 @@ void ApplySoundListEnable(CPartGroup& group, bool enable) {
     player.m_enabled = enable;
 }
 
-void ApplyMessageTextOption(CPartGroup&, bool, bool) {}
+// The option switches the ruby pass of the message text.
+void ApplyMessageTextOption(CPartGroup& group, bool option, bool relayout) {
+    if (!group.engine) return;
+    const smart_ptr<CHtmlText> text = group.engine->GetTextObject();
+    if (!text) return;
+    text->rubyEnabled = option;
+    if (relayout) text->Layout(true);
+}
 
 std::string LastScenarioName(CPartGroup& group) {
     return group.engine ? group.engine->GetScenarioFileName() : std::string();

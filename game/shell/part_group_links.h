@@ -15,7 +15,8 @@ void ApplySoundListVolume(CPartGroup& group, int centibel);
 // Resets the play states and releases the sounds when the player was off,
 // then sets its enable flag.
 void ApplySoundListEnable(CPartGroup& group, bool enable);
-// The message text's option flag; lays the text out again when asked.
+// Turns the ruby of the message text on or off; lays the current message out
+// and draws it again when asked.
 void ApplyMessageTextOption(CPartGroup& group, bool option, bool relayout);
 // The file name of the scenario the engine ran last; empty without an engine.
 std::string LastScenarioName(CPartGroup& group);

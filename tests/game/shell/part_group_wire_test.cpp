@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "game/engine/html_text.h"
 #include "game/engine/scenario_engine_interface.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_data.h"
@@ -252,6 +253,55 @@ TEST_F(KaituiDispatchTest, TheLastScenarioPicksTheScreenAfterTheStory) {
         {"", 30},                         // no engine
     };
     for (const auto& c : cases) EXPECT_EQ(NextAfterTheStoryEnded(c.scenario), c.scene) << c.scenario;
+}
+
+// A message text whose glyphs are all 20 pixels square; it counts the
+// surfaces it prepares and the glyphs it draws.
+class CountingText : public CHtmlText {
+public:
+    void DrawGlyph(const CTextSource&, int, int, int) override { ++glyphs; }
+    void PrepareSurface(int, int) override { ++surfaces; }
+    int MeasureCharacter(const CTextSource&, int, int* width, int* height) override {
+        *width = *height = 20;
+        return 0;
+    }
+    int surfaces = 0;
+    int glyphs = 0;
+};
+
+class MessageTextOptionTest : public GameDataFixture {};
+
+TEST_F(MessageTextOptionTest, Flag116SwitchesRubyAndLaysOutAgainOnlyOnTheMainScreen) {
+    static const char kMessage[] = "あい<HR>次";
+    const struct {
+        int scene;  // system flag 126
+        int value;
+        bool ruby;
+        int layouts;
+    } cases[] = {{27, 0, false, 1}, {27, 1, true, 1}, {5, 0, false, 0}, {28, 1, true, 0}, {0, 7, true, 0}};
+    for (const auto& c : cases) {
+        auto* text = new CountingText;
+        text->rubyEnabled = !c.ruby;
+        text->committed.SetText(kMessage);
+        auto* fake = new FakeEngine;
+        fake->text.Add(static_cast<CHtmlText*>(text));
+        data.GetPartGroup()->engine.Add(static_cast<IScenarioEngine*>(fake));
+        CGameVars& vars = *data.GetGameVars();
+        vars.SetFlag126(c.scene);
+        vars.SetFlag116(c.value);
+        EXPECT_EQ(vars.GetFlag(116), c.value);
+        EXPECT_EQ(text->rubyEnabled, c.ruby) << c.scene << " " << c.value;
+        EXPECT_EQ(text->surfaces, c.layouts) << c.scene << " " << c.value;
+        EXPECT_EQ(text->glyphs, 2 * c.layouts);  // the current message only
+        EXPECT_EQ(text->committed.GetPosition(), 0);  // the message stays current
+        data.GetPartGroup()->engine.Release();
+    }
+    // An engine without a message text, and no engine at all.
+    data.GetPartGroup()->engine.Add(static_cast<IScenarioEngine*>(new FakeEngine));
+    EXPECT_NO_THROW(data.GetGameVars()->SetFlag116(1));
+    data.GetPartGroup()->engine.Release();
+    EXPECT_NO_THROW(data.GetGameVars()->SetFlag116(0));
+    EXPECT_EQ(data.GetGameVars()->GetFlag(116), 0);
 }
 
 }  // namespace
