@@ -2,7 +2,9 @@
 
 #include "frame/exceptions.h"
 
-CHtmlTextPlane::CHtmlTextPlane(CScreenBinding* screen) : screen_(screen) {}
+CHtmlTextPlane::CHtmlTextPlane(CScreenBinding* screen) : renderer_(new CScenarioTextRenderer, true), screen_(screen) {
+    renderer_->SetScreen(screen);
+}
 
 CHtmlTextPlane::~CHtmlTextPlane() { Clear(); }
 
@@ -10,25 +12,24 @@ void CHtmlTextPlane::OnSetSize(int count) { pages_.resize(count > 0 ? static_cas
 
 void CHtmlTextPlane::Clear() { std::vector<smart_ptr<CTextSurface>>().swap(pages_); }
 
-void CHtmlTextPlane::LayOutPage(const std::string& text, CTextSurface& page) {
-    page.font.SelectFace(0);
-    page.font.SetText(text);
-    page.RenderAntialias4x();
-}
-
 int CHtmlTextPlane::OnLoad(int n) {
     smart_ptr<CTextSurface>& slot = pages_.at(static_cast<std::size_t>(n));
     slot.Add(new CTextSurface(screen_));
-    CTextSurface laidOut(screen_);
-    LayOutPage(GetName(n), laidOut);
-    int width = 0, height = 0;
+    // The line is one message.
+    pageText_ = GetName(n) + "<HR>";
+    textSource_.SetText(pageText_.c_str());
+    CScenarioTextRenderer& renderer = *renderer_;
+    renderer.committed = textSource_;
+    renderer.Layout(true);
     // A page that could not be laid out, or one too small to keep after the
     // margin, stays an empty surface.
-    if (laidOut.GetSize(&width, &height) != 0) return 0;
+    CTextSurface* laidOut = renderer.GetPage();
+    int width = 0, height = 0;
+    if (!laidOut || laidOut->GetSize(&width, &height) != 0) return 0;
     CTextSurface& page = *slot;
     page.forceAlpha = true;
     if (page.Resize(width - 3, height - 3) != 0) return 0;
-    page.BltMode0(&laidOut, 0, 0);
+    page.BltMode0(laidOut, 0, 0);
     return 0;
 }
 

@@ -1,17 +1,17 @@
 #pragma once
 // CHtmlTextPlane: a numbered list of message pages. Each line of the list
 // file is one page of the game's message text; loading entry i lays the page
-// out and keeps it as a text surface with per-pixel alpha, three pixels
-// narrower and lower than the laid-out page (the layout's margin).
-//
-// STAND-IN: the message text engine comes with the scenario engine. Until
-// then a page is the line drawn as plain anti-aliased text; the layout
-// through the engine's renderer and text source replaces LayOutPage.
+// out with the list's text style through its renderer and keeps the result
+// as a text surface with per-pixel alpha, three pixels narrower and lower
+// than the laid-out page (the layout's margin).
 
+#include <string>
 #include <vector>
 
 #include "frame/load_cache.h"
 #include "frame/smart_ptr.h"
+#include "game/engine/text_source.h"
+#include "game/shell/scenario_text_renderer.h"
 #include "graphics/text_surface.h"
 
 class CScreenBinding;
@@ -30,10 +30,17 @@ public:
     // CIndexOutOfBoundsException.
     smart_ptr<CTextSurface> Get(int n);
 
-private:
-    // Lays the page text out into `page`. Stand-in: plain text, see above.
-    void LayOutPage(const std::string& text, CTextSurface& page);
+    // The message style pages are laid out with (the engine's, copied in
+    // when the shared parts are wired); its text is set per page.
+    void SetTextSource(const CTextSource& style) { textSource_ = style; }
+    const CTextSource& GetTextSource() const { return textSource_; }
+    CScenarioTextRenderer& GetRenderer() const { return *renderer_; }
 
+private:
     std::vector<smart_ptr<CTextSurface>> pages_;
+    smart_ptr<CScenarioTextRenderer> renderer_;
+    CTextSource textSource_;
+    // The text of the page being laid out; the text source points into it.
+    std::string pageText_;
     CScreenBinding* screen_;
 };

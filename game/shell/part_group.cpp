@@ -6,6 +6,7 @@
 #include "game/shell/game_system.h"
 #include "game/shell/html_page_view.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/scenario_text_renderer.h"
 #include "game/shell/sound_player.h"
 #include "graphics/screen.h"
 #include "graphics/text_surface.h"
@@ -86,3 +87,5 @@ void CPartGroup::NewButtonArray(smart_ptr<CButton>& handle) {
 }
 
 void CPartGroup::NewTextSurface(smart_ptr<CTextSurface>& handle) { handle.Add(new CTextSurface(nullptr)); }
+
+void CPartGroup::NewRenderer(smart_ptr<CScenarioTextRenderer>& handle) { handle.Add(new CScenarioTextRenderer); }

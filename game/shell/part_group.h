@@ -21,6 +21,7 @@ class CGameSystem;
 class CGUIFrame;
 class CHtmlPageView;
 class CScreen;
+class CScenarioTextRenderer;
 class CSoundListPlayer;
 class CSoundPlayer;
 class CTextSurface;
@@ -69,6 +70,8 @@ public:
     static void NewButtonArray(smart_ptr<CButton>& handle);
     // Made without a screen: its user gives it one before rendering.
     static void NewTextSurface(smart_ptr<CTextSurface>& handle);
+    // Made without a screen: its user calls SetScreen before any layout.
+    static void NewRenderer(smart_ptr<CScenarioTextRenderer>& handle);
 
     smart_ptr<CPlaneLoaderEx> layerList0;
     smart_ptr<CPlaneLoaderEx> layerList1;

@@ -78,18 +78,31 @@ TEST_F(TextListTest, IndicesOutsideTheListAreRefused) {
 
 TEST_F(TextListTest, PagesAreThreePixelsSmallerThanTheirLayoutAndCarryAlpha) {
     CHtmlPageView view(&bound.screen);
-    ASSERT_EQ(view.GetPages().Set(WriteList({"ページの本文"})), 0);
-    CTextSurface laidOut(&bound.screen);
-    laidOut.font.SelectFace(0);
-    laidOut.font.SetText("ページの本文");
-    ASSERT_EQ(laidOut.RenderAntialias4x(), 0);
+    CHtmlTextPlane& pages = view.GetPages();
+    ASSERT_EQ(pages.Set(WriteList({"ページの本文", "一行目<BR>二行目"})), 0);
     int w = 0, h = 0, pw = 0, ph = 0;
-    ASSERT_EQ(laidOut.GetSize(&w, &h), 0);
-    smart_ptr<CTextSurface> page = view.GetPages().Get(0);
+    smart_ptr<CTextSurface> page = pages.Get(0);
+    ASSERT_EQ(pages.GetRenderer().GetPage()->GetSize(&w, &h), 0);
     ASSERT_EQ(page->GetSize(&pw, &ph), 0);
     EXPECT_EQ(pw, w - 3);
     EXPECT_EQ(ph, h - 3);
     EXPECT_TRUE(IsAlphaType(page->GetSurfaceType()));
+    // The line is laid out as one message of the list's text style.
+    EXPECT_EQ(pages.GetRenderer().glyphBoxes.size(), 6u);
+    const int line = h - CHtmlText::kRubySize;
+
+    smart_ptr<CTextSurface> twoLines = pages.Get(1);
+    ASSERT_EQ(twoLines->GetSize(&pw, &ph), 0);
+    EXPECT_EQ(ph, 2 * line + CHtmlText::kRubySize - 3);
+
+    CTextSource large;
+    large.SetFontSize(40);
+    pages.SetTextSource(large);
+    pages.Release(0);
+    ASSERT_EQ(pages.Get(0)->GetSize(&pw, &ph), 0);
+    ASSERT_EQ(pages.GetRenderer().GetPage()->GetSize(&w, &h), 0);
+    EXPECT_EQ(ph, h - 3);
+    EXPECT_GT(h - CHtmlText::kRubySize, line + 10);
 }
 
 TEST_F(TextListTest, PageViewKeepsSixPagesAndDrawsTheCurrentOne) {
