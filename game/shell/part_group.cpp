@@ -1,6 +1,7 @@
 #include "game/shell/part_group.h"
 
 #include "frame/counter.h"
+#include "game/engine/text_source.h"
 #include "game/shell/button.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_system.h"
@@ -56,6 +57,9 @@ void CPartGroup::WireSharedParts() {
     list3 = source.GetSystemBgList();
     pageView = source.GetTutorialTexts();
     if (pageView) {
+        // Pages are laid out in the engine's message style.
+        const smart_ptr<CTextSource> style = source.GetDefaultTextState();
+        if (style) pageView->GetPages().SetTextSource(*style);
         int x = 0;
         int y = 0;
         source.GetMessagePos(x, y);

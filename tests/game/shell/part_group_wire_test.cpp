@@ -63,6 +63,7 @@ public:
         buttons->AddAll(buttonPictures);
         title.Add(new CPartList);
         pages.Add(new CHtmlPageView(screen));
+        textState.Add(new CTextSource);
     }
 
     std::vector<std::string> calls;
@@ -106,9 +107,9 @@ TEST_F(PartGroupWireTest, CopiesTheEngineObjectsInOrder) {
     group.engine = engine;
     group.WireSharedParts();
 
-    const std::vector<std::string> order = {"background", "character", "effects", "music",   "buttons",
-                                            "title",      "system",    "pages",   "message position",
-                                            "last part"};
+    const std::vector<std::string> order = {"background", "character", "effects",    "music",
+                                            "buttons",    "title",     "system",     "pages",
+                                            "text state", "message position", "last part"};
     EXPECT_EQ(fake->calls, order);
     EXPECT_EQ(group.layerList0.get(), fake->background.get());
     EXPECT_EQ(group.layerList1.get(), fake->character.get());
@@ -123,6 +124,26 @@ TEST_F(PartGroupWireTest, CopiesTheEngineObjectsInOrder) {
     // The copies share the engine's objects and keep them alive.
     EXPECT_EQ(fake->background.GetUseCount(), 2u);
     EXPECT_EQ(fake->buttonPictures.GetUseCount(), 3u);  // engine's, buttons', group's
+}
+
+TEST_F(PartGroupWireTest, PagesTakeACopyOfTheEngineMessageStyle) {
+    fake->FillAll(&bound.screen);
+    CTextSource& style = *fake->textState;
+    style.width = 480;
+    style.pitch = 6;
+    style.SetFontSize(22);
+    style.colorStack = {0x123456};
+    group.engine = engine;
+    group.WireSharedParts();
+
+    const CTextSource& pages = group.pageView->GetPages().GetTextSource();
+    EXPECT_EQ(pages.width, 480);
+    EXPECT_EQ(pages.pitch, 6);
+    EXPECT_EQ(pages.size, 22);
+    EXPECT_EQ(pages.minLineHeight, 24);
+    EXPECT_EQ(pages.colorStack, std::vector<int>{0x123456});
+    style.width = 100;  // a copy, not the engine's own state
+    EXPECT_EQ(pages.width, 480);
 }
 
 TEST_F(PartGroupWireTest, PlacesThePageViewAtTheMessagePosition) {
