@@ -127,9 +127,14 @@ int CVolumeControl::FadeStop(int line) {
     return RestoreVolume(line);
 }
 
-void CVolumeControl::FadeStopAll() {
-    if (fadeRegistered_ && timer_) timer_->Remove(KeyOf(this));
+void CVolumeControl::RemoveFadeStep() {
+    if (!fadeRegistered_) return;
+    if (timer_) timer_->Remove(KeyOf(this));
     fadeRegistered_ = false;
+}
+
+void CVolumeControl::FadeStopAll() {
+    RemoveFadeStep();
     for (int line = 0; line < kLineCount; ++line) FadeStop(line);
 }
 
@@ -171,8 +176,5 @@ void CVolumeControl::FadeStep() {
             SetVolumeRate(line, 1 - r);
         }
     }
-    if (idle == kLineCount && fadeRegistered_) {
-        if (timer_) timer_->Remove(KeyOf(this));
-        fadeRegistered_ = false;
-    }
+    if (idle == kLineCount) RemoveFadeStep();
 }

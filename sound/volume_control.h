@@ -7,7 +7,8 @@
 // so every operation on line 3 returns -1.
 //
 // Fades step every 20 ms from the application's interval timer, which the
-// owner hands over; without one a fade only takes its first step.
+// owner hands over; without one a fade only takes its first step. The step is
+// registered with the control's own address as key while any fade runs.
 
 #include <cstdint>
 #include <vector>
@@ -70,6 +71,9 @@ public:
     void FadeStep();
 
 protected:
+    // Takes the fade step out of the interval timer when it is registered.
+    void RemoveFadeStep();
+
     struct Fade {
         CTimer elapsed;
         std::uint32_t duration = 0;

@@ -56,7 +56,7 @@ smart_ptr<std::vector<std::string>> CGameMain::GetDataRoot() { return CFile::Sea
 
 void CGameMain::CreateVolumeControl() {
     volume_.Release();
-    volume_.Add(new CVolumeControl(application_ ? application_->GetIntervalTimer() : nullptr));
+    volume_.Add(new CVolumeMixer);
 }
 
 void CGameMain::CreateMouse() {

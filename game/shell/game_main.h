@@ -19,7 +19,7 @@
 #include "graphics/plane.h"
 #include "graphics/screen.h"
 #include "sound/sound_factory.h"
-#include "sound/volume_control.h"
+#include "sound/volume_mixer.h"
 
 class IApplication;
 
@@ -57,10 +57,7 @@ public:
     smart_ptr<CGameSystem> GetGameSystem() const { return gameSystem_; }
     smart_ptr<CFlagTable> GetFlagTable() const { return flags_; }
     smart_ptr<CScreen> GetScreen() const { return screen_; }
-    // VOLUME MIXER SEAM: the game's mixer adds four faders to the volume
-    // control; they come with the sound player. Until then the handle holds
-    // the volume control itself.
-    smart_ptr<CVolumeControl> GetVolumeMixer() const { return volume_; }
+    smart_ptr<CVolumeMixer> GetVolumeMixer() const { return volume_; }
     CSoundFactory& GetSoundFactory() { return soundFactory_; }
     // The folders the file layer tries after a name was not found.
     static smart_ptr<std::vector<std::string>> GetDataRoot();
@@ -97,7 +94,7 @@ private:
 
     smart_ptr<CScreen> screen_;
     CSoundFactory soundFactory_;
-    smart_ptr<CVolumeControl> volume_;
+    smart_ptr<CVolumeMixer> volume_;
     smart_ptr<CGameSystem> gameSystem_;
     smart_ptr<CSceneControl> sceneControl_;
     smart_ptr<CFPSTimer> frameTimer_;

@@ -25,8 +25,8 @@ private:
 
 }  // namespace
 
-CSoundPlayer::CSoundPlayer(smart_ptr<CVolumeControl> mixer) : mixer_(mixer) {
-    if (!mixer_) mixer_.Add(new CVolumeControl);
+CSoundPlayer::CSoundPlayer(smart_ptr<CVolumeMixer> mixer) : mixer_(mixer) {
+    if (!mixer_) mixer_.Add(new CVolumeMixer);
 }
 
 CSoundPlayer::~CSoundPlayer() = default;

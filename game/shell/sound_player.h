@@ -11,12 +11,13 @@
 
 #include "frame/smart_ptr.h"
 #include "sound/sound_loader.h"
-#include "sound/volume_control.h"
+#include "sound/volume_mixer.h"
 
 class CSoundPlayer : public CSoundLoader {
 public:
-    // Without a mixer the player makes one of its own.
-    explicit CSoundPlayer(smart_ptr<CVolumeControl> mixer = smart_ptr<CVolumeControl>());
+    // The game's mixer, whose fades a stop or pause ends; without one the
+    // player makes one of its own.
+    explicit CSoundPlayer(smart_ptr<CVolumeMixer> mixer = smart_ptr<CVolumeMixer>());
     ~CSoundPlayer() override;
 
     // Looping; nothing happens when n is current already.
@@ -53,7 +54,7 @@ private:
     std::int32_t previous_ = -1;
     bool loop_ = true;
     std::int32_t volume_ = 0;
-    smart_ptr<CVolumeControl> mixer_;
+    smart_ptr<CVolumeMixer> mixer_;
     bool streamMode_ = false;
     bool enabled_ = true;
 };

@@ -13,6 +13,7 @@
 #include "game/shell/placeholder_scene.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
+#include "platform/audio_lines.h"
 #include "platform/headless/input_headless.h"
 #include "platform/text.h"
 #include "tests/frame/app_thread.h"
@@ -261,6 +262,34 @@ TEST_F(GameMainTest, DisplayDepthClassOfAWindowIsZero) {
         EXPECT_EQ(game.ApplyScreenModeFlag(), 0);
         EXPECT_EQ(game.GetFlagTable()->At(101), 0);
     });
+}
+
+// The game's mixer fades with the application's interval timer and leaves it
+// with the game: a step left behind would run in the freed mixer.
+TEST_F(GameMainTest, TheMixerStepsInTheApplicationsTimerAndLeavesItWithTheGame) {
+    platform::AudioLines& lines = platform::AudioLines::Instance();
+    lines.Set(platform::AudioLine::Wave, {65535, 65535});
+    RunOnAppThread([&](BodyFrame& frame) {
+        CIntervalTimer& timer = *frame.GetIntervalTimer();
+        const std::size_t before = timer.GetEntryCount();
+        {
+            SteppedGameMain game([&](SteppedGameMain& g) {
+                smart_ptr<CVolumeMixer> mixer = g.GetVolumeMixer();
+                ASSERT_TRUE(mixer);
+                ASSERT_EQ(mixer->FadeStart(1, 60000), 0);
+                EXPECT_TRUE(mixer->IsFadeRegistered());
+                EXPECT_EQ(timer.GetEntryCount(), before + 1);
+                g.Frame();
+                EXPECT_TRUE(mixer->IsFadeRegistered()) << "a minute's fade is still running";
+            });
+            game.Run();
+        }
+        timer.OnCallBack();
+        EXPECT_EQ(timer.GetEntryCount(), before);
+    });
+    std::vector<std::uint32_t> wave;
+    lines.Get(platform::AudioLine::Wave, wave);
+    EXPECT_EQ(wave, (std::vector<std::uint32_t>{65535, 65535})) << "the wave line was not given back";
 }
 
 // An exception that leaves the game is reported, and the system data is

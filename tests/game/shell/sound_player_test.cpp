@@ -7,6 +7,7 @@
 
 #include "game/shell/game_data.h"
 #include "game/shell/part_group.h"
+#include "platform/audio_lines.h"
 #include "sound/sound_list_player.h"
 #include "tests/graphics/image_test_support.h"
 
@@ -160,6 +161,49 @@ TEST_F(SoundPlayerTest, IndicesOutsideTheListAreRefused) {
     }
     EXPECT_EQ(Take(), "");
     EXPECT_EQ(player.GetCurrent(), -1);
+}
+
+// Stopping the music ends every fade of the game's mixer and gives the wave
+// line its level back; pausing ends the fades. With nothing current the
+// fades run on.
+TEST_F(SoundPlayerTest, StopAndPauseEndTheFadesOfTheGivenMixer) {
+    using Values = std::vector<std::uint32_t>;
+    platform::AudioLines& lines = platform::AudioLines::Instance();
+    auto line = [&](platform::AudioLine which) {
+        Values v;
+        lines.Get(which, v);
+        return v;
+    };
+    for (auto which : {platform::AudioLine::Master, platform::AudioLine::Wave, platform::AudioLine::Synth})
+        lines.Set(which, {50000, 50000});
+    {
+        smart_ptr<CVolumeMixer> mixer(new CVolumeMixer, true);
+        CSoundPlayer music(mixer);
+        music.SetFactory(smart_ptr<CSoundFactory>(factory, false));
+        ASSERT_EQ(music.Set(folder.System("bgm.txt")), 0);
+
+        ASSERT_EQ(mixer->FadeStart(1, 5000), 0);
+        music.Stop();
+        EXPECT_EQ(line(platform::AudioLine::Wave), (Values{0, 0})) << "nothing was current";
+
+        music.Play(2);
+        music.Stop();
+        EXPECT_EQ(line(platform::AudioLine::Wave), (Values{50000, 50000}));
+
+        ASSERT_EQ(mixer->FadeStart(2, 5000), 0);
+        ASSERT_EQ(mixer->FadeStart(1, 5000), 0);
+        music.Play(2);
+        music.Pause();
+        EXPECT_EQ(line(platform::AudioLine::Synth), (Values{50000, 50000}));
+        EXPECT_EQ(line(platform::AudioLine::Wave), (Values{50000, 50000}));
+        EXPECT_EQ(music.GetPrevious(), 2);
+        ASSERT_EQ(mixer->FadeStart(1, 5000), 0);
+        EXPECT_EQ(line(platform::AudioLine::Wave), (Values{0, 0}));
+    }
+    // The mixer, gone with the player, gave the lines back as it found them.
+    EXPECT_EQ(line(platform::AudioLine::Wave), (Values{50000, 50000}));
+    for (auto which : {platform::AudioLine::Master, platform::AudioLine::Wave, platform::AudioLine::Synth})
+        lines.Set(which, {65535, 65535});
 }
 
 TEST_F(SoundPlayerTest, SettingsReachThePlayersThroughTheGroup) {
