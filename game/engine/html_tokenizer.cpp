@@ -6,7 +6,7 @@
 // before ordinary text is a character of its own. Every scan stops on the
 // text's terminating 0.
 
-#include <climits>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
@@ -104,8 +104,11 @@ int FontSizeFor(int base, int n) {
         case 4: return base * 4;
         default: break;
     }
+    // No page shows a glyph larger than this; the bound keeps a stray
+    // factor from asking the font rasteriser for an absurd size.
+    constexpr std::int64_t kMaxFontSize = 4096;
     const std::int64_t size = std::int64_t(base) * n;
-    return static_cast<int>(size > INT_MAX ? INT_MAX : size < INT_MIN ? INT_MIN : size);
+    return static_cast<int>(std::clamp(size, -kMaxFontSize, kMaxFontSize));
 }
 
 const char* const kFaceNames[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};

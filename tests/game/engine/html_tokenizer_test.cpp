@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -45,8 +47,13 @@ const TokenCase kTokenCases[] = {
 
 TEST(HtmlTokenizer, ReadsTheTokensOfTheText) {
     for (const TokenCase& c : kTokenCases) {
+        // A heap block of exactly the text's size: a read past its 0 is an
+        // error under the address sanitizer.
+        const std::size_t length = std::strlen(c.text) + 1;
+        std::unique_ptr<char[]> exact(new char[length]);
+        std::memcpy(exact.get(), c.text, length);
         RecordingText text;
-        text.working.SetText(c.text);
+        text.working.SetText(exact.get());
         EXPECT_EQ(ReadAll(text), c.tokens) << c.text;
     }
 }
@@ -69,7 +76,8 @@ TEST(HtmlTokenizer, UnknownTagsAreCommandsOrText) {
 
 TEST(HtmlTokenizer, FontSizesFollowTheBaseSize) {
     const std::vector<std::pair<int, int>> sizes = {{-4, 7}, {-3, 9}, {-2, 14}, {-1, 18}, {0, 28},
-                                                    {1, 42},  {2, 56}, {3, 84},  {4, 112}, {5, 140}};
+                                                    {1, 42},  {2, 56}, {3, 84},  {4, 112}, {5, 140},
+                                                    {-5, -140}, {1000, 4096}, {-2000000000, -4096}};
     for (const auto& [n, expected] : sizes) {
         RecordingText text;
         const std::string source = "<FONT size=\"" + std::to_string(n) + "\">a";

@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the message text engine as a scenario text: lays
+// out message after message, seeks and looks ahead. The text sits in a heap
+// block of exactly its size, so any read past its terminating 0 is caught.
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "frame/exceptions.h"
+#include "game/engine/html_text.h"
+
+namespace {
+
+class FuzzText : public CHtmlText {
+public:
+    int MeasureCharacter(const CTextSource& state, int code, int* width, int* height) override {
+        *width = (code >= 0 && code < 0x80 ? state.size / 2 : state.size) + 4;
+        *height = state.size;
+        return 0;
+    }
+    void DrawGlyph(const CTextSource&, int, int, int) override {}
+    void PrepareSurface(int, int) override {}
+};
+
+class Alternating : public CTextCondition {
+public:
+    std::uint8_t IsTrue(int n) override { return n & 1; }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::unique_ptr<char[]> text(new char[size + 1]);
+    std::memcpy(text.get(), data, size);
+    text[size] = '\0';
+
+    FuzzText html;
+    html.prohibited = "、。,";
+    html.replaceList.Add(new std::vector<std::string>{"あい", "", "x\x82", "<HR>"});
+    html.condition.Add(new Alternating);
+    html.committed.width = 200;
+    html.committed.SetText(text.get());
+    for (int message = 0; message < 64; ++message) {
+        if (html.Layout(true) != 0) break;
+        if (html.CheckNextMessage() != 0) break;
+        html.committed = html.working;
+    }
+    html.Seek(static_cast<int>(size / 2));
+    html.Layout(false);
+    // Without a replacement list the tag raises; that is the only exception.
+    FuzzText bare;
+    bare.committed.SetText(text.get());
+    try {
+        bare.Layout(true);
+    } catch (const CNullPointerException&) {
+    }
+    return 0;
+}
