@@ -37,6 +37,8 @@ CSceneStartup::~CSceneStartup() {
         // A destructor that runs while an exception unwinds must not throw;
         // the data is lost only when the tables themselves are gone.
     }
+    soundEffects_.Release();
+    musicPlayer_.Release();
     varTable_.Release();
     gameData_.Release();
     inner_.Release();
@@ -85,16 +87,29 @@ void CSceneStartup::OnInit() {
 
 void CSceneStartup::CreateEngineObjects() {
     // SCENARIO ENGINE SEAM: the engine is made here and given the message
-    // text, the sound player (with the game main's volume mixer), the
-    // sound-list player, five plane lists, the popup's picture and text
-    // lists, the name-plate list, the fade factory, the sound factory, the
-    // keyboard and the mouse; it then reads "cfg/layout_define.txt" and the
-    // lists get their cache maxima. The wait cursor shows meanwhile.
+    // text, the two sound players below, five plane lists, the popup's
+    // picture and text lists, the name-plate list, the fade factory, the
+    // sound factory, the keyboard and the mouse; it then reads
+    // "cfg/layout_define.txt" and the lists get their cache maxima. Until the
+    // engine exists this scene keeps the sound players itself.
     ShowWaitCursor();
+    musicPlayer_.Release();
+    musicPlayer_.Add(new CSoundPlayer(gameMain->GetVolumeMixer()));
+    soundEffects_.Release();
+    soundEffects_.Add(new CSoundListPlayer);
+
+    // Both players make their sounds through the game main's factory, which
+    // outlives them.
+    smart_ptr<CSoundFactory> factory = borrow(&gameMain->GetSoundFactory());
+    soundEffects_->SetFactory(factory);
     // Ogg Vorbis files are read by the plug-in's class, made by name.
-    gameMain->GetSoundFactory().GetStreamFactory()->GetExtensionTable()->SetString(
-        "ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+    factory->GetStreamFactory()->GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+    musicPlayer_->SetFactory(factory);
+    musicPlayer_->SetStreamMode(true);
     ShowArrowCursor();
+
+    soundEffects_->SetCacheMax(10);
+    musicPlayer_->SetCacheMax(1);
 }
 
 void CSceneStartup::OnMove(CPlane* surface) {
@@ -106,7 +121,7 @@ void CSceneStartup::OnMove(CPlane* surface) {
             restoreCursor_ = false;
         }
         if (!inner_->IsEnd()) {
-            // SOUND SEAM: the sound-list player's per-frame step runs here.
+            soundEffects_->OnMove();
             return;
         }
         // SCENARIO ENGINE SEAM: the engine's layers are reset here.
@@ -129,7 +144,7 @@ void CSceneStartup::OnMove(CPlane* surface) {
 }
 
 void CSceneStartup::SaveOnLeave() {
-    // SOUND SEAM: the engine's sound player stops here.
+    if (musicPlayer_) musicPlayer_->Stop();
     if (!gameData_ || !gameData_->GetFlagTable()) return;
     systemData_.Save(Vars(), Flags());
 }

@@ -255,6 +255,33 @@ TEST_F(GameMainTest, DispatchToSceneThirtyEightClosesTheGame) {
     });
 }
 
+TEST_F(GameMainTest, StartupKeepsTheSoundPlayersStepsTheEffectsAndStopsTheMusicOnLeave) {
+    folder.Put("se.txt", "missing.wav\r\n");
+    RunGame([&](SteppedGameMain& game) {
+        game.Frame();
+        smart_ptr<CSoundPlayer> music = game.Startup().GetMusicPlayer();
+        smart_ptr<CSoundListPlayer> effects = game.Startup().GetSoundEffectPlayer();
+        ASSERT_TRUE(music);
+        ASSERT_TRUE(effects);
+        EXPECT_EQ(music->GetFactory().get(), &game.GetSoundFactory());
+        EXPECT_EQ(effects->GetFactory().get(), &game.GetSoundFactory());
+
+        // A request waits for the frame step, which runs while a scene runs.
+        ASSERT_EQ(effects->Set("se.txt"), 0);
+        effects->Play(0);
+        const int armed = effects->m_countdown.at(0);
+        EXPECT_GT(armed, 0);
+        game.Frame();
+        EXPECT_EQ(effects->m_countdown.at(0), armed - 1) << "the effects were not stepped in the frame";
+
+        ASSERT_EQ(music->Set("se.txt"), 0);
+        music->PlayOnce(0);
+        EXPECT_EQ(music->GetCurrent(), 0);
+        game.Startup().SaveOnLeave();
+        EXPECT_EQ(music->GetCurrent(), -1) << "leaving did not stop the music";
+    });
+}
+
 TEST_F(GameMainTest, DisplayDepthClassOfAWindowIsZero) {
     RunGame([&](SteppedGameMain& game) {
         EXPECT_EQ(game.GetDisplayDepthClass(), 0);
