@@ -65,7 +65,7 @@ std::string CFont::GetFaceName() const {
 }
 
 std::shared_ptr<platform::Font> CFont::MakeFont() const {
-    platform::FontSpec request;
+    platform::FontRequest request;
     request.face = GetFaceName();
     request.height = height_;
     request.weight = weight_;

@@ -12,7 +12,7 @@
 
 namespace platform {
 
-struct FontSpec {
+struct FontRequest {
     std::string face;  // Shift-JIS; a leading '@' asks for the vertical form
     // > 0: the cell height (ascent + descent) in pixels; < 0: the em size; 0: a default.
     int height = 16;
@@ -53,14 +53,14 @@ class FontRasterizer {
 public:
     virtual ~FontRasterizer() = default;
     // Null when no face can be found for the name.
-    virtual std::shared_ptr<Font> CreateFont(const FontSpec& spec) = 0;
+    virtual std::shared_ptr<Font> CreateFont(const FontRequest& request) = 0;
 };
 
 // The rasteriser fonts are made with: FreeType over fontconfig unless a test
 // installed another. Installing null goes back to FreeType.
 FontRasterizer& ActiveFontRasterizer();
 void SetFontRasterizer(FontRasterizer* rasterizer);
-std::shared_ptr<Font> CreateFont(const FontSpec& spec);
+std::shared_ptr<Font> CreateFont(const FontRequest& request);
 
 // The host face that stands for a face name (Shift-JIS, '@' ignored): the
 // font file and face index fontconfig chose. Empty when nothing matched.

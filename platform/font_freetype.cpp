@@ -104,8 +104,8 @@ struct Glyph {
 
 class FreeTypeFont final : public Font {
 public:
-    FreeTypeFont(FT_Face face, FT_Size size, const FontSpec& spec, bool vertical, bool standIn)
-        : face_(face), size_(size), spec_(spec), vertical_(vertical) {
+    FreeTypeFont(FT_Face face, FT_Size size, const FontRequest& request, bool vertical, bool standIn)
+        : face_(face), size_(size), request_(request), vertical_(vertical) {
         const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
         const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
         double ascender = face->ascender, descender = -face->descender;
@@ -120,13 +120,13 @@ public:
         }
         const double upem = face->units_per_EM ? face->units_per_EM : 1000;
         double em = 0;
-        if (spec.height > 0) em = spec.height * upem / (ascender + descender);
-        else if (spec.height < 0) em = -spec.height;
+        if (request.height > 0) em = request.height * upem / (ascender + descender);
+        else if (request.height < 0) em = -request.height;
         else em = 16 * upem / (ascender + descender);
         if (em < 1) em = 1;
         const double scale = em / upem;
         ascent_ = static_cast<int>(std::lround(ascender * scale));
-        cellHeight_ = spec.height > 0 ? spec.height : static_cast<int>(std::lround((ascender + descender) * scale));
+        cellHeight_ = request.height > 0 ? request.height : static_cast<int>(std::lround((ascender + descender) * scale));
         FT_Activate_Size(size_);
         FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
         if (vertical_) verticalForms_ = VerticalForms(face_);
@@ -172,8 +172,8 @@ public:
             Paint(target, glyph, pen + glyph.left, y + ascent_ - glyph.top, rgb);
             pen += glyph.advance;
         }
-        if (spec_.underline) FillBox(target, x, y + underlineY_, width, underlineSize_, rgb);
-        if (spec_.strikeOut) FillBox(target, x, y + strikeY_, width, strikeSize_, rgb);
+        if (request_.underline) FillBox(target, x, y + underlineY_, width, underlineSize_, rgb);
+        if (request_.strikeOut) FillBox(target, x, y + strikeY_, width, strikeSize_, rgb);
         return true;
     }
 
@@ -236,20 +236,20 @@ private:
             if (form != verticalForms_.end()) index = form->second;
         }
         FT_Activate_Size(size_);
-        const bool bold = spec_.weight >= 600;
-        FT_Int32 flags = spec_.smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
-        if (bold || spec_.italic) flags |= FT_LOAD_NO_BITMAP;
+        const bool bold = request_.weight >= 600;
+        FT_Int32 flags = request_.smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
+        if (bold || request_.italic) flags |= FT_LOAD_NO_BITMAP;
         if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
         FT_GlyphSlot slot = face_->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
             if (bold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
-            if (spec_.italic) {
+            if (request_.italic) {
                 FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};  // a quarter of the height to the right
                 FT_Outline_Transform(&slot->outline, &shear);
             }
         }
         glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (bold ? 1 : 0);
-        if (FT_Render_Glyph(slot, spec_.smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return glyph;
+        if (FT_Render_Glyph(slot, request_.smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         if (bitmap.pitch < 0 || !bitmap.buffer) return glyph;
         glyph.left = slot->bitmap_left;
@@ -266,7 +266,7 @@ private:
                 } else if (bitmap.pixel_mode == FT_PIXEL_MODE_GRAY) {
                     const unsigned grays = bitmap.num_grays > 1 ? bitmap.num_grays - 1 : 255;
                     const unsigned a = row[c] * 255u / grays;
-                    out[c] = static_cast<std::uint8_t>(spec_.smooth ? a : (a >= 128 ? 255 : 0));
+                    out[c] = static_cast<std::uint8_t>(request_.smooth ? a : (a >= 128 ? 255 : 0));
                 }
             }
         }
@@ -304,7 +304,7 @@ private:
 
     FT_Face face_;
     FT_Size size_;
-    FontSpec spec_;
+    FontRequest request_;
     bool vertical_;
     int ascent_ = 0;
     int cellHeight_ = 0;
@@ -315,24 +315,24 @@ private:
 
 class FreeTypeRasterizer final : public FontRasterizer {
 public:
-    std::shared_ptr<Font> CreateFont(const FontSpec& spec) override {
-        const std::string key = spec.face + '\0' + std::to_string(spec.height) + ',' + std::to_string(spec.weight) +
-                                ',' + char('0' + spec.italic) + char('0' + spec.underline) +
-                                char('0' + spec.strikeOut) + char('0' + spec.smooth);
+    std::shared_ptr<Font> CreateFont(const FontRequest& request) override {
+        const std::string key = request.face + '\0' + std::to_string(request.height) + ',' + std::to_string(request.weight) +
+                                ',' + char('0' + request.italic) + char('0' + request.underline) +
+                                char('0' + request.strikeOut) + char('0' + request.smooth);
         {
             std::lock_guard<std::mutex> guard(fontsLock_);
             auto it = fonts_.find(key);
             if (it != fonts_.end()) return it->second;
         }
-        const FaceLocation where = FindFace(spec.face);
+        const FaceLocation where = FindFace(request.face);
         std::shared_ptr<Font> font;
         {
             std::lock_guard<std::mutex> guard(FreeTypeLock());
             FT_Face face = OpenFace(where);
             FT_Size size = nullptr;
             if (!face || FT_New_Size(face, &size) != 0) return nullptr;
-            const bool vertical = !spec.face.empty() && spec.face.front() == '@';
-            font = std::make_shared<FreeTypeFont>(face, size, spec, vertical, where.standIn);
+            const bool vertical = !request.face.empty() && request.face.front() == '@';
+            font = std::make_shared<FreeTypeFont>(face, size, request, vertical, where.standIn);
         }
         std::lock_guard<std::mutex> guard(fontsLock_);
         // Fonts are made per draw call; a bounded set of them stays made.
@@ -365,6 +365,6 @@ void SetFontRasterizer(FontRasterizer* rasterizer) {
     g_installed = rasterizer;
 }
 
-std::shared_ptr<Font> CreateFont(const FontSpec& spec) { return ActiveFontRasterizer().CreateFont(spec); }
+std::shared_ptr<Font> CreateFont(const FontRequest& request) { return ActiveFontRasterizer().CreateFont(request); }
 
 }  // namespace platform

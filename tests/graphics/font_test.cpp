@@ -114,16 +114,16 @@ TEST(CFont, FontCarriesTheAttributes) {
     font.SetSize(24);
     int w, h;
     font.GetTextExtent(&w, &h);
-    ASSERT_FALSE(raster.specs.empty());
-    const platform::FontSpec& spec = raster.specs.back();
-    EXPECT_EQ(spec.face, "@ＭＳ Ｐゴシック");
-    EXPECT_EQ(spec.height, 24);
-    EXPECT_EQ(spec.weight, 700);
-    EXPECT_TRUE(spec.italic && spec.underline && !spec.strikeOut);
-    EXPECT_FALSE(spec.smooth) << "proof quality draws whole pixels";
+    ASSERT_FALSE(raster.requests.empty());
+    const platform::FontRequest& request = raster.requests.back();
+    EXPECT_EQ(request.face, "@ＭＳ Ｐゴシック");
+    EXPECT_EQ(request.height, 24);
+    EXPECT_EQ(request.weight, 700);
+    EXPECT_TRUE(request.italic && request.underline && !request.strikeOut);
+    EXPECT_FALSE(request.smooth) << "proof quality draws whole pixels";
     font.SetQuality(3);
     font.GetTextExtent(&w, &h);
-    EXPECT_TRUE(raster.specs.back().smooth) << "antialiased quality smooths";
+    EXPECT_TRUE(raster.requests.back().smooth) << "antialiased quality smooths";
 }
 
 TEST(CFont, ShadowThenTextAndTheBackgroundOnlyUnderTheShadow) {

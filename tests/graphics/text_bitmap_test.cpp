@@ -56,9 +56,9 @@ TEST_F(TextBitmap, CoverageBecomesAlpha) {
         EXPECT_EQ(At(bitmap, 8, 0), c.fourTimes ? 0u : 0x123456u) << "beyond the glyph: colour without alpha";
         EXPECT_EQ(At(bitmap, 10, 0), 0u) << "past the enlarged extent / k nothing is written";
         // The render runs at k times the height with whole pixels and leaves the font as it was.
-        const platform::FontSpec& spec = raster_.specs.back();
-        EXPECT_EQ(spec.height, c.fourTimes ? 64 : 32);
-        EXPECT_FALSE(spec.smooth);
+        const platform::FontRequest& request = raster_.requests.back();
+        EXPECT_EQ(request.height, c.fourTimes ? 64 : 32);
+        EXPECT_FALSE(request.smooth);
         EXPECT_EQ(bitmap.font.GetHeight(), 16);
         EXPECT_EQ(bitmap.font.GetLineStep(), 20);
         EXPECT_EQ(bitmap.font.GetColor(), 0x563412u);
@@ -110,7 +110,7 @@ TEST_F(TextBitmap, VerticalTurnsAQuarterRight) {
     for (int r = 0; r < 16; ++r) EXPECT_EQ(At(bitmap_, w - 1 - r, 0), 0xFFFFFFu) << r;
     EXPECT_EQ(At(bitmap_, w - 1 - 16, 0), 0u);
     EXPECT_EQ(At(bitmap_, w - 1, 1), 0u);
-    EXPECT_EQ(raster_.specs.back().face, "@ＭＳ ゴシック") << "the vertical face";
+    EXPECT_EQ(raster_.requests.back().face, "@ＭＳ ゴシック") << "the vertical face";
     EXPECT_FALSE(bitmap_.font.IsVertical()) << "the font's flag comes back";
 
     CTextBitmap soft;

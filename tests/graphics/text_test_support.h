@@ -17,21 +17,21 @@ public:
     SyntheticRasterizer() { platform::SetFontRasterizer(this); }
     ~SyntheticRasterizer() override { platform::SetFontRasterizer(nullptr); }
 
-    std::shared_ptr<platform::Font> CreateFont(const platform::FontSpec& spec) override {
-        specs.push_back(spec);
+    std::shared_ptr<platform::Font> CreateFont(const platform::FontRequest& request) override {
+        requests.push_back(request);
         if (refuseFonts) return nullptr;
-        return std::make_shared<SyntheticFont>(this, spec);
+        return std::make_shared<SyntheticFont>(this, request);
     }
 
-    std::vector<platform::FontSpec> specs;  // every font made, in order
+    std::vector<platform::FontRequest> requests;  // every font made, in order
     bool refuseFonts = false;
     int measuresLeft = -1;  // >= 0: measuring fails once this many have been done
 
 private:
     class SyntheticFont : public platform::Font {
     public:
-        SyntheticFont(SyntheticRasterizer* owner, const platform::FontSpec& spec) : owner_(owner), spec_(spec) {}
-        int Cell() const { return spec_.height > 0 ? spec_.height : 16; }
+        SyntheticFont(SyntheticRasterizer* owner, const platform::FontRequest& request) : owner_(owner), request_(request) {}
+        int Cell() const { return request_.height > 0 ? request_.height : 16; }
         bool Measure(std::string_view text, int* cx, int* cy) override {
             if (owner_->measuresLeft == 0) return false;
             if (owner_->measuresLeft > 0) --owner_->measuresLeft;
@@ -60,7 +60,7 @@ private:
 
     private:
         SyntheticRasterizer* owner_;
-        platform::FontSpec spec_;
+        platform::FontRequest request_;
     };
 };
 

@@ -41,12 +41,12 @@ struct Canvas {
 };
 
 std::shared_ptr<platform::Font> Make(const std::string& face, int height = 16, bool smooth = false, int weight = 400) {
-    platform::FontSpec spec;
-    spec.face = face;
-    spec.height = height;
-    spec.smooth = smooth;
-    spec.weight = weight;
-    return platform::CreateFont(spec);
+    platform::FontRequest request;
+    request.face = face;
+    request.height = height;
+    request.smooth = smooth;
+    request.weight = weight;
+    return platform::CreateFont(request);
 }
 
 TEST(FontMatch, WindowsFacesMapToIpaFonts) {
@@ -87,7 +87,7 @@ TEST(FontMetrics, CellHeightAndAdvances) {
     auto big = Make(kMincho, 40);
     big->Measure(kAiu, &cx, &cy);
     EXPECT_EQ(cy, 40);
-    platform::FontSpec em;
+    platform::FontRequest em;
     em.face = kMincho;
     em.height = -32;  // an em size
     auto byEm = platform::CreateFont(em);
@@ -143,11 +143,11 @@ TEST(FontDraw, SmoothTextBlendsAndBackgroundFillsTheCell) {
 }
 
 TEST(FontDraw, UnderlineAndClipping) {
-    platform::FontSpec spec;
-    spec.face = kGothic;
-    spec.underline = true;
-    spec.smooth = false;
-    auto font = platform::CreateFont(spec);
+    platform::FontRequest request;
+    request.face = kGothic;
+    request.underline = true;
+    request.smooth = false;
+    auto font = platform::CreateFont(request);
     Canvas canvas(40, 20);
     ASSERT_TRUE(font->Draw(canvas.Target(), 0, 0, "ab", 0xFFFFFF, nullptr));
     int cx = 0, cy = 0;

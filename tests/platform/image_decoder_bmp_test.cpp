@@ -28,7 +28,7 @@ void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
 
-struct BmpSpec {
+struct BmpLayout {
     std::uint32_t headerSize = 40;
     std::int32_t width = 0, height = 0;
     int bitCount = 24;
@@ -39,7 +39,7 @@ struct BmpSpec {
     Bytes pixels;                          // as stored
 };
 
-Bytes BuildBmp(const BmpSpec& s) {
+Bytes BuildBmp(const BmpLayout& s) {
     std::size_t entry = s.headerSize == 12 ? 3 : 4;
     std::size_t afterHeader = 14 + s.headerSize + (s.headerSize == 40 ? s.masks.size() * 4 : 0);
     std::size_t offBits = afterHeader + s.palette.size() * entry;
@@ -97,7 +97,7 @@ Decoded Decode(const Bytes& file, std::uint8_t background = 0) {
 
 struct Case {
     std::string name;
-    BmpSpec spec;
+    BmpLayout layout;
     int width, height;
     std::vector<std::uint32_t> expected;  // top-down
 };
@@ -107,7 +107,7 @@ std::vector<Case> Cases() {
     const std::uint32_t R = 0xFF0000, G = 0x00FF00, B = 0x0000FF, W = 0xFFFFFF, K = 0x000000, Y = 0x808000;
     {
         // 9 pixels wide: the row takes 2 bytes plus 2 of padding. Bottom row first.
-        BmpSpec s{.width = 9, .height = 2, .bitCount = 1, .palette = {K, W}};
+        BmpLayout s{.width = 9, .height = 2, .bitCount = 1, .palette = {K, W}};
         s.pixels = {0x80, 0x80, 0, 0,    // bottom: x=0 and x=8 white
                     0x55, 0x00, 0, 0};   // top: odd columns white
         cases.push_back({"palette1", s, 9, 2,
@@ -115,53 +115,53 @@ std::vector<Case> Cases() {
                           W, K, K, K, K, K, K, K, W}});
     }
     {
-        BmpSpec s{.width = 3, .height = 1, .bitCount = 4, .palette = {K, R, G, B}};
+        BmpLayout s{.width = 3, .height = 1, .bitCount = 4, .palette = {K, R, G, B}};
         s.pixels = {0x12, 0x30, 0, 0};
         cases.push_back({"palette4", s, 3, 1, {R, G, B}});
     }
     {
         // Three colours in use; index 7 is outside the table and paints black.
-        BmpSpec s{.width = 4, .height = 1, .bitCount = 8, .colorsUsed = 3, .palette = {Y, R, G}};
+        BmpLayout s{.width = 4, .height = 1, .bitCount = 8, .colorsUsed = 3, .palette = {Y, R, G}};
         s.pixels = {2, 0, 7, 1};
         cases.push_back({"palette8", s, 4, 1, {G, Y, K, R}});
     }
     {
-        BmpSpec s{.headerSize = 12, .width = 2, .height = 1, .bitCount = 8, .palette = {R, B}};
+        BmpLayout s{.headerSize = 12, .width = 2, .height = 1, .bitCount = 8, .palette = {R, B}};
         s.pixels = {1, 0, 0, 0};
         cases.push_back({"core header", s, 2, 1, {B, R}});
     }
     {
         // RGB555; channels widen by shifting: 31 becomes 248.
-        BmpSpec s{.width = 3, .height = 1, .bitCount = 16};
+        BmpLayout s{.width = 3, .height = 1, .bitCount = 16};
         s.pixels = {0x00, 0x7C, 0xE0, 0x03, 0x1F, 0x00, 0, 0};
         cases.push_back({"rgb555", s, 3, 1, {0xF80000, 0x00F800, 0x0000F8}});
     }
     {
-        BmpSpec s{.width = 3, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}};
+        BmpLayout s{.width = 3, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF800, 0x07E0, 0x001F}};
         s.pixels = {0x00, 0xF8, 0xE0, 0x07, 0x1F, 0x00, 0, 0};
         cases.push_back({"bitfields565", s, 3, 1, {0xF80000, 0x00FC00, 0x0000F8}});
     }
     {
         // A 108-byte header with masks for R, G, B in address order.
-        BmpSpec s{.headerSize = 108, .width = 2, .height = 1, .bitCount = 32, .compression = 3,
+        BmpLayout s{.headerSize = 108, .width = 2, .height = 1, .bitCount = 32, .compression = 3,
                   .masks = {0x0000FF, 0x00FF00, 0xFF0000}};
         s.pixels = {0x11, 0x22, 0x33, 0xFF, 0xAA, 0xBB, 0xCC, 0x00};
         cases.push_back({"bitfields32 v4", s, 2, 1, {0x112233, 0xAABBCC}});
     }
     {
-        BmpSpec s{.width = 2, .height = 1, .bitCount = 32};
+        BmpLayout s{.width = 2, .height = 1, .bitCount = 32};
         s.pixels = {0x33, 0x22, 0x11, 0x99, 0xCC, 0xBB, 0xAA, 0x00};
         cases.push_back({"bgrx32", s, 2, 1, {0x112233, 0xAABBCC}});
     }
     {
         // Negative height: rows run top-down.
-        BmpSpec s{.width = 1, .height = -2, .bitCount = 24};
+        BmpLayout s{.width = 1, .height = -2, .bitCount = 24};
         s.pixels = {0x00, 0x00, 0xFF, 0, 0xFF, 0x00, 0x00, 0};
         cases.push_back({"top-down 24", s, 1, 2, {R, B}});
     }
     {
         // RLE8: a run, an absolute block (padded), end of line, a jump, end.
-        BmpSpec s{.width = 4, .height = 3, .bitCount = 8, .compression = 1, .palette = {K, R, G, B}};
+        BmpLayout s{.width = 4, .height = 3, .bitCount = 8, .compression = 1, .palette = {K, R, G, B}};
         s.pixels = {3, 1, 0, 0,                // bottom: R R R .
                     0, 3, 2, 3, 1, 0, 0, 0,    // middle: G B R .
                     0, 2, 2, 0,                // jump 2 right on the top row
@@ -171,7 +171,7 @@ std::vector<Case> Cases() {
     }
     {
         // RLE4: a run alternates the nibbles; an absolute block of 3 indices.
-        BmpSpec s{.width = 5, .height = 1, .bitCount = 4, .compression = 2, .palette = {K, R, G, B}};
+        BmpLayout s{.width = 5, .height = 1, .bitCount = 4, .compression = 2, .palette = {K, R, G, B}};
         s.pixels = {2, 0x12, 0, 3, 0x32, 0x10, 0, 1};
         cases.push_back({"rle4", s, 5, 1, {R, G, B, G, R}});
     }
@@ -181,12 +181,12 @@ std::vector<Case> Cases() {
 TEST(ImageDecoderBmp, EveryFormDecodesToThePixelsWritten) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        Decoded d = Decode(BuildBmp(c.spec));
+        Decoded d = Decode(BuildBmp(c.layout));
         ASSERT_TRUE(d.result.ok()) << d.result.message;
         EXPECT_EQ(d.info.format, platform::ImageFormat::Bmp);
         EXPECT_EQ(d.info.width, c.width);
         EXPECT_EQ(d.info.height, c.height);
-        EXPECT_EQ(d.info.bitCount, c.spec.bitCount);
+        EXPECT_EQ(d.info.bitCount, c.layout.bitCount);
         EXPECT_EQ(d.rgb, c.expected);
     }
 }
@@ -194,7 +194,7 @@ TEST(ImageDecoderBmp, EveryFormDecodesToThePixelsWritten) {
 TEST(ImageDecoderBmp, NoPrefixOfAGoodFileGivesOtherPixels) {
     for (const Case& c : Cases()) {
         SCOPED_TRACE(c.name);
-        Bytes full = BuildBmp(c.spec);
+        Bytes full = BuildBmp(c.layout);
         for (std::size_t n = 0; n < full.size(); ++n) {
             Bytes cut(full.begin(), full.begin() + std::ptrdiff_t(n));
             Decoded d = Decode(cut);
@@ -209,17 +209,17 @@ TEST(ImageDecoderBmp, NoPrefixOfAGoodFileGivesOtherPixels) {
 }
 
 TEST(ImageDecoderBmp, CutPixelDataAndRunsAreTruncated) {
-    BmpSpec s{.width = 4, .height = 4, .bitCount = 24, .pixels = Bytes(48, 0x40)};
+    BmpLayout s{.width = 4, .height = 4, .bitCount = 24, .pixels = Bytes(48, 0x40)};
     Bytes file = BuildBmp(s);
     file.resize(file.size() - 13);
     EXPECT_EQ(Decode(file).result.status, ImageStatus::Truncated);
 
-    BmpSpec rle{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = {0, 0xFF}, .pixels = {4, 1, 0, 0}};
+    BmpLayout rle{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = {0, 0xFF}, .pixels = {4, 1, 0, 0}};
     EXPECT_EQ(Decode(BuildBmp(rle)).result.status, ImageStatus::Truncated);  // no end code, a row missing
 }
 
 TEST(ImageDecoderBmp, HostileHeadersFailCleanly) {
-    BmpSpec good{.width = 2, .height = 2, .bitCount = 24, .pixels = Bytes(16, 0)};
+    BmpLayout good{.width = 2, .height = 2, .bitCount = 24, .pixels = Bytes(16, 0)};
     struct Hostile {
         std::string name;
         std::function<void(Bytes&)> damage;
@@ -252,10 +252,10 @@ TEST(ImageDecoderBmp, HostileHeadersFailCleanly) {
         EXPECT_FALSE(d.result.message.empty());
     }
 
-    BmpSpec split{.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF0F0, 0x0F00, 0x000F},
+    BmpLayout split{.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF0F0, 0x0F00, 0x000F},
                   .pixels = {0, 0, 0, 0}};
     EXPECT_EQ(Decode(BuildBmp(split)).result.status, ImageStatus::Corrupt);  // red mask in two runs
-    BmpSpec noTable{.width = 1, .height = 1, .bitCount = 8, .pixels = {0, 0, 0, 0}};
+    BmpLayout noTable{.width = 1, .height = 1, .bitCount = 8, .pixels = {0, 0, 0, 0}};
     Bytes file = BuildBmp(noTable);
     file.resize(54);  // the table and the pixels are gone
     Put32(file, 10, 54);
@@ -264,13 +264,13 @@ TEST(ImageDecoderBmp, HostileHeadersFailCleanly) {
 
 TEST(ImageDecoderBmp, PaintsOverTheTargetAndClipsToIt) {
     // RLE leaves skipped pixels as the target had them; a smaller target clips.
-    BmpSpec s{.width = 3, .height = 1, .bitCount = 8, .compression = 1, .palette = {0, 0xFF0000},
+    BmpLayout s{.width = 3, .height = 1, .bitCount = 8, .compression = 1, .palette = {0, 0xFF0000},
               .pixels = {0, 2, 2, 0, 1, 1, 0, 1}};
     Decoded d = Decode(BuildBmp(s), 0x11);
     ASSERT_TRUE(d.result.ok()) << d.result.message;
     EXPECT_EQ(d.rgb, (std::vector<std::uint32_t>{0x111111, 0x111111, 0xFF0000}));
 
-    BmpSpec big{.width = 3, .height = 2, .bitCount = 24,
+    BmpLayout big{.width = 3, .height = 2, .bitCount = 24,
                 .pixels = {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0}};
     Bytes file = BuildBmp(big);
     std::uint8_t target[2 * 3 + 2] = {};  // 2 x 1, pitch 8, then a guard
@@ -282,7 +282,7 @@ TEST(ImageDecoderBmp, PaintsOverTheTargetAndClipsToIt) {
 }
 
 TEST(ImageDecoderBmp, DibInTwoPieces) {
-    BmpSpec s{.width = 2, .height = 1, .bitCount = 8, .palette = {0x0000FF, 0x00FF00}, .pixels = {1, 0, 0, 0}};
+    BmpLayout s{.width = 2, .height = 1, .bitCount = 8, .palette = {0x0000FF, 0x00FF00}, .pixels = {1, 0, 0, 0}};
     Bytes file = BuildBmp(s);
     std::span<const std::uint8_t> header(file.data() + 14, 40 + 8);
     std::span<const std::uint8_t> bits(file.data() + 62, 4);
