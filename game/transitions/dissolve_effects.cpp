@@ -1,0 +1,156 @@
+// Random dissolves: the picture is drawn in small pieces picked anew on every
+// call with the game's random generator (never reseeded here), so each frame
+// shows a fresh selection whose share grows with the phase. The generator is
+// called in a fixed order, once per block in raster order (the settling blocks
+// up to three times), so a seeded run is reproducible.
+
+#include <algorithm>
+#include <cmath>
+
+#include "frame/crt_random.h"
+#include "game/transitions/trans_blt.h"
+#include "graphics/surface.h"
+
+namespace {
+
+// Every partial draw starts the same way: done at phase < 1 or >= 256, and
+// nothing to draw (nor random numbers to spend) in a mode outside 0..3.
+bool Finished(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
+              int* result) {
+    if (trans::WholeOrNothing(dst, src, x, y, phase, mode, alpha, clip, result)) return true;
+    *result = 0;
+    return mode < 0 || mode > 3;
+}
+
+// The block at (bx, by) of nominal size bw x bh, shortened at the picture's
+// right and bottom edges.
+Rect Block(int bx, int by, int bw, int bh, int w, int h) {
+    return Rect{bx, by, std::min(bx + bw, w), std::min(by + bh, h)};
+}
+
+int Rand8() { return crt::Rand() & 255; }
+
+// 4 x 2 blocks, each drawn in place when the threshold for its position
+// admits a fresh random byte.
+template <typename Threshold>
+void DissolveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha, const Rect* clip,
+                    Threshold threshold) {
+    int w = 0, h = 0;
+    src->GetSize(&w, &h);
+    for (int by = 0; by < h; by += 2)
+        for (int bx = 0; bx < w; bx += 4)
+            if (Rand8() <= threshold(bx, by, w, h))
+                trans::DrawPiece(dst, src, x, y, Block(bx, by, 4, 2, w, h), mode, alpha, clip);
+}
+
+// Effect 5: every row drawn with a random sideways offset whose span m
+// shrinks to nothing as the phase rises.
+int RowJitter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    int w = 0, h = 0;
+    src->GetSize(&w, &h);
+    const int m = 256 - phase;
+    for (int r = 0; r < h; ++r) {
+        const int offset = crt::Rand() % m - (m >> 1);
+        trans::DrawPieceAt(dst, src, x + offset, y + r, Rect{0, r, w, r + 1}, mode, alpha, clip);
+    }
+    return 0;
+}
+
+// Effect 6: every 4 x 2 block is drawn at its own place; a block that loses
+// the draw against the phase shows the picture from a little off its place,
+// the spread narrowing in steps as the phase rises.
+int SettlingBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    int w = 0, h = 0;
+    src->GetSize(&w, &h);
+    const int spread = phase < 128 ? 10 : phase < 200 ? 6 : phase < 230 ? 4 : 2;
+    for (int by = 0; by < h; by += 2) {
+        for (int bx = 0; bx < w; bx += 4) {
+            const Rect block = Block(bx, by, 4, 2, w, h);
+            int dx = 0, dy = 0;
+            if (Rand8() > phase) {
+                dx = crt::Rand() % spread;
+                dy = crt::Rand() % spread;
+                if (bx + dx + block.Width() > w) dx = 0;
+                if (by + dy + block.Height() > h) dy = 0;
+            }
+            const Rect piece{block.left + dx, block.top + dy, block.right + dx, block.bottom + dy};
+            trans::DrawPieceAt(dst, src, x + bx, y + by, piece, mode, alpha, clip);
+        }
+    }
+    return 0;
+}
+
+// Effect 7: plain random dissolve.
+int RandomBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    DissolveBlocks(dst, src, x, y, mode, alpha, clip, [phase](int, int, int, int) { return phase; });
+    return 0;
+}
+
+// Effects 8 to 11: the threshold adds a gradient of 0..255 across the picture
+// to 2p - 256, so a band of partly drawn blocks sweeps over it.
+int DownBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    DissolveBlocks(dst, src, x, y, mode, alpha, clip,
+                   [phase](int, int by, int, int h) { return ((h - by - 1) << 8) / h + 2 * phase - 256; });
+    return 0;
+}
+
+int UpBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    DissolveBlocks(dst, src, x, y, mode, alpha, clip,
+                   [phase](int, int by, int, int h) { return (by << 8) / h + 2 * phase - 256; });
+    return 0;
+}
+
+int RightwardBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    DissolveBlocks(dst, src, x, y, mode, alpha, clip,
+                   [phase](int bx, int, int w, int) { return ((w - bx - 1) << 8) / w + 2 * phase - 256; });
+    return 0;
+}
+
+int LeftwardBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    DissolveBlocks(dst, src, x, y, mode, alpha, clip,
+                   [phase](int bx, int, int w, int) { return (bx << 8) / w + 2 * phase - 256; });
+    return 0;
+}
+
+// Effect 21: 2 x 2 blocks inside a disc of radius R about the centre, with
+// a noisy edge up to 256 units wide (units of half a pixel).
+int RadialBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    int w = 0, h = 0;
+    src->GetSize(&w, &h);
+    const double reach = static_cast<double>((static_cast<long long>(w + h) * phase) >> 8);
+    for (int by = 0; by < h; by += 2) {
+        for (int bx = 0; bx < w; bx += 2) {
+            const double dx = 2.0 * bx - w;
+            const double dy = 2.0 * by - h;
+            if (Rand8() <= reach - std::sqrt(dx * dx + dy * dy))
+                trans::DrawPiece(dst, src, x, y, Block(bx, by, 2, 2, w, h), mode, alpha, clip);
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+const std::vector<TransEffectEntry>& DissolveEffects() {
+    static const std::vector<TransEffectEntry> effects{
+        {5, RowJitter},        {6, SettlingBlocks},  {7, RandomBlocks},    {8, DownBlocks},
+        {9, UpBlocks},         {10, RightwardBlocks}, {11, LeftwardBlocks}, {21, RadialBlocks},
+    };
+    return effects;
+}
