@@ -9,6 +9,7 @@ using FamilyList = const std::vector<TransEffectEntry>& (*)();
 TransEffectTable Gather() {
     // One line per family of effects.
     static const std::vector<FamilyList> families = {
+        DissolveEffects,
     };
     TransEffectTable table{};
     for (FamilyList family : families) {
