@@ -10,6 +10,7 @@ TransEffectTable Gather() {
     // One line per family of effects.
     static const std::vector<FamilyList> families = {
         DissolveEffects,
+        PatternEffects,
     };
     TransEffectTable table{};
     for (FamilyList family : families) {
