@@ -9,6 +9,9 @@ using FamilyList = const std::vector<TransEffectEntry>& (*)();
 TransEffectTable Gather() {
     // One line per family of effects.
     static const std::vector<FamilyList> families = {
+        StripEffects,
+        WaveEffects,
+        SweepEffects,
         DissolveEffects,
         PatternEffects,
     };
