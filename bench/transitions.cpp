@@ -1,0 +1,176 @@
+// Cost of one call of each screen transition at 640 x 480, beside the floor
+// of drawing the same area once: one whole-picture blit of the same mode, and
+// memcpy of the same bytes. Items are calls. After the run one line per case
+// gives milliseconds per call, the ratio to the whole-picture blit (above 1:
+// slower than one full blit) and a mark when one call would take more than
+// 4 ms, an eighth of a 33 ms frame. Effects whose family is not built in are
+// left out. The whole-screen fades and the character cross-fade follow.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "frame/crt_random.h"
+#include "game/transitions/blend16.h"
+#include "game/transitions/fade.h"
+#include "game/transitions/trans_blt.h"
+#include "game/transitions/trans_effect_table.h"
+#include "graphics/blend_tables.h"
+#include "graphics/surface.h"
+
+namespace {
+
+constexpr int kW = 640, kH = 480;
+
+// A surface over plain memory of random pixels.
+class BenchSurface : public CSurface {
+public:
+    BenchSurface(SurfaceType type, int w, int h, std::uint32_t seed) {
+        CreateSurface(w, h, type);
+        std::mt19937 rng(seed);
+        for (auto& b : pixels) b = static_cast<std::uint8_t>(rng());
+        if (type == Xrgb8888)
+            for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+        SetColorKey(0x010203);
+    }
+    int IsValid() override { return 1; }
+    int GetSize(int* w, int* h) override {
+        *w = GetSurfaceInfo()->width, *h = GetSurfaceInfo()->height;
+        return 0;
+    }
+    int Resize(int w, int h) override { return CreateSurface(w, h, GetSurfaceType()); }
+    int CreateSurface(int w, int h, SurfaceType type) override {
+        CSurfaceInfo* d = GetSurfaceInfo();
+        pixels.assign(static_cast<std::size_t>(w * h * GetBytesPerPixel(type)), 0);
+        d->hasMemory = true, d->bits = pixels.data(), d->pitch = w * GetBytesPerPixel(type);
+        d->width = w, d->height = h, d->type = type;
+        return 0;
+    }
+    void CreateNew(smart_ptr<CSurface>& out) override {
+        out = smart_ptr<CSurface>(new BenchSurface(GetSurfaceType(), 1, 1, 0), true);
+    }
+    std::vector<std::uint8_t> pixels;
+};
+
+const int kPhases[] = {1, 128, 255};
+
+void Effect(benchmark::State& state, int effect, int mode, int phase) {
+    InitBlendTables();
+    BenchSurface src(mode == 3 ? Argb8888 : Xrgb8888, kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+    crt::Srand(1);
+    for (auto _ : state) {
+        CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, mode, 160, nullptr);
+        benchmark::DoNotOptimize(dst.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void WholeBlit(benchmark::State& state, int mode) {
+    InitBlendTables();
+    BenchSurface src(mode == 3 ? Argb8888 : Xrgb8888, kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+    for (auto _ : state) {
+        trans::DrawWhole(&dst, &src, 0, 0, mode, 160, nullptr);
+        benchmark::DoNotOptimize(dst.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Memcpy(benchmark::State& state) {
+    std::vector<std::uint8_t> src(kW * kH * 4, 1), dst(kW * kH * 4, 2);
+    for (auto _ : state) {
+        std::memcpy(dst.data(), src.data(), src.size());
+        benchmark::DoNotOptimize(dst.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void Fade(benchmark::State& state, int id) {
+    InitBlendTables();
+    std::unique_ptr<CFade> fade(CFade::Create(id));
+    auto* surface = new BenchSurface(Xrgb8888, kW, kH, 3);
+    CPlane plane(smart_ptr<CSurface>(surface, true));
+    for (auto _ : state) {
+        fade->Apply(plane, 100);
+        benchmark::DoNotOptimize(surface->pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void CrossFadeOfCharacters(benchmark::State& state, SurfaceType screen) {
+    InitBlendTables();
+    const SurfaceType picture = screen == Rgb565 ? Argb565 : Argb8888;
+    BenchSurface from(picture, 400, kH, 4), to(picture, 300, kH, 5), dst(screen, kW, kH, 6);
+    for (auto _ : state) {
+        BlendSurface16(&from, &to, &dst, 100, 320, 0, kH);
+        benchmark::DoNotOptimize(dst.pixels.data());
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+std::string EffectName(int effect, int mode, int phase) {
+    return "effect" + std::to_string(effect) + "/mode" + std::to_string(mode) + "/p" + std::to_string(phase);
+}
+
+void RegisterAll() {
+    const TransEffectTable& table = BuiltInTransEffects();
+    for (int mode : {0, 1, 3}) {
+        benchmark::RegisterBenchmark(("whole/mode" + std::to_string(mode)).c_str(),
+                                     [mode](benchmark::State& s) { WholeBlit(s, mode); });
+    }
+    benchmark::RegisterBenchmark("memcpy", Memcpy);
+    for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
+        if (!table[effect]) continue;
+        for (int mode : {0, 1, 3}) {
+            for (int phase : kPhases) {
+                benchmark::RegisterBenchmark(EffectName(effect, mode, phase).c_str(),
+                                             [=](benchmark::State& s) { Effect(s, effect, mode, phase); });
+            }
+        }
+    }
+    for (int id : {0, 1, 200}) {
+        benchmark::RegisterBenchmark(("fade" + std::to_string(id)).c_str(), [id](benchmark::State& s) { Fade(s, id); });
+    }
+    benchmark::RegisterBenchmark("characters/xrgb8888",
+                                 [](benchmark::State& s) { CrossFadeOfCharacters(s, Xrgb8888); });
+    benchmark::RegisterBenchmark("characters/rgb565", [](benchmark::State& s) { CrossFadeOfCharacters(s, Rgb565); });
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    RegisterAll();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+
+    const auto ms = [&](const std::string& name) {
+        const auto it = reporter.wall.find(name);
+        return it == reporter.wall.end() ? -1.0 : it->second * 1e3;
+    };
+    std::printf("\n%-28s %10s %22s\n", "case (640x480)", "ms/call", "x whole-picture blit");
+    std::printf("%-28s %10.3f\n", "memcpy 1.2 MB", ms("memcpy"));
+    for (const auto& [name, seconds] : reporter.wall) {
+        if (name.rfind("effect", 0) != 0) continue;
+        const std::string mode = name.substr(name.find("/mode") + 1, 5);
+        const double whole = ms("whole/" + mode);
+        const double ours = seconds * 1e3;
+        std::printf("%-28s %10.3f %22.1f%s\n", name.c_str(), ours, whole > 0 ? ours / whole : 0.0,
+                    ours > 4.0 ? "  over 4 ms" : "");
+    }
+    for (const char* name : {"fade0", "fade1", "fade200", "characters/xrgb8888", "characters/rgb565"}) {
+        std::printf("%-28s %10.3f %22.1f\n", name, ms(name), ms(name) / ms("whole/mode0"));
+    }
+    return 0;
+}
