@@ -264,4 +264,43 @@ TEST(StripEffects, ModesAndClipReachEveryPiece) {
     }
 }
 
+
+// Pictures partly off the canvas, every draw mode, a clip: nothing is drawn
+// outside the clip (the canvas is small, so pieces cut by the picture's or
+// the canvas's edges are exercised too; ASan checks the memory).
+TEST(StripEffects, NothingLeavesTheClip) {
+    const Rect clip{2, 3, 17, 12};
+    auto opaque = MakePicture(23, 17);
+    auto alpha = MakePicture(23, 17, Argb8888);
+    for (int e : {0, 2, 12, 13, 14, 15, 16, 17, 18, 19, 20, 28, 29, 30, 31, 32, 36, 39, 41, 42, 46, 47, 49, 52, 69, 70}) {
+        for (const Point at : {Point{-5, -4}, Point{10, 8}, Point{0, 0}}) {
+            for (int mode = 0; mode <= 3; ++mode) {
+                for (int p : {1, 40, 128, 200, 255}) {
+                    auto canvas = DrawnCanvas(e, mode == 3 ? *alpha : *opaque, at.x, at.y, p, 20, 15, mode, &clip);
+                    EXPECT_TRUE(UntouchedOutside(*canvas, clip)) << "effect " << e << " mode " << mode << " phase " << p;
+                }
+            }
+        }
+    }
+}
+
+// The second half: partners draw each other's shape at 512 - p, the combs
+// their own, the rest nothing.
+TEST(StripEffects, SecondHalfOfThePhase) {
+    auto src = MakePicture(19, 13);
+    const auto same = [&](int a, int pa, int b, int pb) {
+        return DrawnCanvas(a, *src, 1, 1, pa, 21, 15)->pixels == DrawnCanvas(b, *src, 1, 1, pb, 21, 15)->pixels;
+    };
+    const int pairs[][2] = {{13, 16}, {16, 13}, {14, 15}, {15, 14}, {36, 37}, {39, 38}, {40, 41}, {43, 42},
+                            {17, 17}, {18, 18}, {19, 19}, {20, 20}};
+    for (const auto& pair : pairs) {
+        for (int p : {257, 300, 400, 511}) {
+            EXPECT_TRUE(same(pair[0], p, pair[1], 512 - p)) << pair[0] << " at " << p;
+        }
+    }
+    for (int e : {0, 2, 12, 28, 32, 46, 53, 69, 70}) {
+        EXPECT_TRUE(same(e, 300, e, 0)) << e;
+    }
+}
+
 }  // namespace

@@ -162,4 +162,38 @@ TEST(SweepEffects, ModesClipAndContract) {
     }
 }
 
+
+// Pictures partly off the canvas, every draw mode, a clip: nothing is drawn
+// outside the clip (the canvas is small, so pieces cut by the picture's or
+// the canvas's edges are exercised too; ASan checks the memory).
+TEST(SweepEffects, NothingLeavesTheClip) {
+    const Rect clip{2, 3, 17, 12};
+    auto opaque = MakePicture(23, 17);
+    auto alpha = MakePicture(23, 17, Argb8888);
+    for (int e : {71, 72, 73, 74, 75, 76, 77, 78, 79, 80, 81, 82}) {
+        for (const Point at : {Point{-5, -4}, Point{10, 8}, Point{0, 0}}) {
+            for (int mode = 0; mode <= 3; ++mode) {
+                for (int p : {1, 40, 128, 200, 255}) {
+                    auto canvas = DrawnCanvas(e, mode == 3 ? *alpha : *opaque, at.x, at.y, p, 20, 15, mode, &clip);
+                    EXPECT_TRUE(UntouchedOutside(*canvas, clip)) << "effect " << e << " mode " << mode << " phase " << p;
+                }
+            }
+        }
+    }
+}
+
+TEST(SweepEffects, SecondHalfOfThePhase) {
+    auto src = MakePicture(37, 20);
+    const auto same = [&](int a, int pa, int b, int pb) {
+        return DrawnCanvas(a, *src, 1, 1, pa, 40, 23)->pixels == DrawnCanvas(b, *src, 1, 1, pb, 40, 23)->pixels;
+    };
+    for (int p : {257, 300, 450}) {
+        for (int e : {71, 73, 75, 77}) {
+            EXPECT_TRUE(same(e, p, e + 1, 512 - p)) << e << " at " << p;
+            EXPECT_TRUE(same(e + 1, p, e, 512 - p)) << e + 1 << " at " << p;
+        }
+    }
+    for (int e : {79, 80, 81, 82}) EXPECT_TRUE(same(e, 300, e, 0)) << e;
+}
+
 }  // namespace

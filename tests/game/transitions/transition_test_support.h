@@ -162,3 +162,31 @@ private:
 };
 
 }  // namespace transtest
+
+#include "game/transitions/trans_blt.h"
+
+namespace transtest {
+
+// Effect e of src drawn at (x, y) at phase p (0..512, through the
+// dispatcher) on a fresh cw x ch canvas.
+inline std::unique_ptr<MemorySurface> DrawnCanvas(int e, MemorySurface& src, int x, int y, int p, int cw, int ch,
+                                                  int mode = 0, const Rect* clip = nullptr) {
+    auto canvas = MakeCanvas(cw, ch);
+    CTransBlt::Blt(e, canvas.get(), &src, x, y, p, mode, 128, clip);
+    return canvas;
+}
+
+// Every canvas pixel outside clip still shows kBackground.
+inline ::testing::AssertionResult UntouchedOutside(MemorySurface& canvas, const Rect& clip) {
+    int cw = 0, ch = 0;
+    canvas.GetSize(&cw, &ch);
+    for (int y = 0; y < ch; ++y)
+        for (int x = 0; x < cw; ++x) {
+            const bool inside = x >= clip.left && x < clip.right && y >= clip.top && y < clip.bottom;
+            if (!inside && (PixelAt(canvas, x, y) & 0xFFFFFF) != kBackground)
+                return ::testing::AssertionFailure() << "drawn outside the clip at (" << x << "," << y << ")";
+        }
+    return ::testing::AssertionSuccess();
+}
+
+}  // namespace transtest

@@ -169,4 +169,36 @@ TEST(WaveEffects, ModesClipAndContract) {
     }
 }
 
+
+// Pictures partly off the canvas, every draw mode, a clip: nothing is drawn
+// outside the clip (the canvas is small, so pieces cut by the picture's or
+// the canvas's edges are exercised too; ASan checks the memory).
+TEST(WaveEffects, NothingLeavesTheClip) {
+    const Rect clip{2, 3, 17, 12};
+    auto opaque = MakePicture(23, 17);
+    auto alpha = MakePicture(23, 17, Argb8888);
+    for (int e : {3, 4, 24, 25, 26, 27}) {
+        for (const Point at : {Point{-5, -4}, Point{10, 8}, Point{0, 0}}) {
+            for (int mode = 0; mode <= 3; ++mode) {
+                for (int p : {1, 40, 128, 200, 255}) {
+                    auto canvas = DrawnCanvas(e, mode == 3 ? *alpha : *opaque, at.x, at.y, p, 20, 15, mode, &clip);
+                    EXPECT_TRUE(UntouchedOutside(*canvas, clip)) << "effect " << e << " mode " << mode << " phase " << p;
+                }
+            }
+        }
+    }
+}
+
+TEST(WaveEffects, SecondHalfOfThePhase) {
+    auto src = MakePicture(19, 13);
+    const auto same = [&](int a, int pa, int b, int pb) {
+        return DrawnCanvas(a, *src, 1, 1, pa, 21, 15)->pixels == DrawnCanvas(b, *src, 1, 1, pb, 21, 15)->pixels;
+    };
+    for (int p : {257, 300, 450}) {
+        EXPECT_TRUE(same(26, p, 27, 512 - p)) << p;
+        EXPECT_TRUE(same(27, p, 26, 512 - p)) << p;
+    }
+    for (int e : {3, 4, 24, 25}) EXPECT_TRUE(same(e, 300, e, 0)) << e;
+}
+
 }  // namespace
