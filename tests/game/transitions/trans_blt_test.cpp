@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstdlib>
 #include <set>
 #include <utility>
 
@@ -210,6 +211,26 @@ TEST(TransBltTables, RandomTableIsTheGeneratorsFirst256ValuesAfterSeedZero) {
     CTransBlt::InitTables();
     EXPECT_EQ(crt::Rand(), expected);
     EXPECT_EQ(CTransBlt::RandTable(), table);
+}
+
+// The first build restarts the game's generator at seed 0 and leaves it after
+// the 256 numbers drawn; run in a fresh process so that this is the first.
+TEST(TransBltTablesDeathTest, FirstBuildReseedsTheGeneratorOnce) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            crt::Srand(99);
+            CTransBlt::InitTables();
+            std::uint32_t state = 0;
+            for (int i = 0; i < 257; ++i) state = state * 214013u + 2531011u;
+            const bool continued = crt::Rand() == static_cast<int>((state >> 16) & 0x7fff);
+            crt::Srand(99);
+            const int first = crt::Rand();
+            crt::Srand(99);
+            CTransBlt::InitTables();
+            std::exit(continued && crt::Rand() == first ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(TransBltTables, SinTableIsTheSharedCosine) {
