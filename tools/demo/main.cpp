@@ -82,14 +82,16 @@ Bytes MakeBmp(int width, int height, Pixel pixel) {
     return out;
 }
 
-// The arrow cursor: black (0) is the colour key, so the outline is a dark
-// grey that stays non-zero at 16 bits per pixel.
+// The arrow cursor. A loaded picture takes the colour of its top-left pixel
+// as its colour key, so the arrow starts one column in and leaves that pixel
+// black (0); the outline is a dark grey that stays non-zero at 16 bits per
+// pixel and so is drawn.
 Bytes MakeCursor() {
     static const char* const kArrow[] = {
-        "X",           "XX",          "X.X",         "X..X",        "X...X",        "X....X",
-        "X.....X",     "X......X",    "X.......X",   "X........X",  "X.........X",  "X......XXXXX",
-        "X...X..X",    "X..XX..X",    "X.X  X..X",   "XX   X..X",   "X     X..X",   "      X..X",
-        "       X..X", "       XXX",
+        " X",           " XX",          " X.X",         " X..X",        " X...X",        " X....X",
+        " X.....X",     " X......X",    " X.......X",   " X........X",  " X.........X",  " X......XXXXX",
+        " X...X..X",    " X..XX..X",    " X.X  X..X",   " XX   X..X",   " X     X..X",   "       X..X",
+        "        X..X", "        XXX",
     };
     constexpr int kRows = sizeof kArrow / sizeof kArrow[0];
     return MakeBmp(32, 32, [](int x, int y) -> std::uint32_t {

@@ -1,0 +1,270 @@
+"""The built game in a real window on a virtual X server, and what that
+server shows.
+
+Xvfb keeps its screen as an XWD file (-fbdir) that always holds what is on
+screen, so a check reads the screen at any moment without a screenshot tool.
+The screen is 640 x 480, the game's window size: the centred window covers it
+exactly and the X pointer starts at its centre, (320, 240) in the picture.
+
+Every run gets a folder of its own under BUILD/e2e/NAME with the demo content
+and the game hard-linked in under a path no other test starts: the game's
+single-instance lock is named after its executable's path, so runs of other
+tests (and the other build) never hold it.
+"""
+
+import array
+import os
+import select
+import shutil
+import struct
+import subprocess
+import sys
+import time
+import zlib
+
+SKIP = 77  # CTest's SKIP_RETURN_CODE for these checks
+WIDTH, HEIGHT = 640, 480
+POINTER = (WIDTH // 2, HEIGHT // 2)
+
+
+class CheckFailed(Exception):
+    pass
+
+
+def require_xvfb():
+    if shutil.which('Xvfb') is None:
+        print('skipped: Xvfb is not installed (scripts/deps installs it)')
+        sys.exit(SKIP)
+
+
+def run_check(main):
+    """Runs main(), turning a failed check into a message and status 1."""
+    try:
+        main()
+    except CheckFailed as failure:
+        print(f'FAILED: {failure}', file=sys.stderr)
+        sys.exit(1)
+
+
+class Frame:
+    """One reading of the screen: pixels as 0xRRGGBB, row by row."""
+
+    def __init__(self, width, height, pixels):
+        self.width, self.height, self.pixels = width, height, pixels
+
+    def at(self, x, y):
+        return self.pixels[y * self.width + x]
+
+    def save_png(self, path):
+        rows = bytearray()
+        for y in range(self.height):
+            rows.append(0)
+            for p in self.pixels[y * self.width:(y + 1) * self.width]:
+                rows += bytes((p >> 16, (p >> 8) & 0xFF, p & 0xFF))
+
+        def chunk(kind, data):
+            return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+
+        header = struct.pack('>IIBBBBB', self.width, self.height, 8, 2, 0, 0, 0)
+        with open(path, 'wb') as out:
+            out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', header) + chunk(b'IDAT', zlib.compress(bytes(rows)))
+                      + chunk(b'IEND', b''))
+
+
+class Screen:
+    """An Xvfb server with one 640 x 480 screen of 24-bit colour."""
+
+    def __init__(self, folder):
+        self.buffer = os.path.join(folder, 'Xvfb_screen0')
+        self.log = open(os.path.join(folder, 'xvfb.log'), 'wb')
+        # -displayfd: the server picks a free display itself and writes its
+        # number once it accepts clients, so there is neither a race for a
+        # display number nor a wait of a guessed length.
+        read, write = os.pipe()
+        self.process = subprocess.Popen(
+            ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{WIDTH}x{HEIGHT}x24', '-fbdir', folder,
+             '-nolisten', 'tcp'], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+        os.close(write)
+        number = b''
+        deadline = time.monotonic() + 30
+        while not number.endswith(b'\n') and time.monotonic() < deadline:
+            ready, _, _ = select.select([read], [], [], deadline - time.monotonic())
+            if not ready:
+                break
+            got = os.read(read, 16)
+            if not got:
+                break
+            number += got
+        os.close(read)
+        if not number.strip():
+            self.close()
+            raise CheckFailed(f'Xvfb did not start (see {self.log.name})')
+        self.display = ':' + number.decode().strip()
+
+    def frame(self):
+        with open(self.buffer, 'rb') as f:
+            data = f.read()
+        (header_size, _, _, _, width, height, _, _, _, _, _, bits_per_pixel, bytes_per_line, _, _, _, _, _, _,
+         colours, _, _, _, _, _) = struct.unpack('>25I', data[:100])
+        if bits_per_pixel != 32:
+            raise CheckFailed(f'unexpected screen depth {bits_per_pixel}')
+        start = header_size + 12 * colours
+        pixels = array.array('I')
+        for y in range(height):
+            row = start + y * bytes_per_line
+            pixels.frombytes(data[row:row + 4 * width])
+        if sys.byteorder != 'little':
+            pixels.byteswap()
+        return Frame(width, height, [p & 0xFFFFFF for p in pixels])
+
+    def close(self):
+        if self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+
+class Game:
+    """The folder of one check: the game linked in, and folders to run it in."""
+
+    def __init__(self, build, name):
+        build = os.path.abspath(build)
+        bin_dir = os.path.join(build, 'bin')
+        self.demo = os.path.join(build, 'demo')
+        if not os.access(os.path.join(bin_dir, 'morvel'), os.X_OK):
+            raise CheckFailed(f'no game in {bin_dir}: build first')
+        if not os.path.isfile(os.path.join(self.demo, 'interface.dat')):
+            raise CheckFailed(f'no demo content in {self.demo}')
+        self.folder = os.path.join(build, 'e2e', name)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        own_bin = os.path.join(self.folder, 'bin')
+        os.makedirs(own_bin)
+        # The game and the plug-ins it loads from its own folder.
+        for entry in os.listdir(bin_dir):
+            if entry == 'morvel' or entry.endswith('.so'):
+                source, target = os.path.join(bin_dir, entry), os.path.join(own_bin, entry)
+                try:
+                    os.link(source, target)
+                except OSError:
+                    shutil.copy2(source, target)
+        self.executable = os.path.join(own_bin, 'morvel')
+        self.children = []
+
+    def content_folder(self, name):
+        """A fresh copy of the demo content to run in."""
+        folder = os.path.join(self.folder, name)
+        shutil.copytree(self.demo, folder)
+        return folder
+
+    def start(self, screen, folder, frames):
+        env = dict(os.environ, DISPLAY=screen.display, MORVEL_PLATFORM='sdl', MORVEL_FRAMES=str(frames),
+                   SDL_AUDIODRIVER='dummy')
+        env.pop('MORVEL_INPUT', None)
+        env.pop('MORVEL_DUMP', None)
+        log = open(os.path.join(folder, 'game.log'), 'wb')
+        process = subprocess.Popen([self.executable], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=log,
+                                   stderr=subprocess.STDOUT)
+        log.close()
+        self.children.append(process)
+        return process
+
+    def close(self):
+        for process in self.children:
+            if process.poll() is None:
+                process.kill()
+                process.wait()
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *_):
+        self.close()
+
+
+def log_of(folder):
+    with open(os.path.join(folder, 'game.log'), 'rb') as f:
+        return f.read().decode('utf-8', 'replace').strip() or '(nothing)'
+
+
+def wait_for(screen, condition, alive, seconds, what):
+    """Reads the screen until condition(frame) holds; fails when a process in
+    `alive` ends first or after `seconds`. Returns the frame."""
+    deadline = time.monotonic() + seconds
+    while True:
+        frame = screen.frame()
+        if condition(frame):
+            return frame
+        for process in alive:
+            if process.poll() is not None:
+                raise CheckFailed(f'{what}: the game ended (status {process.returncode}) first')
+        if time.monotonic() > deadline:
+            raise CheckFailed(f'{what}: not seen within {seconds} s')
+        time.sleep(0.02)
+
+
+def finish(process, seconds):
+    try:
+        return process.wait(seconds)
+    except subprocess.TimeoutExpired:
+        raise CheckFailed(f'the game did not end within {seconds} s')
+
+
+# What the demo content shows -------------------------------------------------
+
+# The scene after the startup scene is a placeholder: white text on a grey
+# band, drawn at (40, 216); the band starts a few pixels in (the text
+# surface's margin).
+BAND = 0x404040
+BAND_ORIGIN = (40, 216)
+
+# The demo's cursor picture, drawn with its top-left corner at the mouse
+# position: X the dark grey outline, . the white body, the rest transparent.
+ARROW = [
+    ' X', ' XX', ' X.X', ' X..X', ' X...X', ' X....X', ' X.....X', ' X......X', ' X.......X', ' X........X',
+    ' X.........X', ' X......XXXXX', ' X...X..X', ' X..XX..X', ' X.X  X..X', ' XX   X..X', ' X     X..X',
+    '       X..X', '        X..X', '        XXX',
+]
+ARROW_COLOURS = {'X': 0x202020, '.': 0xFFFFFF}
+
+
+def placeholder_problem(frame):
+    """None when the placeholder's label is on screen, else what is wrong."""
+    band = [i for i, p in enumerate(frame.pixels) if p == BAND]
+    if len(band) < 2000:
+        return f'the placeholder label is not on screen ({len(band)} pixels of its band)'
+    left = min(i % frame.width for i in band)
+    top = band[0] // frame.width
+    right = max(i % frame.width for i in band)
+    bottom = band[-1] // frame.width
+    if not (0 <= left - BAND_ORIGIN[0] <= 8 and 0 <= top - BAND_ORIGIN[1] <= 8):
+        return f'the label band starts at {(left, top)}, not just inside {BAND_ORIGIN}'
+    text = sum(1 for y in range(top, bottom + 1) for x in range(left, right + 1)
+               if frame.at(x, y) & 0xF0F0F0 == 0xF0F0F0)
+    if text < 100:
+        return f'the label band holds no text ({text} white pixels)'
+    return None
+
+
+def cursor_problem(frame, at=POINTER):
+    """None when the demo's cursor is drawn whole at `at`, else what is wrong."""
+    wrong = 0
+    for dy, row in enumerate(ARROW):
+        for dx, c in enumerate(row):
+            if c in ARROW_COLOURS and frame.at(at[0] + dx, at[1] + dy) != ARROW_COLOURS[c]:
+                wrong += 1
+    if wrong == 0:
+        return None
+    total = sum(c in ARROW_COLOURS for row in ARROW for c in row)
+    outline = sum(1 for p in frame.pixels if p == ARROW_COLOURS['X'])
+    return (f'the cursor is not drawn at the mouse position {at}: {wrong} of its {total} pixels differ '
+            f'({outline} outline-coloured pixels on the whole screen)')
