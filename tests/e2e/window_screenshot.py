@@ -13,7 +13,10 @@ sys.dont_write_bytecode = True  # no cache beside the sources
 from xvfb_game import (CheckFailed, Game, Screen, cursor_problem, finish, log_of, placeholder_problem,
                        require_xvfb, run_check, wait_for)
 
-FRAMES = 60  # two seconds of frames: the screen is read while they run
+# Five seconds of frames: the screen is read while they run. A slow start
+# (a sanitizer build, a busy machine) makes the first frames late, and late
+# frames are not drawn, so the run leaves room for those.
+FRAMES = 150
 
 
 def main():

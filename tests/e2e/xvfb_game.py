@@ -171,6 +171,12 @@ class Game:
                    SDL_AUDIODRIVER='dummy')
         env.pop('MORVEL_INPUT', None)
         env.pop('MORVEL_DUMP', None)
+        # Under AddressSanitizer: the libraries behind a real window (the
+        # session bus client, the GL driver) leave a few blocks at exit, not
+        # in every run, that the leak checker cannot trace to a caller. The
+        # game's own code runs the same frames leak-checked in the headless
+        # tests; here the leak check is off, every other check stays.
+        env['ASAN_OPTIONS'] = ':'.join(filter(None, [env.get('ASAN_OPTIONS'), 'detect_leaks=0']))
         log = open(os.path.join(folder, 'game.log'), 'wb')
         process = subprocess.Popen([self.executable], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=log,
                                    stderr=subprocess.STDOUT)
