@@ -70,6 +70,9 @@ int Dispatch(const TransEffectTable& table, int effect, CSurface* dst, CSurface*
         return registry[index]->Blt(dst, src, x, y, phase, mode, alpha, clip);
     }
     if (effect >= CTransBlt::kEffectCount) return 1;
+    // A picture that was never made draws nothing rather than reaching an
+    // effect that reads its size.
+    if (!dst || !src) return 1;
     if (phase >= 257) {
         switch (kFoldRules[effect]) {
             case 'S': phase = 512 - phase; break;

@@ -42,8 +42,9 @@ class CTransBlt {
 public:
     static constexpr int kEffectCount = 83;
 
-    // 1 for an effect number of 83 or more, or a negative one without a
-    // registered object; else the effect's result.
+    // 1 for an effect number of 83 or more, a negative one without a
+    // registered object, or a built-in effect without dst or src (nothing is
+    // drawn); else the effect's result.
     static int Blt(int effect, CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha,
                    const Rect* clip);
 

@@ -46,8 +46,9 @@ const TransEffectTable& Recorders() {
 // Calls the dispatcher over the recording table; {effect called, phase
 // given}, or {-1, result} when nothing was called.
 std::pair<int, int> Folded(int effect, int phase) {
+    static RecordingSurface dst, src;
     seen = Seen{};
-    const int result = trans::Dispatch(Recorders(), effect, nullptr, nullptr, 0, 0, phase, 0, 255, nullptr);
+    const int result = trans::Dispatch(Recorders(), effect, &dst, &src, 0, 0, phase, 0, 255, nullptr);
     if (seen.calls == 0) return {-1, result};
     EXPECT_EQ(result, 1000 + seen.effect);
     return {seen.effect, seen.phase};
@@ -124,15 +125,26 @@ TEST(TransBltDispatch, NumbersWithoutEffectReturnOneAndCallNothing) {
     for (int effect : {83, 84, 1000, INT_MAX, -1, -2, INT_MIN}) {
         EXPECT_EQ(Folded(effect, 128), std::make_pair(-1, 1)) << effect;
     }
+    RecordingSurface dst, src;
     TransEffectTable holes = Recorders();
     holes[20] = nullptr;
     seen = Seen{};
-    EXPECT_EQ(trans::Dispatch(holes, 20, nullptr, nullptr, 0, 0, 128, 0, 255, nullptr), 1);
+    EXPECT_EQ(trans::Dispatch(holes, 20, &dst, &src, 0, 0, 128, 0, 255, nullptr), 1);
     EXPECT_EQ(seen.calls, 0);
     // Through the partner rule into a missing entry as well.
     holes[9] = nullptr;
-    EXPECT_EQ(trans::Dispatch(holes, 8, nullptr, nullptr, 0, 0, 300, 0, 255, nullptr), 1);
+    EXPECT_EQ(trans::Dispatch(holes, 8, &dst, &src, 0, 0, 300, 0, 255, nullptr), 1);
     EXPECT_EQ(seen.calls, 0);
+}
+
+TEST(TransBltDispatch, MissingSurfacesReachNoEffect) {
+    RecordingSurface surface;
+    seen = Seen{};
+    EXPECT_EQ(trans::Dispatch(Recorders(), 5, nullptr, &surface, 0, 0, 128, 0, 255, nullptr), 1);
+    EXPECT_EQ(trans::Dispatch(Recorders(), 5, &surface, nullptr, 0, 0, 256, 0, 255, nullptr), 1);
+    EXPECT_EQ(CTransBlt::Blt(46, &surface, nullptr, 0, 0, 128, 0, 255, nullptr), 1);
+    EXPECT_EQ(seen.calls, 0);
+    EXPECT_TRUE(surface.calls.empty());
 }
 
 class RecordingEffect : public CTransEffect {
