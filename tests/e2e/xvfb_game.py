@@ -168,7 +168,8 @@ class Game:
 
     def start(self, screen, folder, frames):
         env = dict(os.environ, DISPLAY=screen.display, MORVEL_PLATFORM='sdl', MORVEL_FRAMES=str(frames),
-                   SDL_AUDIODRIVER='dummy')
+                   SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
+        env.pop('WAYLAND_DISPLAY', None)
         env.pop('MORVEL_INPUT', None)
         env.pop('MORVEL_DUMP', None)
         # Under AddressSanitizer: the libraries behind a real window (the

@@ -2,6 +2,8 @@
 // start writes the system data, the next one loads it back, a window close
 // ends the run with status 0, and a second copy started meanwhile ends at once.
 // One test, because every run shares the executable's single-instance lock.
+// That the second copy also brings the first copy's window to the front is
+// seen on a real window, by tests/e2e/window_raise.py.
 
 #include <fcntl.h>
 #include <signal.h>
