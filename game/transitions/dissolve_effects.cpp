@@ -8,25 +8,16 @@
 #include <cmath>
 
 #include "frame/crt_random.h"
+#include "game/transitions/partial_effect.h"
 #include "game/transitions/trans_blt.h"
 #include "graphics/surface.h"
 
 namespace {
 
-// Every partial draw starts the same way: done at phase < 1 or >= 256, and
-// nothing to draw (nor random numbers to spend) in a mode outside 0..3.
-bool Finished(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
-              int* result) {
-    if (trans::WholeOrNothing(dst, src, x, y, phase, mode, alpha, clip, result)) return true;
-    *result = 0;
-    return mode < 0 || mode > 3;
-}
-
-// The block at (bx, by) of nominal size bw x bh, shortened at the picture's
-// right and bottom edges.
-Rect Block(int bx, int by, int bw, int bh, int w, int h) {
-    return Rect{bx, by, std::min(bx + bw, w), std::min(by + bh, h)};
-}
+// Partial drawing starts as every effect's does; a mode outside 0..3 draws
+// nothing and spends no random numbers.
+using trans::Block;
+using trans::Finished;
 
 int Rand8() { return crt::Rand() & 255; }
 

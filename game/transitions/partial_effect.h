@@ -2,6 +2,8 @@
 // The common start of the geometric effects: the contract's nothing / whole
 // steps, then the source size for the partial drawing.
 
+#include <algorithm>
+
 #include "game/transitions/trans_blt.h"
 #include "graphics/surface.h"
 
@@ -22,6 +24,20 @@ inline bool PartialSetup(CSurface* dst, CSurface* src, int x, int y, int phase, 
     *h = 0;
     src->GetSize(w, h);
     return *w <= 0 || *h <= 0;
+}
+
+// The contract's first steps alone, for effects that read the size later:
+// true when nothing more is to be drawn (*result holds the result).
+inline bool Finished(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
+                     int* result) {
+    int w = 0, h = 0;
+    return PartialSetup(dst, src, x, y, phase, mode, alpha, clip, result, &w, &h);
+}
+
+// The block at (bx, by) of nominal size bw x bh, shortened at the picture's
+// right and bottom edges.
+inline Rect Block(int bx, int by, int bw, int bh, int w, int h) {
+    return Rect{bx, by, std::min(bx + bw, w), std::min(by + bh, h)};
 }
 
 }  // namespace trans

@@ -12,6 +12,7 @@
 
 #include "frame/sin_table.h"
 #include "game/transitions/mul_div.h"
+#include "game/transitions/partial_effect.h"
 #include "game/transitions/trans_blt.h"
 #include "graphics/general_blt.h"
 #include "graphics/surface.h"
@@ -21,16 +22,10 @@ namespace {
 
 using std::int64_t;
 
-bool Finished(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
-              int* result) {
-    if (trans::WholeOrNothing(dst, src, x, y, phase, mode, alpha, clip, result)) return true;
-    *result = 0;
-    return mode < 0 || mode > 3;
-}
-
-Rect Block(int bx, int by, int bw, int bh, int w, int h) {
-    return Rect{bx, by, std::min(bx + bw, w), std::min(by + bh, h)};
-}
+// Partial drawing starts as every effect's does; a mode outside 0..3 draws
+// nothing and spends no random numbers.
+using trans::Block;
+using trans::Finished;
 
 struct Picture {
     int w = 0;
