@@ -107,6 +107,7 @@ void Scribble(CSurface& s, std::uint32_t seed) {
 std::vector<std::uint8_t> RawPixels(CSurface& s) {
     CSurfaceInfo* info = s.GetSurfaceInfo();
     std::vector<std::uint8_t> bytes;
+    if (!info->hasMemory || !info->bits) return bytes;  // no pixels: nothing to compare
     const int rowBytes = info->width * info->GetBytesPerPixel();
     for (int y = 0; y < info->height; ++y) {
         const std::uint8_t* row = info->PixelAddress(0, y);
@@ -141,13 +142,18 @@ TEST_F(TempFileTest, PixelsComeBackExactlyAndTheFileGoes) {
             EXPECT_TRUE(TempFiles().empty()) << type;
 
             // Remove runs once: neither a second call nor the destructor
-            // touches the plane again.
+            // reads or deletes the file again, even when the name is in use
+            // once more.
             Scribble(*plane, 7);
             const std::vector<std::uint8_t> later = RawPixels(*plane);
+            folder_.Write("tmp/" + files[0], MakeBmp(13, 7, std::vector<std::uint32_t>(91, 0x102030)));
             EXPECT_EQ(backup.Remove(), 0);
             EXPECT_EQ(RawPixels(*plane), later);
         }
+        EXPECT_EQ(RawPixels(*plane).size(), before.size());
         EXPECT_NE(RawPixels(*plane), before) << "the destructor restored a second time";
+        EXPECT_EQ(TempFiles().size(), 1u) << "the new file with the old name was deleted";
+        for (const std::string& left : TempFiles()) std::remove(folder_.Host("tmp/" + left).c_str());
         CThreadLocalPlaneFactory.ReleaseThread();
     }
 }
