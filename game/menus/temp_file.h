@@ -5,9 +5,9 @@
 // their own files, but a composed plane (a darkened background, a screen
 // capture) has no file, so it is saved here first and put back afterwards.
 //
-// The file is a 24-bit bitmap: colours come back exactly for 16- and 32-bit
-// planes; a plane with an alpha channel keeps its pixel format but comes
-// back fully opaque.
+// The file is a 24-bit bitmap: the colours of a plane come back exactly; a
+// plane with an alpha channel keeps its pixel format but comes back fully
+// opaque.
 //
 // Failures are not fatal to the caller: when the backup cannot be made the
 // plane is left as it is, and when the file cannot be read back the plane
