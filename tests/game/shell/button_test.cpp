@@ -10,22 +10,6 @@
 
 namespace {
 
-// A mouse whose position, buttons and guard time the test sets for each frame.
-class ScriptedMouse : public CMouse {
-public:
-    int GetInfo(int* px, int* py, int* pbuttons) override {
-        *px = x, *py = y, *pbuttons = buttons;
-        return 0;
-    }
-    bool IsGuard() override { return guard; }
-    void ResetButton() override { ++consumed; }
-
-    int x = 0, y = 0, buttons = 0;
-    bool guard = false;
-    int consumed = 0;
-};
-
-constexpr int kLeft = 2;  // bit 1 of the button word
 
 // Four pictures 10 x 10 drawn by buttons placed at (100, 100).
 class ButtonTest : public ::testing::Test {

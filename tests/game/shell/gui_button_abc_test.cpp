@@ -14,19 +14,6 @@
 
 namespace {
 
-class ScriptedMouse : public CMouse {
-public:
-    int GetInfo(int* px, int* py, int* pbuttons) override {
-        *px = x, *py = y, *pbuttons = buttons;
-        return 0;
-    }
-    bool IsGuard() override { return false; }
-    void ResetButton() override {}
-
-    int x = 0, y = 0, buttons = 0;
-};
-
-constexpr int kLeft = 2;  // bit 1 of the button word
 constexpr int kIn = 105, kOut = 300;
 
 class MarkXOwner : public IMarkXOwner {

@@ -1,15 +1,34 @@
 #pragma once
 // Helpers of the GUI part tests: a folder of small pictures with a list file,
-// a plane factory bound to the test's thread, and surfaces that record what
-// is drawn on them.
+// a plane factory bound to the test's thread, surfaces that record what is
+// drawn on them, and a mouse the test moves frame by frame.
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "frame/mouse.h"
 #include "graphics/plane.h"
 #include "graphics/surface.h"
 #include "tests/graphics/image_test_support.h"
+
+// A mouse whose position, buttons and guard time the test sets for each frame;
+// it counts the clicks a part used up.
+class ScriptedMouse : public CMouse {
+public:
+    int GetInfo(int* px, int* py, int* pbuttons) override {
+        *px = x, *py = y, *pbuttons = buttons;
+        return 0;
+    }
+    bool IsGuard() override { return guard; }
+    void ResetButton() override { ++consumed; }
+
+    int x = 0, y = 0, buttons = 0;
+    bool guard = false;
+    int consumed = 0;
+};
+
+constexpr int kLeft = 2;  // bit 1 of the button word
 
 // Binds a 32-bit screen's plane factory to the thread for the test's life.
 class BoundScreen {
