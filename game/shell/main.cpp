@@ -4,6 +4,7 @@
 #include "frame/dll_manager.h"
 #include "frame/single_instance.h"
 #include "frame/thread_manager.h"
+#include "game/scenes/scene_table.h"
 #include "game/shell/game_app.h"
 
 namespace {
@@ -11,6 +12,7 @@ constexpr const char* kVorbisPlugin = "teskogg.dll";
 }
 
 int main(int argc, char** argv) {
+    RegisterGameScenes();
     // Without the plug-in the game runs all the same, only without Ogg sound.
     GetDllManager()->LoadDLL(kVorbisPlugin);
     {
