@@ -1,7 +1,13 @@
 #include "game/scenes/scene_table.h"
 
+#include "game/scenes/sample_scene.h"
+#include "game/scenes/scene_test_menu_scene.h"
+#include "game/scenes/talk_test_scene.h"
 #include "game/shell/scene_factory.h"
 
 void RegisterGameScenes() {
     // One line per built scene, in scene-number order.
+    CSceneFactory::Register(CSampleScene::kSceneNo, [] { return new CSampleScene; });
+    CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
+    CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });
 }

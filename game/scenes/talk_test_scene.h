@@ -1,0 +1,46 @@
+#pragma once
+// Scene 36: a text-layout test. It shows the picture "data/Talk.jpg" and lays
+// the first message of the HTML text "data/out.html" over it. Space lays the
+// current message out again; Enter goes back to the start of the text and
+// lays out the first message. Neither moves on, and the scene never ends by
+// itself. It reads no creation message and uses no part group.
+
+#include <memory>
+#include <string>
+
+#include "frame/file.h"
+#include "game/engine/text_source.h"
+#include "game/shell/scenario_text_renderer.h"
+#include "game/shell/scene_base.h"
+#include "graphics/plane.h"
+
+class CTalkTestScene : public CScene {
+public:
+    static constexpr int kSceneNo = 36;
+    static constexpr const char* kPictureName = "data/Talk.jpg";
+    static constexpr const char* kTextName = "data/out.html";
+    // Virtual keys: 5 space, 6 Enter (the default bindings).
+    static constexpr int kRelayoutKey = 5;
+    static constexpr int kRestartKey = 6;
+
+    void OnInit() override;
+    void OnMove(CPlane* target) override;
+    void OnDraw(CPlane* target) override;
+
+    // What the last layout returned (the text object's Layout result).
+    int GetLastLayout() const { return lastLayout_; }
+    CScenarioTextRenderer* GetText() const { return m_text.get(); }
+    bool HasPicture() const;
+
+private:
+    void LayOut();
+
+    CPlane m_picture{smart_ptr<CSurface>()};
+    std::unique_ptr<CFile> m_file;
+    // The file's bytes with a closing 0 byte: the text source points into it
+    // and reads up to that byte.
+    std::string m_textBytes;
+    CTextSource m_textSource;
+    std::unique_ptr<CScenarioTextRenderer> m_text;
+    int lastLayout_ = -1;
+};
