@@ -4,8 +4,7 @@
 // routing opens the title. A left click skips it once the system data has
 // been saved, and during the fade-out any left click does.
 
-#include <cstdint>
-
+#include "game/scenes/fade_machine.h"
 #include "game/shell/scene_base.h"
 #include "graphics/plane.h"
 
@@ -18,13 +17,13 @@ public:
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;
 
-    int GetState() const { return m_state; }
-    int GetFrame() const { return m_frame; }
-    int GetLevel() const { return m_level; }
+    int GetState() const { return m_fade.GetState(); }
+    int GetFrame() const { return m_fade.GetFrame(); }
+    int GetLevel() const { return m_fade.GetLevel(); }
 
 private:
-    std::int32_t m_state = 0;
-    std::int32_t m_frame = 0;
-    std::int32_t m_level = 0;
+    // Frames per state {start, fade in, hold, fade out, end}.
+    static constexpr int kDurations[5] = {1, 60, 90, 60, 1};
+    CFadeMachine m_fade{kDurations[1], kDurations[2], kDurations[3]};
     CPlane m_plane{smart_ptr<CSurface>()};
 };

@@ -13,6 +13,7 @@
 
 #include "frame/scene_control.h"
 #include "game/scenes/logo_scene.h"
+#include "game/scenes/scene_table.h"
 #include "game/scenes/warning_scene.h"
 #include "game/shell/game_data.h"
 #include "game/shell/game_main.h"
@@ -44,8 +45,7 @@ public:
         factory.Add(new CSceneFactory(&main));
         control.Add(new CSceneControl);
         control->SetSceneFactory(factory);
-        CSceneFactory::Register(kLogo, [] { return static_cast<CScene*>(new CTitleLogoScene); });
-        CSceneFactory::Register(kWarning, [] { return static_cast<CScene*>(new CWarningScene); });
+        RegisterGameScenes();  // the game's own makers, as the entry point installs them
     }
     ~SceneRig() {
         CSceneFactory::Register(kLogo, nullptr);
