@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The game in a real window on a virtual X server: the window shows the
-placeholder of the scene after the startup scene and the software cursor at
-the mouse position, and MORVEL_FRAMES ends the run by itself with status 0.
+logo scene, the first scene after the startup scene, and the software cursor
+at the mouse position, and MORVEL_FRAMES ends the run by itself with status 0.
     tests/e2e/window_screenshot.py [BUILD_DIR]     (default: build)
 Leaves what it saw as BUILD_DIR/e2e/window_screenshot/screenshot.png.
 Status 77 (skipped) where Xvfb is not installed."""
@@ -10,12 +10,13 @@ import os
 import sys
 
 sys.dont_write_bytecode = True  # no cache beside the sources
-from xvfb_game import (CheckFailed, Game, Screen, cursor_problem, finish, log_of, placeholder_problem,
+from xvfb_game import (CheckFailed, Game, Screen, cursor_problem, finish, log_of, logo_problem,
                        require_xvfb, run_check, wait_for)
 
-# Five seconds of frames: the screen is read while they run. A slow start
-# (a sanitizer build, a busy machine) makes the first frames late, and late
-# frames are not drawn, so the run leaves room for those.
+# Five seconds of frames: the screen is read while they run. The logo is at
+# full level from frame 62 to the end of the run (its hold lasts to frame
+# 152). A slow start (a sanitizer build, a busy machine) makes the first
+# frames late, and late frames are not drawn, so the run leaves room for those.
 FRAMES = 150
 
 
@@ -28,7 +29,7 @@ def main():
         closest = []  # the screen with the fewest problems, for the message
 
         def problems(frame):
-            return [p for p in (placeholder_problem(frame), cursor_problem(frame)) if p]
+            return [p for p in (logo_problem(frame), cursor_problem(frame)) if p]
 
         def shown(frame):
             found = problems(frame)
@@ -37,7 +38,7 @@ def main():
             return not found
 
         try:
-            frame = wait_for(screen, shown, [process], 60, 'the placeholder and the cursor')
+            frame = wait_for(screen, shown, [process], 60, 'the logo and the cursor')
         except CheckFailed as failure:
             if closest:
                 closest[0].save_png(os.path.join(game.folder, 'screenshot.png'))
@@ -52,7 +53,7 @@ def main():
         save = os.path.join(folder, 'save', 'morvel.sav')
         if not os.path.isfile(save) or os.path.getsize(save) != 16384:
             raise CheckFailed('the game wrote no system data of 16384 bytes')
-    print('window screenshot: the placeholder and the cursor were shown; the run ended after its frames')
+    print('window screenshot: the logo and the cursor were shown; the run ended after its frames')
 
 
 if __name__ == '__main__':

@@ -228,9 +228,28 @@ def finish(process, seconds):
 
 # What the demo content shows -------------------------------------------------
 
-# The scene after the startup scene is a placeholder: white text on a grey
-# band, drawn at (40, 216); the band starts a few pixels in (the text
-# surface's margin).
+# The first scene is the logo: a plain background with the logo panel at
+# (192, 192), held at full level for three seconds after a two-second fade-in.
+# Points of known colour, none under the cursor at the pointer's position.
+LOGO_POINTS = [
+    ((100, 100), 0x202040, 'background'), ((600, 60), 0x202040, 'background'),
+    ((560, 400), 0x202040, 'background'), ((188, 240), 0x202040, 'background left of the logo'),
+    ((452, 240), 0x202040, 'background right of the logo'), ((240, 292), 0x202040, 'background below the logo'),
+    ((196, 196), 0xC0A060, 'logo plate'), ((444, 284), 0xC0A060, 'logo plate'),
+    ((240, 240), 0x802020, 'logo disc'), ((306, 218), 0x402000, 'logo bar'),
+]
+
+# The warning after it: black, an amber frame around a dark panel with an
+# amber exclamation mark.
+WARNING_POINTS = [
+    ((20, 20), 0x000000, 'black edge'), ((620, 460), 0x000000, 'black edge'),
+    ((84, 240), 0xE0A000, 'panel frame'), ((556, 240), 0xE0A000, 'panel frame'),
+    ((100, 140), 0x402000, 'panel'), ((320, 200), 0xE0A000, 'exclamation mark'),
+]
+
+# The scenes after them that are not built yet are placeholders: white text
+# on a grey band, drawn at (40, 216); the band starts a few pixels in (the
+# text surface's margin).
 BAND = 0x404040
 BAND_ORIGIN = (40, 216)
 
@@ -242,6 +261,32 @@ ARROW = [
     '       X..X', '        X..X', '        XXX',
 ]
 ARROW_COLOURS = {'X': 0x202020, '.': 0xFFFFFF}
+
+
+def points_problem(frame, points, what):
+    """None when every point has its colour, else what is wrong."""
+    wrong = [f'{name} at {at} is {frame.at(*at):06X}, not {colour:06X}' for at, colour, name in points
+             if frame.at(*at) != colour]
+    if not wrong:
+        return None
+    return f'{what} is not on screen ({len(wrong)} of {len(points)} points differ: {"; ".join(wrong[:3])})'
+
+
+def logo_problem(frame):
+    """None when the logo scene is on screen at full level, else what is wrong."""
+    return points_problem(frame, LOGO_POINTS, 'the logo')
+
+
+def warning_problem(frame):
+    """None when the warning scene is on screen at full level, else what is wrong."""
+    return points_problem(frame, WARNING_POINTS, 'the warning')
+
+
+def game_problem(frame):
+    """None when one of the game's first screens (logo, warning, the placeholder
+    of the title after them) is on screen, else what is wrong."""
+    found = [logo_problem(frame), warning_problem(frame), placeholder_problem(frame)]
+    return None if None in found else '; '.join(found)
 
 
 def placeholder_problem(frame):

@@ -120,6 +120,34 @@ Bytes MakeBackground(std::uint32_t top, std::uint32_t bottom) {
     });
 }
 
+// The logo screen: a plain dark background, and a logo panel of 256 x 96
+// (drawn at 192, 192): a gold plate with a dark red disc on the left and
+// three dark bars on the right. Colours whose channels are multiples of 0x20
+// come through 16-bit screens unchanged.
+Bytes MakeLogoBackground() { return MakeBmp(640, 480, [](int, int) -> std::uint32_t { return 0x202040; }); }
+
+Bytes MakeLogo() {
+    return MakeBmp(256, 96, [](int x, int y) -> std::uint32_t {
+        const int dx = x - 48, dy = y - 48;
+        if (dx * dx + dy * dy <= 32 * 32) return 0x802020;
+        if (x >= 104 && x < 240 && (y - 24) % 20 < 8 && y >= 24 && y < 80) return 0x402000;
+        return 0xC0A060;
+    });
+}
+
+// The warning screen: black, with an amber frame around a dark panel that
+// holds an amber exclamation mark.
+Bytes MakeWarning() {
+    return MakeBmp(640, 480, [](int x, int y) -> std::uint32_t {
+        const bool inPanel = x >= 80 && x < 560 && y >= 120 && y < 360;
+        if (!inPanel) return 0x000000;
+        const bool inside = x >= 88 && x < 552 && y >= 128 && y < 352;
+        if (!inside) return 0xE0A000;
+        const bool mark = x >= 308 && x < 332 && ((y >= 160 && y < 280) || (y >= 296 && y < 320));
+        return mark ? 0xE0A000 : 0x402000;
+    });
+}
+
 // A mono 16-bit PCM WAV of a few sine partials with a short fade at both ends.
 Bytes MakeTone(std::vector<double> frequencies, double seconds, double level) {
     constexpr std::uint32_t kRate = 22050;
@@ -177,6 +205,9 @@ int main(int argc, char** argv) {
     };
     const std::vector<Output> outputs = {
         {packed / "interface" / "cursor.bmp", MakeCursor()},
+        {packed / "interface" / "rogo" / "rogo_back.bmp", MakeLogoBackground()},
+        {packed / "interface" / "rogo" / "rogo.bmp", MakeLogo()},
+        {packed / "interface" / "keikoku" / "keikoku.bmp", MakeWarning()},
         {packed / "bg" / "bg_title.bmp", MakeBackground(0x203060, 0x8090D0)},
         {packed / "bg" / "bg_room.bmp", MakeBackground(0x604020, 0xD0B090)},
         {loose / "snd" / "se" / "se_click.wav", MakeTone({880.0}, 0.12, 0.5)},

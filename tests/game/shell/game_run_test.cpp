@@ -1,6 +1,7 @@
 // The built game run as a process on the demo content, headless: the first
 // start writes the system data, the next one loads it back, a window close
-// ends the run with status 0, and a second copy started meanwhile ends at once.
+// ends the run with status 0, a second copy started meanwhile ends at once,
+// and clicks skip the logo and the warning on the way to the title.
 // One test, because every run shares the executable's single-instance lock.
 // That the second copy also brings the first copy's window to the front is
 // seen on a real window, by tests/e2e/window_raise.py.
@@ -12,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -38,6 +40,41 @@ std::int32_t ValueAt(const std::string& bytes, int index) {
     return static_cast<std::int32_t>(v);
 }
 
+// The pixels (0xRRGGBB, top row first) of a 24-bit frame that the headless
+// display dumped; empty when it cannot be read.
+std::vector<std::uint32_t> DumpedFrame(const fs::path& path) {
+    const std::string bytes = Slurp(path);
+    if (bytes.size() < 54 || bytes[0] != 'B' || bytes[1] != 'M') return {};
+    auto at32 = [&](std::size_t i) {
+        std::uint32_t v = 0;
+        for (int k = 3; k >= 0; --k) v = (v << 8) | static_cast<unsigned char>(bytes[i + k]);
+        return v;
+    };
+    const std::uint32_t bits = at32(10), width = at32(18);
+    const std::int32_t height = static_cast<std::int32_t>(at32(22));
+    const std::uint32_t bpp = at32(28) & 0xFFFF;
+    if (bpp != 24 || width != 640 || (height != 480 && height != -480)) return {};
+    const std::size_t stride = (width * 3 + 3) & ~3u;
+    if (bytes.size() < bits + stride * 480) return {};
+    std::vector<std::uint32_t> out(640 * 480);
+    for (std::size_t y = 0; y < 480; ++y) {
+        const std::size_t row = bits + stride * (height > 0 ? 479 - y : y);
+        for (std::size_t x = 0; x < 640; ++x) {
+            const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + row + 3 * x);
+            out[y * 640 + x] = (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[1]) << 8) | p[0];
+        }
+    }
+    return out;
+}
+
+// The last frame dumped into a folder.
+std::vector<std::uint32_t> LastDumpedFrame(const fs::path& folder) {
+    fs::path last;
+    for (const auto& entry : fs::directory_iterator(folder))
+        if (last.empty() || entry.path().filename() > last.filename()) last = entry.path();
+    return last.empty() ? std::vector<std::uint32_t>() : DumpedFrame(last);
+}
+
 // Starts the game in `dir` with the given extra environment; its pid.
 pid_t Start(const fs::path& dir, const std::vector<std::string>& env) {
     const std::string game = (BinDir() / "morvel").string();
@@ -47,6 +84,7 @@ pid_t Start(const fs::path& dir, const std::vector<std::string>& env) {
         ::setenv("MORVEL_PLATFORM", "headless", 1);
         ::unsetenv("MORVEL_FRAMES");
         ::unsetenv("MORVEL_INPUT");
+        ::unsetenv("MORVEL_DUMP");
         for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 1);
@@ -136,12 +174,31 @@ TEST_F(GameRunTest, HeadlessRunsSaveLoadCloseAndSecondInstance) {
     EXPECT_EQ(Finish(first), 0);
     EXPECT_EQ(Slurp(save).size(), 16384u);
 
-    // Clicks walk the placeholder scenes on: each click ends exactly one
-    // scene, and the run still ends at its frame limit.
-    std::ofstream(dir / "click.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n"
-                                     << "20 button left down\n21 button left up\n";
-    const std::string clicks = "MORVEL_INPUT=" + (dir / "click.txt").string();
-    EXPECT_EQ(FinishWithin(Start(dir, {"MORVEL_FRAMES=40", clicks}), 20000), 0);
+    // Clicks walk the first scenes on (the system data is saved, so the logo
+    // and the warning may be skipped): each click ends exactly one scene, and
+    // the run still ends at its frame limit. One click leaves the warning on
+    // screen; two reach the title, still a placeholder with its grey label.
+    std::ofstream(dir / "click1.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n";
+    std::ofstream(dir / "click2.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n"
+                                      << "20 button left down\n21 button left up\n";
+    for (const int clicks : {1, 2}) {
+        const fs::path dump = dir / ("dump" + std::to_string(clicks));
+        fs::create_directories(dump);
+        const std::string input = "MORVEL_INPUT=" + (dir / ("click" + std::to_string(clicks) + ".txt")).string();
+        EXPECT_EQ(FinishWithin(Start(dir, {"MORVEL_FRAMES=40", input, "MORVEL_DUMP=" + dump.string()}), 20000), 0);
+        const std::vector<std::uint32_t> last = LastDumpedFrame(dump);
+        ASSERT_EQ(last.size(), 640u * 480u) << clicks << " clicks";
+        const auto band = std::count(last.begin(), last.end(), 0x404040u);
+        if (clicks == 1) {
+            EXPECT_LT(band, 2000) << "one click went past the warning";
+        } else {
+            EXPECT_GE(band, 2000) << "two clicks did not reach the title's placeholder";
+        }
+    }
+    // Before any click the logo's background is drawn whole.
+    const std::vector<std::uint32_t> logo = DumpedFrame(dir / "dump1" / "frame-000001.bmp");
+    ASSERT_EQ(logo.size(), 640u * 480u);
+    EXPECT_EQ(logo[100 * 640 + 600], 0x202040u) << "the logo's background is not on screen";
 }
 
 }  // namespace
