@@ -9,9 +9,9 @@
 
 void RegisterGameScenes() {
     // One line per built scene, in scene-number order.
+    CSceneFactory::Register(CSampleScene::kSceneNo, [] { return new CSampleScene; });
     CSceneFactory::Register(CTitleLogoScene::kSceneNo, [] { return new CTitleLogoScene; });
     CSceneFactory::Register(CWarningScene::kSceneNo, [] { return new CWarningScene; });
-    CSceneFactory::Register(CSampleScene::kSceneNo, [] { return new CSampleScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });
 }
