@@ -18,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "flat_jpeg.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -189,6 +191,19 @@ Bytes MakeText(std::initializer_list<const char*> lines) {
     return out;
 }
 
+// The talk test's picture: a dusk gradient in blocks, with a dark panel
+// where the text is laid over it. It is drawn with its colour key, the
+// colour of its top-left pixel, so that corner block is a green of its own.
+Bytes MakeTalkPicture() {
+    return MakeFlatBlockJpeg(640, 480, [](int bx, int by) -> std::uint32_t {
+        if (bx == 0 && by == 0) return 0x00FF00;
+        if (by >= 46 && by < 59 && bx >= 14 && bx < 76) return 0x181828;
+        const int t = by * 255 / 59;
+        return static_cast<std::uint32_t>(0x30 + t / 3) << 16 | static_cast<std::uint32_t>(0x40 + t / 4) << 8 |
+               static_cast<std::uint32_t>(0xA0 - t / 3);
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -238,6 +253,11 @@ int main(int argc, char** argv) {
         {loose / "cfg" / "se_list.txt",
          MakeText({"// 効果音", "snd\\se\\se_click.wav\tクリック", "snd\\se\\se_select.wav\t選択"})},
         {loose / "cfg" / "bgm_list.txt", MakeText({"// ＢＧＭ", "snd\\bgm\\bgm_title.wav\tタイトル"})},
+        // The text-layout test scene's picture and text.
+        {loose / "data" / "Talk.jpg", MakeTalkPicture()},
+        {loose / "data" / "out.html",
+         MakeText({"テキスト表示のテストです。<BR>スペースで同じ文を、エンターで最初の文を組み直します。<HR>",
+                   "二番目の文です。この画面では表示されません。<HR>"})},
     };
     for (const Output& output : outputs) {
         if (!WriteFile(output.path, output.data)) {
