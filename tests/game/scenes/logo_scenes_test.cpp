@@ -1,7 +1,7 @@
 // The logo and the warning, run as the game runs them: made by the scene
 // factory from their creation message, one mouse snapshot and one move and
 // draw per frame, on the thread of a headless application window whose mouse
-// the test clicks.
+// the test clicks (the shared scene harness).
 
 #include <gtest/gtest.h>
 
@@ -15,13 +15,9 @@
 #include "game/scenes/logo_scene.h"
 #include "game/scenes/scene_table.h"
 #include "game/scenes/warning_scene.h"
-#include "game/shell/game_data.h"
-#include "game/shell/game_main.h"
-#include "game/shell/scene_factory.h"
 #include "graphics/dib_surface.h"
-#include "tests/frame/app_thread.h"
 #include "tests/frame/file_test_support.h"
-#include "tests/game/shell/gui_test_support.h"
+#include "tests/game/scenes/scene_harness.h"
 
 namespace {
 
@@ -30,50 +26,41 @@ using platform::headless::MouseButton;
 constexpr int kLogo = CTitleLogoScene::kSceneNo;
 constexpr int kWarning = CWarningScene::kSceneNo;
 
-// One scene run from its creation message on a scene control of its own,
-// with the game data and the game main (for the mouse and the screen's plane
-// factory) that the startup scene would give it.
+// The shared scene harness with a frame count, clicks in chosen frames and
+// the system data's saved mark. The game's own scene makers are installed,
+// as the entry point installs them.
 class SceneRig {
 public:
-    explicit SceneRig(BodyFrame& frame) : frame_(frame) {
-        main.ApplyDisplayMode(0);  // a window, as at the start of the game
-        main.CreateMouse();
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
-        data.SetFlagTable(flags);
-        data.SetVarTable(vars);
-        factory.Add(new CSceneFactory(&main));
-        control.Add(new CSceneControl);
-        control->SetSceneFactory(factory);
-        RegisterGameScenes();  // the game's own makers, as the entry point installs them
+    explicit SceneRig(BodyFrame& frame) : harness(frame), data(harness.data), control(harness.control) {
+        RegisterGameScenes();
     }
     ~SceneRig() {
         CSceneFactory::Register(kLogo, nullptr);
         CSceneFactory::Register(kWarning, nullptr);
     }
 
-    void SetSaved(bool saved) { flags->At(128) = saved ? 1 : 0; }
+    void SetSaved(bool saved) { data.GetGameVars()->SetFlag(128, saved ? 1 : 0); }
+    // The game main's mouse, as the running scene reaches it.
+    CMouse& Mouse() { return *dynamic_cast<CScene&>(*control->GetScene()).GetGameMain()->GetMouse(); }
 
-    // Starts scene n with the message the routing gives it.
+    // Starts the scene that the message names, with that message.
     void Start(smart_ptr<CSerialize> message) {
-        factory->SetMessage(message);
+        harness.factory->SetMessage(message);
         std::int32_t n = -1;
         message->SetStoring(false);
         message->Serialize(n);
         control->CreateScene(n);
+        frames = 0;
     }
 
-    // One frame: the window's messages, the mouse snapshot, the move and,
-    // while the scene runs, the draw. A click goes down in this frame and up
-    // in the next.
+    // One frame drawn on `target`; a click goes down in this frame and up in
+    // the next.
     void Frame(CPlane& target, bool click = false) {
+        harness.target = target;
         if (click) platform::headless::PressMouseButton(MouseButton::Left, true);
-        frame_.PumpMessage();
-        main.GetMouse()->Flush();
+        harness.Frame();
         if (click) platform::headless::PressMouseButton(MouseButton::Left, false);
         ++frames;
-        control->OnMove(&target);
-        if (!control->IsEnd()) control->OnDraw(&target);
     }
 
     // Runs frames until the scene has returned (at most `limit`), clicking
@@ -86,37 +73,17 @@ public:
         return control->IsEnd() ? frames : -1;
     }
 
-    // The scene that the routing starts after the one that just returned.
-    int NextScene() {
-        smart_ptr<CSerialize> next = data.DispatchMessage(factory->GetMessage());
-        next->SetStoring(false);
-        std::int32_t n = -1;
-        next->Serialize(n);
-        return n;
-    }
-
-    CGameMain main;
-    CGameData data;
-    smart_ptr<CFlagTable> flags;
-    smart_ptr<CVarTable> vars;
-    smart_ptr<CSceneFactory> factory;
-    smart_ptr<CSceneControl> control;
+    SceneHarness harness;
+    CGameData& data;
+    smart_ptr<CSceneControl>& control;
     int frames = 0;
-
-private:
-    BodyFrame& frame_;
 };
 
-// Runs a test body on the application thread with a fresh rig; the rig goes
-// before the plane factory it bound is released.
+// Runs a test body on the application thread with a fresh rig.
 void WithRig(const std::function<void(SceneRig&)>& body) {
-    platform::headless::ResetDevices();
     RunOnAppThread([&](BodyFrame& frame) {
-        {
-            SceneRig rig(frame);
-            body(rig);
-        }
-        CThreadLocalPlaneFactory.ReleaseThread();
+        SceneRig rig(frame);
+        body(rig);
     });
 }
 
@@ -262,7 +229,7 @@ TEST(LogoScenes, AClickInTheMouseGuardTimeDoesNotSkip) {
         rig.Start(rig.data.MakeMessage(kLogo));
         rig.Frame(target);
         rig.Frame(target);
-        rig.main.GetMouse()->SetGuardTime(3);
+        rig.Mouse().SetGuardTime(3);
         EXPECT_EQ(rig.RunToReturn(target, {4}), 215);
     });
 }
@@ -279,17 +246,16 @@ TEST(LogoScenes, TheRoutingLeadsLogoToWarningToTitle) {
         rig.Start(message);
         ASSERT_NE(dynamic_cast<CTitleLogoScene*>(rig.control->GetScene().get()), nullptr);
         ASSERT_EQ(rig.RunToReturn(target), 215);
-        EXPECT_EQ(rig.factory->GetMessage().get(), message.get());
+        EXPECT_EQ(rig.harness.factory->GetMessage().get(), message.get());
         EXPECT_EQ(message->GetBuffer().size(), 12u) << "the logo wrote into its message";
-        ASSERT_EQ(rig.NextScene(), kWarning);
+        ASSERT_EQ(rig.harness.Routed(), kWarning);
 
-        message = rig.data.DispatchMessage(rig.factory->GetMessage());
+        message = rig.data.DispatchMessage(rig.harness.factory->GetMessage());
         rig.Start(message);
         ASSERT_NE(dynamic_cast<CWarningScene*>(rig.control->GetScene().get()), nullptr);
-        rig.frames = 0;
         ASSERT_EQ(rig.RunToReturn(target), 215);
         EXPECT_EQ(message->GetBuffer().size(), 12u) << "the warning wrote into its message";
-        EXPECT_EQ(rig.NextScene(), 5);
+        EXPECT_EQ(rig.harness.Routed(), 5);
     });
 }
 
@@ -343,7 +309,6 @@ TEST_F(LogoPictures, TheLogoSitsOnTheBackgroundAndTheWarningCoversTheScreen) {
         EXPECT_EQ(At(target, 208, 199), kBack);
         EXPECT_EQ(At(target, 207, 200), kBack);
 
-        rig.frames = 0;
         target = Screen();
         rig.Start(rig.data.MakeMessage(kWarning));
         RunTo(rig, target, 1);  // level 0 over a screen that is not cleared
@@ -359,7 +324,6 @@ TEST_F(LogoPictures, TheLogoSitsOnTheBackgroundAndTheWarningCoversTheScreen) {
 TEST_F(LogoPictures, MissingPicturesDrawNothingAndKeepTheTiming) {
     WithRig([](SceneRig& rig) {
         for (int scene : {kLogo, kWarning}) {
-            rig.frames = 0;
             CPlane target = Screen();
             rig.Start(rig.data.MakeMessage(scene));
             RunTo(rig, target, 100);
