@@ -9,32 +9,8 @@
 
 namespace {
 
-// A screen whose type the test changes; its primary is re-made each time.
-class SwitchingScreen : public CScreenBinding {
-public:
-    explicit SwitchingScreen(SurfaceType type) : type_(type), primary_(this) { primary_.CreatePrimary(0, 0); }
-    void Switch(SurfaceType type) {
-        type_ = type;
-        primary_.CreatePrimary(0, 0);
-        const std::vector<CDIBSurface*> listed = surfaces;
-        for (CDIBSurface* s : listed) results.push_back(s->OnDisplayChange());
-    }
-    CDIBSurface* GetPrimarySurface() override { return &primary_; }
-    int GetDisplayFormat(int* width, int* height, SurfaceType* type) override {
-        *width = 640, *height = 480, *type = type_;
-        return 0;
-    }
-    void AddSurface(CDIBSurface* s) override { surfaces.push_back(s); }
-    void RemoveSurface(CDIBSurface* s) override {
-        surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), s), surfaces.end());
-    }
-    std::vector<CDIBSurface*> surfaces;
-    std::vector<int> results;
-
-private:
-    SurfaceType type_;
-    CDIBSurface primary_;
-};
+// A screen whose pixel type the test switches.
+using SwitchingScreen = FakeScreen;
 
 std::uint32_t Pixel(CSurface& s, int x, int y) {
     std::uint32_t p = 0;

@@ -130,6 +130,15 @@ public:
         primary_.CreatePrimary(0, 0);
     }
 
+    // Changes the pixel type the way a display change does: the primary is
+    // re-made and every listed surface follows; their results are kept.
+    void Switch(SurfaceType type) {
+        type_ = type;
+        primary_.CreatePrimary(0, 0);
+        const std::vector<CDIBSurface*> listed = surfaces;
+        for (CDIBSurface* s : listed) results.push_back(s->OnDisplayChange());
+    }
+
     CDIBSurface* GetPrimarySurface() override { return &primary_; }
     int GetDisplayFormat(int* width, int* height, SurfaceType* type) override {
         *width = width_, *height = height_, *type = type_;
@@ -141,6 +150,7 @@ public:
     }
 
     std::vector<CDIBSurface*> surfaces;
+    std::vector<int> results;
 
 private:
     SurfaceType type_;

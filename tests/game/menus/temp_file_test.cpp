@@ -15,32 +15,8 @@
 
 namespace {
 
-// A screen whose pixel type the test switches, re-making its surfaces the
-// way a display change does.
-class SwitchingScreen : public CScreenBinding {
-public:
-    explicit SwitchingScreen(SurfaceType type) : type_(type), primary_(this) { primary_.CreatePrimary(0, 0); }
-    void Switch(SurfaceType type) {
-        type_ = type;
-        primary_.CreatePrimary(0, 0);
-        const std::vector<CDIBSurface*> listed = surfaces;
-        for (CDIBSurface* s : listed) s->OnDisplayChange();
-    }
-    CDIBSurface* GetPrimarySurface() override { return &primary_; }
-    int GetDisplayFormat(int* width, int* height, SurfaceType* type) override {
-        *width = 640, *height = 480, *type = type_;
-        return 0;
-    }
-    void AddSurface(CDIBSurface* s) override { surfaces.push_back(s); }
-    void RemoveSurface(CDIBSurface* s) override {
-        surfaces.erase(std::remove(surfaces.begin(), surfaces.end(), s), surfaces.end());
-    }
-    std::vector<CDIBSurface*> surfaces;
-
-private:
-    SurfaceType type_;
-    CDIBSurface primary_;
-};
+// A screen whose pixel type the test switches.
+using SwitchingScreen = FakeScreen;
 
 // Points the host's temporary folder at a folder of the test for its length.
 class TempFileTest : public ::testing::Test {
