@@ -188,23 +188,29 @@ void Direction(int bx, int by, const Picture& pic, int64_t* ux, int64_t* uy) {
     *uy = d != 0 ? oy * 256 / d : oy;
 }
 
-// Effects 56 and 57: blocks thrown outward along their directions from the
-// centre by table amounts times the reach, flying in as the reach shrinks.
-// The table is read at (bx + by) for the sideways and (bx + by + 1) for the
-// vertical amount, as for effect 55.
+// Blocks thrown outward along their directions from the centre by table
+// amounts times the reach, the throw scaled by scale / 65536. The table is
+// read at (bx + by) for the sideways and (bx + by + 1) for the vertical
+// amount, as for effect 55.
+void ThrowBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
+                 int blockW, int blockH, int64_t scale) {
+    const std::int32_t* R = Rand();
+    const Picture pic = SizeOf(src);
+    const int64_t k = Reach(pic, phase);
+    MoveBlocks(dst, src, x, y, mode, alpha, clip, blockW, blockH, [&](int bx, int by, int64_t* dx, int64_t* dy) {
+        int64_t ux = 0, uy = 0;
+        Direction(bx, by, pic, &ux, &uy);
+        *dx = (((R[(bx + by) & 255] * ux * k) >> 16) * scale) >> 16;
+        *dy = (((R[(bx + by + 1) & 255] * uy * k) >> 16) * scale) >> 16;
+    });
+}
+
+// Effects 56 and 57: the blocks fly in as the reach shrinks.
 template <int kBlockW, int kBlockH>
 int RadialScatter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
-    const std::int32_t* R = Rand();
-    const Picture pic = SizeOf(src);
-    const int64_t k = Reach(pic, phase);
-    MoveBlocks(dst, src, x, y, mode, alpha, clip, kBlockW, kBlockH, [&](int bx, int by, int64_t* dx, int64_t* dy) {
-        int64_t ux = 0, uy = 0;
-        Direction(bx, by, pic, &ux, &uy);
-        *dx = (R[(bx + by) & 255] * ux * k) >> 16;
-        *dy = (R[(bx + by + 1) & 255] * uy * k) >> 16;
-    });
+    ThrowBlocks(dst, src, x, y, phase, mode, alpha, clip, kBlockW, kBlockH, 65536);
     return 0;
 }
 
@@ -217,16 +223,7 @@ int RadialScatter(CSurface* dst, CSurface* src, int x, int y, int phase, int mod
 int SwingingScatter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
-    const std::int32_t* R = Rand();
-    const int64_t c = Cos()[(256 - phase) * 2];
-    const Picture pic = SizeOf(src);
-    const int64_t k = Reach(pic, phase);
-    MoveBlocks(dst, src, x, y, mode, alpha, clip, 4, 2, [&](int bx, int by, int64_t* dx, int64_t* dy) {
-        int64_t ux = 0, uy = 0;
-        Direction(bx, by, pic, &ux, &uy);
-        *dx = (((R[(bx + by) & 255] * ux * k) >> 16) * c) >> 16;
-        *dy = (((R[(bx + by + 1) & 255] * uy * k) >> 16) * c) >> 16;
-    });
+    ThrowBlocks(dst, src, x, y, phase, mode, alpha, clip, 4, 2, Cos()[(256 - phase) * 2]);
     return 0;
 }
 
