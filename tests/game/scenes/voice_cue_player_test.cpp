@@ -315,3 +315,30 @@ TEST(VoiceCuePlayerFactory, ANullFactoryIsReportedWhenAVoiceStarts) {
 }
 
 }  // namespace
+
+namespace {
+
+// On the real factory (headless mixer) a voice whose file is missing is made,
+// does not play, and is released by the same Update.
+TEST(VoiceCuePlayerFactory, AMissingVoiceFileIsDroppedOnTheRealFactory) {
+    TempFolder folder;
+    folder.Write("cues.txt", Bytes{'1', ' ', 'g', 'o', 'n', 'e'});
+    struct CountingFactory : CSoundFactory {
+        smart_ptr<ISound> Create(const std::string& name) override {
+            smart_ptr<ISound> sound = CSoundFactory::Create(name);
+            made += sound ? 1 : 0;
+            return sound;
+        }
+        int made = 0;
+    };
+    auto* counting = new CountingFactory;
+    smart_ptr<CSoundFactory> factory(counting, true);
+    CVoiceCuePlayer player(factory);
+    player.LoadCueFile(folder.System("cues.txt"));
+    player.Update();
+    EXPECT_EQ(counting->made, 1);
+    EXPECT_TRUE(factory->GetSoundList().empty());
+    EXPECT_FALSE(factory->IsStreamMode());
+}
+
+}  // namespace
