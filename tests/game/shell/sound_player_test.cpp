@@ -8,6 +8,7 @@
 #include "game/shell/game_data.h"
 #include "game/shell/part_group.h"
 #include "platform/audio_lines.h"
+#include "platform/headless/virtual_clock.h"
 #include "sound/sound_list_player.h"
 #include "tests/graphics/image_test_support.h"
 
@@ -167,6 +168,8 @@ TEST_F(SoundPlayerTest, IndicesOutsideTheListAreRefused) {
 // line its level back; pausing ends the fades. With nothing current the
 // fades run on.
 TEST_F(SoundPlayerTest, StopAndPauseEndTheFadesOfTheGivenMixer) {
+    // Time stands still, so a fade that was not ended stays where it started.
+    platform::ScopedVirtualClock clock;
     using Values = std::vector<std::uint32_t>;
     platform::AudioLines& lines = platform::AudioLines::Instance();
     auto line = [&](platform::AudioLine which) {
