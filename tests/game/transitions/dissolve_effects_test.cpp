@@ -22,6 +22,7 @@ using transtest::RecordingSurface;
 namespace {
 
 const int kDissolveEffects[] = {5, 6, 7, 8, 9, 10, 11, 21};
+const std::vector<int> kDissolveFamily(std::begin(kDissolveEffects), std::end(kDissolveEffects));
 
 class DissolveEffects : public ::testing::Test {
 protected:
@@ -183,57 +184,15 @@ TEST_F(DissolveEffects, RadialDissolveGrowsANoisyDiscFromTheCentre) {
 }
 
 TEST_F(DissolveEffects, PhaseZeroDrawsNothingAndPhase256TheWholePicture) {
-    for (int effect : kDissolveEffects) {
-        SCOPED_TRACE(effect);
-        auto picture = MakePicture(kW, kH);
-        auto none = MakeCanvas(kW + 6, kH + 4);
-        EXPECT_EQ(CTransBlt::Blt(effect, none.get(), picture.get(), kX, kY, 0, 0, 255, nullptr), 0);
-        EXPECT_TRUE(DrawnInPlace(*none, kW, kH, kX, kY, [](int, int) { return false; }));
-        auto whole = MakeCanvas(kW + 6, kH + 4);
-        EXPECT_EQ(CTransBlt::Blt(effect, whole.get(), picture.get(), kX, kY, 256, 0, 255, nullptr), 0);
-        EXPECT_TRUE(DrawnInPlace(*whole, kW, kH, kX, kY, [](int, int) { return true; }));
-    }
+    transtest::ExpectNothingThenWhole(kDissolveFamily, kW, kH, kX, kY, kW + 6, kH + 4);
 }
 
 TEST_F(DissolveEffects, PiecesUseTheModesBlitAndTheClip) {
-    const Rect clip{1, 2, 30, 40};
-    struct Case {
-        int mode;
-        SurfaceType type;
-        std::uint32_t op;
-    };
-    for (const Case c : {Case{3, Xrgb8888, BltOp_KeyCopy}, Case{3, Argb8888, BltOp_AlphaBlend},
-                         Case{2, Xrgb8888, BltOp_LevelBlend}, Case{1, Xrgb8888, BltOp_KeyCopy}}) {
-        for (int effect : kDissolveEffects) {
-            SCOPED_TRACE(::testing::Message() << "effect " << effect << " mode " << c.mode);
-            RecordingSurface dst, src(kW, kH, c.type);
-            crt::Srand(5);
-            EXPECT_EQ(CTransBlt::Blt(effect, &dst, &src, 0, 0, 255, c.mode, 77, &clip), 0);
-            ASSERT_FALSE(dst.calls.empty());
-            for (const auto& call : dst.calls) {
-                EXPECT_EQ(call.op, c.op);
-                EXPECT_EQ(call.clip, &clip);
-                if (c.op == BltOp_LevelBlend) {
-                    EXPECT_EQ(call.value, 77u);
-                }
-                EXPECT_TRUE(call.hasRect);
-                EXPECT_GE(call.rect.left, 0);
-                EXPECT_GE(call.rect.top, 0);
-                EXPECT_LE(call.rect.right, kW);
-                EXPECT_LE(call.rect.bottom, kH);
-            }
-        }
-    }
+    transtest::ExpectPiecesUseTheModesBlitAndTheClip(kDissolveFamily, kW, kH, 255, [] { crt::Srand(5); });
 }
 
 TEST_F(DissolveEffects, ModeOutsideTheTableDrawsNothing) {
-    for (int effect : kDissolveEffects) {
-        for (int phase : {128, 256}) {
-            RecordingSurface dst, src(kW, kH);
-            EXPECT_EQ(CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, 4, 255, nullptr), 0) << effect;
-            EXPECT_TRUE(dst.calls.empty()) << effect;
-        }
-    }
+    transtest::ExpectModeOutsideTheTableDrawsNothing(kDissolveFamily, kW, kH);
 }
 
 }  // namespace

@@ -27,6 +27,14 @@ namespace {
 
 const int kPatternEffects[] = {22, 23, 33, 34, 35, 44, 45, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68};
 
+// The family's numbers, but the one left out.
+std::vector<int> PatternFamily(int without = -1) {
+    std::vector<int> family;
+    for (int effect : kPatternEffects)
+        if (effect != without) family.push_back(effect);
+    return family;
+}
+
 // The random table as the game defines it: the first 256 bytes of the
 // generator after seed 0. Built here by hand from the generator.
 const std::array<int, 256>& R() {
@@ -348,59 +356,16 @@ TEST(PatternEffects, JitterShrinksFromItsFullSpread) {
 
 TEST(PatternEffects, PhaseZeroDrawsNothingAndPhase256TheWholePicture) {
     constexpr int w = 22, h = 13;
-    for (int effect : kPatternEffects) {
-        SCOPED_TRACE(effect);
-        auto picture = MakePicture(w, h);
-        auto none = MakeCanvas(w + 4, h + 4);
-        EXPECT_EQ(CTransBlt::Blt(effect, none.get(), picture.get(), 2, 2, 0, 0, 255, nullptr), 0);
-        EXPECT_TRUE(DrawnInPlace(*none, w, h, 2, 2, [](int, int) { return false; }));
-        auto whole = MakeCanvas(w + 4, h + 4);
-        EXPECT_EQ(CTransBlt::Blt(effect, whole.get(), picture.get(), 2, 2, 256, 0, 255, nullptr), 0);
-        EXPECT_TRUE(DrawnInPlace(*whole, w, h, 2, 2, [](int, int) { return true; }));
-    }
+    transtest::ExpectNothingThenWhole(PatternFamily(), w, h, 2, 2, w + 4, h + 4);
 }
 
+// Effect 54 is one whole-picture blend, checked above.
 TEST(PatternEffects, PiecesUseTheModesBlitAndTheClip) {
-    const Rect clip{1, 2, 30, 40};
-    struct Case {
-        int mode;
-        SurfaceType type;
-        std::uint32_t op;
-    };
-    for (const Case c : {Case{3, Xrgb8888, BltOp_KeyCopy}, Case{3, Argb8888, BltOp_AlphaBlend},
-                         Case{2, Xrgb8888, BltOp_LevelBlend}, Case{1, Xrgb8888, BltOp_KeyCopy}}) {
-        for (int effect : kPatternEffects) {
-            if (effect == 54) continue;  // one whole-picture blend, checked above
-            SCOPED_TRACE(::testing::Message() << "effect " << effect << " mode " << c.mode);
-            RecordingSurface dst, src(22, 13, c.type);
-            EXPECT_EQ(CTransBlt::Blt(effect, &dst, &src, 0, 0, 200, c.mode, 77, &clip), 0);
-            ASSERT_FALSE(dst.calls.empty());
-            for (const auto& call : dst.calls) {
-                EXPECT_EQ(call.op, c.op);
-                EXPECT_EQ(call.clip, &clip);
-                if (c.op == BltOp_LevelBlend) {
-                    EXPECT_EQ(call.value, 77u);
-                }
-                EXPECT_TRUE(call.hasRect);
-                EXPECT_FALSE(call.rect.IsEmpty());
-                EXPECT_GE(call.rect.left, 0);
-                EXPECT_GE(call.rect.top, 0);
-                EXPECT_LE(call.rect.right, 22);
-                EXPECT_LE(call.rect.bottom, 13);
-            }
-        }
-    }
+    transtest::ExpectPiecesUseTheModesBlitAndTheClip(PatternFamily(54), 22, 13, 200);
 }
 
 TEST(PatternEffects, ModeOutsideTheTableDrawsNothing) {
-    for (int effect : kPatternEffects) {
-        if (effect == 54) continue;
-        for (int phase : {128, 256}) {
-            RecordingSurface dst, src(22, 13);
-            EXPECT_EQ(CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, 4, 255, nullptr), 0) << effect;
-            EXPECT_TRUE(dst.calls.empty()) << effect;
-        }
-    }
+    transtest::ExpectModeOutsideTheTableDrawsNothing(PatternFamily(54), 22, 13);
 }
 
 TEST(PatternEffects, LargePhasesAndTinyPicturesStayInside) {

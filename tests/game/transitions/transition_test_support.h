@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "graphics/general_blt.h"
 #include "graphics/surface.h"
 #include "tests/graphics/test_surface.h"
 
@@ -187,6 +188,71 @@ inline ::testing::AssertionResult UntouchedOutside(MemorySurface& canvas, const 
                 return ::testing::AssertionFailure() << "drawn outside the clip at (" << x << "," << y << ")";
         }
     return ::testing::AssertionSuccess();
+}
+
+// The contract of a family of effects, checked the same way for each family.
+
+// Phase 0 draws nothing and phase 256 the whole w x h picture at (x, y) on a
+// cw x ch canvas.
+inline void ExpectNothingThenWhole(const std::vector<int>& effects, int w, int h, int x, int y, int cw, int ch) {
+    for (int effect : effects) {
+        SCOPED_TRACE(effect);
+        auto picture = MakePicture(w, h);
+        auto none = MakeCanvas(cw, ch);
+        EXPECT_EQ(CTransBlt::Blt(effect, none.get(), picture.get(), x, y, 0, 0, 255, nullptr), 0);
+        EXPECT_TRUE(DrawnInPlace(*none, w, h, x, y, [](int, int) { return false; }));
+        auto whole = MakeCanvas(cw, ch);
+        EXPECT_EQ(CTransBlt::Blt(effect, whole.get(), picture.get(), x, y, 256, 0, 255, nullptr), 0);
+        EXPECT_TRUE(DrawnInPlace(*whole, w, h, x, y, [](int, int) { return true; }));
+    }
+}
+
+// At the partial phase, every piece drawn from a w x h source uses the
+// mode's blit (mode 3 by the source's type), the clip given and the level of
+// mode 2, and is a rectangle inside the source. before runs before each draw
+// (to seed the generator, say).
+inline void ExpectPiecesUseTheModesBlitAndTheClip(const std::vector<int>& effects, int w, int h, int phase,
+                                                  const std::function<void()>& before = {}) {
+    const Rect clip{1, 2, 30, 40};
+    struct Case {
+        int mode;
+        SurfaceType type;
+        std::uint32_t op;
+    };
+    for (const Case c : {Case{3, Xrgb8888, BltOp_KeyCopy}, Case{3, Argb8888, BltOp_AlphaBlend},
+                         Case{2, Xrgb8888, BltOp_LevelBlend}, Case{1, Xrgb8888, BltOp_KeyCopy}}) {
+        for (int effect : effects) {
+            SCOPED_TRACE(::testing::Message() << "effect " << effect << " mode " << c.mode);
+            RecordingSurface dst, src(w, h, c.type);
+            if (before) before();
+            EXPECT_EQ(CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, c.mode, 77, &clip), 0);
+            ASSERT_FALSE(dst.calls.empty());
+            for (const auto& call : dst.calls) {
+                EXPECT_EQ(call.op, c.op);
+                EXPECT_EQ(call.clip, &clip);
+                if (c.op == BltOp_LevelBlend) {
+                    EXPECT_EQ(call.value, 77u);
+                }
+                EXPECT_TRUE(call.hasRect);
+                EXPECT_FALSE(call.rect.IsEmpty());
+                EXPECT_GE(call.rect.left, 0);
+                EXPECT_GE(call.rect.top, 0);
+                EXPECT_LE(call.rect.right, w);
+                EXPECT_LE(call.rect.bottom, h);
+            }
+        }
+    }
+}
+
+// A mode outside 0..3 draws nothing, partly or whole.
+inline void ExpectModeOutsideTheTableDrawsNothing(const std::vector<int>& effects, int w, int h) {
+    for (int effect : effects) {
+        for (int phase : {128, 256}) {
+            RecordingSurface dst, src(w, h);
+            EXPECT_EQ(CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, 4, 255, nullptr), 0) << effect;
+            EXPECT_TRUE(dst.calls.empty()) << effect;
+        }
+    }
 }
 
 }  // namespace transtest
