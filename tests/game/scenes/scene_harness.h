@@ -73,6 +73,8 @@ public:
         Frame();
     }
 
+    CGameMain& GameMain() { return main_; }
+
     std::vector<std::uint8_t> Mailbox() { return factory->GetMessage()->GetBuffer(); }
     // The scene the routing opens for the mailbox message.
     int Routed() {

@@ -1,0 +1,110 @@
+#include "game/scenes/scene_parts.h"
+
+#include "frame/mouse.h"
+#include "frame/virtual_key.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_main.h"
+#include "game/shell/html_page_view.h"
+#include "game/shell/part_group.h"
+#include "game/shell/picture_parts.h"
+#include "game/shell/plane_loader.h"
+#include "game/shell/scene_base.h"
+#include "game/shell/sound_player.h"
+#include "graphics/surface.h"
+#include "sound/sound_list_player.h"
+
+namespace scene_parts {
+
+CButtonGroup* ButtonRow(CPartGroup* group) {
+    return group ? dynamic_cast<CButtonGroup*>(group->messagePart.get()) : nullptr;
+}
+CPlaneLoaderEx* ButtonPictures(CPartGroup* group) { return group ? group->messageList.get() : nullptr; }
+CPlaneLoaderEx* SystemBackgrounds(CPartGroup* group) { return group ? group->list3.get() : nullptr; }
+CPlaneLoaderEx* Backgrounds(CPartGroup* group) { return group ? group->layerList0.get() : nullptr; }
+CPartList* ScreenTitle(CPartGroup* group) {
+    return group ? dynamic_cast<CPartList*>(group->secondPart.get()) : nullptr;
+}
+CHtmlPageView* HelpText(CPartGroup* group) { return group ? group->pageView.get() : nullptr; }
+CSoundListPlayer* SoundEffects(CPartGroup* group) { return group ? group->soundListPlayer.get() : nullptr; }
+CSoundPlayer* Music(CPartGroup* group) { return group ? group->musicPlayer.get() : nullptr; }
+
+CPlane Picture(CPlaneLoaderEx* list, int n) {
+    if (!list || n < 0 || n >= list->GetCount()) return CPlane(smart_ptr<CSurface>());
+    return list->GetPlane(n);
+}
+
+int PictureWidth(CPlaneLoaderEx* list, int n) {
+    CPlane plane = Picture(list, n);
+    int w = 0;
+    int h = 0;
+    if (plane.IsNull() || plane->GetSize(&w, &h) != 0) return 0;
+    return w;
+}
+
+void PlaySound(CPartGroup* group, int n) {
+    if (CSoundListPlayer* player = SoundEffects(group)) player->Play(n);
+}
+
+void PreloadSound(CPartGroup* group, int n) {
+    if (CSoundListPlayer* player = SoundEffects(group)) player->Load(n);
+}
+
+namespace {
+
+// The three drawn parts in their broadcast order; empty handles are left out.
+template <class F>
+void ForDrawnParts(CPartGroup* group, F f) {
+    if (!group) return;
+    CScreenPart* parts[] = {group->bandPart.get(), group->messagePart.get(), group->secondPart.get()};
+    for (CScreenPart* part : parts)
+        if (part) f(*part);
+}
+
+}  // namespace
+
+void SetAll(CPartGroup* group, bool visible) {
+    ForDrawnParts(group, [visible](CScreenPart& part) { part.SetVisible(visible); });
+}
+void UpdateParts(CPartGroup* group, CPlane* target) {
+    ForDrawnParts(group, [target](CScreenPart& part) { part.Update(target); });
+}
+void DrawParts(CPartGroup* group, CPlane* target) {
+    ForDrawnParts(group, [target](CScreenPart& part) { part.Draw(target); });
+}
+
+void SetScreenTitle(CPartGroup* group, int n) {
+    if (CPartList* title = ScreenTitle(group)) title->SetIndex(n);
+}
+void ShowScreenTitle(CPartGroup* group, bool visible) {
+    if (group && group->secondPart) group->secondPart->SetVisible(visible);
+}
+void SetHelp(CPartGroup* group, int n) {
+    if (CHtmlPageView* help = HelpText(group)) help->SetPage(n);
+}
+void ShowHelp(CPartGroup* group, bool visible) {
+    if (CHtmlPageView* help = HelpText(group)) help->SetVisible(visible);
+}
+void DrawHelp(CPartGroup* group, CPlane* target) {
+    if (CHtmlPageView* help = HelpText(group)) help->Draw(target);
+}
+
+CMouse* Mouse(const CScene& scene) {
+    CGameMain* main = scene.GetGameMain();
+    return main ? main->GetMouse().get() : nullptr;
+}
+
+CKeyBase* Keys(const CScene& scene) {
+    CGameMain* main = scene.GetGameMain();
+    return main ? main->GetKeyInput().get() : nullptr;
+}
+
+bool IsCancel(const CScene& scene) {
+    CMouse* mouse = Mouse(scene);
+    CKeyBase* keys = Keys(scene);
+    // Both tests run, as the push tests have no side effects.
+    const bool right = mouse && mouse->IsPushRButton();
+    const bool escape = keys && keys->IsKeyPush(0);
+    return right || escape;
+}
+
+}  // namespace scene_parts

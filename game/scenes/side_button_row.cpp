@@ -1,0 +1,46 @@
+#include "game/scenes/side_button_row.h"
+
+#include "frame/key_base.h"
+#include "frame/mouse.h"
+#include "game/shell/button_list.h"
+#include "sound/sound_list_player.h"
+
+bool IsHovered(const CButtonGroup& row, int i) { return row.GetButton(i).GetFrame().IsInside(); }
+bool IsEntered(const CButtonGroup& row, int i) { return row.GetButton(i).GetFrame().IsEntered(); }
+bool IsChosen(const CButtonGroup& row, int i) {
+    return row.GetStateAt(i) != 0 && row.GetButton(i).GetGui().IsClicked();
+}
+
+void CSideButtonRow::Apply(CButtonGroup& row) const {
+    for (int i = 0; i < CButtonGroup::kCount; ++i) {
+        row.SetStateAt(i, table_[i].state);
+        row.SetParamAt(i, table_[i].pictureBase);
+    }
+}
+
+SideRowInput CSideButtonRow::Step(CButtonGroup& row, int& help, CSoundListPlayer* sounds, CMouse* mouse,
+                                  CKeyBase* keys) const {
+    auto play = [sounds](int n) {
+        if (sounds && n >= 0) sounds->Play(n);
+    };
+    for (int i = 0; i < CButtonGroup::kCount; ++i) {
+        if (row.GetStateAt(i) == 0) continue;
+        if (IsHovered(row, i)) help = table_[i].help;
+        if (IsEntered(row, i)) play(sounds_.enter);
+    }
+    SideRowInput input;
+    const int pressed = row.FindPressed();
+    if (pressed >= 0 && row.GetStateAt(pressed) != 0) {
+        play(sounds_.choose);
+        if (mouse && sounds_.guard > 0) mouse->SetGuardTime(sounds_.guard);
+        input.chosen = pressed;
+    }
+    const bool right = mouse && mouse->IsPushRButton();
+    const bool escape = keys && keys->IsKeyPush(0);
+    if (right || escape) {
+        play(sounds_.cancel);
+        if (mouse && sounds_.guard > 0) mouse->SetGuardTime(sounds_.guard);
+        input.cancel = true;
+    }
+    return input;
+}
