@@ -1,12 +1,13 @@
 // The pack-archive reader on any file: the directory, every entry's data,
 // and the lookup of CFile's read road.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "frame/file.h"
 #include "frame/pack_archive.h"
@@ -14,15 +15,35 @@
 
 namespace {
 
-// A folder of our own with the archive "d.dat" in it, the base folder.
-const std::string& Folder() {
-    static const std::string folder = [] {
-        char pattern[] = "/tmp/morvel-fuzz-XXXXXX";
-        const std::string host = ::mkdtemp(pattern);
-        CFile::SetCurrentDir(platform::SystemPathFromHost(host));
-        return host;
-    }();
+// A new folder in the host's temporary folder ($TMPDIR, else /tmp), with the
+// archive "d.dat" in it; the base folder. It goes when the run ends.
+std::string& FolderPath() {
+    static std::string folder;
     return folder;
+}
+
+void RemoveFolder() {
+    std::error_code ignored;
+    if (!FolderPath().empty()) std::filesystem::remove_all(FolderPath(), ignored);
+}
+
+const std::string& Folder() {
+    static const bool made = [] {
+        std::error_code error;
+        std::filesystem::path base = std::filesystem::temp_directory_path(error);
+        if (error) base = "/tmp";
+        std::string pattern = (base / "morvel-fuzz-XXXXXX").string();
+        if (!::mkdtemp(pattern.data())) {
+            std::perror("fuzz/archive: no temporary folder");
+            std::abort();
+        }
+        FolderPath() = pattern;
+        std::atexit(RemoveFolder);
+        CFile::SetCurrentDir(platform::SystemPathFromHost(pattern));
+        return true;
+    }();
+    (void)made;
+    return FolderPath();
 }
 
 }  // namespace

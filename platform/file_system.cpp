@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/diagnostics.h"
 #include "platform/text.h"
 
 namespace platform {
@@ -99,6 +100,30 @@ std::string ParentOf(const std::string& hostPath) {
     return hostPath.substr(0, slash);
 }
 
+// The file a write to `hostPath` replaces: a symbolic link is followed to its
+// target (which need not exist yet), so that the new file is renamed over the
+// target and the link stays a link. Gives the path itself when it is no link
+// or the links loop.
+std::string WriteTarget(const std::string& hostPath) {
+    std::string path = hostPath;
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return hostPath;
+        const std::string link(buffer.data(), static_cast<std::size_t>(n));
+        if (link.empty()) return hostPath;
+        if (link[0] == '/') {
+            path = link;
+        } else {
+            const std::string folder = ParentOf(path);
+            path = folder.empty() ? link : (folder == "/" ? folder : folder + "/") + link;
+        }
+    }
+    return hostPath;
+}
+
 // A new file beside `hostPath` for writing its replacement; -1 when none can
 // be made.
 int CreateSibling(const std::string& hostPath, std::string& siblingPath) {
@@ -130,6 +155,25 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
         p += n;
         size -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    return "not a regular file";
+}
+
+// Data files are read only from regular files: a pipe or a device would
+// block the start or never end. Anything else counts as missing, and says so
+// once (a folder under a file's name stays silent: callers probe for those).
+bool RefuseSpecialFile(const std::string& hostPath, mode_t mode) {
+    if (S_ISREG(mode)) return false;
+    if (!S_ISDIR(mode))
+        ReportErrorOnce("special:" + hostPath, Utf8ToSjis(hostPath + ": " + KindOf(mode) +
+                                                          ", not a file; taken as missing"));
     return true;
 }
 
@@ -196,10 +240,17 @@ InputFile::~InputFile() { Close(); }
 bool InputFile::Open(std::string_view systemPath) {
     Close();
     const std::string host = HostPath(systemPath);
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
+    // Opened without blocking, so that a named pipe with no writer cannot
+    // hold the caller; only a regular file is kept, in blocking mode.
+    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) return false;
     struct stat st;
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd, &st) != 0 || RefuseSpecialFile(host, st.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         ::close(fd);
         return false;
     }
@@ -243,7 +294,7 @@ bool InputFile::Close() {
 }
 
 WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size) {
-    const std::string host = HostPath(systemPath);
+    const std::string host = WriteTarget(HostPath(systemPath));
     struct stat st;
     if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return WriteResult::NotCreated;
     std::string sibling;
@@ -268,13 +319,17 @@ bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
     if (!mode || !*mode) return false;
     const std::string host = HostPath(systemPath);
     if (mode[0] != 'w') {
+        // Reading or appending: an existing entry must be a regular file.
+        struct stat st;
+        if (::stat(host.c_str(), &st) == 0 && RefuseSpecialFile(host, st.st_mode)) return false;
         stream.file = std::fopen(host.c_str(), mode);
         return stream.file != nullptr;
     }
+    const std::string target = WriteTarget(host);
     struct stat st;
-    if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
     std::string sibling;
-    const int fd = CreateSibling(host, sibling);
+    const int fd = CreateSibling(target, sibling);
     if (fd < 0) return false;
     // The C library takes the same mode letters for the descriptor ("w" and
     // "w+" would truncate; the new file is empty anyway).
@@ -286,7 +341,7 @@ bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
     }
     stream.file = file;
     stream.pendingHostPath = sibling;
-    stream.targetHostPath = host;
+    stream.targetHostPath = target;
     return true;
 }
 

@@ -7,7 +7,10 @@
 #include "frame/serialize.h"
 #include "game/shell/flag_table.h"
 #include "game/shell/game_vars.h"
+#include "platform/clock.h"
+#include "platform/diagnostics.h"
 #include "platform/file_system.h"
+#include "platform/text.h"
 
 int LoadSystemData(CFlagTable& flags, const std::string& name) {
     std::vector<std::uint8_t> bytes;
@@ -56,5 +59,20 @@ void CSystemDataWriter::OnFrame(CGameVars& vars, CFlagTable& flags) {
 int CSystemDataWriter::Save(CGameVars& vars, CFlagTable& flags) {
     const int result = SaveSystemData(vars, flags);
     retryWait_ = result == 0 ? 0 : kRetryFrames;
+    if (result != 0) ReportFailure(result);
     return result;
+}
+
+void CSystemDataWriter::ReportFailure(int result) {
+    const std::uint32_t now = platform::NowMs();
+    if (reported_ && now - lastReportMs_ < kReportIntervalMs) return;
+    reported_ = true;
+    lastReportMs_ = now;
+    const char* why = result == 1   ? "the file cannot be made there (is the folder writable?)"
+                      : result == 2 ? "a write failed (is the disk full?)"
+                                    : "the new file could not be finished";
+    // The name as the host spells it: the player looks for it there.
+    const std::string path = platform::HostPath(CFile::GetFullPath(kSystemDataFile));
+    platform::ReportError(platform::Utf8ToSjis(path) + ": the system data cannot be saved: " + why +
+                          "; the game keeps trying");
 }

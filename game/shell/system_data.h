@@ -27,10 +27,14 @@ int SaveSystemData(CGameVars& vars, CFlagTable& flags, const std::string& name =
 
 // Writes the system data whenever a flag changed. A write that failed leaves
 // the changed mark set and is tried again a while later, not on every frame.
+// The first failure is reported on standard error, later ones at most once a
+// minute, so that a save folder the player cannot write is not a silent loss.
 class CSystemDataWriter {
 public:
     // Frames to wait after a failed write before the next try.
     static constexpr int kRetryFrames = 30;
+    // The least time between two reports of failed writes.
+    static constexpr std::uint32_t kReportIntervalMs = 60000;
 
     // Once per frame: writes when the mark is set and no wait is running.
     void OnFrame(CGameVars& vars, CFlagTable& flags);
@@ -39,5 +43,9 @@ public:
     int GetRetryWait() const { return retryWait_; }
 
 private:
+    void ReportFailure(int result);
+
     int retryWait_ = 0;
+    bool reported_ = false;
+    std::uint32_t lastReportMs_ = 0;
 };

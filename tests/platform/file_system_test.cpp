@@ -137,6 +137,75 @@ TEST_F(HostFolder, StreamsForWritingAppearOnlyWhenClosed) {
     EXPECT_FALSE(platform::OpenStream(system_ + "\\none.txt", "r", stream));
 }
 
+// A pipe, a socket or a device where a data file is expected would block the
+// start or never end: only regular files are read, the rest counts as missing
+// and says so once.
+TEST_F(HostFolder, SpecialFilesAreNotThere) {
+    ASSERT_EQ(::mkfifo((host_ + "/pipe.dat").c_str(), 0644), 0);
+    const struct {
+        std::string system;
+        std::string said;  // what stderr names, empty: nothing
+    } cases[] = {
+        {system_ + "\\PIPE.DAT", host_ + "/pipe.dat: a named pipe, not a file; taken as missing"},
+        {"C:\\dev\\null", "/dev/null: a character device, not a file; taken as missing"},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        platform::InputFile file;
+        EXPECT_FALSE(file.Open(c.system)) << c.system;
+        EXPECT_FALSE(platform::FileExists(c.system)) << c.system;
+        platform::Stream stream;
+        EXPECT_FALSE(platform::OpenStream(c.system, "rb", stream)) << c.system;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "morvel: " + c.said + "\n") << "reported once, naming the host path";
+    }
+    // A folder under a file's name stays quiet: callers probe for folders.
+    Dir("sub");
+    ::testing::internal::CaptureStderr();
+    EXPECT_FALSE(platform::FileExists(system_ + "\\sub"));
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// A file reached through a symbolic link is replaced at the link's target,
+// by a new file renamed over it there; the link stays a link.
+TEST_F(HostFolder, WritesGoThroughSymbolicLinks) {
+    Dir("real");
+    Put("real/data.sav", "old");
+    Dir("save");
+    ASSERT_EQ(::symlink("../real/data.sav", (host_ + "/save/link.sav").c_str()), 0);
+    ASSERT_EQ(::symlink("link.sav", (host_ + "/save/chain.sav").c_str()), 0);        // a link to a link
+    ASSERT_EQ(::symlink((host_ + "/real/new.sav").c_str(), (host_ + "/save/dangling.sav").c_str()), 0);
+    auto contents = [&](const std::string& relative) {
+        platform::InputFile file;
+        std::uint64_t size = 0;
+        if (!file.Open(system_ + "\\" + relative) || !file.Size(size)) return std::string("<none>");
+        std::string text(size, '\0');
+        if (!file.Read(text.data(), size)) return std::string("<unread>");
+        return text;
+    };
+    auto isLink = [&](const std::string& relative) {
+        struct stat st;
+        return ::lstat((host_ + "/" + relative).c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+    };
+    EXPECT_EQ(platform::ReplaceFile(system_ + "\\save\\LINK.SAV", "one", 3), platform::WriteResult::Done);
+    EXPECT_EQ(contents("real\\data.sav"), "one");
+    platform::Stream stream;
+    ASSERT_TRUE(platform::OpenStream(system_ + "\\save\\chain.sav", "wb", stream));
+    std::fputs("two", stream.file);
+    EXPECT_EQ(platform::CloseStream(stream), 0);
+    EXPECT_EQ(contents("real\\data.sav"), "two");
+    EXPECT_EQ(platform::ReplaceFile(system_ + "\\save\\dangling.sav", "new", 3), platform::WriteResult::Done);
+    EXPECT_EQ(contents("real\\new.sav"), "new");
+    EXPECT_EQ(contents("save\\dangling.sav"), "new");
+    for (const char* link : {"save/link.sav", "save/chain.sav", "save/dangling.sav"}) EXPECT_TRUE(isLink(link)) << link;
+    // Nothing was left beside the links or the targets.
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(system_ + "\\save", entries));
+    EXPECT_EQ(entries.size(), 3u);
+    ASSERT_TRUE(platform::ListDirectory(system_ + "\\real", entries));
+    EXPECT_EQ(entries.size(), 2u);
+}
+
 TEST_F(HostFolder, FoldersAndListings) {
     ASSERT_TRUE(platform::MakeDirectory(system_ + "\\a\\表\\c"));
     Put("a/f.txt", "f");

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
 #include "game/shell/game_data.h"
+#include "platform/clock.h"
 #include "tests/frame/file_test_support.h"
 
 namespace {
@@ -141,6 +143,78 @@ TEST_F(SystemDataTest, RewriteReplacesTheOldFile) {
     ASSERT_EQ(bytes.size(), kSystemDataSize);
     EXPECT_EQ(ValueAt(bytes, 1), 2);
     EXPECT_EQ(ValueAt(bytes, 4095), 0);
+}
+
+class StillClock : public platform::Clock {
+public:
+    StillClock() { platform::InstallClock(this); }
+    ~StillClock() override { platform::InstallClock(nullptr); }
+    std::uint32_t NowMs() override { return now; }
+    void SleepMs(std::uint32_t ms) override { now += ms; }
+    std::uint32_t now = 5000;
+};
+
+int Lines(const std::string& text) { return static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+
+// A save folder the game cannot write is said on stderr at the first failure,
+// then at most once a minute, while the writer keeps trying.
+TEST_F(SystemDataTest, FailedWritesAreReportedOnceAMinute) {
+    StillClock clock;
+    folder.Put("save", "a file where the folder belongs");
+    gv().SetFlag(20, 1);
+    CSystemDataWriter writer;
+    const struct {
+        std::uint32_t at;
+        int reports;
+    } tries[] = {{5000, 1}, {6000, 0}, {64999, 0}, {65000, 1}, {65001, 0}, {130000, 1}};
+    for (const auto& t : tries) {
+        SCOPED_TRACE(t.at);
+        clock.now = t.at;
+        ::testing::internal::CaptureStderr();
+        EXPECT_NE(writer.Save(gv(), *flags), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(Lines(said), t.reports) << said;
+        if (t.reports) {
+            EXPECT_NE(said.find(folder.host() + "/save/morvel.sav: the system data cannot be saved"), std::string::npos)
+                << said;
+        }
+    }
+    // Once the obstacle is gone the next try writes, silently.
+    ASSERT_EQ(::unlink((folder.host() + "/save").c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(writer.Save(gv(), *flags), 0);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_FALSE(gv().IsChanged());
+}
+
+// A system data file that is a symbolic link is written at the link's target;
+// the link stays.
+TEST_F(SystemDataTest, ALinkedFileIsWrittenThrough) {
+    folder.Put("elsewhere/flags.bin", "old");
+    folder.Put("save/keep", "");
+    ASSERT_EQ(::symlink("../elsewhere/flags.bin", (folder.host() + "/save/morvel.sav").c_str()), 0);
+    gv().SetFlag(9, 99);
+    ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
+    struct stat st;
+    ASSERT_EQ(::lstat((folder.host() + "/save/morvel.sav").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    const std::string bytes = folder.Get("elsewhere/flags.bin");
+    ASSERT_EQ(bytes.size(), kSystemDataSize);
+    EXPECT_EQ(ValueAt(bytes, 9), 99);
+    flags->Clear();
+    ASSERT_EQ(LoadSystemData(*flags), 0);
+    EXPECT_EQ(gv().GetFlag(9), 99);
+}
+
+// A named pipe in the file's place does not hold the start: it is not there.
+TEST_F(SystemDataTest, APipeIsNoSystemData) {
+    folder.Put("save/keep", "");
+    ASSERT_EQ(::mkfifo((folder.host() + "/save/morvel.sav").c_str(), 0644), 0);
+    gv().SetFlag(5, 9);
+    ::testing::internal::CaptureStderr();
+    EXPECT_NE(LoadSystemData(*flags), 0);
+    EXPECT_NE(::testing::internal::GetCapturedStderr().find("a named pipe"), std::string::npos);
+    EXPECT_EQ(gv().GetFlag(5), 9);
 }
 
 }  // namespace
