@@ -77,6 +77,12 @@ function(morvel_test name dir)
   # checkouts) testing at once never share a temporary file.
   set(scratch ${CMAKE_BINARY_DIR}/test-tmp)
   file(MAKE_DIRECTORY ${scratch})
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "MORVEL_PLATFORM=headless;TEST_TMPDIR=${scratch}/;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  # The tests' variables. The MIDI synthesiser loads sound fonts on an OpenMP
+  # thread team, a runtime not built for ThreadSanitizer, which then takes its
+  # bookkeeping for races: tests run it on one thread. The variables reach the
+  # tests through `cmake -E env` as their launcher, since test discovery would
+  # split an ENVIRONMENT list of several variables into property names.
+  set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
+    "${CMAKE_COMMAND};-E;env;MORVEL_PLATFORM=headless;TEST_TMPDIR=${scratch}/;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
