@@ -25,6 +25,8 @@ public:
         x_ = x;
         y_ = y;
     }
+    int GetX() const { return x_; }
+    int GetY() const { return y_; }
 
 private:
     smart_ptr<CHtmlTextPlane> pages_;

@@ -1,0 +1,71 @@
+#include "game/scenes/album_select_scene.h"
+
+#include "frame/mouse.h"
+#include "game/scenes/menu_screen.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/game_vars.h"
+
+const int AlbumHeroineCounts[4] = {10, 10, 10, 8};
+
+const SideButtonTable CAlbumSelectScene::kButtons = {{
+    {292, 1, 139},  // heroine 1
+    {296, 1, 140},  // heroine 2
+    {300, 1, 141},  // heroine 3
+    {304, 1, 142},  // heroine 4
+    {360, 1, 143},  // the heroine's other page
+    {4, 1, 144},    // extras menu
+}};
+
+void CAlbumSelectScene::SetPage(int h, int p) {
+    m_heroine = h;
+    m_page = p;
+    for (int k = 0; k < 8; ++k) {
+        const int n = p * 8 + k;
+        const bool shown = n < AlbumHeroineCounts[h];
+        smart_ptr<CSelectItem> item;
+        if (gameVars) {
+            const GridPosition at = shown ? SelectGridPositions[k] : GridPosition{0, 0};
+            item.Add(new CAlbumItem(partGroup, *gameVars, scene_parts::Mouse(*this), shown ? 10 * h + n : 0, at.x,
+                                    at.y));
+            item->SetVisible(shown);
+        }
+        m_items[static_cast<std::size_t>(k)] = item;
+    }
+}
+
+void CAlbumSelectScene::OnInit() {
+    TakeCreationMessage();
+    m_helpText = 145;
+    OpenMenuScreen(partGroup, m_row, 11, m_helpText);
+    // The system data may hold anything here: what is not an episode opens
+    // heroine 1's first page.
+    int v = gameVars ? gameVars->GetFlag(134) : 0;
+    if (!CAlbumItem::IsEntry(v)) v = 0;
+    SetPage(v / 10, (v % 10) / 8);
+}
+
+void CAlbumSelectScene::OnMove(CPlane* target) {
+    scene_parts::UpdateParts(partGroup, target);
+    for (int k = 0; k < 8; ++k) {
+        CSelectItem* item = GetItem(k);
+        if (!item || !item->IsVisible()) continue;
+        item->Update(target);
+        if (item->GetButton().FindPressed() == 0 && item->IsUnlocked()) {
+            if (gameVars) gameVars->SetFlag(134, 10 * m_heroine + m_page * 8 + k);
+            AnswerAndReturn(*this, {kSceneNo, 21});
+        }
+    }
+    const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
+    if (input.chosen >= 0 && input.chosen <= 3) SetPage(input.chosen, 0);
+    if (input.chosen == 4 && AlbumHeroineCounts[m_heroine] > 8) SetPage(m_heroine, m_page ^ 1);
+    if (input.chosen == 5) AnswerAndReturn(*this, {kSceneNo, 8});
+    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 8});
+}
+
+void CAlbumSelectScene::OnDraw(CPlane* target) {
+    DrawMenuBackground(partGroup, target);
+    for (const auto& item : m_items)
+        if (item) item->Draw(target);
+    DrawMenuOverlay(partGroup, target);
+}

@@ -1,0 +1,95 @@
+#include "game/scenes/cg_gallery_scene.h"
+
+#include "frame/mouse.h"
+#include "game/scenes/completion_counters.h"
+#include "game/scenes/extra_menu_scene.h"
+#include "game/scenes/menu_screen.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/game_vars.h"
+
+const SideButtonTable CCGGalleryScene::kButtons = {{
+    {8, 1, 119},    // next page
+    {12, 1, 120},   // previous page
+    {316, 1, 121},  // recollections
+    {320, 1, 122},  // music room
+    {324, 1, 123},  // album
+    {4, 1, 124},    // title
+}};
+
+namespace {
+
+// Answers of buttons 2..5.
+constexpr int kButtonTargets[6] = {-1, -1, 15, 22, 16, 5};
+
+}  // namespace
+
+void CCGGalleryScene::CreatePictures() { m_pictures.Add(new CCGGalleryPictures); }
+
+void CCGGalleryScene::SetPage(int p) {
+    m_page = p;
+    for (int k = 0; k < kCells; ++k) {
+        smart_ptr<CCGThumbItem> cell;
+        if (gameVars)
+            cell.Add(new CCGThumbItem(partGroup, *gameVars, scene_parts::Mouse(*this), m_pictures, kCells * p + k,
+                                      CellX(k), CellY(k)));
+        m_items[static_cast<std::size_t>(k)] = cell;
+    }
+    if (gameVars) gameVars->SetFlag(138, p);
+}
+
+void CCGGalleryScene::OnInit() {
+    TakeCreationMessage();
+    m_helpText = 125;
+    OpenMenuScreen(partGroup, m_row, 8, m_helpText);
+    CreatePictures();
+    // The page comes from the system data: anything but a page of the
+    // gallery opens the first one.
+    int page = gameVars ? gameVars->GetFlag(138) : 0;
+    if (page < 0 || page >= kPages) page = 0;
+    SetPage(page);
+    if (gameVars) {
+        EnableRowButton(partGroup, 2, CountRecollectionsSeen(*gameVars) != 0);
+        EnableRowButton(partGroup, 3, CountMarksSet(*gameVars) != 0);
+        EnableRowButton(partGroup, 4, CountUnlocked(*gameVars) != 0);
+    }
+}
+
+void CCGGalleryScene::OnMove(CPlane* target) {
+    scene_parts::UpdateParts(partGroup, target);
+    for (int k = 0; k < kCells; ++k) {
+        CCGThumbItem* cell = GetCell(k);
+        if (!cell || !cell->IsVisible()) continue;
+        cell->Update(target);
+        if (cell->GetSeen() != 0 && cell->GetButton().FindPressed() == 0) {
+            if (gameVars) gameVars->SetFlag(132, kCells * m_page + k);
+            if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(30);
+            AnswerAndReturn(*this, {kSceneNo, 19});
+        }
+    }
+    const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
+    switch (input.chosen) {
+    case 0:
+        if (m_page < kPages - 1) SetPage(m_page + 1);
+        break;
+    case 1:
+        if (m_page > 0) SetPage(m_page - 1);
+        break;
+    case 2:
+    case 3:
+    case 4:
+    case 5:
+        AnswerAndReturn(*this, {kSceneNo, kButtonTargets[input.chosen]});
+        break;
+    default:
+        break;
+    }
+    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 5});
+}
+
+void CCGGalleryScene::OnDraw(CPlane* target) {
+    DrawMenuBackground(partGroup, target);
+    for (const auto& cell : m_items)
+        if (cell) cell->Draw(target);
+    DrawMenuOverlay(partGroup, target);
+}

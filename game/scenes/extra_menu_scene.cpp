@@ -1,0 +1,53 @@
+#include "game/scenes/extra_menu_scene.h"
+
+#include "game/scenes/completion_counters.h"
+#include "game/scenes/menu_screen.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/game_vars.h"
+
+const SideButtonTable CExtraMenuScene::kButtons = {{
+    {312, 1, 112},
+    {316, 1, 113},
+    {320, 1, 114},
+    {324, 1, 115},
+    {328, 1, 116},
+    {4, 1, 117},
+}};
+
+int CountUnlocked(const CGameVars& vars) {
+    int seen = 0;
+    for (int k = 0; k < 38; ++k) seen += vars.IsFlag1800(k / 10, k % 10);
+    return seen;
+}
+
+void CExtraMenuScene::OnInit() {
+    TakeCreationMessage();
+    m_helpText = 118;
+    OpenMenuScreen(partGroup, m_row, 7, m_helpText);
+    if (gameVars) {
+        const CGameVars& vars = *gameVars;
+        const bool unlocked[5] = {CountCGsSeen(vars) != 0, CountRecollectionsSeen(vars) != 0,
+                                  CountMarksSet(vars) != 0, CountUnlocked(vars) != 0,
+                                  CountHeroineEndingsSeen(vars) != 0};
+        for (int i = 0; i < 5; ++i) EnableRowButton(partGroup, i, unlocked[i]);
+        gameVars->SetFlag(133, 0);
+        gameVars->SetFlag(134, 0);
+        gameVars->SetFlag(138, 0);
+    }
+}
+
+void CExtraMenuScene::OnMove(CPlane* target) {
+    scene_parts::UpdateParts(partGroup, target);
+    const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
+    if (input.chosen >= 0) {
+        if (input.chosen == 0 && gameVars) gameVars->SetFlag(138, 0);
+        AnswerAndReturn(*this, {kSceneNo, kTargets[input.chosen]});
+    }
+    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 5});
+}
+
+void CExtraMenuScene::OnDraw(CPlane* target) {
+    DrawMenuBackground(partGroup, target);
+    DrawMenuOverlay(partGroup, target);
+}

@@ -1,0 +1,42 @@
+#include "game/scenes/menu_screen.h"
+
+#include "frame/mouse.h"
+#include "game/scenes/scene_blt.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/button_list.h"
+#include "game/shell/scene_base.h"
+
+void OpenMenuScreen(CPartGroup* group, const CSideButtonRow& row, int title, int help) {
+    if (CButtonGroup* buttons = scene_parts::ButtonRow(group)) row.Apply(*buttons);
+    scene_parts::SetAll(group, true);
+    scene_parts::SetScreenTitle(group, title);
+    scene_parts::SetHelp(group, help);
+    scene_parts::ShowHelp(group, true);
+}
+
+void EnableRowButton(CPartGroup* group, int i, bool enabled) {
+    if (CButtonGroup* buttons = scene_parts::ButtonRow(group)) buttons->SetStateAt(i, enabled ? 1 : 0);
+}
+
+SideRowInput StepMenuRow(const CScene& scene, const CSideButtonRow& row, int& help) {
+    CPartGroup* group = scene.GetPartGroup();
+    SideRowInput input;
+    if (CButtonGroup* buttons = scene_parts::ButtonRow(group)) {
+        input = row.Step(*buttons, help, scene_parts::SoundEffects(group), scene_parts::Mouse(scene),
+                         scene_parts::Keys(scene));
+    } else if (scene_parts::IsCancel(scene)) {
+        input.cancel = true;
+        if (CMouse* mouse = scene_parts::Mouse(scene)) mouse->SetGuardTime(10);
+    }
+    scene_parts::SetHelp(group, help);
+    return input;
+}
+
+void DrawMenuBackground(CPartGroup* group, CPlane* target, int n) {
+    BltMode0(target, scene_parts::Picture(scene_parts::SystemBackgrounds(group), n), 0, 0);
+}
+
+void DrawMenuOverlay(CPartGroup* group, CPlane* target) {
+    scene_parts::DrawParts(group, target);
+    scene_parts::DrawHelp(group, target);
+}

@@ -1,0 +1,126 @@
+#include "game/scenes/staff_roll_scene.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "frame/mouse.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_blt.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/skit_voices.h"
+#include "game/shell/band_part.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+#include "game/shell/sound_player.h"
+#include "graphics/surface.h"
+
+namespace {
+
+constexpr int kHeroineEndings[4] = {1, 6, 10, 14};
+constexpr int kFastSteps = 4;
+
+}  // namespace
+
+CStaffRollScene::~CStaffRollScene() { m_cuePlayer.Release(); }
+
+int CStaffRollScene::HeroineOfEnding(int n) {
+    for (int h = 0; h < 4; ++h)
+        if (kHeroineEndings[h] == n) return h;
+    return -1;
+}
+
+void CStaffRollScene::OnInit() {
+    TakeCreationMessage();
+    scene_parts::SetAll(partGroup, false);
+    if (partGroup && partGroup->bandPart) {
+        CScreenBandPart& band = *partGroup->bandPart;
+        band.SetVisible(true);
+        band.SetMode(0);
+        band.SetPercentage(0);
+    }
+    m_cuePlayer.Add(new CVoiceCuePlayer(SkitVoiceFactory(*this)));
+    m_rollPlanes.clear();
+    for (const RollPicture& row : RollPictureTable) {
+        CPlane plane;
+        if (!plane.IsNull()) plane->Load(row.file);
+        m_rollPlanes.push_back(plane);
+    }
+    m_ending = gameVars ? gameVars->GetVar(83) : 0;
+    const int heroine = HeroineOfEnding(m_ending);
+    std::int64_t duration = kRollPlainDuration;
+    if (heroine >= 0) {
+        m_cuePlayer->LoadCueFile(SkitCueFile(heroine));
+        duration = m_cuePlayer->GetLastCueTime();
+    } else if (CSoundPlayer* music = scene_parts::Music(partGroup); music && kPlainMusic < music->GetCount()) {
+        music->PlayOnce(kPlainMusic);
+    }
+    m_scroll.Set(0, kRollScrollEnd, RollSteps(duration));
+    m_epilogue = 0;
+    if (m_ending > 0 && m_ending < 16 && gameVars) {
+        // The epilogue is offered once: the flag is set right after.
+        if (heroine >= 0 && gameVars->GetFlag(1499 + m_ending) == 0) m_epilogue = heroine + 1;
+        gameVars->SetFlag(1499 + m_ending, 1);
+    }
+}
+
+void CStaffRollScene::OnMove(CPlane* target) {
+    scene_parts::UpdateParts(partGroup, target);
+    if (m_cuePlayer) m_cuePlayer->Update();
+    CMouse* mouse = scene_parts::Mouse(*this);
+    const bool held = mouse && mouse->IsLButton();
+    m_scroll.Inc();
+    if (held)
+        for (int i = 0; i < kFastSteps; ++i) m_scroll.Inc();
+    if (m_scroll.current != kRollScrollEnd || !held) return;
+
+    if (m_cuePlayer) m_cuePlayer->Clear();
+    if (CSoundPlayer* music = scene_parts::Music(partGroup)) music->Stop();
+    if (gameVars) gameVars->SetFlag115(gameVars->GetFlag(115));
+    if (mouse) mouse->SetGuardTime(10);
+    if (m_epilogue != 0) {
+        if (gameVars) gameVars->SetFlag(130, 0);
+        StartEpilogue();
+        AnswerAndReturn(*this, {kSceneNo, 27});
+    } else {
+        AnswerAndReturn(*this, {kSceneNo, 31});
+    }
+}
+
+void CStaffRollScene::DrawRollPicture(CPlane* target, int i, int scroll) {
+    if (static_cast<std::size_t>(i) >= m_rollPlanes.size()) return;
+    const CPlane& picture = m_rollPlanes[static_cast<std::size_t>(i)];
+    int w = 0, h = 0;
+    if (picture.IsNull() || !picture->GetSurfaceInfo() || picture->GetSize(&w, &h) != 0) w = h = 0;
+    const int top = RollPictureTop(i, scroll);
+    const int x = 320 - w / 2;
+    std::vector<RollSlice> slices;
+    PlanRollPicture(top, h, slices);
+    for (const RollSlice& slice : slices) {
+        const Rect rows{0, slice.first - top, w, slice.first - top + slice.rows};
+        if (slice.level < 0)
+            (*target)->BltMode0(picture.get(), x, slice.first, nullptr, &rows);
+        else
+            BltMode13(target, picture, x, slice.first, slice.level, nullptr, &rows);
+    }
+}
+
+void CStaffRollScene::OnDraw(CPlane* target) {
+    BltMode0(target, scene_parts::Picture(scene_parts::SystemBackgrounds(partGroup), kBackground), 0, 0);
+    if (target && !target->IsNull()) {
+        const int scroll = m_scroll.current;
+        std::vector<RollSlice> unused;
+        for (int i = 0; i < kRollPictureCount; ++i) {
+            // Pictures below the window end the roll's drawing: all later
+            // ones lie further down.
+            if (PlanRollPicture(RollPictureTop(i, scroll), 0, unused) == RollPlace::kBelow) break;
+            DrawRollPicture(target, i, scroll);
+        }
+    }
+    scene_parts::DrawParts(partGroup, target);
+}
+
+void CStaffRollScene::StartEpilogue() {
+    char name[64];
+    std::snprintf(name, sizeof name, "./scenario/kaitui%d.html", m_epilogue);
+    (void)name;
+}
