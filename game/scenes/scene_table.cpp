@@ -1,17 +1,11 @@
 #include "game/scenes/scene_table.h"
 
-#include "game/scenes/album_select_scene.h"
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/cg_view_scene.h"
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/logo_scene.h"
-#include "game/scenes/manzai_scene.h"
-#include "game/scenes/memory_select_scene.h"
-#include "game/scenes/music_room_scene.h"
-#include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/scene_test_menu_scene.h"
-#include "game/scenes/staff_roll_scene.h"
 #include "game/scenes/talk_test_scene.h"
 #include "game/scenes/warning_scene.h"
 #include "game/shell/scene_factory.h"
@@ -21,15 +15,9 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CSampleScene::kSceneNo, [] { return new CSampleScene; });
     CSceneFactory::Register(CTitleLogoScene::kSceneNo, [] { return new CTitleLogoScene; });
     CSceneFactory::Register(CWarningScene::kSceneNo, [] { return new CWarningScene; });
-    CSceneFactory::Register(CMemorySelectScene::kSceneNo, [] { return new CMemorySelectScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
-    CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
-    CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });
-    CSceneFactory::Register(CManzaiScene::kSceneNo, [] { return new CManzaiScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
-    CSceneFactory::Register(CMusicRoomScene::kSceneNo, [] { return new CMusicRoomScene; });
-    CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });
 }
