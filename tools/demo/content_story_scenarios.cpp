@@ -1,0 +1,193 @@
+// The demo story's scenario files and what they show: a morning in a room,
+// an earthquake, a strange park, a choice between two roads and an ending.
+// Together the scenes run every command of the scenario language, with and
+// without their optional arguments, both branches of "selectflag", a choice
+// whose conditions pass and fail, messages made only of commands, scenes
+// joined by "goscene" and the end of a scenario; their text uses the markup
+// real scenarios use (ruby, fonts, colours, alignment, bracket indent,
+// in-text choice ranges, conditional text).
+//
+// Scenario names stay within 17 bytes: "scenario/" + name + ".html" must fit
+// the 31 bytes a saved game keeps of it. Every message ends with <HR>; lines
+// are not indented (a blank before a tag is swallowed, before text it is a
+// character).
+
+#include <cstdint>
+#include <string>
+
+#include "demo_canvas.h"
+#include "demo_content.h"
+
+namespace {
+
+using demo::Bytes;
+using demo::Canvas;
+
+// A standing character: a figure in its colour on black (the key colour of
+// the character list), its name under the head.
+Bytes MakeCharacter(std::uint32_t body, std::uint32_t hair, const std::string& name) {
+    Canvas canvas(200, 360, 0x000000);
+    for (int y = 0; y < 360; ++y) {
+        for (int x = 0; x < 200; ++x) {
+            const int hx = x - 100, hy = y - 70;
+            if (hx * hx + hy * hy <= 45 * 45) {
+                canvas.Set(x, y, hy < -10 ? hair : 0xF0D0B0);
+            } else if (y >= 120) {
+                const int half = 40 + (y - 120) / 4;
+                if (x >= 100 - half && x < 100 + half) canvas.Set(x, y, body);
+            }
+        }
+    }
+    canvas.TextCentered(0, 180, 200, 20, name, 0xFFFFFF, 2);
+    return canvas.Bmp();
+}
+
+Bytes MakeScenery(std::uint32_t top, std::uint32_t bottom, std::uint32_t ground, const std::string& label) {
+    Canvas canvas(640, 480);
+    canvas.Gradient(0, 0, 640, 300, top, bottom);
+    canvas.Fill(0, 300, 640, 180, ground);
+    canvas.Text(16, 16, label, 0xFFFFFF, 2);
+    return canvas.Bmp();
+}
+
+// The event picture: the sky of the park with a large pale disc.
+Bytes MakeEventPicture() {
+    Canvas canvas(640, 480);
+    canvas.Gradient(0, 0, 640, 480, 0x102040, 0x406080);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            const int dx = x - 320, dy = y - 200;
+            if (dx * dx + dy * dy <= 120 * 120) canvas.Set(x, y, 0xE0E0C0);
+        }
+    }
+    canvas.Text(16, 16, "EVENT", 0xFFFFFF, 2);
+    return canvas.Bmp();
+}
+
+// "<html>" .. "<body>" and a comment before a scenario's first message.
+std::string Head(const char* title) {
+    return std::string("<html><head><title>") + title + "</title></head><body>";
+}
+
+}  // namespace
+
+MORVEL_DEMO_CONTENT(story_scenarios) {
+    using demo::Road;
+    const char* area = "story_scenarios";
+
+    content.Add(Road::Loose, "chara/st_haruka.bmp", MakeCharacter(0xD06080, 0x603020, "HARUKA"));
+    content.Add(Road::Loose, "chara/st_kana.bmp", MakeCharacter(0x4080D0, 0x202020, "KANA"));
+    content.Add(Road::Loose, "chara/st_mio.bmp", MakeCharacter(0x60B060, 0xC0A040, "MIO"));
+    content.List("cfg/chara_list.txt").Set(0, "chara\\st_haruka.bmp\tハルカ", area);
+    content.List("cfg/chara_list.txt").Set(1, "chara\\st_kana.bmp\tカナ", area);
+    content.List("cfg/chara_list.txt").Set(2, "chara\\st_mio.bmp\tミオ", area);
+
+    content.Add(Road::Packed, "bg/bg_park.bmp", MakeScenery(0x4080E0, 0xA0D0F0, 0x306020, "PARK"));
+    // Its name holds a CG name, so showing it marks that CG as seen.
+    content.Add(Road::Packed, "bg/ev_cg_n001.bmp", MakeEventPicture());
+    content.List("cfg/bg_list.txt").Set(2, "bg\\bg_park.bmp\t公園", area);
+    content.List("cfg/bg_list.txt").Set(3, "bg\\ev_cg_n001.bmp\tイベント", area);
+
+    content.Add(Road::Loose, "snd/se/se_step.wav", demo::MakeTone({330.0, 495.0}, 0.3, 0.4));
+    content.Add(Road::Loose, "snd/se/se_bell.wav", demo::MakeTone({1318.5, 1975.5}, 0.6, 0.4));
+    content.Add(Road::Loose, "snd/bgm/bgm_park.wav", demo::MakeTone({196.0, 246.94, 293.66}, 4.0, 0.3));
+    content.List("cfg/se_list.txt").Set(2, "snd\\se\\se_step.wav\t足音", area);
+    content.List("cfg/se_list.txt").Set(3, "snd\\se\\se_bell.wav\t鐘", area);
+    content.List("cfg/bgm_list.txt").Set(1, "snd\\bgm\\bgm_park.wav\t公園", area);
+
+    content.Add(Road::Packed, "interface/popup_memo.bmp",
+                demo::LabelledBox(120, 80, 0xF0E0A0, 0x402000, "MEMO").Bmp());
+    content.List("cfg/popupimage_list.txt").Set(0, "interface\\popup_memo.bmp\tメモ", area);
+    content.List("cfg/popuptext_list.txt").Set(0, "小さなメモ", area);
+    content.List("cfg/popupname_list.txt").Set(0, "ハルカ", area);
+    content.List("cfg/popupname_list.txt").Set(1, "カナ", area);
+    content.List("cfg/popupname_list.txt").Set(2, "ミオ", area);
+
+    content.Add(Road::Packed, "interface/select_river.bmp",
+                demo::LabelledBox(320, 40, 0x305080, 0xFFFFFF, "TO THE RIVER").Bmp());
+    content.Add(Road::Packed, "interface/select_hill.bmp",
+                demo::LabelledBox(320, 40, 0x508030, 0xFFFFFF, "TO THE HILL").Bmp());
+    content.Add(Road::Packed, "interface/select_home.bmp",
+                demo::LabelledBox(320, 40, 0x804030, 0xFFFFFF, "GO HOME").Bmp());
+    content.List("cfg/selectbutton_list.txt").Set(0, "interface\\select_river.bmp\t川へ", area);
+    content.List("cfg/selectbutton_list.txt").Set(1, "interface\\select_hill.bmp\t丘へ", area);
+    content.List("cfg/selectbutton_list.txt").Set(2, "interface\\select_home.bmp\t帰る", area);
+
+    // The start of the story (the layout's "#start_scene"): the room, three
+    // friends, an earthquake, the dark, and a jump to the park.
+    content.Add(Road::Loose, "scenario/demo_start.html",
+                demo::MakeText({
+                    Head("はじまり").c_str(),
+                    "<!-- デモの物語：朝の部屋から公園へ -->",
+                    "<Scene 第一話, 朝><BGMPLAY 0><BGCG 1><flatin>",
+                    "<P align=\"center\"><FONT size=\"2\" color=\"#FFE080\">モーベル・デモ</FONT></P>",
+                    "<B>朝</B>の光が、カーテンのすきまから部屋に差しこんでいる。<HR>",
+                    "<StandCharaIn 0, 1, 12><NameString 0><NamePlate 0><FaceMark 0><SEPLAY 2><VOICE ha_0001 />",
+                    "「おはよう！　今日はよく晴<ruby><rb 0>は</rb></ruby>れたね」<HR>",
+                    "<StandCharaIn 1, 0><NameString 1><SEPLAY 3, -2, 20>",
+                    "<IndentForBracket 1>「ハルカ、おそいよ。鐘が二回鳴ったら出発って、きのう約束したでしょう？　もう待ちくたびれちゃった」<HR>",
+                    "<StandCharaIn 2, 2, 3><SEPLAY 2, 1><GAMEOPTION 0, 1><SetReadPosition 4><HR>",
+                    "<SESTOP 2><NameString 2><love1up 0, 3><love2up 0, 2><love3up 1, 5><love1down 1, 1>",
+                    "「ふたりとも、朝から元気だね。<FONT face=\"ＭＳ 明朝\" size=\"-1\">……わたしは眠いけど</FONT>」<HR>",
+                    "<SetReadPosition 0><StandCharaIn 2, 0, 7><StandCharaOut 2><TextSize 24>",
+                    "<TextIn 0, 400, 40, 54><BMPIn 0, 460, 100, 3><NameString -1>",
+                    "ミオとカナが入れかわった。机の上に、小さなメモが置いてある。<HR>",
+                    "<TextOut 0, 54><BMPOut 0, 3><StandCharaOut 1, 12><EFFECTON 0><EFFECTCHANGE 8, 0, 255, 5>",
+                    "<EFFECTBG 8, 1><SEPLAY 3>",
+                    "<P align=\"right\"><I>ゴゴゴ……</I></P>地面がゆれた！<HR>",
+                    "<EFFECTOFF 8><BGMFADEOUT><BGMSTOP><BGCG 0, 54><SEALLSTOP>",
+                    "あたりが、すうっと暗くなった。<HR>",
+                    "<BGCG 3, 12><BGMFADEPLAY 1><StandCharaIn 0, 1, 12><NameString 0>",
+                    "<selectflag 70,1,demo_park,0 ><flagset 70, 1>",
+                    "<Middle>気がつくと、<Top>見たことのない<Bottom>景色が広がっていた。<BR>",
+                    "&lt;はじまりの庭&gt; &amp; ひとつの道。<HR>",
+                    "<selectflag 70,1,demo_park,0 ><flagset 71, 1><HR>",
+                    "</body></html>",
+                }));
+
+    // The park: script auto-play over two messages, the affection checks and
+    // the choice between the roads (the third choice's condition fails).
+    content.Add(Road::Loose, "scenario/demo_park.html",
+                demo::MakeText({
+                    Head("公園").c_str(),
+                    "<BGCG 2, 3><BGMPLAY 1, 0><StandCharaIn 0, 1><StandCharaIn 1, 0, 12><NameString 1><VOICE ka_0001 />",
+                    "「ここは公園みたい。<U>ふしぎ</U>な<S>夢の</S>場所だね」<HR>",
+                    "<autoplay 60><NameString -1>",
+                    "ふたりはしばらく、<FONT color=\"#80FF80\">緑の道</FONT>を歩いた。<HR>",
+                    "風が木の葉をゆらしている。<HR>",
+                    "<autoplay 0><love2down 0, 1><flagsetcheck 0, 0, 4, 60, 1><flagsetcomp 0, 1, 0, 1, 61, 1>",
+                    "道が二つに分かれている。<Select 0>右の川の道</Select 0>と、<Select 1>左の丘の道</Select 1>。<HR>",
+                    "<NameString 0><flatout>",
+                    "「どっちに行く？」",
+                    "<select><case 0,demo_river,0,0><case 1,demo_hill,60,1><case 2,demo_home,61,9></select><HR>",
+                    "</body></html>",
+                }));
+
+    content.Add(Road::Loose, "scenario/demo_river.html",
+                demo::MakeText({
+                    Head("川").c_str(),
+                    "<BGCG 2, 12><NameString 1>",
+                    "「川の音が聞こえる。<if 1>水がきれいだね<else>水がにごっているね<endif>」<HR>",
+                    "<goscene demo_end><HR>",
+                    "</body></html>",
+                }));
+
+    content.Add(Road::Loose, "scenario/demo_hill.html",
+                demo::MakeText({
+                    Head("丘").c_str(),
+                    "<BGCG 3, 12><NameString 0>",
+                    "「丘の上から、町が<FONT size=\"1\">ぜんぶ</FONT>見える！」<HR>",
+                    "<goscene demo_end><HR>",
+                    "</body></html>",
+                }));
+
+    // The end: everything leaves, and the text ends after the last <HR>.
+    content.Add(Road::Loose, "scenario/demo_end.html",
+                demo::MakeText({
+                    Head("おわり").c_str(),
+                    "<BGCG 1, 12><BGMFADESTOP><StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1><NameString -1>",
+                    "こうして、デモの一日は終わった。<HR>",
+                    "<P align=\"center\">おしまい</P><HR>",
+                    "</body></html>",
+                }));
+}
