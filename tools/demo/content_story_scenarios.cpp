@@ -155,7 +155,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     "<autoplay 60><NameString -1>",
                     "ふたりはしばらく、<FONT color=\"#80FF80\">緑の道</FONT>を歩いた。<HR>",
                     "風が木の葉をゆらしている。<HR>",
-                    "<autoplay 0><love2down 0, 1><flagsetcheck 0, 0, 4, 60, 1><flagsetcomp 0, 1, 0, 1, 61, 1>",
+                    "<autoplay 0><love2down 0, 1><love3down 1, 2><flagsetcheck 0, 0, 4, 60, 1><flagsetcomp 0, 1, 0, 1, 61, 1>",
                     "道が二つに分かれている。<Select 0>右の川の道</Select 0>と、<Select 1>左の丘の道</Select 1>。<HR>",
                     "<NameString 0><flatout>",
                     "「どっちに行く？」",
