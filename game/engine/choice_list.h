@@ -7,20 +7,20 @@
 #include <string>
 #include <vector>
 
-struct CChoice {
+struct ChoiceEntry {
     // Button picture number.
     int number = 0;
     // Scenario name the choice loads (without folder and extension).
     std::string text;
 
-    bool operator==(const CChoice&) const = default;
+    bool operator==(const ChoiceEntry&) const = default;
 };
 
-class CChoiceList : public std::vector<CChoice> {
+class CChoiceList : public std::vector<ChoiceEntry> {
 public:
     // The most buttons the choice mode can show.
     static constexpr int kMaxChoices = 4;
 
-    void Add(int number, std::string text) { push_back(CChoice{number, std::move(text)}); }
+    void Add(int number, std::string text) { push_back(ChoiceEntry{number, std::move(text)}); }
     int GetCount() const { return static_cast<int>(size()); }
 };
