@@ -3,6 +3,7 @@
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/cg_view_scene.h"
 #include "game/scenes/extra_menu_scene.h"
+#include "game/scenes/game_start_scene.h"
 #include "game/scenes/logo_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/scene_test_menu_scene.h"
@@ -15,6 +16,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CSampleScene::kSceneNo, [] { return new CSampleScene; });
     CSceneFactory::Register(CTitleLogoScene::kSceneNo, [] { return new CTitleLogoScene; });
     CSceneFactory::Register(CWarningScene::kSceneNo, [] { return new CWarningScene; });
+    CSceneFactory::Register(CGameStartScene::kSceneNo, [] { return new CGameStartScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });

@@ -79,6 +79,18 @@ public:
     CMouse* Mouse() { return harness.GameMain().GetMouse().get(); }
     CGameVars& Vars() { return *harness.data.GetGameVars(); }
 
+    // The mailbox message as int32 values (a trailing part shorter than four
+    // bytes is left out).
+    std::vector<std::int32_t> Answer() {
+        const std::vector<std::uint8_t> bytes = harness.Mailbox();
+        std::vector<std::int32_t> out;
+        for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4)
+            out.push_back(std::int32_t(std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 |
+                                       std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24));
+        return out;
+    }
+    bool Returned() { return harness.control->IsEnd(); }
+
     // Armed sound effects, and forgetting them.
     bool Armed(int n) const { return sounds->m_countdown.at(std::size_t(n)) > 0; }
     std::vector<int> ArmedList() const {

@@ -1,0 +1,76 @@
+#include "game/scenes/game_start_scene.h"
+
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_blt.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/screen_snapshot.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+
+namespace {
+
+constexpr int kScreenTitle = 3;
+constexpr int kBackground = 46;
+// Flag 129: the start menu has been opened before.
+constexpr int kStartedFlag = 129;
+
+// Start, load, three unused buttons, back. The help of button i is 85 + i.
+const CSideButtonRow& Row() {
+    static const CSideButtonRow row(
+        {{{268, 1, 85}, {272, 1, 86}, {276, 0, 87}, {12, 0, 88}, {8, 0, 89}, {4, 1, 90}}},
+        SideRowSounds{.enter = 3, .choose = 4, .cancel = -1, .guard = 0});
+    return row;
+}
+
+enum Button { kStart = 0, kLoad = 1, kBack = 5 };
+
+}  // namespace
+
+void CGameStartScene::OnInit() {
+    TakeCreationMessage();
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) Row().Apply(*row);
+    scene_parts::SetScreenTitle(partGroup, kScreenTitle);
+    m_helpText = kFirstHelp;
+    scene_parts::SetHelp(partGroup, m_helpText);
+    scene_parts::ShowHelp(partGroup, true);
+    scene_parts::SetAll(partGroup, true);
+    m_startedBefore = gameVars ? gameVars->GetFlag(kStartedFlag) : 0;
+    if (gameVars) gameVars->SetFlag(kStartedFlag, 1);
+}
+
+void CGameStartScene::OnMove(CPlane* target) {
+    scene_parts::UpdateParts(partGroup, target);
+    CButtonGroup* row = scene_parts::ButtonRow(partGroup);
+    if (!row) return;
+    // The first help stays until a working button is hovered; after that no
+    // button under the pointer shows help 0.
+    if (m_helpText != kFirstHelp) m_helpText = 0;
+    const SideRowInput input = Row().Step(*row, m_helpText, scene_parts::SoundEffects(partGroup), nullptr, nullptr);
+    scene_parts::SetHelp(partGroup, m_helpText);
+    switch (input.chosen) {
+        case kStart:
+            if (m_startedBefore != 0) {
+                AnswerAndReturn(*this, {kSceneNo, 10});
+            } else {
+                // The first start ever begins a new game on the spot.
+                if (gameVars) gameVars->InitGameVars();
+                AnswerAndReturn(*this, {kSceneNo, 23});
+            }
+            break;
+        case kLoad:
+            AnswerAndReturn(*this, {kSceneNo, 11});
+            KeepScreenSnapshot(*this, target);
+            break;
+        case kBack:
+            AnswerAndReturn(*this, {kSceneNo, 5});
+            break;
+        default:
+            break;
+    }
+}
+
+void CGameStartScene::OnDraw(CPlane* target) {
+    BltMode0(target, scene_parts::Picture(scene_parts::SystemBackgrounds(partGroup), kBackground), 0, 0);
+    scene_parts::DrawParts(partGroup, target);
+    scene_parts::DrawHelp(partGroup, target);
+}

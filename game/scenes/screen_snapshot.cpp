@@ -1,0 +1,18 @@
+#include "game/scenes/screen_snapshot.h"
+
+#include "game/scenes/scene_blt.h"
+#include "game/shell/game_main.h"
+#include "game/shell/game_system.h"
+#include "game/shell/scene_base.h"
+#include "graphics/plane.h"
+
+void KeepScreenSnapshot(CScene& scene, CPlane* source) {
+    CGameMain* main = scene.GetGameMain();
+    if (!main || !source || source->IsNull()) return;
+    smart_ptr<CGameSystem> system = main->GetGameSystem();
+    if (!system) return;
+    CPlane copy;
+    if (copy.IsNull() || copy->Resize(640, 480) != 0) return;
+    BltMode0(&copy, *source, 0, 0);
+    system->SetAt(copy, 1);
+}
