@@ -19,6 +19,9 @@ CButtonGroup* ButtonRow(CPartGroup* group) {
     return group ? dynamic_cast<CButtonGroup*>(group->messagePart.get()) : nullptr;
 }
 CPlaneLoaderEx* ButtonPictures(CPartGroup* group) { return group ? group->messageList.get() : nullptr; }
+smart_ptr<CPlaneLoaderEx> SharedButtonPictures(CPartGroup* group) {
+    return group ? group->messageList : smart_ptr<CPlaneLoaderEx>();
+}
 CPlaneLoaderEx* SystemBackgrounds(CPartGroup* group) { return group ? group->list3.get() : nullptr; }
 CPlaneLoaderEx* Backgrounds(CPartGroup* group) { return group ? group->layerList0.get() : nullptr; }
 CPartList* ScreenTitle(CPartGroup* group) {

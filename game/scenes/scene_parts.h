@@ -23,6 +23,8 @@ namespace scene_parts {
 
 CButtonGroup* ButtonRow(CPartGroup* group);
 CPlaneLoaderEx* ButtonPictures(CPartGroup* group);
+// The same list as a shared handle, for the parts that keep it.
+smart_ptr<CPlaneLoaderEx> SharedButtonPictures(CPartGroup* group);
 CPlaneLoaderEx* SystemBackgrounds(CPartGroup* group);
 CPlaneLoaderEx* Backgrounds(CPartGroup* group);
 CPartList* ScreenTitle(CPartGroup* group);

@@ -2,6 +2,7 @@
 
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/cg_view_scene.h"
+#include "game/scenes/confirm_scene.h"
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/game_start_scene.h"
 #include "game/scenes/logo_scene.h"
@@ -20,6 +21,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
+    CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });
 }
