@@ -32,7 +32,9 @@ std::vector<std::uint8_t> ConstantWave(std::int16_t value, int frames) {
         out.push_back(std::uint8_t(v));
         out.push_back(std::uint8_t(v >> 8));
     };
-    auto id = [&](const char* s) { out.insert(out.end(), s, s + 4); };
+    auto id = [&](const char* s) {
+        for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(s[i]));
+    };
     const std::uint32_t bytes = std::uint32_t(frames) * 4;
     id("RIFF");
     put32(36 + bytes);
@@ -377,8 +379,7 @@ TEST_F(SettingsScreenTest, HelpCodesFollowTheCursor) {
 }
 
 // Peak of the left channel over the next frames of the headless output.
-int PeakHeard(std::uint32_t frames) {
-    auto output = platform::HeadlessAudioDevice::Current();
+int PeakHeard(const std::shared_ptr<platform::HeadlessAudioDevice>& output, std::uint32_t frames) {
     if (!output) return -1;
     output->FollowClock(false);
     output->ClearCapture();
@@ -391,6 +392,11 @@ int PeakHeard(std::uint32_t frames) {
 
 TEST_F(SettingsScreenTest, VolumesAndSwitchesChangeWhatTheMixerPlays) {
     RunMenuGame([&](MenuGame& game) {
+        // The game's output, opened by the start-up. (A sound's device probe
+        // opens and drops one more, which then counts as the current one.)
+        const std::shared_ptr<platform::HeadlessAudioDevice> output = platform::HeadlessAudioDevice::Current();
+        ASSERT_TRUE(output);
+        auto PeakHeard = [&](std::uint32_t frames) { return ::PeakHeard(output, frames); };
         WireMenuParts(game, folder, ConstantWave(8000, 44100 * 3), ConstantWave(6000, 44100 * 3));
         game.Frames(2);
         CPartGroup& group = game.Group();
