@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "graphics/general_blt.h"
 #include "graphics/plane.h"
 #include "graphics/surface.h"
 
@@ -26,4 +27,13 @@ void BltMode0(CPlane* destination, const CPlane& source, int x, int y) {
 
 void BltMode1(CPlane* destination, const CPlane& source, int x, int y) {
     if (Drawable(destination, source)) (*destination)->BltMode1(source.get(), x, y);
+}
+
+void BltMode14(CPlane* destination, const CPlane& source, int x, int y, int level) {
+    if (!Drawable(destination, source)) return;
+    const auto weight = static_cast<std::uint32_t>(std::clamp(level, 0, 255));
+    const Point point{x, y};
+    BltParam param;
+    param.dstPoint = &point;
+    (*destination)->Blt(BltOp_KeyLevelBlend, source->GetSurfaceInfo(), &param, &weight);
 }

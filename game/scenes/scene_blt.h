@@ -12,6 +12,8 @@ class CPlane;
 // level (0..255; values outside are held to the range).
 void BltMode13(CPlane* destination, const CPlane& source, int x, int y, int level, const Size* size = nullptr,
                const Rect* sourceRect = nullptr, const Rect* clip = nullptr, std::uint32_t reserved = 0);
+// Colour-key copy blended at a level (0..255; values outside are held).
+void BltMode14(CPlane* destination, const CPlane& source, int x, int y, int level);
 // Plain copy, and colour-key copy.
 void BltMode0(CPlane* destination, const CPlane& source, int x, int y);
 void BltMode1(CPlane* destination, const CPlane& source, int x, int y);

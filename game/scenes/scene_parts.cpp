@@ -44,6 +44,25 @@ int PictureWidth(CPlaneLoaderEx* list, int n) {
     return w;
 }
 
+namespace {
+
+CSoundPlayer* MusicHolding(CPartGroup* group, int n) {
+    CSoundPlayer* music = Music(group);
+    return music && n >= 0 && n < music->GetCount() ? music : nullptr;
+}
+
+}  // namespace
+
+void PlayMusicOnce(CPartGroup* group, int n) {
+    if (CSoundPlayer* music = MusicHolding(group, n)) music->PlayOnce(n);
+}
+void PlayMusic(CPartGroup* group, int n) {
+    if (CSoundPlayer* music = MusicHolding(group, n)) music->Play(n);
+}
+void StopMusic(CPartGroup* group) {
+    if (CSoundPlayer* music = Music(group)) music->Stop();
+}
+
 void PlaySound(CPartGroup* group, int n) {
     if (CSoundListPlayer* player = SoundEffects(group)) player->Play(n);
 }

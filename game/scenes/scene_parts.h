@@ -37,6 +37,12 @@ CPlane Picture(CPlaneLoaderEx* list, int n);
 // The width of picture n, 0 when it has none.
 int PictureWidth(CPlaneLoaderEx* list, int n);
 
+// Music n of the group's player: played once, looping, or stopped. An index
+// the music list does not hold plays nothing.
+void PlayMusicOnce(CPartGroup* group, int n);
+void PlayMusic(CPartGroup* group, int n);
+void StopMusic(CPartGroup* group);
+
 // Sound effect n armed on the group's player.
 void PlaySound(CPartGroup* group, int n);
 // Sound effect n loaded into the player's cache without playing.

@@ -6,6 +6,7 @@
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/game_start_scene.h"
 #include "game/scenes/logo_scene.h"
+#include "game/scenes/opening_demo_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/scene_test_menu_scene.h"
 #include "game/scenes/talk_test_scene.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CSampleScene::kSceneNo, [] { return new CSampleScene; });
     CSceneFactory::Register(CTitleLogoScene::kSceneNo, [] { return new CTitleLogoScene; });
     CSceneFactory::Register(CWarningScene::kSceneNo, [] { return new CWarningScene; });
+    CSceneFactory::Register(COpeningDemoScene::kSceneNo, [] { return new COpeningDemoScene; });
     CSceneFactory::Register(CGameStartScene::kSceneNo, [] { return new CGameStartScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });

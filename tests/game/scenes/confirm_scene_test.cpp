@@ -3,33 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <thread>
-
 #include "game/scenes/confirm_scene.h"
 #include "game/shell/game_system.h"
-#include "platform/headless/virtual_clock.h"
+#include "tests/game/scenes/scene_clock.h"
 #include "tests/game/scenes/story_parts_rig.h"
 
 namespace {
 
 using Rig = StoryPartsRig;
 namespace hl = platform::headless;
-
-// The virtual clock, recording the sleeps of the thread that made it (other
-// threads of the frame sleep on the same clock).
-class SleepLog : public platform::VirtualClock {
-public:
-    SleepLog() { platform::InstallClock(this); }
-    ~SleepLog() override { platform::InstallClock(nullptr); }
-    void SleepMs(std::uint32_t ms) override {
-        if (std::this_thread::get_id() == owner_) sleeps.push_back(ms);
-        VirtualClock::SleepMs(ms);
-    }
-    std::vector<std::uint32_t> sleeps;
-
-private:
-    std::thread::id owner_ = std::this_thread::get_id();
-};
 
 constexpr std::uint32_t kSnapshotColour = 0x2040A0;
 
@@ -65,7 +47,7 @@ TEST(ConfirmScene, DialogOverTheDimmedTitleCopy) {
 
 TEST(ConfirmScene, YesQuitsAfterThePause) {
     RunOnAppThread([](BodyFrame& frame) {
-        SleepLog clock;
+        SceneClock clock;
         Rig rig(frame);
         auto* scene = Start(rig);
         rig.MoveTo(240, 215);
@@ -92,7 +74,7 @@ TEST(ConfirmScene, YesQuitsAfterThePause) {
 
 TEST(ConfirmScene, NoGoesBackToTheTitle) {
     RunOnAppThread([](BodyFrame& frame) {
-        SleepLog clock;
+        SceneClock clock;
         Rig rig(frame);
         auto* scene = Start(rig);
         rig.MoveTo(336, 215);

@@ -64,6 +64,7 @@ public:
         sounds.Add(new CSoundListPlayer);
         sounds->Set("cfg/se.txt");
         music.Add(new CSoundPlayer);
+        music->Set("cfg/bgm.txt");
         group.messagePart = row;
         group.messageList = buttonPictures;
         group.list3 = systemBackgrounds;
@@ -164,5 +165,8 @@ private:
         list.clear();
         for (int n = 0; n < 48; ++n) list += "snd/se" + std::to_string(n) + ".wav\r\n";
         folder.Put("cfg/se.txt", list);
+        list.clear();
+        for (int n = 0; n < 16; ++n) list += "snd/bgm" + std::to_string(n) + ".wav\r\n";
+        folder.Put("cfg/bgm.txt", list);
     }
 };
