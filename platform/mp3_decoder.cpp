@@ -6,9 +6,22 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace platform {
 namespace {
+
+// A layer III frame may take its data from the bit reservoir of the frames
+// before it (up to 511 bytes back, two dozen of the smallest frames), and
+// its filters carry over from the frame before. After a seek the decoder
+// runs through this many frames first, discarding them, so that the frame
+// sought comes out as a decode from the start gives it.
+constexpr long kPreFrames = 32;
+// The synthesis filter works on a ring of 16 slots that turns by a fixed
+// step per frame; a seek lands on a frame whose index is a multiple of this,
+// so that the ring stands where a decode from the start has it and the
+// rounding of every sample after it is the same.
+constexpr off_t kFrameAlignment = 16;
 
 // The image as the decoder library's reader sees it.
 struct MemoryReader {
@@ -53,6 +66,7 @@ public:
         handle_ = mpg123_new(nullptr, &code);
         if (!handle_) return Fail(error, mpg123_plain_strerror(code));
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0);
+        mpg123_param(handle_, MPG123_PREFRAMES, kPreFrames, 0);
         // Whatever the stream's rate and channels, the samples come as 16-bit.
         mpg123_format_none(handle_);
         const long* rates = nullptr;
@@ -89,9 +103,22 @@ public:
 
     bool SeekFrame(std::uint64_t frame) override {
         if (frame > length_) return false;
-        const off_t at = mpg123_seek(handle_, static_cast<off_t>(frame), SEEK_SET);
+        // To an aligned MPEG frame at or before the one holding the sample,
+        // then forward by decoding.
+        mpg123_frameinfo info;
+        if (mpg123_info(handle_, &info) != MPG123_OK) return false;
+        const off_t samplesPerFrame = info.version == MPG123_1_0 ? 1152 : 576;
+        off_t mpegFrame = static_cast<off_t>(frame) / samplesPerFrame;
+        mpegFrame -= mpegFrame % kFrameAlignment;
+        off_t at = mpg123_seek_frame(handle_, mpegFrame, SEEK_SET) < 0 ? -1 : mpg123_tell(handle_);
+        if (at < 0 || static_cast<std::uint64_t>(at) > frame) at = mpg123_seek(handle_, 0, SEEK_SET);
         if (at < 0) return false;
         frame_ = static_cast<std::uint64_t>(at);
+        std::vector<unsigned char> discard(std::size_t(4096) * 2 * channels_);
+        while (frame_ < frame) {
+            const std::uint64_t n = std::min<std::uint64_t>(4096, frame - frame_);
+            if (Read(discard.data(), static_cast<std::size_t>(n) * 2 * channels_) == 0) return false;
+        }
         return true;
     }
 

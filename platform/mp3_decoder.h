@@ -2,8 +2,9 @@
 // MPEG audio decoding from a memory image (the file may come from an
 // archive), to interleaved 16-bit PCM. The decoder scans the whole image once
 // when it opens, so the length is exact in sample frames and seeking lands on
-// the requested frame; encoder delay and padding are left out where the
-// stream records them.
+// the requested frame, from which on it gives the very samples a decode from
+// the start gives; encoder delay and padding are left out where the stream
+// records them.
 
 #include <cstddef>
 #include <cstdint>

@@ -127,16 +127,42 @@ inline std::vector<std::uint8_t> EncodeOgg(const std::vector<std::int16_t>& pcm,
     return out;
 }
 
-// CBR MP3 at kbps with a LAME info frame (so the decoder drops the encoder
-// delay and padding).
+// Loud passages of several tones and noise between near silence, 40 ms each:
+// a variable-bitrate encoder gives it frames of very different sizes, and so
+// frames whose data starts in the bit reservoir of several frames before.
+inline std::vector<std::int16_t> LoudAndQuiet(std::uint32_t rate, int channels, std::uint32_t frames) {
+    std::vector<std::int16_t> out(static_cast<std::size_t>(frames) * channels);
+    std::uint32_t noise = 12345;
+    for (std::uint32_t i = 0; i < frames; ++i) {
+        const bool loud = (i / (rate / 25)) % 2 == 0;
+        for (int c = 0; c < channels; ++c) {
+            noise = noise * 1103515245u + 12345u;
+            const double t = static_cast<double>(i) / rate;
+            const double v = loud ? 6000.0 * std::sin(2 * M_PI * 330 * t) + 5000.0 * std::sin(2 * M_PI * (2500 + 700 * c) * t) +
+                                        3000.0 * ((static_cast<int>(noise >> 16) & 0x7FFF) / 16384.0 - 1.0)
+                                  : 40.0 * std::sin(2 * M_PI * 200 * t);
+            out[static_cast<std::size_t>(i) * channels + c] = static_cast<std::int16_t>(std::lround(v));
+        }
+    }
+    return out;
+}
+
+// MP3 with a LAME info frame (so the decoder drops the encoder delay and
+// padding): constant kbps, or with a vbrQuality of 0 (best) to 9 (smallest)
+// the encoder's variable bitrate.
 inline std::vector<std::uint8_t> EncodeMp3(const std::vector<std::int16_t>& pcm, int channels, std::uint32_t rate,
-                                           int kbps = 128) {
+                                           int kbps = 128, int vbrQuality = -1) {
     std::vector<std::uint8_t> out;
     lame_global_flags* lame = lame_init();
     lame_set_num_channels(lame, channels);
     lame_set_in_samplerate(lame, static_cast<int>(rate));
     lame_set_out_samplerate(lame, static_cast<int>(rate));
-    lame_set_brate(lame, kbps);
+    if (vbrQuality >= 0) {
+        lame_set_VBR(lame, vbr_default);
+        lame_set_VBR_quality(lame, static_cast<float>(vbrQuality));
+    } else {
+        lame_set_brate(lame, kbps);
+    }
     lame_set_mode(lame, channels == 1 ? MONO : JOINT_STEREO);
     lame_set_quality(lame, 5);
     lame_set_bWriteVbrTag(lame, 1);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -160,6 +161,38 @@ TEST(AcmStream, DecodesMp3ExactlyAndSeeksToTheSample) {
     EXPECT_EQ(stream->GetCurrentPos(), 500);
     EXPECT_GT(Snr(pcm, 22050, ReadSome(*stream, 4096), 2), 20.0);
     EXPECT_EQ(stream->SetCurrentPos(1000), 2);
+}
+
+// Started inside a variable-bitrate file, the stream gives exactly the
+// samples a decode from the start gives from that point: the frames it needs
+// first (their bit reservoir and the filter overlap) are decoded, not guessed.
+TEST(AcmStream, AStartInsideAVbrFileGivesTheSamplesOfADecodeFromTheStart) {
+    // Mono at the smallest quality: the smallest frames, the farthest reach back.
+    const auto pcm = fixtures::LoudAndQuiet(kRate, 1, kFrames);
+    const auto mp3 = fixtures::EncodeMp3(pcm, 1, kRate, 0, 9);
+    ASSERT_FALSE(mp3.empty());
+    const std::string path = fixtures::WriteTemp("vbr.mp3", mp3);
+    CACMStream whole;
+    ASSERT_EQ(whole.Load(path), 0);
+    const auto reference = fixtures::DecodeAll(whole);
+    ASSERT_EQ(reference.size(), pcm.size());
+    for (int ms = 0; ms < 1000; ms += 7) {
+        SCOPED_TRACE(ms);
+        CACMStream stream;
+        ASSERT_EQ(stream.Load(path), 0);
+        ASSERT_EQ(stream.SetCurrentPos(ms), 0);
+        const std::size_t from = static_cast<std::size_t>(ms) * kRate / 1000;
+        const auto got = ReadSome(stream, std::min<std::size_t>(8192, reference.size() - from));
+        ASSERT_FALSE(got.empty());
+        std::size_t firstDiff = got.size();
+        for (std::size_t i = 0; i < got.size(); ++i)
+            if (got[i] != reference[from + i]) {
+                firstDiff = i;
+                break;
+            }
+        EXPECT_EQ(firstDiff, got.size()) << "sample " << firstDiff << ": " << got[firstDiff] << " instead of "
+                                         << reference[from + firstDiff];
+    }
 }
 
 TEST(AcmStream, TagsAroundTheAudioChangeNothingHeard) {
