@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/exceptions.h"
+#include "frame/trace.h"
 
 CSceneControl::~CSceneControl() {
     for (smart_ptr<SceneStackEntry>& entry : stack) entry.Release();
@@ -76,6 +77,7 @@ void CSceneControl::CarryOut(std::int32_t code) {
         const std::int32_t sceneNo = uncovered->sceneNo;
         if (uncovered->scene) {
             smart_ptr<IScene> scene = uncovered->scene;
+            if (traceKind) TraceEvent(traceKind, sceneNo);
             scene->OnComeBack(sceneNo);
             break;
         }
@@ -113,6 +115,7 @@ void CSceneControl::CreateScene(int sceneNo) {
         // OnInit runs before the push: during it the control still reports
         // the scene below.
         entry->scene->SetOwner(borrow(this));
+        if (traceKind) TraceEvent(traceKind, sceneNo);
         entry->scene->OnInit();
     }
     stack.push_back(entry);

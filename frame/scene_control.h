@@ -78,6 +78,12 @@ public:
     // (also when the factory gave nothing). -1 makes nothing.
     void CreateScene(int sceneNo) override;
 
+    // With a kind ("scene"), each scene entered (its OnInit or OnComeBack)
+    // is written to the run's trace as that kind (frame/trace.h); without
+    // one (the default) this control writes nothing there.
+    void SetTraceKind(const char* kind) { traceKind = kind; }
+    const char* GetTraceKind() const { return traceKind; }
+
 private:
     void CarryOut(std::int32_t code);
 
@@ -85,4 +91,5 @@ private:
     std::int32_t request = kNone;
     std::int32_t requestedNo = -1;
     std::vector<smart_ptr<SceneStackEntry>> stack;  // bottom first
+    const char* traceKind = nullptr;
 };

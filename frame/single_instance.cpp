@@ -43,10 +43,11 @@ std::string PathAsObjectName(const std::string& path) {
 
 std::string GetModuleFilePathAsObjectName() { return PathAsObjectName(GetModuleFilePath()); }
 
-bool IsMultiInstance(CMutex& mutex, const std::string& name) {
+bool IsMultiInstance(CMutex& mutex, const std::string& name, bool* raised) {
     const std::string lockName = name.empty() ? GetModuleFilePathAsObjectName() : name;
     if (mutex.Open(lockName) == 0) return true;
-    CProcessList().ActivateWindowOf(GetModuleFilePath());
+    const int result = CProcessList().ActivateWindowOf(GetModuleFilePath());
+    if (raised) *raised = result == 0;
     return false;
 }
 

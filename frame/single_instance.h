@@ -37,8 +37,9 @@ private:
 
 // True when this process may run (it holds the lock now); false when another
 // instance runs, after asking it to come to the front. An empty name means
-// the executable's path as an object name.
-bool IsMultiInstance(CMutex& mutex, const std::string& name);
+// the executable's path as an object name. `raised`, when given, tells
+// whether the request to come to the front was delivered.
+bool IsMultiInstance(CMutex& mutex, const std::string& name, bool* raised = nullptr);
 
 // The executable's full path (Shift-JIS).
 std::string GetModuleFilePath();

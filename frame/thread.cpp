@@ -6,6 +6,7 @@
 
 #include "frame/exceptions.h"
 #include "frame/thread_manager.h"
+#include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/thread.h"
 
@@ -120,6 +121,7 @@ int CThread::ThreadBody() {
 }
 
 void CThread::ThreadProcedure(CThread* self) {
+    platform::RegisterThreadWithClock();
     self->threadId_.store(platform::CurrentThreadId());
     CThreadManager* manager = CThreadManager::GetInstance();
     manager->OnThreadStart(self);

@@ -2,7 +2,12 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
+#include <cstring>
 #include <thread>
+
+#include "platform/backend.h"
+#include "platform/headless/frame_clock.h"
 
 namespace platform {
 namespace {
@@ -28,5 +33,36 @@ void SleepMs(std::uint32_t ms) {
 }
 
 void InstallClock(Clock* clock) { installed.store(clock, std::memory_order_release); }
+
+Clock* InstalledClock() { return installed.load(std::memory_order_acquire); }
+
+bool InstallClockFromEnvironment(std::string* error) {
+    const char* name = std::getenv("MORVEL_CLOCK");
+    if (!name || std::strcmp(name, "host") == 0) return true;
+    if (std::strcmp(name, "virtual") != 0) {
+        if (error) *error = std::string("MORVEL_CLOCK: unknown clock \"") + name + "\" (use host or virtual)";
+        return false;
+    }
+    if (ActiveBackend() != Backend::Headless) {
+        if (error) *error = "MORVEL_CLOCK: the virtual clock needs the headless backend (MORVEL_PLATFORM=headless)";
+        return false;
+    }
+    InstallClock(&FrameClock::Instance());
+    return true;
+}
+
+bool IsFrameClockInstalled() { return FrameClock::Installed() != nullptr; }
+
+void BeginDrivingClock() {
+    if (FrameClock* clock = FrameClock::Installed()) clock->BindDriver();
+}
+
+void EndDrivingClock() {
+    if (FrameClock* clock = FrameClock::Installed()) clock->ReleaseDriver();
+}
+
+void RegisterThreadWithClock() {
+    if (FrameClock* clock = FrameClock::Installed()) clock->RegisterThread();
+}
 
 }  // namespace platform

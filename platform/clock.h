@@ -3,6 +3,7 @@
 // backend install a Clock of their own to drive time by hand.
 
 #include <cstdint>
+#include <string>
 
 namespace platform {
 
@@ -19,5 +20,23 @@ void SleepMs(std::uint32_t ms);
 
 // Replaces the host clock (nullptr restores it). The clock is not owned.
 void InstallClock(Clock* clock);
+// The clock installed, or null for the host clock.
+Clock* InstalledClock();
+
+// MORVEL_CLOCK: "host" (or unset) keeps the host clock; "virtual" installs
+// the frame clock of a whole headless run (platform/headless/frame_clock.h).
+// False with a message naming the variable for any other value, or for
+// "virtual" without the headless backend.
+bool InstallClockFromEnvironment(std::string* error);
+// Whether the frame clock is installed.
+bool IsFrameClockInstalled();
+
+// The frame loop's thread drives the frame clock while it runs (nothing
+// happens on the host clock).
+void BeginDrivingClock();
+void EndDrivingClock();
+// Every new thread of the game says so, so that the frame clock waits for
+// it from its start (nothing happens on the host clock).
+void RegisterThreadWithClock();
 
 }  // namespace platform

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <utility>
 
+#include "platform/headless/frame_clock.h"
+
 namespace platform {
 
 // One per waiting thread: the events it watches poke it when signalled.
@@ -12,6 +14,18 @@ struct Event::Sleeper {
     std::condition_variable wake;
     bool poked = false;
 };
+
+namespace {
+
+// How the frame clock wakes a sleeper whose time is up.
+void Poke(void* context) {
+    auto* sleeper = static_cast<Event::Sleeper*>(context);
+    std::lock_guard<std::mutex> lock(sleeper->mutex);
+    sleeper->poked = true;
+    sleeper->wake.notify_one();
+}
+
+}  // namespace
 
 void Event::Set() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -53,6 +67,13 @@ int Event::WaitAny(Event* const* events, int count, std::uint32_t ms) {
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(ms);
 
     Sleeper sleeper;
+    // On a whole run's virtual time, time-outs count in its time and the
+    // clock knows whether this thread waits or runs.
+    FrameClock* paced = FrameClock::Installed();
+    if (paced) {
+        const bool counted = forever ? paced->BeginBlockedWait() : paced->BeginTimedWait(ms, &Poke, &sleeper);
+        if (!counted) paced = nullptr;
+    }
     for (int i = 0; i < count; ++i) events[i]->Attach(&sleeper);
     int result = -1;
     for (;;) {
@@ -60,8 +81,9 @@ int Event::WaitAny(Event* const* events, int count, std::uint32_t ms) {
         for (int i = 0; i < count && result < 0; ++i)
             if (events[i]->TryConsume()) result = i;
         if (result >= 0) break;
+        if (paced && !forever && paced->IsDue()) break;
         std::unique_lock<std::mutex> lock(sleeper.mutex);
-        if (forever) {
+        if (forever || paced) {
             sleeper.wake.wait(lock, [&] { return sleeper.poked; });
         } else if (!sleeper.wake.wait_until(lock, deadline, [&] { return sleeper.poked; })) {
             break;
@@ -75,6 +97,7 @@ int Event::WaitAny(Event* const* events, int count, std::uint32_t ms) {
         for (int i = 0; i < count && result < 0; ++i)
             if (events[i]->TryConsume()) result = i;
     }
+    if (paced) paced->EndWait();
     return result;
 }
 

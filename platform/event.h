@@ -31,8 +31,9 @@ public:
         return WaitAny(&self, 1, ms);
     }
 
-private:
     struct Sleeper;
+
+private:
     bool TryConsume();
     void Attach(Sleeper* sleeper);
     void Detach(Sleeper* sleeper);

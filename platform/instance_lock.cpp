@@ -79,21 +79,32 @@ InstanceLock::~InstanceLock() { Release(); }
 InstanceLock::Result InstanceLock::Acquire(std::string_view name, bool wait) {
     Release();
     const std::string lockPath = PathOf(name, ".lock");
-    const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        Report("cannot create " + lockPath);
-        return Result::Failed;
-    }
-    int locked;
-    do {
-        locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        const bool held = errno == EWOULDBLOCK;
-        if (!held) Report("cannot lock " + lockPath);
+    int fd = -1;
+    for (;;) {
+        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            Report("cannot create " + lockPath);
+            return Result::Failed;
+        }
+        int locked;
+        do {
+            locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+        } while (locked != 0 && errno == EINTR);
+        if (locked != 0) {
+            const bool held = errno == EWOULDBLOCK;
+            if (!held) Report("cannot lock " + lockPath);
+            ::close(fd);
+            return held ? Result::HeldElsewhere : Result::Failed;
+        }
+        // A holder removes the file before it lets go: the lock counts only
+        // on the file that is still at the path, else open it anew.
+        struct stat lockedFile, atPath;
+        if (::fstat(fd, &lockedFile) == 0 && ::stat(lockPath.c_str(), &atPath) == 0 &&
+            lockedFile.st_dev == atPath.st_dev && lockedFile.st_ino == atPath.st_ino)
+            break;
         ::close(fd);
-        return held ? Result::HeldElsewhere : Result::Failed;
     }
+    lockPath_ = lockPath;
     lockFd_ = fd;
 
     // The lock is ours, so a socket file left by a process that died is stale.
@@ -132,7 +143,9 @@ void InstanceLock::Release() {
         wakeFd_ = -1;
     }
     if (lockFd_ >= 0) {
-        // The lock file stays: removing it could let two processes lock two files.
+        // Removed while still locked: a process that opened the old file
+        // finds it gone once it gets the lock, and opens the new one.
+        ::unlink(lockPath_.c_str());
         ::flock(lockFd_, LOCK_UN);
         ::close(lockFd_);
         lockFd_ = -1;

@@ -24,7 +24,8 @@ public:
 
     // Takes the lock named `name` (releasing one held before); with `wait`,
     // waits until the holder lets it go. While it is held, raise requests for
-    // that name reach RequestWindowRaise().
+    // that name reach RequestWindowRaise(). The lock file goes with the
+    // release, so ended runs leave nothing behind.
     Result Acquire(std::string_view name, bool wait = false);
     void Release();
     bool IsHeld() const { return lockFd_ >= 0; }
@@ -33,6 +34,7 @@ private:
     void Listen();
 
     int lockFd_ = -1;
+    std::string lockPath_;
     int listenFd_ = -1;
     int wakeFd_ = -1;
     std::string socketPath_;

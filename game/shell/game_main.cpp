@@ -2,8 +2,10 @@
 
 #include "frame/app_frame.h"
 #include "frame/file.h"
+#include "frame/trace.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
+#include "platform/clock.h"
 #include "sound/wave_output.h"
 
 namespace {
@@ -21,6 +23,8 @@ CPlane BackBufferOf(CScreen& screen) {
 CGameMain::CGameMain() { CScreen::CreateForThread(screen_); }
 
 CGameMain::~CGameMain() {
+    // Left by an exception, the loop still hands the clock back.
+    platform::EndDrivingClock();
     cursor_.Release();
     mouse_.Release();
     keyboard_.Release();
@@ -87,6 +91,7 @@ void CGameMain::CreateKeyInput() {
 void CGameMain::CreateSceneControl() {
     sceneControl_.Release();
     sceneControl_.Add(new CSceneControl);
+    sceneControl_->SetTraceKind("scene");
 }
 
 void CGameMain::MainRoutine() {
@@ -97,6 +102,9 @@ void CGameMain::MainRoutine() {
 
 void CGameMain::StartUp() {
     SetMainAppFlag(true);
+    // On a whole run's virtual time this loop moves the clock.
+    platform::BeginDrivingClock();
+    ResetTraceFrame();
 
     CreateVolumeControl();
     CreateSceneControl();
@@ -160,6 +168,7 @@ void CGameMain::RunFrame() {
         screen_->Present(nullptr, true);
     }
     frameTimer_->WaitFrame();
+    AdvanceTraceFrame();
 }
 
 void CGameMain::ShutDown() {
@@ -169,6 +178,7 @@ void CGameMain::ShutDown() {
     soundFactory_.ReleaseWaveOutput();
     ShowSystemCursor(true);
     cursor_.Release();
+    platform::EndDrivingClock();
 }
 
 void CGameMain::ShowSystemCursor(bool shown) {

@@ -1,27 +1,99 @@
 // The game's executable. The first thread only starts and ends the process:
-// one copy runs at a time, the game itself runs on the application thread.
+// it checks what it was given, lets one copy run at a time, and leaves the
+// game itself to the application thread.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "frame/app_initializer.h"
 #include "frame/dll_manager.h"
 #include "frame/single_instance.h"
 #include "frame/thread_manager.h"
+#include "frame/trace.h"
 #include "game/scenes/scene_table.h"
+#include "game/shell/automation.h"
 #include "game/shell/game_app.h"
+#include "game/shell/game_folder.h"
+#include "platform/automation.h"
+#include "platform/diagnostics.h"
 
 namespace {
+
 constexpr const char* kVorbisPlugin = "teskogg.dll";
-}
+
+constexpr const char* kHelp =
+    "morvel - a visual-novel game: pages of text over pictures, with music, voices,\n"
+    "choices, saves and extras.\n"
+    "\n"
+    "Usage: morvel [--help]\n"
+    "  Start it in its game folder: it reads the game from there (loose files or\n"
+    "  .dat archives) and keeps the player's saves in save/ there. One copy runs\n"
+    "  at a time: a second start brings the running window to the front.\n"
+    "\n"
+    "Playing:\n"
+    "  left click, Return, space or Ctrl   go on (hold Ctrl to skip ahead)\n"
+    "  right click or Esc                  open the menu, or go back\n"
+    "  arrow keys                          move between choices\n"
+    "  F1 to F6                            the buttons of the message window\n"
+    "\n"
+    "Automation (environment variables):\n"
+    "  MORVEL_PLATFORM=sdl|headless   the window backend; headless has no window,\n"
+    "                                 no sound device, and takes scripted input\n"
+    "  MORVEL_CLOCK=host|virtual      headless: virtual moves the clock one frame\n"
+    "                                 per frame, as fast as the machine allows\n"
+    "  MORVEL_FRAMES=N                stop after N frames\n"
+    "  MORVEL_INPUT=FILE              headless: timed input, one event per line\n"
+    "  MORVEL_DUMP=DIR                headless: every frame as DIR/frame-NNNNNN.bmp\n"
+    "  MORVEL_TRACE=FILE              a line \"FRAME scene N\" for each scene entered\n"
+    "  MORVEL_SCENE=N                 start at scene N (0..37) instead of the logo\n"
+    "  MORVEL_SOUNDFONT=FILE          the General MIDI sound font for MIDI music\n"
+    "\n"
+    "Exit status: 0 when the game ended (or a running copy was raised), 1 when it\n"
+    "could not start, 2 for a wrong argument.\n";
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kHelp, stdout);
+            return 0;
+        }
+        platform::ReportError(std::string("unknown argument \"") + argv[i] + "\" (morvel --help tells what it takes)");
+        return 2;
+    }
+
+    std::string error;
+    if (!CheckAutomationEnvironment(&error)) {
+        platform::ReportError(error);
+        return 1;
+    }
+
     RegisterGameScenes();
+    // Held for the whole run.
+    CMutex mutex;
+    bool raised = false;
+    if (!IsMultiInstance(mutex, "", &raised)) {
+        // A second copy asks the first to come to the front and ends.
+        platform::ReportError(raised ? "the game is already running; its window was brought to the front"
+                                     : "the game is already running; its window could not be brought to the front");
+        return 0;
+    }
+    // Nothing is written before these pass: not in a folder without a game,
+    // not without a display.
+    if (!CheckGameFolder(&error) || !platform::CheckWindowSystem(&error) || !ApplyAutomationEnvironment(&error)) {
+        platform::ReportError(error);
+        return 1;
+    }
+
     // Without the plug-in the game runs all the same, only without Ogg sound.
     GetDllManager()->LoadDLL(kVorbisPlugin);
     {
-        CAppInitializer initializer(nullptr, nullptr, argc > 1 ? argv[1] : "", 1);
-        CMutex mutex;
-        // A second copy asks the first to come to the front and ends.
-        if (IsMultiInstance(mutex, "")) CThreadManager::GetInstance()->RunAppThread(new CGameApp);
+        CAppInitializer initializer(nullptr, nullptr, "", 1);
+        CThreadManager::GetInstance()->RunAppThread(new CGameApp);
         CThreadManager::GetInstance()->WaitAllThreads();
         GetDllManager()->ReleaseDLL(kVorbisPlugin);
     }
+    CloseTrace();
     return 0;
 }

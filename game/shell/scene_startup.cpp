@@ -1,6 +1,7 @@
 #include "game/shell/scene_startup.h"
 
 #include "frame/serialize.h"
+#include "game/shell/automation.h"
 #include "game/shell/game_main.h"
 #include "game/shell/scene_factory.h"
 #include "sound/sound_stream_factory.h"
@@ -53,6 +54,7 @@ void CSceneStartup::OnDraw(CPlane* surface) { inner_->OnDraw(surface); }
 void CSceneStartup::OnInit() {
     inner_.Release();
     inner_.Add(new CSceneControl);
+    inner_->SetTraceKind("scene");
     gameData_.Release();
     gameData_.Add(new CGameData);
     varTable_.Release();
@@ -81,8 +83,17 @@ void CSceneStartup::OnInit() {
 
     restoreCursor_ = false;
     nextScene_ = kQuitScene;
-    FactoryOf(*GetOwner()).SetMessage(FirstMessage());
     Flags().At(4) = 0;
+    // MORVEL_SCENE: the scene asked for instead of the logo, with the message
+    // the dispatcher would have made for it. Scene 1 is this scene: asked
+    // for, the game starts as usual.
+    const int start = RequestedStartScene();
+    if (start >= 0 && start != kStartupScene) {
+        FactoryOf(*GetOwner()).SetMessage(gameData_->MakeMessage(start));
+        inner_->JumpScene(start);
+        return;
+    }
+    FactoryOf(*GetOwner()).SetMessage(FirstMessage());
 }
 
 void CSceneStartup::CreateEngineObjects() {

@@ -1,6 +1,7 @@
 #include "platform/headless/display_headless.h"
 
 #include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <mutex>
 #include <string>
@@ -24,12 +25,63 @@ State& TheState() {
     return state;
 }
 
-std::uint64_t Fnv(std::uint64_t hash, std::uint32_t pixel) {
-    for (int i = 0; i < 4; ++i) {
-        hash ^= (pixel >> (8 * i)) & 0xFF;
-        hash *= 0x100000001B3ull;
+// The checksum of a frame's pixels (0x00RRGGBB, rows top-down), kept fast
+// because whole runs take one for each of thousands of frames: pixels go in
+// two at a time as 64-bit words, over four independent multiply lanes that
+// are folded at the end. Each step is one-to-one, so a frame that differs in
+// a single pixel always gets another lane value. With `copy` the pixels are
+// also appended there.
+class FrameHasher {
+public:
+    // An even number of pixels, two to a word.
+    void AddPixels(const std::uint32_t* pixels, std::size_t pixelCount) {
+        const std::size_t count = pixelCount / 2;
+        auto word = [pixels](std::size_t i) {
+            std::uint64_t w;
+            std::memcpy(&w, pixels + 2 * i, sizeof w);
+            return w;
+        };
+        std::size_t i = 0;
+        for (; i + 4 <= count; i += 4) {
+            lanes_[0] = (lanes_[0] ^ word(i)) * kMultiplier;
+            lanes_[1] = (lanes_[1] ^ word(i + 1)) * kMultiplier;
+            lanes_[2] = (lanes_[2] ^ word(i + 2)) * kMultiplier;
+            lanes_[3] = (lanes_[3] ^ word(i + 3)) * kMultiplier;
+        }
+        for (; i < count; ++i) lanes_[0] = (lanes_[0] ^ word(i)) * kMultiplier;
+        words_ += count;
     }
-    return hash;
+    std::uint64_t Result() const {
+        std::uint64_t hash = words_;
+        for (std::uint64_t lane : lanes_) hash = Rotate((hash ^ lane) * kMultiplier);
+        return hash;
+    }
+
+private:
+    static constexpr std::uint64_t kMultiplier = 0x9E3779B97F4A7C15ull;
+    static std::uint64_t Rotate(std::uint64_t v) { return (v << 31) | (v >> 33); }
+    std::uint64_t lanes_[4] = {0xCBF29CE484222325ull, 0x84222325CBF29CE4ull, 0x100000001B3ull, 0x1B300000001ull};
+    std::uint64_t words_ = 0;
+};
+
+std::uint64_t HashFrame(const Frame& frame, std::vector<std::uint32_t>* copy) {
+    FrameHasher hasher;
+    const std::size_t width = static_cast<std::size_t>(frame.width);
+    // A row as 0x00RRGGBB pixels, padded to an even count with a zero pixel.
+    std::vector<std::uint32_t> row(width + (width & 1), 0);
+    for (int y = 0; y < frame.height; ++y) {
+        const std::uint8_t* line = frame.bits + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        if (frame.format == DisplayFormat::Xrgb32) {
+            // The common case, without a call per pixel.
+            std::memcpy(row.data(), line, width * 4);
+            for (std::size_t x = 0; x < width; ++x) row[x] &= 0xFFFFFF;
+        } else {
+            for (int x = 0; x < frame.width; ++x) row[x] = ReadFramePixel(frame.bits, frame.pitch, frame.format, x, y);
+        }
+        hasher.AddPixels(row.data(), row.size());
+        if (copy) copy->insert(copy->end(), row.begin(), row.begin() + static_cast<std::ptrdiff_t>(width));
+    }
+    return hasher.Result();
 }
 
 class HeadlessDisplay final : public Display {
@@ -75,15 +127,9 @@ public:
         kept.fullScreen = mode_.fullScreen;
         const bool copy = s.frames.size() < s.copyLimit;
         if (copy) kept.pixels.reserve(static_cast<std::size_t>(frame.width) * frame.height);
-        std::uint64_t hash = 0xCBF29CE484222325ull;
-        for (int y = 0; y < frame.height; ++y)
-            for (int x = 0; x < frame.width; ++x) {
-                const std::uint32_t pixel = ReadFramePixel(frame.bits, frame.pitch, frame.format, x, y);
-                hash = Fnv(hash, pixel);
-                if (copy) kept.pixels.push_back(pixel);
-            }
-        kept.checksum = hash;
-        last_ = kept.pixels.empty() ? std::vector<std::uint32_t>() : kept.pixels;
+        kept.checksum = HashFrame(frame, copy ? &kept.pixels : nullptr);
+        if (copy) last_ = kept.pixels;
+        else last_.clear();
         lastWidth_ = frame.width;
         lastHeight_ = frame.height;
         s.frames.push_back(std::move(kept));
@@ -127,12 +173,7 @@ std::size_t PresentedFrameCount() {
     return s.frames.size();
 }
 
-std::uint64_t FrameChecksum(const Frame& frame) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (int y = 0; y < frame.height; ++y)
-        for (int x = 0; x < frame.width; ++x) hash = Fnv(hash, ReadFramePixel(frame.bits, frame.pitch, frame.format, x, y));
-    return hash;
-}
+std::uint64_t FrameChecksum(const Frame& frame) { return HashFrame(frame, nullptr); }
 
 void SetFrameCopyLimit(std::size_t frames) {
     State& s = TheState();

@@ -94,8 +94,9 @@ bool ParseInputScript(std::string_view text, InputScript* script, std::string* e
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const auto words = Words(line);
-        if (words.empty() || words[0].front() == '#') continue;
+        // A '#' starts a comment, on a line of its own or after an event.
+        const auto words = Words(line.substr(0, line.find('#')));
+        if (words.empty()) continue;
         ScriptEvent event;
         if (!ParseLine(words, &event, &parsed.usesJoystick)) {
             if (error) {

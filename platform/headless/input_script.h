@@ -8,7 +8,8 @@
 //   FRAME window close|activate|deactivate|minimize|restore
 //
 // FRAME counts the frames run before the event (0: before the first frame).
-// Blank lines and lines starting with '#' are skipped. Events of one frame
+// Blank lines are skipped; a '#' starts a comment that runs to the end of
+// its line, whether the line holds an event or not. Events of one frame
 // happen in file order; the lines need not be sorted.
 
 #include <cstdint>

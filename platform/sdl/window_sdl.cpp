@@ -235,4 +235,13 @@ private:
 
 std::unique_ptr<Window> CreateSdlWindow() { return std::make_unique<SdlWindow>(); }
 
+bool CanOpenWindows(std::string* reason) {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (reason) *reason = SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 }  // namespace platform::sdl

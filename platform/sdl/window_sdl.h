@@ -2,11 +2,15 @@
 // The SDL backend behind platform/window.h.
 
 #include <memory>
+#include <string>
 
 #include "platform/window.h"
 
 namespace platform::sdl {
 
 std::unique_ptr<Window> CreateSdlWindow();
+
+// Whether the video system starts (a display is there); the reason if not.
+bool CanOpenWindows(std::string* reason);
 
 }  // namespace platform::sdl

@@ -1,14 +1,20 @@
 #include "frame/scene_control.h"
 
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "frame/exceptions.h"
+#include "frame/trace.h"
 
 namespace {
 
@@ -283,3 +289,53 @@ TEST(SceneControlLifetimeTest, DestructionReleasesScenesBottomToTopThenTheFactor
 }
 
 }  // namespace
+
+// The trace: each scene entered, through OnInit or OnComeBack, is one line
+// with the frame it happened in; a control without a trace kind writes
+// nothing, and a waiting number that names no scene is not entered.
+TEST_F(SceneControlTest, TraceNamesEachSceneEnteredWithItsFrame) {
+    char pattern[] = "/tmp/morvel-trace-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::string error;
+    ASSERT_TRUE(OpenTrace(pattern, &error)) << error;
+    ResetTraceFrame();
+
+    control.JumpScene(1);
+    Move();  // frame 0: scene 1, untraced (no kind yet)
+    control.SetTraceKind("scene");
+    AdvanceTraceFrame();
+    factory->scripts[5].onMove = [](CSceneControl& c) { c.ReturnScene(); };
+    control.CallSceneFast(5);
+    Move();  // frame 1: scene 5 entered, returns at once: scene 1 comes back
+    AdvanceTraceFrame();
+    AdvanceTraceFrame();
+    factory->missing[7] = true;
+    control.JumpScene(7);
+    Move();  // frame 3: no scene 7 to enter
+    control.JumpScene(2);
+    Move();  // frame 3: scene 2
+    CloseTrace();
+    TraceEvent("scene", 9);  // closed: nothing more is written
+
+    std::ifstream in(pattern);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "1 scene 5\n1 scene 1\n3 scene 2\n");
+    ::unlink(pattern);
+}
+
+TEST(Trace, UnwritableFileIsRefusedWithItsName) {
+    std::string error;
+    EXPECT_FALSE(OpenTrace("/nonexistent-folder/trace.txt", &error));
+    EXPECT_NE(error.find("/nonexistent-folder/trace.txt"), std::string::npos) << error;
+    EXPECT_FALSE(IsTraceOpen());
+
+    ::setenv("MORVEL_TRACE", "/nonexistent-folder/trace.txt", 1);
+    error.clear();
+    EXPECT_FALSE(OpenTraceFromEnvironment(&error));
+    EXPECT_EQ(error.rfind("MORVEL_TRACE: ", 0), 0u) << error;
+    ::unsetenv("MORVEL_TRACE");
+    EXPECT_TRUE(OpenTraceFromEnvironment(&error)) << "unset is no trace, not an error";
+    EXPECT_FALSE(IsTraceOpen());
+}

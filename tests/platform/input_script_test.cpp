@@ -21,7 +21,8 @@ TEST(InputScript, ReadsEveryKindOfLineAndSortsByFrame) {
                                  "  2 mouse 320 -4\n"
                                  "5 button right up\n"
                                  "7 joystick 0 65535 3\n"
-                                 "9 window close\n",
+                                 "9 window close  # the end\n"
+                                 "   # an indented comment\n",
                                  &script, &error))
         << error;
     ASSERT_EQ(script.events.size(), 5u);
@@ -49,6 +50,8 @@ TEST(InputScript, RefusesBadLinesAndNamesThem) {
         "1 window explode",
         "1 dance",
         "-1 key 1 down",
+        "1 key 0x1C down extra",      // a word past the event
+        "1 key 0x1C # down",          // the comment takes what the event needs
     };
     for (const char* line : bad) {
         InputScript script;

@@ -1,0 +1,58 @@
+#include "game/shell/automation.h"
+
+#include <atomic>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+
+#include "frame/trace.h"
+#include "game/shell/scene_factory.h"
+#include "platform/automation.h"
+
+namespace {
+
+std::atomic<int> startScene{-1};
+
+bool ParseSceneNumber(const std::string& text, int* sceneNo, std::string* error) {
+    int value = -1;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    const auto [stop, ec] = std::from_chars(begin, end, value);
+    if (ec != std::errc() || stop != end || value < 0 || value >= kSceneCount) {
+        if (error) *error = "\"" + text + "\" is not a scene number (0 to " + std::to_string(kSceneCount - 1) + ")";
+        return false;
+    }
+    *sceneNo = value;
+    return true;
+}
+
+// MORVEL_SCENE's number, -1 when unset.
+bool SceneFromEnvironment(int* scene, std::string* error) {
+    *scene = -1;
+    const char* text = std::getenv("MORVEL_SCENE");
+    if (!text || !*text) return true;
+    std::string reason;
+    if (ParseSceneNumber(text, scene, &reason)) return true;
+    if (error) *error = "MORVEL_SCENE: " + reason;
+    return false;
+}
+
+}  // namespace
+
+bool CheckAutomationEnvironment(std::string* error) {
+    int scene = -1;
+    return platform::CheckPlatformEnvironment(error) && SceneFromEnvironment(&scene, error);
+}
+
+bool ApplyAutomationEnvironment(std::string* error) {
+    int scene = -1;
+    if (!CheckAutomationEnvironment(error) || !SceneFromEnvironment(&scene, error)) return false;
+    if (!platform::ApplyPlatformEnvironment(error)) return false;
+    if (!OpenTraceFromEnvironment(error)) return false;
+    SetRequestedStartScene(scene);
+    return true;
+}
+
+int RequestedStartScene() { return startScene.load(std::memory_order_acquire); }
+
+void SetRequestedStartScene(int sceneNo) { startScene.store(sceneNo, std::memory_order_release); }

@@ -1,0 +1,271 @@
+// The built game run as a process for automation: the trace of the scenes
+// entered, the start scene, the same input giving the same frames on the
+// virtual clock, and one clear message with a failing status for each thing
+// at start the game cannot use. Each test runs its own copy of the
+// executable (a single-instance lock goes by the executable's path), so
+// these runs never meet the other whole-game tests' runs.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string Slurp(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return "<missing>";
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+struct GameRun {
+    int status = -1;  // the exit status; -1 when killed or not ended in time
+    std::string out;
+    std::string err;
+};
+
+// A scratch folder with a private copy of the game (its own lock) and a
+// copy of the demo content to start it in.
+class AutomationRunTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const fs::path demo = BinDir().parent_path() / "demo";
+        ASSERT_TRUE(fs::exists(BinDir() / "morvel")) << "build the game first";
+        ASSERT_TRUE(fs::exists(demo / "interface.dat")) << "the demo content is missing";
+        const char* tmp = std::getenv("TEST_TMPDIR");
+        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp/") + "morvel-auto-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        game = root / "bin" / "morvel";
+        fs::create_directories(game.parent_path());
+        std::error_code ec;
+        fs::create_hard_link(BinDir() / "morvel", game, ec);
+        if (ec) fs::copy_file(BinDir() / "morvel", game);
+        // The Ogg plug-in the game loads from beside it.
+        if (fs::exists(BinDir() / "teskogg.so")) fs::copy_file(BinDir() / "teskogg.so", game.parent_path() / "teskogg.so");
+        dir = root / "game";
+        fs::copy(demo, dir, fs::copy_options::recursive);
+        fs::remove_all(dir / "save");
+        fs::create_directories(root / "runtime");
+    }
+    void TearDown() override {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+
+    // Runs the game in `folder` with a clean automation environment plus
+    // `env`, waiting at most `ms`.
+    GameRun RunGame(const fs::path& folder, const std::vector<std::string>& env, std::vector<std::string> args = {},
+                int ms = 60000) {
+        const std::string n = std::to_string(++runs);
+        const fs::path out = root / ("out" + n + ".txt"), err = root / ("err" + n + ".txt");
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            if (::chdir(folder.c_str()) != 0) ::_exit(126);
+            for (const char* name : {"MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_CLOCK", "MORVEL_TRACE",
+                                     "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
+                ::unsetenv(name);
+            ::setenv("MORVEL_PLATFORM", "headless", 1);
+            ::setenv("TMPDIR", (root / "runtime").c_str(), 1);
+            for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+            ::dup2(o, 1);
+            ::dup2(e, 2);
+            std::vector<char*> argv{const_cast<char*>(game.c_str())};
+            for (std::string& a : args) argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(game.c_str(), argv.data());
+            ::_exit(127);
+        }
+        GameRun run;
+        int status = 0;
+        bool ended = false;
+        for (int waited = 0; waited < ms && !ended; waited += 5) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) ended = true;
+            else platform::SleepMs(5);
+        }
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+        } else if (WIFEXITED(status)) {
+            run.status = WEXITSTATUS(status);
+        }
+        run.out = Slurp(out);
+        run.err = Slurp(err);
+        return run;
+    }
+
+    fs::path root, game, dir;
+    int runs = 0;
+};
+
+// The frames a run dumped, as their file contents' hashes in order.
+std::vector<std::size_t> DumpHashes(const fs::path& folder) {
+    std::map<std::string, std::size_t> byName;
+    for (const auto& entry : fs::directory_iterator(folder))
+        byName[entry.path().filename().string()] = std::hash<std::string>()(Slurp(entry.path()));
+    std::vector<std::size_t> hashes;
+    for (const auto& [name, hash] : byName) hashes.push_back(hash);
+    return hashes;
+}
+
+TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
+    // The logo, then a click during it (frames 5 and 6) brings the warning.
+    std::ofstream(root / "click.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n";
+    const fs::path trace = root / "trace.txt";
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
+                                  "MORVEL_TRACE=" + trace.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n6 scene 3\n");
+}
+
+TEST_F(AutomationRunTest, StartSceneReplacesTheLogo) {
+    const fs::path trace = root / "trace.txt";
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=10", "MORVEL_SCENE=35",
+                                  "MORVEL_TRACE=" + trace.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 35\n") << "the scene test menu, and no logo";
+    // Scene 1 is the startup scene itself: asked for, the game starts as usual.
+    ASSERT_EQ(RunGame(dir, {"MORVEL_FRAMES=3", "MORVEL_SCENE=1", "MORVEL_TRACE=" + trace.string()}).status, 0);
+    EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n");
+}
+
+TEST_F(AutomationRunTest, SameInputGivesTheSameFramesOnTheVirtualClock) {
+    // Clicks through the logo and the warning to the title, mouse moves
+    // between them: the logo's fades and the scenes' timers run on the clock.
+    std::ofstream(root / "walk.txt") << "0 mouse 10 10\n4 mouse 320 240\n9 button left down\n10 button left up\n"
+                                     << "17 mouse 600 400\n30 button left down # past the warning\n"
+                                     << "31 button left up\n45 key 0x1C down\n46 key 0x1C up\n";
+    std::vector<std::vector<std::size_t>> runs;
+    for (const char* name : {"dump1", "dump2"}) {
+        fs::remove_all(dir / "save");
+        const fs::path dump = root / name / "frames";  // made by the game
+        const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=60", "MORVEL_INPUT=" + (root / "walk.txt").string(),
+                                      "MORVEL_DUMP=" + dump.string()});
+        ASSERT_EQ(run.status, 0) << run.err;
+        runs.push_back(DumpHashes(dump));
+        fs::remove_all(root / name);
+    }
+    ASSERT_EQ(runs[0].size(), 60u);
+    EXPECT_EQ(runs[0], runs[1]);
+    // The run shows something that moves: not every frame is the same.
+    EXPECT_NE(runs[0].front(), runs[0].back());
+}
+
+TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
+    std::ofstream(root / "bad.txt") << "0 mouse 1 1\n# fine so far\n7 key 0x1C sideways\n";
+    std::ofstream(root / "a-file") << "x";
+    struct Case {
+        std::vector<std::string> env;
+        std::vector<std::string> args;
+        int status;
+        std::string says;  // the message starts "morvel: " and holds this
+    };
+    const std::vector<Case> cases = {
+        {{"MORVEL_PLATFORM=windowless"}, {}, 1, "MORVEL_PLATFORM: unknown backend \"windowless\""},
+        {{"MORVEL_CLOCK=warp"}, {}, 1, "MORVEL_CLOCK: unknown clock \"warp\""},
+        {{"MORVEL_PLATFORM=sdl", "MORVEL_CLOCK=virtual"}, {}, 1, "MORVEL_CLOCK: the virtual clock needs the headless"},
+        {{"MORVEL_FRAMES=ten"}, {}, 1, "MORVEL_FRAMES: \"ten\" is not a number"},
+        {{"MORVEL_FRAMES=-3"}, {}, 1, "MORVEL_FRAMES: \"-3\" is not a number"},
+        {{"MORVEL_INPUT=" + (root / "none.txt").string()}, {}, 1, "MORVEL_INPUT: " + (root / "none.txt").string() + ": no such file"},
+        {{"MORVEL_INPUT=" + (root / "bad.txt").string()}, {}, 1, "line 3"},
+        {{"MORVEL_SCENE=38"}, {}, 1, "MORVEL_SCENE: \"38\" is not a scene number (0 to 37)"},
+        {{"MORVEL_SCENE=title"}, {}, 1, "MORVEL_SCENE: \"title\" is not a scene number"},
+        {{"MORVEL_TRACE=" + (root / "no" / "trace.txt").string()}, {}, 1, "MORVEL_TRACE: cannot write"},
+        {{"MORVEL_DUMP=" + (root / "a-file").string()}, {}, 1, "MORVEL_DUMP: " + (root / "a-file").string() + " is not a folder"},
+        {{}, {"--fast"}, 2, "unknown argument \"--fast\""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> env = c.env;
+        env.push_back("MORVEL_FRAMES=3");
+        if (c.env.size() == 1 && c.env[0].rfind("MORVEL_FRAMES=", 0) == 0) env.pop_back();
+        const GameRun run = RunGame(dir, env, c.args, 20000);
+        const std::string label = c.env.empty() ? c.args[0] : c.env.back();
+        EXPECT_EQ(run.status, c.status) << label << ": " << run.err;
+        EXPECT_EQ(run.err.rfind("morvel: ", 0), 0u) << label << ": " << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << label << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << label << ": " << run.err;
+        EXPECT_FALSE(fs::exists(dir / "save")) << label << ": the game ran";
+    }
+    EXPECT_FALSE(fs::exists(root / "no")) << "a trace folder was made";
+}
+
+TEST_F(AutomationRunTest, HelpTellsHowToRunAndExitsZero) {
+    const GameRun run = RunGame(dir, {}, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    for (const char* part : {"Usage: morvel", "game folder", "right click or Esc", "F1 to F6", "MORVEL_PLATFORM",
+                             "MORVEL_CLOCK", "MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_TRACE", "MORVEL_SCENE"})
+        EXPECT_NE(run.out.find(part), std::string::npos) << part;
+    EXPECT_FALSE(fs::exists(dir / "save"));
+}
+
+TEST_F(AutomationRunTest, FolderWithoutGameDataIsNamedAndLeftUntouched) {
+    const fs::path empty = root / "empty";
+    fs::create_directories(empty);
+    const GameRun run = RunGame(empty, {"MORVEL_FRAMES=3", "MORVEL_TRACE=" + (root / "trace.txt").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no game data in " + empty.string()), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("interface.dat"), std::string::npos) << run.err;
+    EXPECT_TRUE(fs::is_empty(empty)) << "something was written in the folder";
+    EXPECT_FALSE(fs::exists(root / "trace.txt")) << "the trace was begun for a run that did not start";
+}
+
+TEST_F(AutomationRunTest, NoDisplayForTheWindowSaysSoAndNamesTheHeadlessBackend) {
+    const GameRun run = RunGame(dir, {"MORVEL_PLATFORM=sdl", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
+                                  "MORVEL_FRAMES=3"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("MORVEL_PLATFORM=headless"), std::string::npos) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "save"));
+}
+
+TEST_F(AutomationRunTest, DumpFolderIsMadeWhenMissing) {
+    const fs::path dump = root / "new" / "deeper";
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=3", "MORVEL_DUMP=" + dump.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_TRUE(fs::exists(dump / "frame-000003.bmp"));
+}
+
+TEST_F(AutomationRunTest, SecondStartSaysSoAndEndedRunsLeaveNoLockFiles) {
+    std::ofstream(root / "close.txt") << "200 window close\n";
+    const fs::path trace = root / "trace.txt";
+    const pid_t first = ::fork();
+    if (first == 0) {
+        const GameRun run = RunGame(dir, {"MORVEL_FRAMES=100000", "MORVEL_INPUT=" + (root / "close.txt").string(),
+                                      "MORVEL_TRACE=" + trace.string()});
+        ::_exit(run.status == 0 ? 0 : 1);
+    }
+    for (int i = 0; i < 1000 && Slurp(trace).find("scene 2") == std::string::npos; ++i) platform::SleepMs(10);
+    ASSERT_NE(Slurp(trace).find("scene 2"), std::string::npos) << "the first copy did not start";
+    const fs::path other = root / "other";
+    fs::create_directories(other);
+    const GameRun second = RunGame(other, {"MORVEL_FRAMES=30"});
+    EXPECT_EQ(second.status, 0);
+    EXPECT_NE(second.err.find("already running; its window was brought to the front"), std::string::npos) << second.err;
+    EXPECT_TRUE(fs::is_empty(other));
+    int status = 0;
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(fs::is_empty(root / "runtime")) << "a lock or socket file stayed behind";
+}
+
+}  // namespace
