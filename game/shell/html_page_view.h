@@ -25,6 +25,10 @@ public:
         x_ = x;
         y_ = y;
     }
+    void GetPos(int& x, int& y) const {
+        x = x_;
+        y = y_;
+    }
     int GetX() const { return x_; }
     int GetY() const { return y_; }
 
