@@ -1,5 +1,6 @@
 #include "game/scenes/scene_table.h"
 
+#include "game/scenes/album_select_scene.h"
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/cg_view_scene.h"
 #include "game/scenes/confirm_scene.h"
@@ -7,6 +8,7 @@
 #include "game/scenes/game_start_scene.h"
 #include "game/scenes/logo_scene.h"
 #include "game/scenes/opening_demo_scene.h"
+#include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/scene_test_menu_scene.h"
 #include "game/scenes/talk_test_scene.h"
@@ -22,6 +24,8 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CGameStartScene::kSceneNo, [] { return new CGameStartScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
+    CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
+    CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
