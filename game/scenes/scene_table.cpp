@@ -7,6 +7,7 @@
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/game_start_scene.h"
 #include "game/scenes/logo_scene.h"
+#include "game/scenes/manzai_scene.h"
 #include "game/scenes/opening_demo_scene.h"
 #include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
@@ -26,6 +27,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });
+    CSceneFactory::Register(CManzaiScene::kSceneNo, [] { return new CManzaiScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
