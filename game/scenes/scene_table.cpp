@@ -8,6 +8,7 @@
 #include "game/scenes/game_start_scene.h"
 #include "game/scenes/logo_scene.h"
 #include "game/scenes/manzai_scene.h"
+#include "game/scenes/memory_select_scene.h"
 #include "game/scenes/opening_demo_scene.h"
 #include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CWarningScene::kSceneNo, [] { return new CWarningScene; });
     CSceneFactory::Register(COpeningDemoScene::kSceneNo, [] { return new COpeningDemoScene; });
     CSceneFactory::Register(CGameStartScene::kSceneNo, [] { return new CGameStartScene; });
+    CSceneFactory::Register(CMemorySelectScene::kSceneNo, [] { return new CMemorySelectScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
