@@ -9,6 +9,7 @@
 #include "game/scenes/logo_scene.h"
 #include "game/scenes/manzai_scene.h"
 #include "game/scenes/memory_select_scene.h"
+#include "game/scenes/music_room_scene.h"
 #include "game/scenes/opening_demo_scene.h"
 #include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
@@ -31,6 +32,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });
     CSceneFactory::Register(CManzaiScene::kSceneNo, [] { return new CManzaiScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
+    CSceneFactory::Register(CMusicRoomScene::kSceneNo, [] { return new CMusicRoomScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });
