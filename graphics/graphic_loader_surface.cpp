@@ -1,20 +1,60 @@
 // CSurface::LoadFromFile: a picture file into this surface, decoded straight
 // into its memory where the format allows, else painted into a 24-bit DIB
-// plane and copied with conversion.
+// plane and copied with conversion. A picture that cannot be loaded is
+// reported once, with its name and why.
 
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "graphics/dib_bitmap.h"
 #include "graphics/graphic_loader.h"
 #include "graphics/surface.h"
+#include "graphics/voz_format.h"
+
+namespace {
+
+// Why no decoder took the file: what it holds, when that is known.
+std::string RefusalReason(CFile& file, const CGraphicLoader& loader) {
+    const std::uint8_t* data = file.GetMemory();
+    const std::size_t size = file.GetSize();
+    std::string suffix = file.GetSuffix();
+    CFile::ToLower(suffix);
+    voz::Header header;
+    if (suffix != "voz" && voz::Validate(data, size, &header) == voz::Check::Ok)
+        return "it holds a VOZ picture, which is read only under a .voz name";
+    const std::string format = SniffFormat(data, size);
+    if (format == "PNG")
+        return "it is a PNG picture; the game reads BMP, VOZ, JPEG and GIF (morvel-image convert makes BMP or VOZ "
+               "of it)";
+    if (!format.empty() && format != "BMP" && format != "JPEG" && format != "GIF")
+        return "it holds " + format + " data, not a picture";
+    if (!loader.LastError().empty()) return "damaged or unreadable: " + loader.LastError();
+    return "not a picture the game reads (BMP, VOZ, JPEG or GIF)";
+}
+
+std::string DamageReason(const CGraphicLoader& loader) {
+    return "damaged: " + (loader.LastError().empty() ? std::string("its data does not decode") : loader.LastError());
+}
+
+}  // namespace
 
 int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     smart_ptr<CGraphicLoader> loader(CGraphicLoaderFactoryPtr->Create(), true);
     CFile file;
-    if (!loader || file.Read(name) != 0) return -1;
-    if (loader->Load(&file) != 0) return -2;
+    if (!loader) return -1;
+    if (const int read = file.Read(name); read != 0) {
+        ReportUnloadable("picture", name, ReadFailureReason(read));
+        return -1;
+    }
+    if (loader->Load(&file) != 0) {
+        ReportUnloadable("picture", name, RefusalReason(file, *loader));
+        return -2;
+    }
     const SurfaceType create = loader->IsVOZ() ? AlphaTypeFor(type) : type;
     int width = 0, height = 0;
-    if (loader->GetSize(&width, &height) != 0) return -2;
+    if (loader->GetSize(&width, &height) != 0) {
+        ReportUnloadable("picture", name, DamageReason(*loader));
+        return -2;
+    }
     if (CreateSurface(width, height, create) != 0) return -3;
 
     CSurfaceInfo* info = GetSurfaceInfo();
@@ -22,10 +62,17 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     const int decoded = loader->DecodeTo(info);
     if (locked == 0) info->Unlock();
     if (decoded == 0) return 0;
+    if (loader->IsVOZ()) {
+        // VOZ only decodes directly: painting cannot do better.
+        ReportUnloadable("picture", name, "damaged: the VOZ data does not unpack to the picture's size");
+        Clear(nullptr);
+        return -5;
+    }
 
     CDIBitmap plane;
     if (plane.CreateSurface(width, height, 24, false) != 0) return -4;
     if (loader->Draw(plane.GetDC()) != 0) {
+        ReportUnloadable("picture", name, DamageReason(*loader));
         Clear(nullptr);
         return -5;
     }

@@ -2,13 +2,25 @@
 
 #include <algorithm>
 
+#include "frame/load_report.h"
+
 namespace {
 
 // 0, or Open's failure codes.
+// A file that cannot be read is reported once.
 int ReadSequence(CFile& file, const std::string& name, std::shared_ptr<const CMidiFile>& sequence) {
-    if (file.Read(name) != 0) return 1;
+    if (const int read = file.Read(name); read != 0) {
+        ReportUnloadable("sound", name, ReadFailureReason(read));
+        return 1;
+    }
     auto parsed = std::make_shared<CMidiFile>();
-    if (parsed->Parse(file.GetMemory(), file.GetSize()) != 0) return 2;
+    if (const int parse = parsed->Parse(file.GetMemory(), file.GetSize()); parse != 0) {
+        ReportUnloadable("sound", name,
+                         parse == 1   ? "not a standard MIDI file"
+                         : parse == 3 ? "a MIDI file of format 2 or without tracks, which is not played"
+                                      : "a damaged MIDI file");
+        return 2;
+    }
     sequence = std::move(parsed);
     return 0;
 }

@@ -2,9 +2,34 @@
 
 #include "frame/dll_manager.h"
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "platform/file_system.h"
 #include "sound/acm_stream.h"
 #include "sound/wave_stream.h"
+
+namespace {
+
+// Why no reader took the sound, from the last reader's code and what the
+// file holds; it then plays as silence.
+std::string RefusalReason(const std::string& path, int code) {
+    CFile file;
+    if (const int read = file.Read(path); read != 0) return ReadFailureReason(read);
+    const std::string format = SniffFormat(file.GetMemory(), file.GetSize());
+    std::string why;
+    if (code == 3)
+        why = "a compressed WAVE format with no decoder here (PCM WAVE, MP3 and Ogg Vorbis play)";
+    else if (format == "Ogg")
+        why = "an Ogg stream that no reader took (damaged, more than two channels, or no Ogg plug-in)";
+    else if (format == "WAVE" || format == "MPEG audio")
+        why = "damaged " + format + " data";
+    else if (!format.empty())
+        why = "it holds " + format + " data, not a sound the game streams (PCM WAVE, MP3, Ogg Vorbis)";
+    else
+        why = "not a sound the game reads (PCM WAVE, MP3, Ogg Vorbis)";
+    return why + "; it plays as silence";
+}
+
+}  // namespace
 
 CSoundStreamFactory::CSoundStreamFactory() : extensions_(new CStringTable, true) {}
 
@@ -24,7 +49,9 @@ smart_ptr<ISoundStream> CSoundStreamFactory::CreateStream(const std::string& nam
         if (stream) return stream;
     }
     smart_ptr<ISoundStream> compressed(new CACMStream, true);
-    if (compressed->Load(path) == 0) return compressed;
+    const int result = compressed->Load(path);
+    if (result == 0) return compressed;
+    ReportUnloadable("sound", name, RefusalReason(path, result));
     return smart_ptr<ISoundStream>(new CNullSoundStream, true);
 }
 

@@ -13,6 +13,7 @@
 #include "sound/mpeg_audio_header.h"
 #include "sound/riff_wave.h"
 #include "sound/sound_stream_factory.h"
+#include "platform/file_system.h"
 #include "sound/wave_stream.h"
 
 namespace {
@@ -192,6 +193,37 @@ TEST(AcmStream, AStartInsideAVbrFileGivesTheSamplesOfADecodeFromTheStart) {
             }
         EXPECT_EQ(firstDiff, got.size()) << "sample " << firstDiff << ": " << got[firstDiff] << " instead of "
                                          << reference[from + firstDiff];
+    }
+}
+
+// A sound no reader takes plays as silence, and says once on stderr which
+// file and why.
+TEST(SoundStreamFactory, AnUnreadableSoundIsReportedOnce) {
+    const auto wave = fixtures::Wave(1, 1, kRate, fixtures::Bytes(fixtures::Sine(kRate, 1, 100)));
+    const std::vector<std::uint8_t> cut(wave.begin(), wave.begin() + 30);
+    const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0};
+    const struct {
+        const char* leaf;
+        const std::vector<std::uint8_t>* bytes;  // null: no such file
+        const char* why;
+    } cases[] = {
+        {"gone.wav", nullptr, "not found, neither as a file nor in an archive"},
+        {"cut.wav", &cut, "damaged WAVE data; it plays as silence"},
+        {"picture.wav", &png, "it holds PNG data, not a sound the game streams"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        const std::string name = c.bytes ? fixtures::WriteTemp(c.leaf, *c.bytes)
+                                         : platform::SystemPathFromHost(::testing::TempDir() + c.leaf);
+        CSoundStreamFactory factory;
+        ::testing::internal::CaptureStderr();
+        smart_ptr<ISoundStream> first = factory.CreateStream(name);
+        smart_ptr<ISoundStream> again = factory.CreateStream(name);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(first->GetLength(), -1) << "a silent stream";
+        EXPECT_EQ(said.rfind("morvel: sound \"" + ::testing::TempDir() + c.leaf + "\" not loaded: " + c.why, 0), 0u)
+            << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
     }
 }
 

@@ -1,0 +1,44 @@
+#include "frame/load_report.h"
+
+#include <cstring>
+
+#include "platform/diagnostics.h"
+#include "platform/file_system.h"
+#include "platform/text.h"
+
+void ReportUnloadable(const char* kind, const std::string& name, const std::string& reason) {
+    // A name relative to the game folder is shown as the content gives it; an
+    // absolute one as the host spells it, not with a drive letter.
+    const bool absolute = name.size() >= 2 && name[1] == ':';
+    const std::string shown = absolute ? platform::Utf8ToSjis(platform::HostPath(name)) : name;
+    platform::ReportErrorOnce(std::string(kind) + ":" + name,
+                              std::string(kind) + " \"" + shown + "\" not loaded: " + reason);
+}
+
+std::string ReadFailureReason(int code) {
+    switch (code) {
+        case 1: return "not found, neither as a file nor in an archive";
+        case 2: return "its size cannot be told";
+        case 3: return "too large to load";
+        case 4: return "the file or its archive entry cannot be read whole (damaged)";
+        case 5: return "the file could not be closed";
+        case 6: return "not a valid memory file name";
+        default: return "no name given";
+    }
+}
+
+std::string SniffFormat(const std::uint8_t* data, std::size_t size) {
+    auto starts = [&](const char* magic, std::size_t n, std::size_t at = 0) {
+        return size >= at + n && std::memcmp(data + at, magic, n) == 0;
+    };
+    if (!data) return std::string();
+    if (starts("\x89PNG\r\n\x1A\n", 8)) return "PNG";
+    if (starts("\xFF\xD8\xFF", 3)) return "JPEG";
+    if (starts("GIF8", 4)) return "GIF";
+    if (starts("BM", 2)) return "BMP";
+    if (starts("RIFF", 4) && starts("WAVE", 4, 8)) return "WAVE";
+    if (starts("OggS", 4)) return "Ogg";
+    if (starts("MThd", 4)) return "MIDI";
+    if (starts("ID3", 3) || (size >= 2 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0)) return "MPEG audio";
+    return std::string();
+}
