@@ -33,13 +33,15 @@ State& TheState() {
 // also appended there.
 class FrameHasher {
 public:
-    // An even number of pixels, two to a word.
-    void AddPixels(const std::uint32_t* pixels, std::size_t pixelCount) {
+    // An even number of 32-bit pixels, two to a word, the top byte of each
+    // left out.
+    void AddPixels(const void* pixels, std::size_t pixelCount) {
         const std::size_t count = pixelCount / 2;
-        auto word = [pixels](std::size_t i) {
+        const auto* bytes = static_cast<const std::uint8_t*>(pixels);
+        auto word = [bytes](std::size_t i) {
             std::uint64_t w;
-            std::memcpy(&w, pixels + 2 * i, sizeof w);
-            return w;
+            std::memcpy(&w, bytes + 8 * i, sizeof w);
+            return w & 0x00FFFFFF00FFFFFFull;
         };
         std::size_t i = 0;
         for (; i + 4 <= count; i += 4) {
@@ -71,8 +73,12 @@ std::uint64_t HashFrame(const Frame& frame, std::vector<std::uint32_t>* copy) {
     std::vector<std::uint32_t> row(width + (width & 1), 0);
     for (int y = 0; y < frame.height; ++y) {
         const std::uint8_t* line = frame.bits + static_cast<std::ptrdiff_t>(y) * frame.pitch;
+        if (frame.format == DisplayFormat::Xrgb32 && !copy && width % 2 == 0) {
+            // The common case, straight from the frame.
+            hasher.AddPixels(line, width);
+            continue;
+        }
         if (frame.format == DisplayFormat::Xrgb32) {
-            // The common case, without a call per pixel.
             std::memcpy(row.data(), line, width * 4);
             for (std::size_t x = 0; x < width; ++x) row[x] &= 0xFFFFFF;
         } else {
