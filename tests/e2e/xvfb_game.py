@@ -161,17 +161,19 @@ class Game:
         self.children = []
 
     def content_folder(self, name):
-        """A fresh copy of the demo content to run in."""
+        """A fresh copy of the demo content to run in, without the save data
+        of an earlier run there: a check tells by the save folder whether a
+        copy of the game ran."""
         folder = os.path.join(self.folder, name)
-        shutil.copytree(self.demo, folder)
+        shutil.copytree(self.demo, folder, ignore=lambda where, names: ['save'] if where == self.demo else [])
         return folder
 
     def start(self, screen, folder, frames):
         env = dict(os.environ, DISPLAY=screen.display, MORVEL_PLATFORM='sdl', MORVEL_FRAMES=str(frames),
                    SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
         env.pop('WAYLAND_DISPLAY', None)
-        env.pop('MORVEL_INPUT', None)
-        env.pop('MORVEL_DUMP', None)
+        for name in ('MORVEL_INPUT', 'MORVEL_DUMP', 'MORVEL_CLOCK', 'MORVEL_TRACE', 'MORVEL_SCENE'):
+            env.pop(name, None)
         # Under AddressSanitizer: the libraries behind a real window (the
         # session bus client, the GL driver) leave a few blocks at exit, not
         # in every run, that the leak checker cannot trace to a caller. The
