@@ -1,0 +1,93 @@
+// The extras on the demo content that morvel-demo writes: every skit's cue
+// file parses with its voices present as Ogg files, the staff roll finds
+// its pictures and runs its skit, and the gallery's cells find their
+// thumbnails.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "frame/file.h"
+#include "game/scenes/cg_gallery_scene.h"
+#include "game/scenes/grid_item_frame.h"
+#include "game/scenes/skit_voices.h"
+#include "game/scenes/staff_roll_scene.h"
+#include "game/scenes/voice_cue_player.h"
+#include "game/shell/game_vars.h"
+#include "tests/game/scenes/extras_rig.h"
+
+namespace {
+
+std::string ToolBesideTest(const std::string& name) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return path.substr(0, path.rfind('/')) + "/" + name;
+}
+
+// Writes the demo content into the folder, packed files loose beside the
+// others.
+bool WriteDemo(const std::string& folder) {
+    const std::string tool = ToolBesideTest("morvel-demo");
+    if (::access(tool.c_str(), X_OK) != 0) return false;
+    const std::string command = "'" + tool + "' '" + folder + "' '" + folder + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+TEST(ExtrasDemoContent, SkitsParseAndTheirVoicesAreOggFiles) {
+    RunOnAppThread([](BodyFrame& frame) {
+        ExtrasRig rig(frame);
+        if (::access(ToolBesideTest("morvel-demo").c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+        ASSERT_TRUE(WriteDemo(rig.folder.host()));
+        for (int h = 0; h < 4; ++h) {
+            const std::string file = rig.folder.Get(SkitCueFile(h).substr(2));
+            ASSERT_FALSE(file.empty()) << h;
+            EXPECT_NE(file.find("\r\n"), std::string::npos);
+            int cues = 0, last = 0;
+            std::size_t at = 0;
+            for (std::size_t end; (end = file.find("\r\n", at)) != std::string::npos; at = end + 2) {
+                CueRecord cue;
+                if (!CVoiceCuePlayer::ParseCueLine(file.substr(at, end - at).c_str(), cue)) continue;
+                ++cues;
+                last = std::max(last, cue.time);
+                const std::string voice = rig.folder.Get("snd/manzai/" + cue.name + ".ogg");
+                EXPECT_EQ(voice.substr(0, 4), "OggS") << cue.name;
+                EXPECT_GT(voice.size(), 1000u) << cue.name;
+            }
+            EXPECT_GE(cues, 3) << h;
+            EXPECT_GT(last, 0);
+            EXPECT_LE(last, 300) << "a skit under the staff roll stays short";
+            CVoiceCuePlayer player{smart_ptr<CSoundFactory>()};
+            player.LoadCueFile(SkitCueFile(h));
+            EXPECT_EQ(player.GetLastCueTime(), last) << h;
+        }
+    });
+}
+
+TEST(ExtrasDemoContent, StaffRollAndGalleryFindTheirPictures) {
+    RunOnAppThread([](BodyFrame& frame) {
+        ExtrasRig rig(frame);
+        if (::access(ToolBesideTest("morvel-demo").c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+        ASSERT_TRUE(WriteDemo(rig.folder.host()));
+        rig.Vars().SetVar(83, 6);
+        CStaffRollScene* roll = rig.Start<CStaffRollScene>();
+        ASSERT_NE(roll, nullptr);
+        for (int i = 0; i < kRollPictureCount; ++i) EXPECT_TRUE(HasPicture(roll->GetRollPicture(i))) << i;
+        EXPECT_EQ(roll->GetSteps(), roll->GetCuePlayer()->GetLastCueTime() + 30);
+
+        rig.Vars().SetFlag(1100, 1);
+        CCGGalleryScene* gallery = rig.Start<CCGGalleryScene>();
+        ASSERT_NE(gallery, nullptr);
+        for (int page = 0; page < 10; ++page) {
+            gallery->SetPage(page);
+            for (int k = 0; k < 8; ++k) EXPECT_TRUE(HasPicture(gallery->GetCell(k)->GetThumbnail())) << page << k;
+        }
+        EXPECT_FALSE(rig.folder.Get("res/bg/cg_n001.bmp").empty());
+    });
+}
+
+}  // namespace
