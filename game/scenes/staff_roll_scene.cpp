@@ -119,8 +119,13 @@ void CStaffRollScene::OnDraw(CPlane* target) {
     scene_parts::DrawParts(partGroup, target);
 }
 
-void CStaffRollScene::StartEpilogue() {
+std::string CStaffRollScene::EpilogueScenario(int heroine) {
     char name[64];
-    std::snprintf(name, sizeof name, "./scenario/kaitui%d.html", m_epilogue);
-    (void)name;
+    std::snprintf(name, sizeof name, "./scenario/kaitui%d.html", heroine);
+    return name;
+}
+
+void CStaffRollScene::StartEpilogue() {
+    // Not yet: the part group's engine interface cannot start a scenario, so
+    // the main scene opens without the epilogue running.
 }

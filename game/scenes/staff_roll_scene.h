@@ -8,6 +8,7 @@
 // Holding the left button scrolls five times as fast, and leaves once the
 // roll has reached its end.
 
+#include <string>
 #include <vector>
 
 #include "frame/counter_interpolate.h"
@@ -31,6 +32,8 @@ public:
 
     // The heroine (0..3) whose ending number n is, or -1.
     static int HeroineOfEnding(int n);
+    // "./scenario/kaitui<heroine>.html", heroine 1..4.
+    static std::string EpilogueScenario(int heroine);
 
     int GetScroll() const { return m_scroll.current; }
     int GetSteps() const { return m_scroll.steps; }

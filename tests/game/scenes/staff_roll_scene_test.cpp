@@ -1,0 +1,191 @@
+// The staff roll driven frame by frame: the roll's length after a heroine's
+// ending (her skit's last cue) or any other (music 1 and the fixed length),
+// the ending flags and the epilogue offered once, the held button that
+// speeds the roll and leaves at its end, the band fades as drawn, and a
+// damaged cue file whose length is bounded.
+
+#include "game/scenes/staff_roll_scene.h"
+
+#include <gtest/gtest.h>
+
+#include "game/shell/game_vars.h"
+#include "game/shell/sound_player.h"
+#include "tests/game/scenes/extras_rig.h"
+
+namespace {
+
+using Answer = std::vector<std::int32_t>;
+namespace hl = platform::headless;
+
+// Music that plays until stopped.
+class Track : public CNullSound {
+public:
+    explicit Track(std::string* log) : log_(log) {}
+    int Play() override { return *log_ += "p ", playing = true, 0; }
+    int Stop() override { return *log_ += "s ", playing = false, 0; }
+    bool IsPlay() override { return playing; }
+    bool playing = false;
+
+private:
+    std::string* log_;
+};
+class TrackFactory : public CSoundFactory {
+public:
+    explicit TrackFactory(std::vector<std::string>* logs) : logs_(logs) {}
+    smart_ptr<ISound> CreateWave() override {
+        logs_->emplace_back();
+        return smart_ptr<ISound>(new Track(&logs_->back()), true);
+    }
+
+private:
+    std::vector<std::string>* logs_;
+};
+
+class RollRig : public ExtrasRig {
+public:
+    explicit RollRig(BodyFrame& frame) : ExtrasRig(frame) {
+        logs.reserve(4);
+        folder.Put("cfg/music.txt", "snd/m0.wav\r\nsnd/m1.wav\r\nsnd/m2.wav\r\n");
+        music->SetFactory(smart_ptr<CSoundFactory>(new TrackFactory(&logs), true));
+        music->Set("cfg/music.txt");
+        for (int n = 0; n < 3; ++n) music->Load(n);
+        // Roll pictures 0 and 1: 100 wide, 40 and 60 rows.
+        Picture("interface/stuffrol/s_roll000.bmp", 100, 40);
+        Picture("interface/stuffrol/s_roll001.bmp", 100, 60);
+        folder.Put("cfg/yukino_man.txt", "0 y_one\r\n90 y_two\r\n");
+        // Heroine 1's skit lasts exactly as many frames as the roll has
+        // pixels, so the scroll position is the frame count.
+        folder.Put("cfg/suzuka_man.txt", "1666 s_end\r\n");
+        folder.Put("cfg/misaki_man.txt", "2147483647 broken\r\n");
+    }
+    void Picture(const std::string& name, int w, int h) {
+        const Bytes bmp = MakeBmp(w, h, std::vector<std::uint32_t>(std::size_t(w * h), 0x8080C0));
+        folder.Put(name, std::string(bmp.begin(), bmp.end()));
+    }
+    CStaffRollScene* StartAfter(int ending) {
+        Vars().SetVar(83, ending);
+        return Start<CStaffRollScene>();
+    }
+    // Frames until the scene asks to leave (or the limit); the count.
+    int RunToReturn(int limit) {
+        int frames = 0;
+        while (!Returned() && frames < limit) {
+            harness.Frame();
+            ++frames;
+        }
+        return frames;
+    }
+    std::vector<std::string> logs;
+};
+
+TEST(StaffRollScene, OtherEndingsPlayMusicOneOverTheFixedRoll) {
+    RunOnAppThread([](BodyFrame& frame) {
+        RollRig rig(frame);
+        CStaffRollScene* scene = rig.StartAfter(3);
+        ASSERT_NE(scene, nullptr);
+        EXPECT_EQ(scene->GetSteps(), 7140);
+        EXPECT_EQ(rig.logs.at(1), "p ") << "music 1 plays once";
+        EXPECT_EQ(rig.Vars().GetFlag(1502), 1);
+        EXPECT_EQ(scene->GetEpilogue(), 0);
+        EXPECT_FALSE(rig.row->IsVisible()) << "the shared parts are hidden";
+        EXPECT_TRUE(rig.harness.data.GetPartGroup()->bandPart->IsVisible());
+        rig.Frames(7139);
+        EXPECT_LT(scene->GetScroll(), kRollScrollEnd);
+        rig.Frames(1);
+        EXPECT_EQ(scene->GetScroll(), kRollScrollEnd);
+        rig.Frames(30);
+        EXPECT_FALSE(rig.Returned()) << "the end waits for the held button";
+        hl::PressMouseButton(hl::MouseButton::Left, true);
+        rig.harness.Frame();
+        ASSERT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Answer(), (Answer{30, 31}));
+        EXPECT_EQ(rig.harness.Routed(), 31);
+        EXPECT_EQ(rig.logs.at(1), "p s ");
+    });
+}
+
+TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
+    for (bool seenBefore : {false, true}) {
+        RunOnAppThread([&](BodyFrame& frame) {
+            RollRig rig(frame);
+            rig.Vars().SetFlag(1505, seenBefore ? 1 : 0);
+            rig.Vars().SetFlag(130, 1);
+            CStaffRollScene* scene = rig.StartAfter(6);
+            EXPECT_EQ(scene->GetSteps(), 120) << "her last cue at 90, and 30 frames";
+            EXPECT_EQ(scene->GetCuePlayer()->GetLastCueTime(), 90);
+            EXPECT_EQ(rig.Vars().GetFlag(1505), 1);
+            EXPECT_EQ(scene->GetEpilogue(), seenBefore ? 0 : 2);
+            EXPECT_EQ(rig.logs.at(1), "") << "no music under a skit";
+            // Held from the start: five steps a frame, leaving in the frame
+            // the end is reached.
+            hl::PressMouseButton(hl::MouseButton::Left, true);
+            EXPECT_EQ(rig.RunToReturn(100), 24);
+            EXPECT_EQ(scene->GetScroll(), kRollScrollEnd);
+            EXPECT_EQ(rig.Answer(), (Answer{30, seenBefore ? 31 : 27}));
+            EXPECT_EQ(rig.harness.Routed(), seenBefore ? 31 : 27);
+            EXPECT_EQ(rig.Vars().GetFlag(130), seenBefore ? 1 : 0);
+        });
+    }
+}
+
+TEST(StaffRollScene, AnEndingOutsideTheTableMarksNothing) {
+    RunOnAppThread([](BodyFrame& frame) {
+        RollRig rig(frame);
+        for (int i = 1499; i < 1520; ++i) rig.Vars().SetFlag(i, 0);
+        CStaffRollScene* scene = rig.StartAfter(0);
+        EXPECT_EQ(scene->GetSteps(), 7140);
+        for (int i = 1499; i < 1520; ++i) EXPECT_EQ(rig.Vars().GetFlag(i), 0) << i;
+        hl::PressMouseButton(hl::MouseButton::Left, true);
+        EXPECT_EQ(rig.RunToReturn(2000), 1428);
+        EXPECT_EQ(rig.Answer(), (Answer{30, 31}));
+    });
+}
+
+TEST(StaffRollScene, ADamagedCueTimeGivesABoundedRoll) {
+    RunOnAppThread([](BodyFrame& frame) {
+        RollRig rig(frame);
+        CStaffRollScene* scene = rig.StartAfter(10);
+        EXPECT_EQ(scene->GetSteps(), kRollMaxDuration + 30);
+        rig.Frames(3);
+        EXPECT_GT(scene->GetScroll(), -1);
+        EXPECT_LT(scene->GetScroll(), 10);
+    });
+}
+
+TEST(StaffRollScene, PicturesAreCopiedInTheMiddleAndFadedRowByRowInTheBands) {
+    RunOnAppThread([](BodyFrame& frame) {
+        RollRig rig(frame);
+        CStaffRollScene* scene = rig.StartAfter(1);  // one pixel a frame
+        ASSERT_EQ(scene->GetSteps(), kRollScrollEnd);
+        rig.Frames(100);
+        ASSERT_EQ(scene->GetScroll(), 100);
+        RecordingSurface* surface = nullptr;
+        CPlane target = RecordingPlane(surface);
+        scene->OnDraw(&target);
+        const CSurfaceInfo* p0 = scene->GetRollPicture(0)->GetSurfaceInfo();
+        const CSurfaceInfo* p1 = scene->GetRollPicture(1)->GetSurfaceInfo();
+        std::vector<RecordingSurface::Call> roll0, roll1;
+        for (const auto& call : surface->calls) {
+            if (call.source == p0) roll0.push_back(call);
+            if (call.source == p1) roll1.push_back(call);
+        }
+        // Picture 0 at rows 268..307: one plain copy, centred.
+        ASSERT_EQ(roll0.size(), 1u);
+        EXPECT_EQ(roll0[0].op, 0u);
+        EXPECT_EQ(roll0[0].rect.left, 270);
+        EXPECT_EQ(roll0[0].rect.top, 268);
+        // Picture 1 at rows 316..375: rows 316..335 plain, then 336..367
+        // faded one row each, from level 248 down to 0.
+        ASSERT_EQ(roll1.size(), 1u + 32u);
+        EXPECT_EQ(roll1[0].op, 0u);
+        EXPECT_EQ(roll1[0].rect.top, 316);
+        for (int r = 336; r < 368; ++r) {
+            const auto& call = roll1[std::size_t(r - 335)];
+            EXPECT_EQ(call.op, 13u);
+            EXPECT_EQ(call.rect.top, r);
+            EXPECT_EQ(call.value, std::uint32_t(8 * (367 - r))) << r;
+        }
+    });
+}
+
+}  // namespace
