@@ -47,12 +47,17 @@ std::string ListName(const std::string& path) {
 }
 
 // Adds a file once; later requests for the same path are ignored (several
-// tables name one thumbnail).
+// tables name one thumbnail). The archives keep names of at most 31 bytes
+// below their folder; a longer one (the album's comma caption) lies loose.
 class Adder {
 public:
+    static constexpr std::size_t kArchiveNameMax = 31;
+
     explicit Adder(DemoContent& content) : content_(content) {}
     void Add(Road road, const std::string& path, Bytes data) {
-        if (added_.insert(path).second) content_.Add(road, path, std::move(data));
+        if (!added_.insert(path).second) return;
+        if (road == Road::Packed && path.size() - path.find('/') - 1 > kArchiveNameMax) road = Road::Loose;
+        content_.Add(road, path, std::move(data));
     }
     bool Has(const std::string& path) const { return added_.count(path) != 0; }
 
