@@ -159,6 +159,20 @@ public:
 
     friend bool operator==(const smart_ptr& a, const smart_ptr& b) { return a.object_ == b.object_; }
 
+    // A handle to the same object as a U, sharing this handle's block; empty
+    // when the object is not a U (or the handle is empty).
+    template <class U>
+    smart_ptr<U> DynamicCast() const {
+        smart_ptr<U> result;
+        U* p = dynamic_cast<U*>(object_);
+        if (!p) return result;
+        result.object_ = p;
+        result.offset_ = offset_;
+        result.block_ = block_;
+        if (block_) ++block_->useCount;
+        return result;
+    }
+
 private:
     template <class>
     friend class smart_ptr;

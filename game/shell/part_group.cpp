@@ -1,6 +1,7 @@
 #include "game/shell/part_group.h"
 
 #include "frame/counter.h"
+#include "game/engine/scenario_engine.h"
 #include "game/engine/text_source.h"
 #include "game/shell/button.h"
 #include "game/shell/button_list.h"
@@ -41,6 +42,33 @@ void CPartGroup::ReleaseAll() {
     messageList->ReleaseAll();
     list3->ReleaseAll();
     pageView->GetPages().ReleaseAll();
+}
+
+smart_ptr<CScenarioEngine> CPartGroup::GetEngine() const { return engine.DynamicCast<CScenarioEngine>(); }
+
+smart_ptr<CButtonGroup> CPartGroup::GetButtonList() const { return messagePart.DynamicCast<CButtonGroup>(); }
+
+smart_ptr<CPartList> CPartGroup::GetScreenTitle() const { return secondPart.DynamicCast<CPartList>(); }
+
+void CPartGroup::SetAll(bool visible) {
+    for (CScreenPart* part : {static_cast<CScreenPart*>(bandPart.get()), messagePart.get(), secondPart.get()})
+        if (part) part->SetVisible(visible);
+}
+
+void CPartGroup::ResetAll() {
+    for (CPlaneLoaderEx* list : {layerList0.get(), layerList1.get(), messageList.get(), list3.get()})
+        if (list) list->ReleaseAll();
+    if (pageView) pageView->GetPages().ReleaseAll();
+}
+
+void CPartGroup::UpdateParts(CPlane* target) {
+    for (CScreenPart* part : {static_cast<CScreenPart*>(bandPart.get()), messagePart.get(), secondPart.get()})
+        if (part) part->Update(target);
+}
+
+void CPartGroup::DrawParts(CPlane* target) {
+    for (CScreenPart* part : {static_cast<CScreenPart*>(bandPart.get()), messagePart.get(), secondPart.get()})
+        if (part) part->Draw(target);
 }
 
 void CPartGroup::WireSharedParts() {

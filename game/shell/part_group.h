@@ -14,6 +14,9 @@
 #include "game/shell/screen_part.h"
 
 class CButton;
+class CButtonGroup;
+class CPartList;
+class CScenarioEngine;
 class CCounter;
 class CGUIButton;
 class CGameMain;
@@ -58,6 +61,35 @@ public:
     smart_ptr<CScreen> GetScreen() const { return screen_; }
     void SetGameSystem(CGameSystem* system);
     smart_ptr<CGameSystem> GetGameSystem() const { return gameSystem_; }
+
+    // The parts by the names the scenes use. Each answers an empty handle
+    // when the group does not hold the part (no engine yet, or a layout
+    // without its key), and the broadcasts below skip missing parts: none of
+    // them throws.
+    smart_ptr<CScenarioEngine> GetEngine() const;
+    // The six message-window buttons and their picture list.
+    smart_ptr<CButtonGroup> GetButtonList() const;
+    smart_ptr<CPlaneLoaderEx> GetButtonPictures() const { return messageList; }
+    smart_ptr<CPlaneLoaderEx> GetSystemBGList() const { return list3; }
+    smart_ptr<CPlaneLoaderEx> GetBGList() const { return layerList0; }
+    smart_ptr<CPlaneLoaderEx> GetCharaList() const { return layerList1; }
+    // The help part: the page view of the tutorial texts (page n of it is
+    // help text n).
+    smart_ptr<CHtmlPageView> GetTutorialText() const { return pageView; }
+    smart_ptr<CPartList> GetScreenTitle() const;
+    // The bands above and below the message window.
+    smart_ptr<CScreenBandPart> GetLetterbox() const { return bandPart; }
+    smart_ptr<CSoundListPlayer> GetSoundPlayer() const { return soundListPlayer; }
+    smart_ptr<CSoundPlayer> GetBgmPlayer() const { return musicPlayer; }
+    // Shows (true) or hides the letterbox, the buttons and the screen title.
+    void SetAll(bool visible);
+    // Frees the pictures of the lists the group holds; they load again on
+    // demand.
+    void ResetAll();
+    // Per-frame update and draw of the letterbox, the buttons and the screen
+    // title.
+    void UpdateParts(CPlane* target);
+    void DrawParts(CPlane* target);
 
     // Factories: each releases what the handle held and makes a new object
     // the handle owns.

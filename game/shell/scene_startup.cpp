@@ -1,9 +1,19 @@
 #include "game/shell/scene_startup.h"
 
+#include <cstdio>
+
 #include "frame/serialize.h"
+#include "game/engine/popup_window.h"
 #include "game/shell/automation.h"
 #include "game/shell/game_main.h"
+#include "game/shell/html_page_view.h"
+#include "game/shell/html_text_plane.h"
+#include "game/shell/part_group.h"
+#include "game/shell/plane_loader.h"
+#include "game/shell/scenario_text_renderer.h"
 #include "game/shell/scene_factory.h"
+#include "game/shell/text_loader.h"
+#include "game/transitions/fade.h"
 #include "sound/sound_stream_factory.h"
 
 namespace {
@@ -29,17 +39,16 @@ CSceneFactory& FactoryOf(ISceneControl& control) {
 
 CSceneStartup::~CSceneStartup() {
     // The engine and the part group hold each other: both handles are cut
-    // before anything is released. SCENARIO ENGINE SEAM: the engine's handle
-    // to the part group is cut here too.
+    // before anything is released.
     if (gameData_) gameData_->GetPartGroup()->engine.Release();
+    if (engine_) engine_->SetPartGroup(smart_ptr<CPartGroup>());
     try {
         SaveOnLeave();
     } catch (...) {
         // A destructor that runs while an exception unwinds must not throw;
         // the data is lost only when the tables themselves are gone.
     }
-    soundEffects_.Release();
-    musicPlayer_.Release();
+    engine_.Release();
     varTable_.Release();
     gameData_.Release();
     inner_.Release();
@@ -68,13 +77,14 @@ void CSceneStartup::OnInit() {
     gameData_->SetFlagTable(gameMain->GetFlagTable());
 
     CreateEngineObjects();
-    // SCENARIO ENGINE SEAM: the part group gets the engine and wires its
-    // shared parts (CPartGroup::WireSharedParts), and the engine gets the
-    // part group.
     CPartGroup& group = *gameData_->GetPartGroup();
+    group.engine = engine_;
+    group.WireSharedParts();
+    engine_->SetPartGroup(gameData_->GetPartGroup());
     group.SetGameMain(gameMain);
     group.SetScreen(gameMain->GetScreen().get());
     group.SetGameSystem(gameMain->GetGameSystem().get());
+    engine_->SetGameVars(gameData_->GetGameVars());
 
     Vars().SetDefaultSettings();
     LoadSystemData(Flags());
@@ -97,30 +107,63 @@ void CSceneStartup::OnInit() {
 }
 
 void CSceneStartup::CreateEngineObjects() {
-    // SCENARIO ENGINE SEAM: the engine is made here and given the message
-    // text, the two sound players below, five plane lists, the popup's
-    // picture and text lists, the name-plate list, the fade factory, the
-    // sound factory, the keyboard and the mouse; it then reads
-    // "cfg/layout_define.txt" and the lists get their cache maxima. Until the
-    // engine exists this scene keeps the sound players itself.
+    engine_.Release();
+    engine_.Add(new CScenarioEngine);
     ShowWaitCursor();
-    musicPlayer_.Release();
-    musicPlayer_.Add(new CSoundPlayer(gameMain->GetVolumeMixer()));
-    soundEffects_.Release();
-    soundEffects_.Add(new CSoundListPlayer);
+    CScreen* screen = gameMain->GetScreen().get();
 
-    // Both players make their sounds through the game main's factory, which
-    // outlives them.
+    smart_ptr<CHtmlPageView> pageView(new CHtmlPageView(screen), true);
+    engine_->SetTutorialTexts(pageView);
+    smart_ptr<CScenarioTextRenderer> renderer(new CScenarioTextRenderer, true);
+    engine_->SetTextObject(renderer);
+    engine_->SetPlaneList(0, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+    smart_ptr<CSoundPlayer> music(new CSoundPlayer(gameMain->GetVolumeMixer()), true);
+    engine_->SetMusicPlayer(music);
+    smart_ptr<CSoundListPlayer> effects(new CSoundListPlayer, true);
+    engine_->SetSoundEffectPlayer(effects);
+    for (int i = 1; i < 5; ++i) engine_->SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+    CScriptSub& popup = *engine_->GetPopup();
+    popup.SetPictureList(smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+    popup.SetTextList(smart_ptr<CTextLoader>(new CTextLoader(screen), true));
+    engine_->SetNamePlateList(smart_ptr<CTextLoader>(new CTextLoader(screen), true));
+    engine_->SetFadeFactory(smart_ptr<CFadeFactory>(new CFadeFactory, true));
+    renderer->SetScreen(screen);
+
+    // Both players and the engine's voices make their sounds through the
+    // game main's factory, which outlives them.
     smart_ptr<CSoundFactory> factory = borrow(&gameMain->GetSoundFactory());
-    soundEffects_->SetFactory(factory);
+    effects->SetFactory(factory);
     // Ogg Vorbis files are read by the plug-in's class, made by name.
     factory->GetStreamFactory()->GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
-    musicPlayer_->SetFactory(factory);
-    musicPlayer_->SetStreamMode(true);
+    music->SetFactory(factory);
+    engine_->SetSoundFactory(factory);
+    engine_->SetKey(gameMain->GetKeyInput());
+    engine_->SetMouse(gameMain->GetMouse());
+
+    // A layout that cannot be read whole leaves the game running with what
+    // was read; the engine reports the file and line.
+    const int layout = engine_->LoadConfig("cfg/layout_define.txt");
+    if (layout != 0) std::fprintf(stderr, "startup: layout configuration result %d\n", layout);
+    music->SetStreamMode(true);
     ShowArrowCursor();
 
-    soundEffects_->SetCacheMax(10);
-    musicPlayer_->SetCacheMax(1);
+    engine_->GetPlaneList(0)->SetCacheMax(5);
+    engine_->GetPlaneList(1)->SetCacheMax(6);
+    effects->SetCacheMax(10);
+    music->SetCacheMax(1);
+    engine_->GetSelectButtonList()->SetCacheMax(20);
+    engine_->GetPlaneList(2)->SetCacheMax(5);
+    engine_->GetPlaneList(4)->SetCacheMax(20);
+    popup.GetPictureList()->SetCacheMax(10);
+    popup.GetTextList()->SetCacheMax(10);
+}
+
+smart_ptr<CSoundPlayer> CSceneStartup::GetMusicPlayer() const {
+    return engine_ ? engine_->GetMusicPlayer() : smart_ptr<CSoundPlayer>();
+}
+
+smart_ptr<CSoundListPlayer> CSceneStartup::GetSoundEffectPlayer() const {
+    return engine_ ? engine_->GetSoundEffectPlayer() : smart_ptr<CSoundListPlayer>();
 }
 
 void CSceneStartup::OnMove(CPlane* surface) {
@@ -132,10 +175,10 @@ void CSceneStartup::OnMove(CPlane* surface) {
             restoreCursor_ = false;
         }
         if (!inner_->IsEnd()) {
-            soundEffects_->OnMove();
+            engine_->GetSoundEffectPlayer()->OnMove();
             return;
         }
-        // SCENARIO ENGINE SEAM: the engine's layers are reset here.
+        engine_->ResetLayers();
         CSceneFactory& factory = FactoryOf(*inner_);
         smart_ptr<CSerialize> result = gameData_->DispatchMessage(factory.GetMessage());
         result->SetStoring(false);
@@ -155,7 +198,7 @@ void CSceneStartup::OnMove(CPlane* surface) {
 }
 
 void CSceneStartup::SaveOnLeave() {
-    if (musicPlayer_) musicPlayer_->Stop();
+    if (smart_ptr<CSoundPlayer> music = GetMusicPlayer()) music->Stop();
     if (!gameData_ || !gameData_->GetFlagTable()) return;
     systemData_.Save(Vars(), Flags());
 }

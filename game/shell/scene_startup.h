@@ -9,6 +9,7 @@
 
 #include "frame/scene_control.h"
 #include "frame/smart_ptr.h"
+#include "game/engine/scenario_engine.h"
 #include "game/shell/flag_table.h"
 #include "game/shell/game_data.h"
 #include "game/shell/scene_base.h"
@@ -40,11 +41,13 @@ public:
     smart_ptr<CSceneControl> GetInnerSceneControl() const { return inner_; }
     smart_ptr<CGameData> GetGameData() const { return gameData_; }
     smart_ptr<CVarTable> GetVarTable() const { return varTable_; }
-    // The music player (with the game main's mixer, streaming) and the
+    // The scenario engine with the shared lists, players and parts.
+    smart_ptr<CScenarioEngine> GetEngine() const { return engine_; }
+    // The engine's music player (with the game main's mixer, streaming) and
     // sound-effect player, both making their sounds through the game main's
     // sound factory.
-    smart_ptr<CSoundPlayer> GetMusicPlayer() const { return musicPlayer_; }
-    smart_ptr<CSoundListPlayer> GetSoundEffectPlayer() const { return soundEffects_; }
+    smart_ptr<CSoundPlayer> GetMusicPlayer() const;
+    smart_ptr<CSoundListPlayer> GetSoundEffectPlayer() const;
     int GetNextScene() const { return nextScene_; }
     bool IsRestoreCursor() const { return restoreCursor_; }
 
@@ -60,14 +63,7 @@ private:
     smart_ptr<CSceneControl> inner_;
     smart_ptr<CGameData> gameData_;
     smart_ptr<CVarTable> varTable_;
-    // SCENARIO ENGINE SEAM: the engine (CScenarioEngine) is built by a later
-    // part of the game. Until it exists, the sound players it is handed are
-    // kept here; the other objects it is handed at start-up (message text,
-    // plane and text lists, fade factory, popup, name plates, layout
-    // configuration "cfg/layout_define.txt") are not made, and the layer
-    // reset before each dispatch has nothing to reset.
-    smart_ptr<CSoundPlayer> musicPlayer_;
-    smart_ptr<CSoundListPlayer> soundEffects_;
+    smart_ptr<CScenarioEngine> engine_;
     std::int32_t nextScene_ = kQuitScene;
     bool restoreCursor_ = false;
     CSystemDataWriter systemData_;

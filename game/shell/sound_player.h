@@ -44,6 +44,8 @@ public:
     bool IsLoop() const { return loop_; }
     int GetVolume() const { return volume_; }
     bool IsEnabled() const { return enabled_; }
+    // The volume control through which music fades run.
+    smart_ptr<CVolumeMixer> GetMixer() const { return mixer_; }
 
 private:
     void CheckIndex(int n);

@@ -1,0 +1,361 @@
+#include "game/engine/scenario_engine.h"
+
+#include <cstdio>
+
+#include "frame/file.h"
+#include "frame/key_base.h"
+#include "frame/mouse.h"
+#include "game/engine/backlog.h"
+#include "game/engine/html_text.h"
+#include "game/engine/next_page_indicator.h"
+#include "game/engine/popup_window.h"
+#include "game/engine/text_source.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/gui_frame.h"
+#include "game/shell/html_page_view.h"
+#include "game/shell/part_group.h"
+#include "game/shell/picture_parts.h"
+#include "game/shell/plane_loader.h"
+#include "game/shell/sound_player.h"
+#include "game/shell/text_loader.h"
+#include "game/transitions/fade.h"
+#include "sound/sound.h"
+#include "sound/sound_factory.h"
+#include "sound/sound_list_player.h"
+#include "sound/volume_mixer.h"
+
+namespace {
+
+// Mouse guard after the engine picks a base mode, so that the click that
+// ended the previous screen is not read again.
+constexpr int kGuardFrames = 10;
+// Music fades in over this long, whatever the caller asks.
+constexpr std::uint32_t kBgmFadeInMs = 5000;
+
+}  // namespace
+
+CScenarioEngine::CScenarioEngine() {
+    reveal.Set(0, kRevealAll, 1);
+    ResetFades();
+    backLog.Add(new CBackLog);
+    popup.Add(new CScriptSub);
+    mesNext.Add(new CGameSubTask);
+    defaultTextState.Add(new CTextSource);
+    // The list of "#SELECTBUTTON_DEFINE" is the engine's own; the other
+    // picture lists are handed over at start-up or made by the layout.
+    selectButtons.Add(new CPlaneLoaderEx);
+    autoAllowed = true;
+    startScene.clear();
+}
+
+// The message text and the part group may still point at the text and the
+// parts; they are released first, the text last.
+CScenarioEngine::~CScenarioEngine() {
+    if (modeControl) modeControl.Release();
+    partGroup.Release();
+    currentVoice.Release();
+    messageText.Release();
+}
+
+// ---------------------------------------------------------------- settings
+
+void CScenarioEngine::SetMessageStep(int n) { reveal.step = n; }
+
+void CScenarioEngine::SetMessagePos(int x, int y) {
+    messageX = x;
+    messageY = y;
+}
+
+void CScenarioEngine::GetMessagePos(int& x, int& y) {
+    x = messageX;
+    y = messageY;
+}
+
+void CScenarioEngine::SetAutoFlag(bool allowed) {
+    autoAllowed = allowed;
+    if (!allowed) autoOn = false;
+}
+
+void CScenarioEngine::SetAutoOn(bool on) {
+    if (!on)
+        autoOn = false;
+    else if (autoAllowed)
+        autoOn = true;
+}
+
+bool CScenarioEngine::GetAutoFlag() { return autoOn; }
+
+int CScenarioEngine::GetCharacterId(int slot) {
+    if (slot < 0 || slot >= kSlots) return -1;
+    return charaNumber[static_cast<std::size_t>(slot)];
+}
+
+int CScenarioEngine::GetBgNumber() { return bgNumber; }
+
+int CScenarioEngine::GetBgIndex() {
+    if (bgNumber == -1) return -1;
+    int index = bgNumber;
+    if (const smart_ptr<CPlaneLoaderEx>& list = planeLists[0]) {
+        if (smart_ptr<IndexMap> map = list->GetIndexMap()) map->Map(index);
+    }
+    return index;
+}
+
+int CScenarioEngine::GetBgmNumber() { return bgmNumber; }
+
+bool CScenarioEngine::GetBgmLoop() { return bgmLoop; }
+
+void CScenarioEngine::SetPlaneList(int i, smart_ptr<CPlaneLoaderEx> list) {
+    if (i < 0 || i >= static_cast<int>(planeLists.size())) return;
+    planeLists[static_cast<std::size_t>(i)] = list;
+}
+
+smart_ptr<CPlaneLoaderEx> CScenarioEngine::GetPlaneList(int i) const {
+    if (i < 0 || i >= static_cast<int>(planeLists.size())) return smart_ptr<CPlaneLoaderEx>();
+    return planeLists[static_cast<std::size_t>(i)];
+}
+
+bool CScenarioEngine::GetLastMessagePart(CPlane& plane, int& x, int& y) {
+    if (partPictures.empty()) return false;
+    plane = partPictures.back();
+    x = partX.back();
+    y = partY.back();
+    return true;
+}
+
+// ---------------------------------------------------------------- picture state
+
+void CScenarioEngine::ResetFades() {
+    bgNumber = -1;
+    previousBg = -1;
+    bgEffect = 0;
+    bgFade.Set(0, kPhaseEnd, 16);
+    for (int s = 0; s < kSlots; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        charaNumber[i] = -1;
+        charaEffect[i] = 0;
+        charaFade[i].Set(0, kPhaseEnd, 16);
+        previousChara[i] = -1;
+        slotOrder[i] = -1;
+    }
+    autoOn = false;
+    messageShown = false;
+    stopped = false;
+}
+
+bool CScenarioEngine::IsFadeDone() {
+    const auto settled = [](const CCounter& fade) { return fade.current <= 0 || fade.current >= kPhaseEnd; };
+    if (!settled(bgFade)) return false;
+    for (const CCounter& fade : charaFade)
+        if (!settled(fade)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- the story run
+
+int CScenarioEngine::StartScenario(const std::string& name) {
+    ResetFades();
+    scenarioChanged = false;
+    pendingScenario.clear();
+    const std::string path = name.empty() ? startScene : name;
+
+    // The text is read into a buffer of the engine's own that ends in a 0
+    // byte (the reader stops at it; an image from memory carries none), and
+    // it replaces the loaded text only once it is complete: the message text
+    // and the backlog may still point into the old one.
+    std::vector<std::uint8_t> bytes;
+    CFile file;
+    if (path.empty() || file.ReadVector(path, bytes) != 0) {
+        std::fprintf(stderr, "scenario: cannot load \"%s\"\n", path.c_str());
+        StopAllKeepMark();
+        return 1;
+    }
+    std::vector<char> text(bytes.begin(), bytes.end());
+    text.push_back('\0');
+    scenarioText.swap(text);
+    scenarioPath = path;
+
+    defaultTextState->SetText(scenarioText.data());
+    messageText->committed = *defaultTextState;
+    messageText->working = *defaultTextState;
+    if (gameVars) gameVars->MarkScenarioSeen(path);
+    return RunNextMessage();
+}
+
+int CScenarioEngine::PickBaseMode() {
+    if (!gameVars) return -1;
+    switch (gameVars->GetFlag126()) {
+    case 12:
+    case 13:
+    case 18:
+        return 9;
+    case 23:
+        return 8;
+    case 27:
+    case 28: {
+        gameVars->SetFlag(127, 0);
+        const int resume = gameVars->GetFlag2();
+        switch (resume) {
+        case 0:
+        case 1:
+        case 2:
+        case 12:
+        case 13:
+            return resume;
+        default:
+            // A story screen without a mode would show nothing and take no
+            // input: it reads again.
+            std::fprintf(stderr, "scenario: no base mode for system flag 2 = %d; reading mode instead\n", resume);
+            return 0;
+        }
+    }
+    default:
+        return -1;
+    }
+}
+
+int CScenarioEngine::MoveModes(CPlane* target) {
+    if (scenarioChanged) {
+        const std::string path = pendingScenario;
+        StartScenario(path);
+        scenarioChanged = false;
+    }
+    for (;;) {
+        modeControl->OnMove(target);
+        if (stopped) {
+            if (modeControl->IsEnd()) return 1;
+            modeControl->ReturnScene();
+            continue;
+        }
+        if (!modeControl->IsEnd()) return 0;
+        const int mode = PickBaseMode();
+        if (mode < 0) return 0;
+        modeControl->JumpScene(mode);
+        if (mouse) mouse->SetGuardTime(kGuardFrames);
+    }
+}
+
+int CScenarioEngine::DrawModes(CPlane* target) {
+    modeControl->OnDraw(target);
+    return 0;
+}
+
+int CScenarioEngine::MoveAndDraw(CPlane* target) { return DrawModes(target) | MoveModes(target); }
+
+void CScenarioEngine::InputModes() {
+    smart_ptr<CKeyBase> k = key;
+    smart_ptr<CMouse> m = mouse;
+    modeControl->OnInput(k, m);
+}
+
+int CScenarioEngine::AdvanceMessage(bool wait) {
+    if (wait && !IsFadeDone()) return 0;
+    StopVoice();
+    mesNext->Start(false);
+    const bool browsing = backLog->IsBrowsing();
+    if (!browsing) messageText->committed = messageText->working;
+    const int result = RunNextMessage();
+    reveal.current = reveal.start;
+    if (backLog->IsBrowsing()) reveal.current = reveal.end;
+    backLog->SetBrowsing(false);
+    if (historySwitch) stateHistory.push_back(CaptureState());
+    if (result == 2) StopAll();
+    return result;
+}
+
+// An old message is shown again as it was: laid out and drawn in the override
+// colour, without running its commands a second time (they changed variables,
+// sounds and jumps once already) and without a second backlog entry.
+int CScenarioEngine::ReplayMessage(const CTextSource& state) {
+    const CTextSource saved = messageText->committed;
+    const bool wasRestoring = restoring;
+    messageText->committed = state;
+    messageText->colorOverride = true;
+    restoring = true;
+    const int result = RunNextMessage();
+    restoring = wasRestoring;
+    messageText->colorOverride = false;
+    messageText->committed = saved;
+    return result;
+}
+
+int CScenarioEngine::ShowBackLogEntry(int n) {
+    backLog->SetBrowsing(false);
+    if (backLog->Scroll(n) != 0) return 1;
+    const smart_ptr<CTextBufferEx> entry = backLog->GetCurrent();
+    if (!entry || !entry->state) return 1;
+    return ReplayMessage(*entry->state);
+}
+
+// ---------------------------------------------------------------- music and stopping
+
+void CScenarioEngine::PlayBgm(int n, bool loop) {
+    bgmLoop = loop;
+    if (n == -1) {
+        if (musicPlayer) musicPlayer->Stop();
+        bgmNumber = -1;
+        return;
+    }
+    bgmNumber = n;
+    // A number outside the list is only recorded.
+    if (!musicPlayer || n < 0 || n >= musicPlayer->GetCount()) return;
+    if (loop)
+        musicPlayer->Play(n);
+    else
+        musicPlayer->PlayOnceIfChanged(n);
+}
+
+void CScenarioEngine::PlayBgmFadeIn(int n, bool loop, int /*time*/) {
+    PlayBgm(n, loop);
+    if (!musicPlayer || n < 0 || n >= musicPlayer->GetCount()) return;
+    if (smart_ptr<CVolumeMixer> mixer = musicPlayer->GetMixer()) mixer->FadeStart(1, kBgmFadeInMs, true);
+}
+
+void CScenarioEngine::Stop(int mark) {
+    stopped = true;
+    if (gameVars) gameVars->SetFlag(122, mark);
+    if (musicPlayer) musicPlayer->Stop();
+    if (soundEffects) {
+        soundEffects->ResetPlayState();
+        soundEffects->ReleaseAll();
+    }
+    popup->Clear();
+    StopVoice();
+}
+
+void CScenarioEngine::StopAll() { Stop(0); }
+
+void CScenarioEngine::StopAllKeepMark() { Stop(1); }
+
+void CScenarioEngine::SetMessageSpeed(int i) {
+    if (i < 0 || i >= kSpeeds) return;
+    const auto k = static_cast<std::size_t>(i);
+    reveal.step = messageSpeeds[k];
+    if (buttons) buttons->SetParamAt(0, speedButtonParams[k]);
+    if (gameVars) gameVars->SetFlag1(i);
+}
+
+void CScenarioEngine::ResetLayers() {
+    for (const smart_ptr<CPlaneLoaderEx>& list : planeLists)
+        if (list) list->ReleaseAll();
+    if (partGroup) partGroup->ResetAll();
+}
+
+// ---------------------------------------------------------------- marks
+
+// The first mark borrows the message-window button pictures. No engine state
+// is tied to the first two marks: the modes read their clicks through the
+// marks' frames.
+CPlaneLoaderEx* CScenarioEngine::MarkXOwner::GetMarkPictures() { return engine_.buttonPictures.get(); }
+
+void CScenarioEngine::MarkXOwner::ClearMarkFlag() {}
+
+bool CScenarioEngine::MarkBOwner::IsMarkStateOn() { return false; }
+
+int CScenarioEngine::MarkBOwner::GetBusy() { return 1; }
+
+int CScenarioEngine::MarkBOwner::GetMarkValue() { return 0; }
+
+void CScenarioEngine::MarkBOwner::ApplyMarkValue(int) {}

@@ -1,0 +1,453 @@
+#pragma once
+// CScenarioEngine: the one object that runs a story. It holds the scenario
+// text and the message text object, the picture and sound lists, the state of
+// the story picture (background, three standing characters, sixteen effect
+// slots), the music state, the backlog, the popup window, the choice list and
+// the stack of main-screen modes. The startup scene makes one, hands it the
+// shared objects through its setters and has it read the layout
+// configuration; a host scene then drives it once a frame through MoveModes,
+// InputModes and DrawModes, and the modes call its drawing operations.
+//
+// The engine's operations live in several files, one purpose each:
+//   scenario_engine.cpp     construction, accessors, the run of a story
+//                           (StartScenario, MoveModes, AdvanceMessage ...)
+//   layout_config.cpp       LoadConfig and the objects it builds
+//   voice_playback.cpp      PlayVoice, StopVoice, PollVoice
+//   scenario_commands.cpp   RunNextMessage and the script commands
+//   story_drawing.cpp       the update and draw steps of the story picture
+//   scenario_state.cpp      CaptureState and RestoreState
+//
+// The state the modes, the scenes and the command and drawing files read and
+// write is kept in open members, grouped below; the shared objects are
+// reached through accessors that answer copies of their handles.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/counter.h"
+#include "frame/counter_step.h"
+#include "frame/smart_ptr.h"
+#include "game/engine/scenario_engine_interface.h"
+#include "game/shell/gui_button_abc.h"
+#include "graphics/plane.h"
+
+class CAdvModeControl;
+class CBackLog;
+class CFade;
+class CFadeFactory;
+class CGUIFrame;
+class CGameSubTask;
+class CGameVars;
+class CKeyBase;
+class CMouse;
+class CPartGroup;
+class CScenarioState;
+class CScriptSub;
+class CSoundFactoryBase;
+class CTextLoader;
+class ISound;
+
+// One choice of a select block: the number the choice mode reports and the
+// text it shows.
+struct ChoiceEntry {
+    int number = 0;
+    std::string text;
+};
+using CChoiceList = std::vector<ChoiceEntry>;
+
+// One of the sixteen effect slots: a whole-screen fade object's id, its phase
+// (stepped towards its end and held there), whether it is drawn, and the
+// background picture it captured (-1 none).
+struct EffectSlot {
+    int fadeId = 0;
+    CClampCounter alpha;
+    bool visible = false;
+    int bgNumber = -1;
+};
+
+class CScenarioEngine : public IScenarioEngine {
+public:
+    static constexpr int kSlots = 3;
+    static constexpr int kEffectSlots = 16;
+    static constexpr int kGameOptions = 16;
+    static constexpr int kSpeeds = 4;
+    // The end of the reveal counter: "every character of the message".
+    static constexpr int kRevealAll = 0x3FFFFFFF;
+    // Phase of a finished background or character change.
+    static constexpr int kPhaseEnd = 256;
+
+    CScenarioEngine();
+    CScenarioEngine(const CScenarioEngine&) = delete;
+    CScenarioEngine& operator=(const CScenarioEngine&) = delete;
+
+    // ---- Virtual operations, in slot order ---------------------------------
+
+    // Draws every message-window part (story_drawing.cpp).
+    virtual void DrawMessageWindow(CPlane* target);
+    // Reads the layout configuration: 0 read whole, 1 not readable, 2 a line
+    // of 255 bytes or more, -1 a malformed number (layout_config.cpp).
+    virtual int LoadConfig(const std::string& fileName);
+    // The reveal counter's step.
+    virtual void SetMessageStep(int n);
+    virtual void SetMessagePos(int x, int y);
+    void GetMessagePos(int& x, int& y) override;
+    // Starts a scenario file; the empty name starts the start scene. 0 or the
+    // result of the first message; 1 when the file cannot be loaded, which
+    // leaves the loaded scenario as it was and stops the story.
+    virtual int StartScenario(const std::string& name);
+    // DrawModes OR MoveModes.
+    virtual int MoveAndDraw(CPlane* target);
+    // The per-frame move; 1 when the story run has ended (engine stopped and
+    // every mode gone), else 0.
+    virtual int MoveModes(CPlane* target);
+    // The top mode draws; 0.
+    virtual int DrawModes(CPlane* target);
+    // Goes on to the next message; with wait, nothing happens (0) while a
+    // background or character change runs. 2 when the scenario has ended.
+    virtual int AdvanceMessage(bool wait);
+    // Shows the message at the given text state once more, in the text's
+    // override colour, without running its commands; the text state is put
+    // back afterwards.
+    virtual int ReplayMessage(const CTextSource& state);
+    // Shows the backlog entry n steps away; 1 when the backlog cannot scroll
+    // there.
+    virtual int ShowBackLogEntry(int n);
+    // The top mode's input step with the engine's key and mouse.
+    virtual void InputModes();
+    // Auto allowed; false also turns auto off.
+    virtual void SetAutoFlag(bool allowed);
+    // On only while auto is allowed.
+    virtual void SetAutoOn(bool on);
+    virtual bool GetAutoFlag();
+    virtual int GetCharacterId(int slot);
+    virtual int GetBgNumber();
+    // -1 without a background, else its number mapped by the background
+    // list's index object.
+    virtual int GetBgIndex();
+    virtual int GetBgmNumber();
+    virtual bool GetBgmLoop();
+    ~CScenarioEngine() override;
+    // Background and character transitions (story_drawing.cpp). The modes
+    // call the draw steps with a second argument of 1; the drawing is the
+    // same whatever it is, so one signature serves both callers.
+    virtual void UpdateBackground(CPlane* target);
+    virtual void DrawBackground(CPlane* target, int fromMode = 0);
+    virtual void UpdateStandCharacters(CPlane* target);
+    virtual void DrawStandCharacters(CPlane* target, int fromMode = 0);
+    // Clears the picture state: no background, empty slots, auto off, not
+    // stopped.
+    virtual void ResetFades();
+    // The message step: lays the next message out and runs its commands; 0,
+    // or 2 at the end of the text or on a syntax error (scenario_commands.cpp).
+    virtual int RunNextMessage();
+    // No background or character change is under way.
+    virtual bool IsFadeDone();
+
+    // ---- The story picture (story_drawing.cpp) -----------------------------
+
+    // Effect slots first .. first + 7 (first 0 or 8).
+    void DrawEffects(CPlane* target, int first);
+    void StepEffects(CPlane* target, int first);
+    // The whole message text, or its first n glyphs.
+    void DrawMessageText(CPlane* target);
+    void DrawMessageGlyphs(CPlane* target, int n);
+    // Entry n of the name-plate texts; nothing for -1 or past the list.
+    void DrawNamePlate(CPlane* target, int n);
+
+    // ---- Script commands (scenario_commands.cpp) ---------------------------
+
+    // Requests "scenario/" + name + ".html" for the next move.
+    void LoadScenario(const std::string& name);
+    // Ends a select block: finishes the transitions and opens the choice mode.
+    void ShowChoices();
+    // Every running background and character change completes at once.
+    void FinishTransitions();
+    // Heroine h's affection by kind k (0 love1 + love2, 1 love2, 2 love1,
+    // 3 love3, else 0).
+    int AffectionValue(int h, int k);
+
+    // ---- Voices (voice_playback.cpp) ---------------------------------------
+
+    // Plays "./snd/voice/" + name + ".ogg" as the current voice, unless the
+    // voices (or this heroine's voice) are switched off.
+    void PlayVoice(const std::string& name);
+    // Stops the current voice when it plays.
+    void StopVoice();
+    // -1 no voice, 1 while it plays, 2 on the first poll after it ended,
+    // 0 otherwise.
+    int PollVoice();
+
+    // ---- State records (scenario_state.cpp) --------------------------------
+
+    smart_ptr<CScenarioState> CaptureState();
+    // Puts the engine back to the record; with captureFirst only the
+    // variables, scenario, text position and name string change. 0 when
+    // restored; non-zero when the record was refused before anything changed.
+    int RestoreState(const smart_ptr<CScenarioState>& record, bool captureFirst, bool withTransition);
+
+    // ---- Music and stopping ------------------------------------------------
+
+    // n -1 stops; n past the music list only records it; a looped n that
+    // already plays goes on.
+    void PlayBgm(int n, bool loop);
+    // As PlayBgm, then the music fades in over 5000 ms whatever time says.
+    void PlayBgmFadeIn(int n, bool loop, int time);
+    // Ends the story run: music, sound effects, popups and voice stop.
+    // System flag 122 = 0 (the routing goes on to the staff roll) ...
+    void StopAll();
+    // ... or 1 (back to the title).
+    void StopAllKeepMark();
+    // Message speed i (0 high, 1 normal, 2 low, 3 special): the reveal step,
+    // the speed button's picture and system flag 1.
+    void SetMessageSpeed(int i);
+    // Every picture list of the engine and of the part group frees its
+    // loaded pictures.
+    void ResetLayers();
+
+    // ---- Pending scenario --------------------------------------------------
+
+    std::string GetScenarioName() const { return pendingScenario; }
+    bool IsScenarioChanged() const { return scenarioChanged; }
+    void SetScenarioName(const std::string& path, bool changed) {
+        pendingScenario = path;
+        scenarioChanged = changed;
+    }
+
+    // ---- Shared objects: setters (start-up) --------------------------------
+
+    void SetTextObject(smart_ptr<CHtmlText> text) { messageText = text; }
+    void SetMusicPlayer(smart_ptr<CSoundPlayer> player) { musicPlayer = player; }
+    void SetSoundEffectPlayer(smart_ptr<CSoundListPlayer> player) { soundEffects = player; }
+    // The factory voices are made with (not owned).
+    void SetSoundFactory(smart_ptr<CSoundFactoryBase> factory) { soundFactory = factory; }
+    void SetMouse(smart_ptr<CMouse> m) { mouse = m; }
+    void SetKey(smart_ptr<CKeyBase> k) { key = k; }
+    // Picture list i (0 background, 1 standing characters, 2 faces, 3 names,
+    // 4 system backgrounds).
+    void SetPlaneList(int i, smart_ptr<CPlaneLoaderEx> list);
+    void SetFadeFactory(smart_ptr<CFadeFactory> factory) { fadeFactory = factory; }
+    void SetNamePlateList(smart_ptr<CTextLoader> list) { namePlates = list; }
+    void SetGameVars(smart_ptr<CGameVars> vars) { gameVars = vars; }
+    // The HTML page view of "#TUTORIAL_TEXT_DEFINE".
+    void SetTutorialTexts(smart_ptr<CHtmlPageView> view) { tutorialTexts = view; }
+    void SetPartGroup(smart_ptr<CPartGroup> group) { partGroup = group; }
+
+    // ---- Shared objects: accessors -----------------------------------------
+
+    smart_ptr<CMouse> GetMouse() const { return mouse; }
+    smart_ptr<CKeyBase> GetKey() const { return key; }
+    smart_ptr<CBackLog> GetBackLog() const { return backLog; }
+    smart_ptr<CScriptSub> GetPopup() const { return popup; }
+    smart_ptr<CGameSubTask> GetMesNext() const { return mesNext; }
+    smart_ptr<CTextLoader> GetNamePlateList() const { return namePlates; }
+    smart_ptr<CPlaneLoaderEx> GetSelectButtonList() const { return selectButtons; }
+    smart_ptr<CSoundFactoryBase> GetSoundFactory() const { return soundFactory; }
+    smart_ptr<CAdvModeControl> GetModeControl() const { return modeControl; }
+    smart_ptr<CGameVars> GetGameVars() const { return gameVars; }
+    smart_ptr<CPartGroup> GetPartGroup() const { return partGroup; }
+    smart_ptr<CGUIFrame> GetMarkX() const { return marks[0]; }
+    smart_ptr<CGUIFrame> GetMarkB() const { return marks[1]; }
+    smart_ptr<CGUIFrame> GetMarkP() const { return marks[2]; }
+    smart_ptr<CPlaneLoaderEx> GetPlaneList(int i) const;
+    smart_ptr<CPlaneLoaderEx> GetFaceList() const { return GetPlaneList(2); }
+    smart_ptr<CPlaneLoaderEx> GetNameList() const { return GetPlaneList(3); }
+    smart_ptr<CPlaneLoaderEx> GetButtonPictures() const { return buttonPictures; }
+    smart_ptr<CPlaneLoaderEx> GetScreenTitlePictures() const { return screenTitlePictures; }
+    smart_ptr<CPlaneLoaderEx> GetMesNextPictures() const { return mesNextPictures; }
+    smart_ptr<CFadeFactory> GetFadeFactory() const { return fadeFactory; }
+    const CChoiceList& GetChoiceList() const { return choices; }
+    CChoiceList& GetChoiceList() { return choices; }
+
+    // ---- IScenarioEngine (what the game shell reads) -----------------------
+
+    smart_ptr<CPlaneLoaderEx> GetBackgroundList() override { return GetPlaneList(0); }
+    smart_ptr<CPlaneLoaderEx> GetCharacterList() override { return GetPlaneList(1); }
+    smart_ptr<CPlaneLoaderEx> GetSystemBgList() override { return GetPlaneList(4); }
+    smart_ptr<CSoundListPlayer> GetSoundEffectPlayer() override { return soundEffects; }
+    smart_ptr<CSoundPlayer> GetMusicPlayer() override { return musicPlayer; }
+    smart_ptr<CButtonGroup> GetButtonList() override { return buttons; }
+    smart_ptr<CPartList> GetScreenTitle() override { return screenTitle; }
+    smart_ptr<CHtmlPageView> GetTutorialTexts() override { return tutorialTexts; }
+    smart_ptr<CTextSource> GetDefaultTextState() override { return defaultTextState; }
+    smart_ptr<CHtmlText> GetTextObject() override { return messageText; }
+    bool GetLastMessagePart(CPlane& plane, int& x, int& y) override;
+    std::string GetScenarioFileName() override { return scenarioPath; }
+
+    // ---- Open state --------------------------------------------------------
+
+    // The choices of the current select block.
+    CChoiceList choices;
+    // One captured state per message while the history switch is on, and one
+    // per choice shown.
+    std::vector<smart_ptr<CScenarioState>> stateHistory;
+    std::vector<smart_ptr<CScenarioState>> choiceHistory;
+    // Set while a saved state is replayed: the message step runs no commands
+    // and adds nothing to the backlog.
+    bool restoring = false;
+    // The mode a passing mode returns to.
+    int baseMode = 0;
+    // Set by the "autoplay" command.
+    bool scriptAutoPlay = false;
+    // When set, AdvanceMessage appends a captured state to the state history.
+    bool historySwitch = false;
+
+    // The voice that plays now and the status PollVoice reports.
+    smart_ptr<ISound> currentVoice;
+    int voiceStatus = -1;
+
+    // Colour of old messages in the backlog view ("#backlog_color", 0xBBGGRR).
+    std::uint32_t backlogColor = 0x808080;
+
+    // Message position and the characters of the message shown so far; the
+    // reveal counter's step is the message speed.
+    int messageX = 0;
+    int messageY = 0;
+    CCounter reveal;
+
+    // Message-window parts of "#mes_parts": picture (loaded from its file),
+    // place and the extra word that selects what the picture shows. The four
+    // lists stay one length.
+    std::vector<CPlane> partPictures;
+    std::vector<int> partX;
+    std::vector<int> partY;
+    std::vector<std::int32_t> partWords;
+
+    // Background: number (-1 none), change phase 0..256, effect, and the
+    // background shown before the change (-1 none).
+    int bgNumber = -1;
+    CCounter bgFade;
+    int bgEffect = 0;
+    int previousBg = -1;
+
+    int namePlateX = 0;
+    int namePlateY = 0;
+    int faceMarkX = 0;
+    int faceMarkY = 0;
+    bool faceMarkSet = false;
+
+    // Standing characters per slot: number (-1 empty), phase (its down flag
+    // marks a leaving character), effect, the character before the change;
+    // and the slots, most recently entered first (-1 none).
+    std::array<int, kSlots> charaNumber{};
+    std::array<CCounter, kSlots> charaFade;
+    std::array<int, kSlots> charaEffect{};
+    std::array<int, kSlots> previousChara{};
+    std::array<int, kSlots> slotOrder{};
+
+    bool autoAllowed = true;
+    bool autoOn = false;
+    // Set by the modes' move steps once the whole message is shown.
+    bool messageShown = false;
+
+    int bgmNumber = -1;
+    bool bgmLoop = true;
+
+    std::array<smart_ptr<CFade>, kEffectSlots> effects;
+    std::array<EffectSlot, kEffectSlots> effectSlots;
+    std::array<int, kGameOptions> gameOptions{};
+
+    // The message holds "Select" ranges; the one the cursor is on.
+    bool inTextChoice = false;
+    int inTextChoiceCursor = 0;
+
+    // "#start_scene": the path of the story's first scenario.
+    std::string startScene;
+
+    int skipFrames = 15;
+    int autoPlayFrames = 15;
+    // Reveal steps of the four speeds: 5 characters a frame, 1, one every two
+    // frames, everything at once.
+    std::array<int, kSpeeds> messageSpeeds{5, 1, -2, kRevealAll};
+    // The speed button's picture for each speed.
+    std::array<int, kSpeeds> speedButtonParams{44, 48, 52, 40};
+
+    // Set by StopAll: the story run ends.
+    bool stopped = false;
+    // A scenario was requested (a jump or a choice) and starts on the next
+    // move.
+    bool scenarioChanged = false;
+    std::string pendingScenario;
+
+    // Entry of the name-plate texts shown, -1 none.
+    int nameString = -1;
+
+    // ---- Owned and shared objects ------------------------------------------
+
+    smart_ptr<CHtmlText> messageText;
+    smart_ptr<CTextSource> defaultTextState;
+    smart_ptr<CSoundPlayer> musicPlayer;
+    smart_ptr<CSoundListPlayer> soundEffects;
+    smart_ptr<CSoundFactoryBase> soundFactory;
+    smart_ptr<CMouse> mouse;
+    smart_ptr<CKeyBase> key;
+    // Background, standing characters, faces, names, system backgrounds.
+    std::array<smart_ptr<CPlaneLoaderEx>, 5> planeLists;
+    smart_ptr<CBackLog> backLog;
+    // The three message-window marks (X, B, P).
+    std::array<smart_ptr<CGUIFrame>, 3> marks;
+    smart_ptr<CFadeFactory> fadeFactory;
+    smart_ptr<CScriptSub> popup;
+    smart_ptr<CGameSubTask> mesNext;
+    smart_ptr<CPlaneLoaderEx> mesNextPictures;
+    smart_ptr<CButtonGroup> buttons;
+    smart_ptr<CPlaneLoaderEx> buttonPictures;
+    smart_ptr<CPartList> screenTitle;
+    smart_ptr<CPlaneLoaderEx> screenTitlePictures;
+    smart_ptr<CPartGroup> partGroup;
+    smart_ptr<CGameVars> gameVars;
+    smart_ptr<CPlaneLoaderEx> selectButtons;
+    smart_ptr<CHtmlPageView> tutorialTexts;
+    smart_ptr<CTextLoader> namePlates;
+    smart_ptr<CAdvModeControl> modeControl;
+
+    // The loaded scenario: its path and its text, ending in a 0 byte, which
+    // the message text reads. A new text replaces it only once it has loaded.
+    std::string scenarioPath;
+    std::vector<char> scenarioText;
+
+private:
+    // The owners the three marks see the engine through.
+    class MarkXOwner : public IMarkXOwner {
+    public:
+        explicit MarkXOwner(CScenarioEngine& engine) : engine_(engine) {}
+        CPlaneLoaderEx* GetMarkPictures() override;
+        void ClearMarkFlag() override;
+
+    private:
+        CScenarioEngine& engine_;
+    };
+    class MarkBOwner : public IMarkBOwner {
+    public:
+        explicit MarkBOwner(CScenarioEngine& engine) : engine_(engine) {}
+        bool IsMarkStateOn() override;
+        int GetBusy() override;
+        int GetMarkValue() override;
+        void ApplyMarkValue(int value) override;
+
+    private:
+        CScenarioEngine& engine_;
+    };
+    class AutoOwner : public IAutoFlagOwner {
+    public:
+        explicit AutoOwner(CScenarioEngine& engine) : engine_(engine) {}
+        bool GetAutoFlag() override { return engine_.GetAutoFlag(); }
+        void SetAutoOn(bool on) override { engine_.SetAutoOn(on); }
+
+    private:
+        CScenarioEngine& engine_;
+    };
+
+    // Builds the marks, lists, mode stack and factory a configuration needs
+    // (layout_config.cpp).
+    void BuildConfigObjects();
+    // The base mode for an empty stack by the host scene (flag 126) and the
+    // mode to resume (flag 2); -1 for none.
+    int PickBaseMode();
+    void Stop(int mark);
+
+    MarkXOwner markXOwner_{*this};
+    MarkBOwner markBOwner_{*this};
+    AutoOwner autoOwner_{*this};
+};
