@@ -14,6 +14,7 @@
 #include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/scene_test_menu_scene.h"
+#include "game/scenes/settings_scene.h"
 #include "game/scenes/staff_roll_scene.h"
 #include "game/scenes/talk_test_scene.h"
 #include "game/scenes/warning_scene.h"
@@ -34,6 +35,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CManzaiScene::kSceneNo, [] { return new CManzaiScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
     CSceneFactory::Register(CMusicRoomScene::kSceneNo, [] { return new CMusicRoomScene; });
+    CSceneFactory::Register(CSettingsScene::kSceneNo, [] { return new CSettingsScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });

@@ -74,6 +74,7 @@ public:
         group.soundListPlayer = sounds;
         group.musicPlayer = music;
         harness.GameMain().CreateGameSystem();
+        group.SetGameMain(&harness.GameMain());
         group.SetGameSystem(harness.GameMain().GetGameSystem().get());
     }
 
