@@ -6,6 +6,7 @@
 #include "game/scenes/confirm_scene.h"
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/game_start_scene.h"
+#include "game/scenes/heroine_select_scene.h"
 #include "game/scenes/logo_scene.h"
 #include "game/scenes/manzai_scene.h"
 #include "game/scenes/memory_select_scene.h"
@@ -29,6 +30,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CGameStartScene::kSceneNo, [] { return new CGameStartScene; });
     CSceneFactory::Register(CMemorySelectScene::kSceneNo, [] { return new CMemorySelectScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
+    CSceneFactory::Register(CHeroineSelectScene::kSceneNo, [] { return new CHeroineSelectScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });

@@ -1,7 +1,8 @@
 #pragma once
 // The scene harness with the part group wired the way the game wires it from
 // its layout lists: the six-button row over a button picture list, the
-// system background, story background and screen-title lists, the help-text
+// system background, story background and screen-title lists (the title at
+// (kTitleX, kTitleY)), the help-text
 // part and the two sound players. The pictures are small and plain: entry n
 // of the background lists is a 16 x 16 block of colour SystemColour(n) or
 // BackgroundColour(n), so a test tells by one pixel which one was drawn;
@@ -26,7 +27,11 @@
 
 inline std::uint32_t SystemColour(int n) { return 0x400000u | std::uint32_t(n) << 8 | 0x20u; }
 inline std::uint32_t BackgroundColour(int n) { return 0x004000u | std::uint32_t(n) << 16 | 0x60u; }
+inline std::uint32_t TitleColour(int n) { return 0x206000u | std::uint32_t(n) << 4; }
 constexpr std::uint32_t kButtonColour = 0x80C0E0;
+// Where the screen title sits.
+constexpr int kTitleX = 600;
+constexpr int kTitleY = 440;
 
 // Where the row's buttons sit: button i at (kRowX, kRowY + 40 i).
 constexpr int kRowX = 560;
@@ -58,8 +63,11 @@ public:
         row->AddAll(buttonPictures);
         for (int i = 0; i < CButtonGroup::kCount; ++i) row->GetButton(i).GetFrame().SetPos(kRowX, kRowY + 40 * i);
         row->SetPartParamsAll(Mouse());
+        titles.Add(new CPlaneLoaderEx);
+        titles->Set("cfg/titles.txt");
         title.Add(new CPartList);
-        title->SetPictures(systemBackgrounds);
+        title->SetPictures(titles);
+        title->SetPos(kTitleX, kTitleY);
         help.Add(new CHtmlPageView(nullptr));
         sounds.Add(new CSoundListPlayer);
         sounds->Set("cfg/se.txt");
@@ -130,6 +138,7 @@ public:
     smart_ptr<CPlaneLoaderEx> buttonPictures;
     smart_ptr<CPlaneLoaderEx> systemBackgrounds;
     smart_ptr<CPlaneLoaderEx> backgrounds;
+    smart_ptr<CPlaneLoaderEx> titles;
     smart_ptr<CButtonGroup> row;
     smart_ptr<CPartList> title;
     smart_ptr<CHtmlPageView> help;
@@ -163,6 +172,12 @@ private:
             list += "fx/g" + std::to_string(n) + ".bmp\r\n";
         }
         folder.Put("cfg/bg.txt", list);
+        list.clear();
+        for (int n = 0; n < 16; ++n) {
+            Picture("fx/t" + std::to_string(n) + ".bmp", 8, 8, TitleColour(n));
+            list += "fx/t" + std::to_string(n) + ".bmp\r\n";
+        }
+        folder.Put("cfg/titles.txt", list);
         list.clear();
         for (int n = 0; n < 48; ++n) list += "snd/se" + std::to_string(n) + ".wav\r\n";
         folder.Put("cfg/se.txt", list);
