@@ -21,8 +21,8 @@ void BltMode13(CPlane* destination, const CPlane& source, int x, int y, int leve
     (*destination)->BltMode13(source.get(), x, y, weight, size, sourceRect, clip, reserved);
 }
 
-void BltMode0(CPlane* destination, const CPlane& source, int x, int y) {
-    if (Drawable(destination, source)) (*destination)->BltMode0(source.get(), x, y);
+void BltMode0(CPlane* destination, const CPlane& source, int x, int y, const Size* size, const Rect* sourceRect) {
+    if (Drawable(destination, source)) (*destination)->BltMode0(source.get(), x, y, size, sourceRect);
 }
 
 void BltMode1(CPlane* destination, const CPlane& source, int x, int y) {

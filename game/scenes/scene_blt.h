@@ -15,5 +15,6 @@ void BltMode13(CPlane* destination, const CPlane& source, int x, int y, int leve
 // Colour-key copy blended at a level (0..255; values outside are held).
 void BltMode14(CPlane* destination, const CPlane& source, int x, int y, int level);
 // Plain copy, and colour-key copy.
-void BltMode0(CPlane* destination, const CPlane& source, int x, int y);
+void BltMode0(CPlane* destination, const CPlane& source, int x, int y, const Size* size = nullptr,
+              const Rect* sourceRect = nullptr);
 void BltMode1(CPlane* destination, const CPlane& source, int x, int y);

@@ -5,6 +5,8 @@
 #include "game/scenes/cg_view_scene.h"
 #include "game/scenes/confirm_scene.h"
 #include "game/scenes/extra_menu_scene.h"
+#include "game/scenes/film_enter_scene.h"
+#include "game/scenes/film_escape_scene.h"
 #include "game/scenes/game_start_scene.h"
 #include "game/scenes/heroine_select_scene.h"
 #include "game/scenes/logo_scene.h"
@@ -37,9 +39,11 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CManzaiScene::kSceneNo, [] { return new CManzaiScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
     CSceneFactory::Register(CMusicRoomScene::kSceneNo, [] { return new CMusicRoomScene; });
+    CSceneFactory::Register(CFilmEnterScene::kSceneNo, [] { return new CFilmEnterScene; });
     CSceneFactory::Register(CSettingsScene::kSceneNo, [] { return new CSettingsScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
+    CSceneFactory::Register(CFilmEscapeScene::kSceneNo, [] { return new CFilmEscapeScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });
 }
