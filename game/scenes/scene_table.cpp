@@ -1,6 +1,7 @@
 #include "game/scenes/scene_table.h"
 
 #include "game/scenes/album_select_scene.h"
+#include "game/scenes/announce_scene.h"
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/cg_view_scene.h"
 #include "game/scenes/confirm_scene.h"
@@ -42,6 +43,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CFilmEnterScene::kSceneNo, [] { return new CFilmEnterScene; });
     CSceneFactory::Register(CSettingsScene::kSceneNo, [] { return new CSettingsScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
+    CSceneFactory::Register(CAnnounceScene::kSceneNo, [] { return new CAnnounceScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
     CSceneFactory::Register(CFilmEscapeScene::kSceneNo, [] { return new CFilmEscapeScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
