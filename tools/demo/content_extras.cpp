@@ -19,6 +19,7 @@
 #include "game/scenes/grid_item_frame.h"
 #include "game/scenes/heroine_keys.h"
 #include "game/scenes/music_room_tables.h"
+#include "game/scenes/playback_names.h"
 #include "game/scenes/select_items.h"
 #include "game/scenes/skit_voices.h"
 #include "game/scenes/staff_roll_layout.h"
@@ -346,6 +347,41 @@ void AddSkits(Adder& files) {
     }
 }
 
+// ---- replay scenarios ---------------------------------------------------------------
+
+// A short scenario the recollection, album and memory scenes replay, and the
+// epilogues after a heroine's first ending: a background, two messages and
+// the end of the text.
+Bytes ReplayScenario(const std::string& title, const std::string& line) {
+    return demo::MakeText(std::vector<std::string>{
+        "<html><head><title>" + title + "</title></head><body>",
+        "<BGCG 1, 12><NameString -1>",
+        line + "<HR>",
+        "<P align=\"center\">" + title + "</P><HR>",
+        "</body></html>",
+    });
+}
+
+void AddReplayScenarios(Adder& files) {
+    for (int i = 0; i < kRecollectionSceneCount; ++i) {
+        const RecollectionScene& row = RecollectionSceneTable[i];
+        files.Add(Road::Loose, Path(ReplayScenarioPath(row.replayName)),
+                  ReplayScenario(row.replayName, std::string("回想：") + row.storyName + " の場面をもう一度。"));
+    }
+    for (int v = 0; v < CAlbumItem::kCount + 2; ++v) {
+        const std::string name = AlbumScenarioName(v);
+        if (name.empty()) continue;
+        files.Add(Road::Loose, Path(ReplayScenarioPath(name)),
+                  ReplayScenario(name, "アルバム：ヒロイン" + std::to_string(v / 10 + 1) + "のエピソード" +
+                                           std::to_string(v % 10 + 1) + "。"));
+    }
+    for (int h = 1; h <= 4; ++h) {
+        const std::string name = "kaitui" + std::to_string(h);
+        files.Add(Road::Loose, Path(ReplayScenarioPath(name)),
+                  ReplayScenario(name, "その後のヒロイン" + std::to_string(h) + "。"));
+    }
+}
+
 }  // namespace
 
 MORVEL_DEMO_CONTENT(extras) {
@@ -357,4 +393,5 @@ MORVEL_DEMO_CONTENT(extras) {
     AddStaffRoll(files);
     AddMusicRoom(content, files);
     AddSkits(files);
+    AddReplayScenarios(files);
 }

@@ -13,6 +13,8 @@
 #include "frame/file.h"
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/grid_item_frame.h"
+#include "game/scenes/playback_names.h"
+#include "game/scenes/select_items.h"
 #include "game/scenes/skit_voices.h"
 #include "game/scenes/staff_roll_scene.h"
 #include "game/scenes/voice_cue_player.h"
@@ -87,6 +89,25 @@ TEST(ExtrasDemoContent, StaffRollAndGalleryFindTheirPictures) {
             for (int k = 0; k < 8; ++k) EXPECT_TRUE(HasPicture(gallery->GetCell(k)->GetThumbnail())) << page << k;
         }
         EXPECT_FALSE(rig.folder.Get("res/bg/cg_n001.bmp").empty());
+    });
+}
+
+TEST(ExtrasDemoContent, EveryReplayHasItsScenario) {
+    RunOnAppThread([](BodyFrame& frame) {
+        ExtrasRig rig(frame);
+        if (::access(ToolBesideTest("morvel-demo").c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+        ASSERT_TRUE(WriteDemo(rig.folder.host()));
+        std::vector<std::string> names;
+        for (int i = 0; i < kRecollectionSceneCount; ++i) names.push_back(RecollectionReplayName(i));
+        for (int v = 0; v < 40; ++v)
+            if (CAlbumItem::IsEntry(v)) names.push_back(AlbumScenarioName(v));
+        for (int h = 1; h <= 4; ++h) names.push_back("kaitui" + std::to_string(h));
+        ASSERT_EQ(names.size(), 41u + 38u + 4u);
+        for (const std::string& name : names) {
+            const std::string text = rig.folder.Get(ReplayScenarioPath(name).substr(2));
+            EXPECT_NE(text.find("<HR>\r\n"), std::string::npos) << name;
+            EXPECT_NE(text.find("</body></html>"), std::string::npos) << name;
+        }
     });
 }
 
