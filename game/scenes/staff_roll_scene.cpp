@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/mouse.h"
+#include "game/engine/scenario_engine.h"
 #include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
@@ -126,6 +127,11 @@ std::string CStaffRollScene::EpilogueScenario(int heroine) {
 }
 
 void CStaffRollScene::StartEpilogue() {
-    // Not yet: the part group's engine interface cannot start a scenario, so
-    // the main scene opens without the epilogue running.
+    smart_ptr<CScenarioEngine> engine = partGroup ? partGroup->GetEngine() : smart_ptr<CScenarioEngine>();
+    if (!engine) return;
+    // The epilogue is a fresh run: no history of the story before it.
+    engine->stateHistory.clear();
+    engine->choiceHistory.clear();
+    engine->historySwitch = true;
+    engine->StartScenario(EpilogueScenario(m_epilogue));
 }

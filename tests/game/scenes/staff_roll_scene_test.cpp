@@ -8,7 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include "game/engine/scenario_engine.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+#include "game/shell/scenario_text_plane.h"
 #include "game/shell/sound_player.h"
 #include "tests/game/scenes/extras_rig.h"
 
@@ -62,6 +65,16 @@ public:
         const Bytes bmp = MakeBmp(w, h, std::vector<std::uint32_t>(std::size_t(w * h), 0x8080C0));
         folder.Put(name, std::string(bmp.begin(), bmp.end()));
     }
+    // An engine in the part group, with a text object that lays out
+    // without drawing; the epilogues are one-message scenarios.
+    smart_ptr<CScenarioEngine> AddEngine() {
+        smart_ptr<CScenarioEngine> engine(new CScenarioEngine, true);
+        engine->SetTextObject(smart_ptr<CHtmlText>(new CScenarioTextPlane, true));
+        harness.data.GetPartGroup()->engine = engine;
+        for (int h = 1; h <= 4; ++h)
+            folder.Put("scenario/kaitui" + std::to_string(h) + ".html", "<html><body>epilogue<HR></body></html>");
+        return engine;
+    }
     CStaffRollScene* StartAfter(int ending) {
         Vars().SetVar(83, ending);
         return Start<CStaffRollScene>();
@@ -108,6 +121,7 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
     for (bool seenBefore : {false, true}) {
         RunOnAppThread([&](BodyFrame& frame) {
             RollRig rig(frame);
+            smart_ptr<CScenarioEngine> engine = rig.AddEngine();
             rig.Vars().SetFlag(1505, seenBefore ? 1 : 0);
             rig.Vars().SetFlag(130, 1);
             CStaffRollScene* scene = rig.StartAfter(6);
@@ -124,6 +138,10 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             EXPECT_EQ(rig.Answer(), (Answer{30, seenBefore ? 31 : 27}));
             EXPECT_EQ(rig.harness.Routed(), seenBefore ? 31 : 27);
             EXPECT_EQ(rig.Vars().GetFlag(130), seenBefore ? 1 : 0);
+            // The epilogue runs in the engine, recording its history afresh.
+            EXPECT_EQ(engine->GetScenarioFileName(), seenBefore ? "" : "./scenario/kaitui2.html");
+            EXPECT_EQ(engine->historySwitch, !seenBefore);
+            EXPECT_TRUE(engine->choiceHistory.empty());
         });
     }
 }
