@@ -124,6 +124,9 @@ std::string WriteTarget(const std::string& hostPath) {
     return hostPath;
 }
 
+// The name of every new file written beside the one it replaces.
+constexpr std::string_view kSiblingPrefix = ".morvel-write-";
+
 // A new file beside `hostPath` for writing its replacement; -1 when none can
 // be made.
 int CreateSibling(const std::string& hostPath, std::string& siblingPath) {
@@ -131,7 +134,7 @@ int CreateSibling(const std::string& hostPath, std::string& siblingPath) {
     // A short name of its own, so that a name of the longest length still
     // leaves room for it.
     std::string pattern = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) +
-                          ".morvel-write-XXXXXX";
+                          std::string(kSiblingPrefix) + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
@@ -175,6 +178,18 @@ bool RefuseSpecialFile(const std::string& hostPath, mode_t mode) {
         ReportErrorOnce("special:" + hostPath, Utf8ToSjis(hostPath + ": " + KindOf(mode) +
                                                           ", not a file; taken as missing"));
     return true;
+}
+
+// Flushes the folder holding a file that was just renamed into it, so that
+// the new name survives a power loss as well (without it the disk may bring
+// back the old file, or none). Best effort: some file systems cannot sync a
+// folder, and the rename itself has already happened.
+void SyncFolderOf(const std::string& hostPath) {
+    const std::string folder = ParentOf(hostPath);
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
 }
 
 std::string TemporaryFolder() {
@@ -311,7 +326,29 @@ WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size
         ::unlink(sibling.c_str());
         return WriteResult::CloseFailed;
     }
+    SyncFolderOf(host);
     return WriteResult::Done;
+}
+
+int RemoveStaleReplacements(std::string_view folderSystemPath) {
+    const std::string host = HostPath(folderSystemPath);
+    DIR* dir = ::opendir(host.c_str());
+    if (!dir) return 0;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        // mkostemp adds exactly six characters to the prefix.
+        if (name.size() != kSiblingPrefix.size() + 6 || !name.starts_with(kSiblingPrefix))
+            continue;
+        const std::string full = host + "/" + name;
+        struct stat st;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(full);
+    }
+    ::closedir(dir);
+    int removed = 0;
+    for (const std::string& path : stale)
+        if (::unlink(path.c_str()) == 0) ++removed;
+    return removed;
 }
 
 bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
@@ -355,6 +392,7 @@ int CloseStream(Stream& stream) {
     ok = (std::fclose(file) == 0) && ok;
     ok = ok && ::rename(stream.pendingHostPath.c_str(), stream.targetHostPath.c_str()) == 0;
     if (!ok) ::unlink(stream.pendingHostPath.c_str());
+    else SyncFolderOf(stream.targetHostPath);
     stream.pendingHostPath.clear();
     stream.targetHostPath.clear();
     stream.failed = false;

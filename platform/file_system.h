@@ -56,9 +56,14 @@ private:
 enum class WriteResult { Done, NotCreated, WriteFailed, CloseFailed };
 
 // Replaces the file's contents as one step: the data goes to a new file beside
-// it, is flushed to the disk and then renamed over the old one. Whatever goes
-// wrong, the old file stays whole.
+// it, is flushed to the disk and then renamed over the old one, and the folder
+// is flushed after the rename. Whatever goes wrong, the old file stays whole.
 WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size);
+
+// Deletes the new files that a replacement (ReplaceFile, a write stream) left
+// in the folder when the process ended between making and renaming them.
+// Only for a folder in which no replacement is under way. The number deleted.
+int RemoveStaleReplacements(std::string_view folderSystemPath);
 
 // A C stream on a host file. Streams opened for writing from scratch ("w...")
 // write a file beside the target, which CloseStream renames over it when every

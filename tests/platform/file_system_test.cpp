@@ -206,6 +206,29 @@ TEST_F(HostFolder, WritesGoThroughSymbolicLinks) {
     EXPECT_EQ(entries.size(), 2u);
 }
 
+TEST_F(HostFolder, StaleReplacementsAreRemovedAndNothingElse) {
+    // A process killed while writing leaves the new file beside the target.
+    platform::Stream stream;
+    ASSERT_TRUE(platform::OpenStream(system_ + "\\save00.sav", "wb", stream));
+    std::fputs("half", stream.file);
+    std::fclose(stream.file);
+    stream.file = nullptr;
+    Put("save00.sav", "kept");
+    Put(".morvel-write-AbC123", "stale");
+    Put(".morvel-write-short", "not one of ours");
+    Put("morvel-write-xxxxxx", "not hidden");
+    Dir(".morvel-write-folder");
+    Dir(".morvel-write-QQQQQQ");
+    EXPECT_EQ(platform::RemoveStaleReplacements(system_), 2);
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(system_, entries));
+    std::vector<std::string> names;
+    for (const auto& e : entries) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{".morvel-write-QQQQQQ", ".morvel-write-folder",
+                                               ".morvel-write-short", "morvel-write-xxxxxx", "save00.sav"}));
+    EXPECT_EQ(platform::RemoveStaleReplacements(system_ + "\\absent"), 0);
+}
+
 TEST_F(HostFolder, FoldersAndListings) {
     ASSERT_TRUE(platform::MakeDirectory(system_ + "\\a\\表\\c"));
     Put("a/f.txt", "f");
