@@ -1,0 +1,56 @@
+#pragma once
+// CSaveManager: the numbered save slots. A slot is one file,
+// "./save/save%02d.sav" under the base folder (slot -1, the resume slot, is
+// "save-1.sav"); 0..39 are the data screen's, -1 the one the message mode
+// rewrites on every page, 50..52, 60..62, 70..72 and 80..82 the bookmarks.
+//
+// Writing goes through the replace-by-rename road: a crash at any moment
+// leaves the old file or the new one, never a torn one. Reading takes only
+// the loose file (never an archive or a search folder, so a deleted slot
+// cannot come back from elsewhere) and gives the empty-slot record for a
+// file that is missing, unreadable or wrong in any way.
+//
+// One manager serves the whole process (GetSaveManager); it also counts the
+// saves made, for the serial number each record shows.
+
+#include <cstdint>
+#include <string>
+
+#include "frame/smart_ptr.h"
+#include "game/menus/save_slot_record.h"
+
+class CSaveManager {
+public:
+    // Clears the counters, and deletes what a save interrupted by a crash
+    // left in the save folder (no save of this process is under way yet).
+    CSaveManager();
+    virtual ~CSaveManager() = default;
+
+    // False when the file could not be written, also after making the save
+    // folder and trying once more; the old file is then left as it was.
+    bool WriteSlot(int slot, smart_ptr<SaveSlotRecord> record);
+    // Never fails: a slot that cannot be read yields the empty-slot record.
+    smart_ptr<SaveSlotRecord> ReadSlot(int slot);
+    // False for the empty-slot record (and for no record at all).
+    bool IsSlotUsed(smart_ptr<SaveSlotRecord> record);
+    // A new game: no saves counted, not descended from clear data.
+    void Clear();
+
+    // The serial number of the last save made or loaded.
+    std::uint32_t GetSaveCounter() const { return saveCounter_; }
+    // Set while the running game descends from a clear-data save.
+    std::uint8_t GetCleared() const { return cleared_; }
+
+    // "./save/save%02d.sav" for the slot.
+    static std::string SlotFileName(int slot);
+    // The folder the slot files are in.
+    static constexpr const char* kSaveFolder = "save";
+
+private:
+    std::uint32_t saveCounter_ = 0;
+    std::uint8_t cleared_ = 0;
+};
+
+// The process's one save manager, made by its first user and destroyed at
+// exit.
+smart_ptr<CSaveManager> GetSaveManager();
