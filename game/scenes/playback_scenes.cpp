@@ -1,0 +1,105 @@
+#include "game/scenes/playback_scenes.h"
+
+#include "game/engine/scenario_engine.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/scenes/playback_names.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+
+namespace {
+
+// Picture base and state of the six row buttons while a replay plays.
+constexpr int kPlaybackButtons[6][2] = {{148, 1}, {8, 1}, {12, 1}, {56, 2}, {4, 1}, {332, 1}};
+
+// Both scenes answer under the album scene's number; the routing sends the
+// answer on to the select screen named.
+constexpr int kAnswerSender = 21;
+
+}  // namespace
+
+void CPlaybackScene::OpenPlayback() {
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
+        for (int i = 0; i < 6; ++i) {
+            row->SetStateAt(i, kPlaybackButtons[i][1]);
+            row->SetParamAt(i, kPlaybackButtons[i][0]);
+        }
+    }
+    scene_parts::SetAll(partGroup, true);
+    scene_parts::ShowScreenTitle(partGroup, false);
+}
+
+CScenarioEngine* CPlaybackScene::EnterReplayMode(int sceneNo) {
+    if (gameVars) gameVars->SetFlag126(sceneNo);
+    CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
+    if (engine && engine->modeControl) engine->modeControl->JumpScene(kReplayMode);
+    return engine;
+}
+
+void CPlaybackScene::ClearHistory(CScenarioEngine& engine) {
+    engine.stateHistory.clear();
+    engine.choiceHistory.clear();
+}
+
+void CPlaybackScene::GoBack() {
+    m_playing = false;
+    AnswerAndReturn(*this, {kAnswerSender, m_selectScene});
+}
+
+void CPlaybackScene::OnMove(CPlane* target) {
+    CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
+    if (!m_playing || !engine) return;
+    engine->MoveModes(target);
+    if (engine->stopped) {
+        GoBack();
+        return;
+    }
+    engine->InputModes();
+}
+
+void CPlaybackScene::OnDraw(CPlane* target) {
+    CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
+    if (m_playing && engine) engine->DrawModes(target);
+}
+
+void CRecollectionScene::OnInit() {
+    TakeCreationMessage();
+    m_selectScene = 15;
+    OpenPlayback();
+    // A number the system data holds outside the recollections names no
+    // scenario: nothing is started.
+    const std::string name = RecollectionReplayName(gameVars ? gameVars->GetFlag(133) : -1);
+    CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
+    if (name.empty() || !engine) {
+        GoBack();
+        return;
+    }
+    EnterReplayMode(kSceneNo);
+    gameVars->SetFlag2(kReplayMode);
+    gameVars->InitGameVars();
+    engine->StartScenario(ReplayScenarioPath(name));
+    ClearHistory(*engine);
+    engine->historySwitch = true;
+    engine->stateHistory.push_back(engine->CaptureState());
+    m_playing = true;
+}
+
+void CAlbumScene::OnInit() {
+    TakeCreationMessage();
+    m_selectScene = 16;
+    OpenPlayback();
+    const std::string name = AlbumScenarioName(gameVars ? gameVars->GetFlag(134) : -1);
+    CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
+    if (name.empty() || !engine) {
+        GoBack();
+        return;
+    }
+    EnterReplayMode(kSceneNo);
+    engine->historySwitch = true;
+    engine->StartScenario(ReplayScenarioPath(name));
+    ClearHistory(*engine);
+    engine->stateHistory.push_back(engine->CaptureState());
+    m_playing = true;
+}
