@@ -1,0 +1,494 @@
+// The scenario engine's own operations: its state at construction, the run of
+// a story (start, advance, replay, stop), the music, the speeds, the layers,
+// and the choice of the first main-screen mode.
+
+#include "game/engine/scenario_engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/file.h"
+#include "frame/mouse.h"
+#include "game/engine/backlog.h"
+#include "game/engine/popup_window.h"
+#include "game/menus/adv_mode.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_data.h"
+#include "game/shell/part_group.h"
+#include "game/shell/plane_loader.h"
+#include "game/shell/sound_player.h"
+#include "tests/game/engine/html_text_test_support.h"
+#include "tests/game/shell/gui_test_support.h"
+#include "tests/graphics/image_test_support.h"
+
+namespace {
+
+// Three messages.
+const char kScenario[] = "one<HR>two<HR>three<HR>";
+
+// A mode that notes its steps as "<n><step>".
+class NotingMode : public CAdvMode {
+public:
+    NotingMode(int n, std::string* log) : n_(n), log_(log) {}
+    void OnInit() override { Note("i"); }
+    void OnMove(CPlane*) override { Note("m"); }
+
+private:
+    void Note(const char* what) { *log_ += std::to_string(n_) + what + " "; }
+    int n_;
+    std::string* log_;
+};
+
+class NotingFactory : public ISceneFactory {
+public:
+    explicit NotingFactory(std::string* log) : log_(log) {}
+    smart_ptr<IScene> CreateScene(int n) override { return smart_ptr<IScene>(new NotingMode(n, log_), true); }
+
+private:
+    std::string* log_;
+};
+
+class ScenarioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        flags.Add(new CFlagTable);
+        vars.Add(new CVarTable);
+        data.SetFlagTable(flags);
+        data.SetVarTable(vars);
+        engine.SetGameVars(data.GetGameVars());
+        text = new RecordingText;
+        engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
+        engine.SetMouse(smart_ptr<CMouse>(new CMouse, true));
+        engine.modeControl.Add(new CAdvModeControl);
+        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new NotingFactory(&log), true));
+        folder.Write("story.html", Bytes(kScenario, kScenario + sizeof kScenario - 1));
+    }
+    int Flag(int i) { return data.GetGameVars()->GetFlag(i); }
+    void SetFlag(int i, int v) { data.GetGameVars()->SetFlag(i, v); }
+    std::string Story() { return folder.System("story.html"); }
+
+    CGameData data;
+    smart_ptr<CFlagTable> flags;
+    smart_ptr<CVarTable> vars;
+    RecordingText* text = nullptr;
+    CScenarioEngine engine;
+    TempFolder folder;
+    std::string log;
+};
+
+TEST_F(ScenarioEngineTest, ConstructionSetsTheDefaults) {
+    CScenarioEngine fresh;
+    EXPECT_EQ(fresh.reveal.start, 0);
+    EXPECT_EQ(fresh.reveal.end, 0x3FFFFFFF);
+    EXPECT_EQ(fresh.reveal.step, 1);
+    EXPECT_EQ(fresh.messageSpeeds, (std::array<int, 4>{5, 1, -2, 0x3FFFFFFF}));
+    EXPECT_EQ(fresh.speedButtonParams, (std::array<int, 4>{44, 48, 52, 40}));
+    EXPECT_EQ(fresh.skipFrames, 15);
+    EXPECT_EQ(fresh.autoPlayFrames, 15);
+    EXPECT_EQ(fresh.bgNumber, -1);
+    EXPECT_EQ(fresh.bgmNumber, -1);
+    EXPECT_TRUE(fresh.bgmLoop);
+    EXPECT_TRUE(fresh.autoAllowed);
+    EXPECT_FALSE(fresh.autoOn);
+    EXPECT_TRUE(fresh.startScene.empty());
+    for (int s = 0; s < 3; ++s) {
+        EXPECT_EQ(fresh.GetCharacterId(s), -1);
+        EXPECT_EQ(fresh.slotOrder[std::size_t(s)], -1);
+        EXPECT_EQ(fresh.charaFade[std::size_t(s)].end, 256);
+        EXPECT_EQ(fresh.charaFade[std::size_t(s)].step, 16);
+    }
+    for (const smart_ptr<CFade>& effect : fresh.effects) EXPECT_FALSE(effect);
+    EXPECT_TRUE(fresh.GetBackLog());
+    EXPECT_TRUE(fresh.GetPopup());
+    EXPECT_TRUE(fresh.GetMesNext());
+    EXPECT_TRUE(fresh.GetSelectButtonList());
+}
+
+TEST_F(ScenarioEngineTest, FadesAreDoneOnlyWhenEveryPhaseIsAtAnEnd) {
+    struct Case {
+        int bg, chara0, chara2;
+        bool done;
+    };
+    const Case cases[] = {
+        {0, 0, 0, true},     {256, 256, 0, true}, {1, 0, 0, false},
+        {255, 0, 0, false},  {0, 128, 0, false},  {256, 0, 255, false},
+    };
+    for (const Case& c : cases) {
+        engine.bgFade.current = c.bg;
+        engine.charaFade[0].current = c.chara0;
+        engine.charaFade[2].current = c.chara2;
+        EXPECT_EQ(engine.IsFadeDone(), c.done) << c.bg << " " << c.chara0 << " " << c.chara2;
+    }
+}
+
+TEST_F(ScenarioEngineTest, AutoTurnsOnOnlyWhileAllowed) {
+    engine.SetAutoOn(true);
+    EXPECT_TRUE(engine.GetAutoFlag());
+    engine.SetAutoFlag(false);
+    EXPECT_FALSE(engine.GetAutoFlag());
+    engine.SetAutoOn(true);
+    EXPECT_FALSE(engine.GetAutoFlag());
+    engine.SetAutoFlag(true);
+    engine.SetAutoOn(true);
+    engine.SetAutoOn(false);
+    EXPECT_FALSE(engine.GetAutoFlag());
+}
+
+TEST_F(ScenarioEngineTest, StartScenarioLoadsTheTextMarksItSeenAndLaysOutTheFirstMessage) {
+    engine.bgNumber = 4;
+    engine.stopped = true;
+    engine.SetScenarioName("scenario/x.html", true);
+    EXPECT_EQ(engine.StartScenario(Story()), 0);
+    EXPECT_EQ(engine.bgNumber, -1);
+    EXPECT_FALSE(engine.stopped);
+    EXPECT_FALSE(engine.IsScenarioChanged());
+    EXPECT_EQ(engine.GetScenarioName(), "");
+    EXPECT_EQ(engine.GetScenarioFileName(), Story());
+    // The engine's copy of the text ends in a 0 byte.
+    ASSERT_EQ(engine.scenarioText.size(), sizeof kScenario);
+    EXPECT_EQ(engine.scenarioText.back(), '\0');
+    EXPECT_EQ(text->committed.start, engine.scenarioText.data());
+    EXPECT_EQ(text->glyphBoxes.size(), 3u);  // "one"
+}
+
+TEST_F(ScenarioEngineTest, TheStartSceneIsMarkedSeenByItsPath) {
+    // "scenario/D02.html" is story scenario 0 of the seen table.
+    folder.MakeFolder("scenario");
+    folder.Write("scenario/D02.html", Bytes{'a', '<', 'H', 'R', '>'});
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(folder.SystemFolder());
+    engine.startScene = "scenario/D02.html";
+    EXPECT_EQ(engine.StartScenario(""), 0);
+    CFile::SetCurrentDir(oldBase);
+    EXPECT_EQ(Flag(1700), 1);
+}
+
+TEST_F(ScenarioEngineTest, AFailedLoadKeepsTheOldTextAndStopsTheStoryBackToTheTitle) {
+    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    const char* oldText = engine.scenarioText.data();
+    const CTextSource before = text->committed;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.StartScenario(folder.System("missing.html")), 1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("missing.html"), std::string::npos) << err;
+    // The text the message text points into is still the engine's, unchanged.
+    EXPECT_EQ(engine.scenarioText.data(), oldText);
+    EXPECT_EQ(std::string(engine.scenarioText.data()), kScenario);
+    EXPECT_EQ(text->committed.start, before.start);
+    EXPECT_EQ(engine.GetScenarioFileName(), Story());
+    EXPECT_TRUE(engine.stopped);
+    EXPECT_EQ(Flag(122), 1);
+}
+
+TEST_F(ScenarioEngineTest, AdvanceMessageWaitsForTransitionsThenMovesOnAndStopsAtTheEnd) {
+    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    engine.reveal.start = 2;
+    engine.reveal.current = 9;
+    engine.bgFade.current = 100;
+    EXPECT_EQ(engine.AdvanceMessage(true), 0);
+    EXPECT_EQ(engine.reveal.current, 9);  // nothing happened
+    EXPECT_EQ(text->committed.GetPosition(), 0);
+
+    engine.bgFade.current = 256;
+    EXPECT_EQ(engine.AdvanceMessage(true), 0);
+    EXPECT_EQ(text->committed.GetPosition(), 7);  // after "one<HR>"
+    EXPECT_EQ(engine.reveal.current, 2);         // back to its start
+    EXPECT_FALSE(engine.stopped);
+
+    EXPECT_EQ(engine.AdvanceMessage(false), 0);  // "three"
+    EXPECT_FALSE(engine.stopped);
+    SetFlag(122, 5);
+    EXPECT_EQ(engine.AdvanceMessage(false), 2);
+    EXPECT_TRUE(engine.stopped);
+    EXPECT_EQ(Flag(122), 0);  // an ended story goes on to the staff roll
+}
+
+TEST_F(ScenarioEngineTest, AMessageReadWhileBrowsingTheBacklogIsShownWhole) {
+    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    ASSERT_EQ(engine.GetBackLog()->Add(&text->committed, nullptr), 0);
+    engine.GetBackLog()->SetBrowsing(true);
+    const int position = text->committed.GetPosition();
+    EXPECT_EQ(engine.AdvanceMessage(false), 0);
+    // Browsing: the committed state does not move on, the message shows whole.
+    EXPECT_EQ(text->committed.GetPosition(), position);
+    EXPECT_EQ(engine.reveal.current, engine.reveal.end);
+    EXPECT_FALSE(engine.GetBackLog()->IsBrowsing());
+}
+
+// Notes, when a message is drawn, whether the engine was replaying and the
+// override colour was on.
+class ProbeText : public RecordingText {
+public:
+    void PrepareSurface(int width, int height) override {
+        RecordingText::PrepareSurface(width, height);
+        if (engine) seen.push_back({engine->restoring, colorOverride});
+    }
+    CScenarioEngine* engine = nullptr;
+    std::vector<std::pair<bool, bool>> seen;
+};
+
+TEST_F(ScenarioEngineTest, ReplayShowsAnOldMessageInTheOverrideColourWithoutRunningItAgain) {
+    auto* probe = new ProbeText;
+    probe->engine = &engine;
+    engine.SetTextObject(smart_ptr<CHtmlText>(probe, true));
+    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    ASSERT_EQ(engine.AdvanceMessage(false), 0);
+    const CTextSource now = probe->committed;
+    CTextSource old = now;
+    old.SetPosition(0);
+    probe->seen.clear();
+
+    EXPECT_EQ(engine.ReplayMessage(old), 0);
+    // Laid out from the given state, as a replay (no commands, no backlog
+    // entry) in the override colour ...
+    EXPECT_EQ(probe->glyphBoxes.size(), 3u);  // "one" again
+    ASSERT_EQ(probe->seen.size(), 1u);
+    EXPECT_EQ(probe->seen[0], std::make_pair(true, true));
+    // ... and everything is put back afterwards.
+    EXPECT_EQ(probe->committed.cursor, now.cursor);
+    EXPECT_FALSE(probe->colorOverride);
+    EXPECT_FALSE(engine.restoring);
+}
+
+TEST_F(ScenarioEngineTest, ShowBackLogEntryReplaysTheEntryOrReportsThatItCannotScroll) {
+    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    EXPECT_EQ(engine.ShowBackLogEntry(1), 1);  // nothing stored
+    ASSERT_EQ(engine.GetBackLog()->Add(&text->committed, nullptr), 0);
+    ASSERT_EQ(engine.AdvanceMessage(false), 0);
+    const CTextSource now = text->committed;
+    EXPECT_EQ(engine.ShowBackLogEntry(0), 0);
+    EXPECT_EQ(text->glyphBoxes.size(), 3u);  // the stored "one"
+    EXPECT_EQ(text->committed.cursor, now.cursor);
+}
+
+TEST_F(ScenarioEngineTest, ModesStartFromTheHostSceneAndTheModeToResume) {
+    struct Case {
+        int host, resume;
+        int mode;  // -1: none
+    };
+    const Case cases[] = {
+        {12, 5, 9}, {13, 0, 9}, {18, 0, 9}, {23, 4, 8}, {27, 0, 0}, {27, 1, 1}, {28, 2, 2},
+        {27, 12, 12}, {28, 13, 13}, {5, 0, -1}, {2, 0, -1},
+    };
+    for (const Case& c : cases) {
+        engine.modeControl.Release();
+        engine.modeControl.Add(new CAdvModeControl);
+        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new NotingFactory(&log), true));
+        SetFlag(126, c.host);
+        SetFlag(2, c.resume);
+        SetFlag(127, 7);
+        log.clear();
+        EXPECT_EQ(engine.MoveModes(nullptr), 0);
+        if (c.mode < 0) {
+            EXPECT_TRUE(engine.modeControl->IsEnd()) << c.host;
+            EXPECT_EQ(log, "");
+        } else {
+            EXPECT_EQ(engine.modeControl->GetSceneNo(), c.mode) << c.host << " " << c.resume;
+            // Made, initialised and moved in the same call.
+            EXPECT_EQ(log, std::to_string(c.mode) + "i " + std::to_string(c.mode) + "m ");
+        }
+        EXPECT_EQ(Flag(127), c.host == 27 || c.host == 28 ? 0 : 7) << c.host;
+    }
+}
+
+TEST_F(ScenarioEngineTest, AResumeFlagThatNamesNoBaseModeFallsBackToReading) {
+    SetFlag(126, 27);
+    SetFlag(2, 9);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.MoveModes(nullptr), 0);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("flag 2"), std::string::npos);
+    EXPECT_EQ(engine.modeControl->GetSceneNo(), 0);
+}
+
+TEST_F(ScenarioEngineTest, PickingABaseModeGuardsTheMouse) {
+    SetFlag(126, 27);
+    CMouse& mouse = *engine.GetMouse();
+    mouse.SetGuardTime(0);
+    engine.MoveModes(nullptr);
+    // Ten frames of guard: each snapshot takes one off.
+    for (int frame = 0; frame < 9; ++frame) {
+        mouse.Flush();
+        EXPECT_TRUE(mouse.IsGuard()) << frame;
+    }
+    mouse.Flush();
+    EXPECT_FALSE(mouse.IsGuard());
+}
+
+TEST_F(ScenarioEngineTest, AStoppedEnginePopsEveryModeInOneMove) {
+    engine.modeControl->PushScene(4);
+    engine.modeControl->PushScene(5);
+    engine.stopped = true;
+    EXPECT_EQ(engine.MoveModes(nullptr), 1);
+    EXPECT_TRUE(engine.modeControl->IsEnd());
+}
+
+TEST_F(ScenarioEngineTest, APendingScenarioStartsOnTheNextMove) {
+    SetFlag(126, 27);
+    engine.SetScenarioName(Story(), true);
+    engine.MoveModes(nullptr);
+    EXPECT_FALSE(engine.IsScenarioChanged());
+    EXPECT_EQ(engine.GetScenarioFileName(), Story());
+    EXPECT_EQ(text->glyphBoxes.size(), 3u);
+}
+
+TEST_F(ScenarioEngineTest, SpeedsSetTheRevealStepTheSpeedButtonAndFlagOne) {
+    BoundScreen bound;
+    smart_ptr<CPlaneLoaderEx> pictures(new CPlaneLoaderEx, true);
+    ASSERT_EQ(pictures->Set(WritePictureList(folder, std::vector<int>(56, 2))), 0);
+    smart_ptr<CButtonGroup> buttons(new CButtonGroup, true);
+    buttons->AddAll(pictures);
+    engine.buttons = buttons;
+    const int steps[] = {5, 1, -2, 0x3FFFFFFF};
+    const int params[] = {44, 48, 52, 40};
+    for (int i = 0; i < 4; ++i) {
+        engine.SetMessageSpeed(i);
+        EXPECT_EQ(engine.reveal.step, steps[i]);
+        EXPECT_EQ(buttons->GetParamAt(0), params[i]);
+        EXPECT_EQ(Flag(1), i);
+    }
+    engine.SetMessageSpeed(4);  // no such speed
+    EXPECT_EQ(engine.reveal.step, 0x3FFFFFFF);
+}
+
+TEST_F(ScenarioEngineTest, TheBackgroundIndexGoesThroughTheListsIndexMap) {
+    class Shift : public IndexMap {
+    public:
+        void Map(int& index) override { index += 100; }
+    };
+    smart_ptr<CPlaneLoaderEx> backgrounds(new CPlaneLoaderEx, true);
+    engine.SetPlaneList(0, backgrounds);
+    EXPECT_EQ(engine.GetBgIndex(), -1);
+    engine.bgNumber = 3;
+    EXPECT_EQ(engine.GetBgIndex(), 3);
+    backgrounds->SetIndexMap(smart_ptr<IndexMap>(new Shift, true));
+    EXPECT_EQ(engine.GetBgIndex(), 103);
+    engine.bgNumber = -1;
+    EXPECT_EQ(engine.GetBgIndex(), -1);
+}
+
+// Music through a player whose sounds note what they do.
+class EngineMusicTest : public ScenarioEngineTest {
+protected:
+    class NotingSound : public CNullSound {
+    public:
+        NotingSound(int n, std::string* log) : n_(n), log_(log) {}
+        int Play() override { return *log_ += std::to_string(n_) + "p ", playing_ = true, 0; }
+        int Stop() override { return *log_ += std::to_string(n_) + "s ", playing_ = false, 0; }
+        bool IsPlay() override { return playing_; }
+
+    private:
+        int n_;
+        std::string* log_;
+        bool playing_ = false;
+    };
+    class Factory : public CSoundFactory {
+    public:
+        explicit Factory(std::string* log) : log_(log) {}
+        smart_ptr<ISound> CreateWave() override { return smart_ptr<ISound>(new NotingSound(made_++, log_), true); }
+
+    private:
+        std::string* log_;
+        int made_ = 0;
+    };
+
+    void SetUp() override {
+        ScenarioEngineTest::SetUp();
+        std::string list;
+        for (int i = 0; i < 4; ++i) list += "bgm" + std::to_string(i) + ".wav\r\n";
+        folder.Write("bgm.txt", Bytes(list.begin(), list.end()));
+        music.Add(new CSoundPlayer);
+        music->SetFactory(smart_ptr<CSoundFactory>(new Factory(&sounds), true));
+        ASSERT_EQ(music->Set(folder.System("bgm.txt")), 0);
+        for (int i = 0; i < 4; ++i) music->Load(i);
+        engine.SetMusicPlayer(music);
+        sounds.clear();
+    }
+    std::string Take() { return std::exchange(sounds, std::string()); }
+
+    smart_ptr<CSoundPlayer> music;
+    std::string sounds;
+};
+
+TEST_F(EngineMusicTest, PlayBgmPlaysRecordsAndStops) {
+    engine.PlayBgm(2, true);
+    EXPECT_EQ(Take(), "2p ");
+    EXPECT_EQ(engine.GetBgmNumber(), 2);
+    EXPECT_TRUE(engine.GetBgmLoop());
+    engine.PlayBgm(2, true);  // already playing: not restarted
+    EXPECT_EQ(Take(), "");
+
+    engine.PlayBgm(9, false);  // past the list: only recorded
+    EXPECT_EQ(Take(), "");
+    EXPECT_EQ(engine.GetBgmNumber(), 9);
+    EXPECT_FALSE(engine.GetBgmLoop());
+    EXPECT_EQ(music->GetCurrent(), 2);
+
+    engine.PlayBgm(1, false);
+    EXPECT_EQ(Take(), "2s 1p ");
+    EXPECT_FALSE(music->IsLoop());
+
+    engine.PlayBgm(-1, true);
+    EXPECT_EQ(Take(), "1s ");
+    EXPECT_EQ(engine.GetBgmNumber(), -1);
+    EXPECT_EQ(music->GetCurrent(), -1);
+}
+
+TEST_F(EngineMusicTest, PlayBgmFadeInStartsTheMusicAsPlayBgmDoes) {
+    engine.PlayBgmFadeIn(3, true, 100);
+    EXPECT_EQ(Take(), "3p ");
+    EXPECT_EQ(engine.GetBgmNumber(), 3);
+    EXPECT_EQ(music->GetCurrent(), 3);
+}
+
+TEST_F(EngineMusicTest, StopAllEndsTheRunAndStopsWhatSounds) {
+    engine.PlayBgm(1, true);
+    engine.GetPopup()->AddText(0, 0, 0, 0, 0, 255, 8);
+    Take();
+    engine.StopAll();
+    EXPECT_TRUE(engine.stopped);
+    EXPECT_EQ(Flag(122), 0);
+    EXPECT_EQ(Take(), "1s ");
+    EXPECT_TRUE(engine.GetPopup()->GetItems().empty());
+
+    engine.stopped = false;
+    engine.StopAllKeepMark();
+    EXPECT_TRUE(engine.stopped);
+    EXPECT_EQ(Flag(122), 1);
+}
+
+// A picture list that counts the pictures it frees.
+class CountingList : public CPlaneLoaderEx {
+public:
+    int OnRelease(int n) override {
+        ++released;
+        return CPlaneLoaderEx::OnRelease(n);
+    }
+    int released = 0;
+};
+
+TEST_F(ScenarioEngineTest, ResetLayersFreesThePicturesOfEveryListAndOfThePartGroup) {
+    BoundScreen bound;
+    const std::string list = WritePictureList(folder, {4, 4});
+    std::array<CountingList*, 5> lists{};
+    for (int i = 0; i < 5; ++i) {
+        lists[std::size_t(i)] = new CountingList;
+        engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(lists[std::size_t(i)], true));
+        ASSERT_EQ(lists[std::size_t(i)]->Set(list), 0);
+        ASSERT_TRUE(lists[std::size_t(i)]->GetPlane(1));
+    }
+    smart_ptr<CPartGroup> group(new CPartGroup, true);
+    auto* buttonsList = new CountingList;
+    group->messageList = smart_ptr<CPlaneLoaderEx>(buttonsList, true);
+    ASSERT_EQ(buttonsList->Set(list), 0);
+    buttonsList->GetPlane(0);
+    engine.SetPartGroup(group);
+
+    engine.ResetLayers();
+    for (CountingList* l : lists) EXPECT_EQ(l->released, 1);
+    EXPECT_EQ(buttonsList->released, 1);
+    engine.SetPartGroup(smart_ptr<CPartGroup>());
+}
+
+}  // namespace
