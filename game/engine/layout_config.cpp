@@ -123,7 +123,12 @@ public:
     // Two or three numbers, all required.
     bool Numbers(int& a, int& b) { return Number(a) && Number(b); }
     bool Numbers(int& a, int& b, int& c) { return Number(a) && Number(b) && Number(c); }
-    std::string Name() { return CStringScanner::GetString(&cursor_); }
+    // A double-quoted name or a word; a comma before it separates it from
+    // the numbers in front.
+    std::string Name() {
+        CStringScanner::SkipSpaceAndComma(&cursor_);
+        return CStringScanner::GetString(&cursor_);
+    }
     bool Color(std::uint32_t& value) { return CStringScanner::GetColor(&cursor_, value) == 0; }
 
 private:

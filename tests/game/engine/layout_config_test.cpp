@@ -1,0 +1,287 @@
+// The layout configuration: every key and what it sets, the objects reading
+// it builds, and the lines it rejects (a missing number, a line too long, a
+// file with LF line ends), each reported with the file and line.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/engine/html_text.h"
+#include "game/engine/next_page_indicator.h"
+#include "game/engine/popup_window.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/text_source.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/shell/button_list.h"
+#include "game/shell/gui_button.h"
+#include "game/shell/gui_frame.h"
+#include "game/shell/html_page_view.h"
+#include "game/shell/html_text_plane.h"
+#include "game/shell/plane_loader.h"
+#include "game/shell/sound_player.h"
+#include "game/shell/text_loader.h"
+#include "sound/sound_list_player.h"
+#include "tests/game/engine/html_text_test_support.h"
+#include "tests/game/shell/gui_test_support.h"
+#include "tests/graphics/image_test_support.h"
+
+namespace {
+
+class LayoutConfigTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        text = new RecordingText;
+        engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
+        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+        engine.SetMusicPlayer(smart_ptr<CSoundPlayer>(new CSoundPlayer, true));
+        engine.SetSoundEffectPlayer(smart_ptr<CSoundListPlayer>(new CSoundListPlayer, true));
+        engine.GetPopup()->SetPictureList(smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+        engine.GetPopup()->SetTextList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
+        engine.SetNamePlateList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
+        engine.SetTutorialTexts(smart_ptr<CHtmlPageView>(new CHtmlPageView(&bound.screen), true));
+        engine.SetMouse(smart_ptr<CMouse>(new CMouse, true));
+
+        pictures = WritePictureList(folder, {2, 2, 2}, "three.txt");
+        texts = folder.System("texts.txt");
+        folder.Write("texts.txt", Bytes{'a', '\r', '\n', 'b', '\r', '\n'});
+        sounds = folder.System("sounds.txt");
+        folder.Write("sounds.txt", Bytes{'x', '.', 'w', 'a', 'v', '\r', '\n'});
+        folder.Write("part.bmp", MakeBmp(4, 3, std::vector<std::uint32_t>(12, 0x112233)));
+    }
+
+    // Writes the lines with CR LF ends and reads them; stderr is kept.
+    int Load(const std::vector<std::string>& lines, const char* end = "\r\n") {
+        std::string file;
+        for (const std::string& line : lines) file += line + end;
+        folder.Write("layout.txt", Bytes(file.begin(), file.end()));
+        testing::internal::CaptureStderr();
+        const int result = engine.LoadConfig(folder.System("layout.txt"));
+        err = testing::internal::GetCapturedStderr();
+        return result;
+    }
+    std::string Q(const std::string& s) { return "\"" + s + "\""; }
+
+    BoundScreen bound;
+    TempFolder folder;
+    RecordingText* text = nullptr;
+    CScenarioEngine engine;
+    std::string pictures, texts, sounds, err;
+};
+
+TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
+    const std::vector<std::string> lines = {
+        "// the message window",
+        "",
+        "#mes_width 600",
+        "#mes_xy 20, 370",
+        "#mes_Height 4",
+        "#mes_fontsize 24",
+        "#mes_space 6",
+        "#mes_parts 10, 360, " + Q(folder.System("part.bmp")) + ", 1, 2, 3",
+        "#ProhibitString " + Q(")]!?"),
+        "#NamePlate 30, 340",
+        "#FaceMark 5, 6",
+        "#SkipFrame 3",
+        "#AutoPlayFrame 90",
+        "#HighMessageSpeed 7",
+        "#NormalMessageSpeed 2",
+        "#LowMessageSpeed -3",
+        "#SpecialMessageSpeed 999",
+        "#BG_DEFINE " + Q(pictures),
+        "#SE_DEFINE " + Q(sounds),
+        "#BGM_DEFINE " + Q(sounds),
+        "#SC_DEFINE " + Q(pictures),
+        "#FACE_DEFINE " + Q(pictures),
+        "#NAME_DEFINE " + Q(pictures),
+        "#BUTTON_DEFINE " + Q(pictures),
+        "#SELECTBUTTON_DEFINE " + Q(pictures),
+        "#POPUPIMAGE_DEFINE " + Q(pictures),
+        "#POPUPTEXT_DEFINE " + Q(texts),
+        "#POPUPNAME_DEFINE " + Q(texts),
+        "#MESNEXT_DEFINE " + Q(pictures),
+        "#SCREENTITLE_DEFINE " + Q(pictures),
+        "#SYSTEMBG_DEFINE " + Q(pictures),
+        "#TUTORIAL_TEXT_DEFINE " + Q(texts),
+        "#screentitle_xy 400, 10",
+        "#mes_buttonX 500, 440, 8",
+        "#mes_buttonB 530, 440, 12",
+        "#mes_buttonP 560, 440, 16",
+        "#mes_next 600, 450, 5",
+        "#backlog_color \"#FF8000\"",
+        "#start_scene \"scenario/demo_start.html\"",
+    };
+    ASSERT_EQ(Load(lines), 0) << err;
+    EXPECT_EQ(err, "");
+
+    const CTextSource& style = *engine.GetDefaultTextState();
+    EXPECT_EQ(style.width, 600);
+    EXPECT_EQ(style.lineSpacing, 4);
+    EXPECT_EQ(style.size, 24);
+    EXPECT_EQ(style.minLineHeight, 28);  // the font size after the spacing
+    EXPECT_EQ(style.pitch, 6);
+    int x = 0, y = 0;
+    engine.GetMessagePos(x, y);
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(20, 370));
+
+    ASSERT_EQ(engine.partPictures.size(), 1u);
+    EXPECT_EQ(WidthOf(engine.partPictures[0].get()), 4);
+    EXPECT_EQ(engine.partX, std::vector<int>{10});
+    EXPECT_EQ(engine.partY, std::vector<int>{360});
+    EXPECT_EQ(engine.partWords, std::vector<std::int32_t>{0x010203});
+
+    EXPECT_EQ(text->prohibited, ")]!?");
+    EXPECT_EQ(std::make_pair(engine.namePlateX, engine.namePlateY), std::make_pair(30, 340));
+    EXPECT_EQ(std::make_pair(engine.faceMarkX, engine.faceMarkY), std::make_pair(5, 6));
+    EXPECT_TRUE(engine.faceMarkSet);
+    EXPECT_EQ(engine.skipFrames, 3);
+    EXPECT_EQ(engine.autoPlayFrames, 90);
+    EXPECT_EQ(engine.messageSpeeds, (std::array<int, 4>{7, 2, -3, 999}));
+
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(engine.GetPlaneList(i)->GetCount(), 3) << i;
+    EXPECT_EQ(engine.GetSoundEffectPlayer()->GetCount(), 1);
+    EXPECT_EQ(engine.GetMusicPlayer()->GetCount(), 1);
+    EXPECT_EQ(engine.GetButtonPictures()->GetCount(), 3);
+    EXPECT_EQ(engine.GetSelectButtonList()->GetCount(), 3);
+    EXPECT_EQ(engine.GetPopup()->GetPictureList()->GetCount(), 3);
+    EXPECT_EQ(engine.GetPopup()->GetTextList()->GetCount(), 2);
+    EXPECT_EQ(engine.GetNamePlateList()->GetCount(), 2);
+    EXPECT_EQ(engine.GetMesNextPictures()->GetCount(), 3);
+    EXPECT_EQ(engine.GetScreenTitlePictures()->GetCount(), 3);
+    EXPECT_EQ(engine.GetTutorialTexts()->GetPages().GetCount(), 2);
+
+    int mx = 0, my = 0;
+    engine.GetMarkX()->GetPos(mx, my);
+    EXPECT_EQ(std::make_pair(mx, my), std::make_pair(500, 440));
+    engine.GetMarkP()->GetPos(mx, my);
+    EXPECT_EQ(std::make_pair(mx, my), std::make_pair(560, 440));
+    EXPECT_EQ(dynamic_cast<CGUIButton&>(*engine.GetMarkB()->GetPart()).GetBase(), 12);
+
+    const CGameSubTask& next = *engine.GetMesNext();
+    EXPECT_EQ(std::make_tuple(next.x, next.y, next.delayFrames), std::make_tuple(600, 450, 5));
+    EXPECT_EQ(engine.backlogColor, 0x0080FFu);
+    EXPECT_EQ(engine.startScene, "scenario/demo_start.html");
+}
+
+TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
+    ASSERT_EQ(Load({"// nothing"}), 0);
+    EXPECT_TRUE(engine.GetModeControl());
+    EXPECT_TRUE(engine.GetModeControl()->IsEnd());
+    EXPECT_EQ(engine.GetModeControl()->GetTraceKind(), std::string("mode"));
+    EXPECT_TRUE(engine.GetMarkX() && engine.GetMarkB() && engine.GetMarkP());
+    EXPECT_TRUE(engine.GetButtonList());
+    EXPECT_TRUE(engine.GetScreenTitle());
+    EXPECT_TRUE(engine.GetButtonPictures() && engine.GetMesNextPictures() && engine.GetScreenTitlePictures());
+    EXPECT_EQ(engine.GetNamePlateList()->GetFontSize(), 22);
+    EXPECT_EQ(engine.GetNamePlateList()->GetTextColor(), 120u << 16 | 72u << 8 | 255u);
+    EXPECT_EQ(engine.GetPopup()->GetTextList()->GetFontSize(), 22);
+    // The mode control makes modes for this engine.
+    engine.GetModeControl()->JumpScene(7);
+    EXPECT_NO_THROW(engine.GetModeControl()->OnMove(nullptr));
+}
+
+TEST_F(LayoutConfigTest, AFileThatCannotBeReadChangesNothing) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("none.txt"), std::string::npos);
+    EXPECT_FALSE(engine.GetModeControl());
+}
+
+TEST_F(LayoutConfigTest, KeysMatchInAnyCaseAsPrefixesAndNumbersTakeCommasOrBlanks) {
+    ASSERT_EQ(Load({"#MES_WIDTH,600"}), 0);
+    EXPECT_EQ(engine.GetDefaultTextState()->width, 600);
+    ASSERT_EQ(Load({"  #mes_width 500"}), 0);
+    EXPECT_EQ(engine.GetDefaultTextState()->width, 500);
+    // A key directly followed by more letters is still that key, and "X 5" is
+    // no number.
+    EXPECT_EQ(Load({"#mes_widthX 5"}), -1);
+    EXPECT_NE(err.find(":1: #mes_width"), std::string::npos) << err;
+}
+
+TEST_F(LayoutConfigTest, AMissingNumberStopsTheReadingAndKeepsWhatCameBefore) {
+    EXPECT_EQ(Load({"#mes_width 300", "#SkipFrame 4", "#mes_xy 10", "#AutoPlayFrame 77"}), -1);
+    EXPECT_EQ(engine.GetDefaultTextState()->width, 300);
+    EXPECT_EQ(engine.skipFrames, 4);
+    EXPECT_EQ(engine.autoPlayFrames, 15);  // after the error: not read
+    EXPECT_NE(err.find("layout.txt:3: #mes_xy"), std::string::npos) << err;
+
+    EXPECT_EQ(Load({"#backlog_color \"FF8000\""}), -1);
+    EXPECT_EQ(engine.backlogColor, 0x808080u);
+}
+
+TEST_F(LayoutConfigTest, AMisspeltKeyIsReportedAndIgnored) {
+    EXPECT_EQ(Load({"#mes_widht 600", "#SkipFrame 9"}), 0);
+    EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
+    EXPECT_EQ(engine.skipFrames, 9);
+    EXPECT_NE(err.find("layout.txt:1: unknown key"), std::string::npos) << err;
+}
+
+TEST_F(LayoutConfigTest, TheFontSizeSetsTheLeastLineHeightFromTheSpacingBeforeIt) {
+    ASSERT_EQ(Load({"#mes_Height 4", "#mes_fontsize 24"}), 0);
+    EXPECT_EQ(engine.GetDefaultTextState()->minLineHeight, 28);
+    engine.GetDefaultTextState()->lineSpacing = 2;
+    ASSERT_EQ(Load({"#mes_fontsize 24", "#mes_Height 4"}), 0);
+    EXPECT_EQ(engine.GetDefaultTextState()->minLineHeight, 26);
+    EXPECT_EQ(engine.GetDefaultTextState()->lineSpacing, 4);
+}
+
+TEST_F(LayoutConfigTest, WindowPartsKeepTheirFourListsInStep) {
+    const std::string part = Q(folder.System("part.bmp"));
+    struct Case {
+        std::string numbers;
+        std::int32_t word;
+    };
+    const Case cases[] = {
+        {", 5, 3", static_cast<std::int32_t>(0x80000C05u)},
+        {", 1, 2, 3", 0x010203},
+        {", 9", 0},
+        {"", 0},
+        {", 5, x", 0},  // a malformed trailing number ends the line quietly
+    };
+    for (const Case& c : cases) {
+        ASSERT_EQ(Load({"#mes_parts 1, 2, " + part + c.numbers, "#mes_parts 3, 4, " + part + ", 7, 8, 9"}), 0)
+            << c.numbers;
+        ASSERT_EQ(engine.partWords.size(), 2u) << c.numbers;
+        EXPECT_EQ(engine.partPictures.size(), 2u);
+        EXPECT_EQ(engine.partX, (std::vector<int>{1, 3}));
+        EXPECT_EQ(engine.partY, (std::vector<int>{2, 4}));
+        EXPECT_EQ(engine.partWords[0], c.word) << c.numbers;
+        EXPECT_EQ(engine.partWords[1], 0x070809);
+    }
+    // The last part is what the band part shows.
+    CPlane plane{smart_ptr<CSurface>()};
+    int x = 0, y = 0;
+    ASSERT_TRUE(engine.GetLastMessagePart(plane, x, y));
+    EXPECT_EQ(std::make_pair(x, y), std::make_pair(3, 4));
+    EXPECT_EQ(plane.get(), engine.partPictures[1].get());
+    EXPECT_EQ(Load({"#mes_parts 1"}), -1);  // without its place: malformed
+}
+
+TEST_F(LayoutConfigTest, LinesOf254BytesAreReadAndOf255EndTheReading) {
+    const auto padded = [](std::string line, std::size_t size) {
+        line.resize(size, ' ');
+        return line;
+    };
+    ASSERT_EQ(Load({padded("#SkipFrame 5", 254), "#AutoPlayFrame 6"}), 0) << err;
+    EXPECT_EQ(engine.skipFrames, 5);
+    EXPECT_EQ(engine.autoPlayFrames, 6);
+
+    EXPECT_EQ(Load({"#SkipFrame 8", padded("#AutoPlayFrame 9", 255), "#mes_width 100"}), 2);
+    EXPECT_EQ(engine.skipFrames, 8);
+    EXPECT_EQ(engine.autoPlayFrames, 6);  // the long line is not applied
+    EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
+    EXPECT_NE(err.find("layout.txt:2:"), std::string::npos) << err;
+}
+
+TEST_F(LayoutConfigTest, LfOnlyLineEndsReadAsOneLine) {
+    // Short: one line, matched as its first key; the others are inside it.
+    EXPECT_EQ(Load({"#SkipFrame 4", "#AutoPlayFrame 6"}, "\n"), 0);
+    EXPECT_EQ(engine.skipFrames, 4);
+    EXPECT_EQ(engine.autoPlayFrames, 15);
+    // Long: the reading ends with 2 and says why.
+    std::vector<std::string> many(30, "#mes_width 600");
+    EXPECT_EQ(Load(many, "\n"), 2);
+    EXPECT_NE(err.find("LF"), std::string::npos) << err;
+}
+
+}  // namespace
