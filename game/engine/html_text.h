@@ -120,8 +120,8 @@ public:
     bool colorOverride = false;
     std::uint32_t overrideColor = 0x808080;
     std::uint32_t overrideShadow = 0xFFFFFFFF;
-    // Strings that "<ReplaceString n>" inserts. Reading that tag without a
-    // list raises CNullPointerException.
+    // Strings that "<ReplaceString n>" inserts. Without a list that tag is a
+    // syntax error of the text (token 3).
     smart_ptr<std::vector<std::string>> replaceList;
     smart_ptr<CTextCondition> condition;
 

@@ -213,7 +213,11 @@ int CHtmlText::ReadToken(int* code, int rubyIndex) {
         if (Match(p, "<ReplaceString ")) {
             int n = 0;
             if (!ReadNumber(p, &n)) return kEndOfText;
-            const std::vector<std::string>& strings = *replaceList;  // no list: CNullPointerException
+            // A text object without a list (the engine's message text has
+            // none) reads the tag as a syntax error, like a number past the
+            // list, instead of ending the game.
+            if (!replaceList) return kEndOfText;
+            const std::vector<std::string>& strings = *replaceList;
             if (n < 0 || static_cast<std::size_t>(n) >= strings.size() || !ExpectClose(p)) return kEndOfText;
             replaceCursor_ = strings[static_cast<std::size_t>(n)].c_str();
             if (NextReplacementCharacter(code)) return kCharacter;

@@ -210,8 +210,9 @@ TEST(HtmlTokenizer, ConditionsChooseTheirBranch) {
 
 TEST(HtmlTokenizer, ReplacementStrings) {
     RecordingText text;
-    text.working.SetText("<ReplaceString 0>");
-    EXPECT_THROW(ReadAll(text), CNullPointerException);
+    // Without a list the tag is a syntax error, not an exception.
+    text.working.SetText("a<ReplaceString 0>b");
+    EXPECT_EQ(ReadAll(text), "a|#3");
 
     text.replaceList.Add(new std::vector<std::string>{"あい", "", "x\x82"});
     const std::pair<const char*, const char*> cases[] = {

@@ -1,0 +1,158 @@
+// Voices: the file a name plays, the switches that silence all voices or one
+// heroine's, the volume, the stream mode the factory is left in, and the
+// status the modes poll.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/file.h"
+#include "game/engine/scenario_engine.h"
+#include "game/shell/game_data.h"
+#include "game/shell/name_tables.h"
+#include "sound/sound.h"
+#include "sound/sound_factory.h"
+
+namespace {
+
+class NotingVoice : public CNullSound {
+public:
+    int Play() override { return playing = true, ++plays, 0; }
+    int Stop() override { return playing = false, ++stops, 0; }
+    bool IsPlay() override { return playing; }
+    int SetLoopPlay(bool on) override { return loop = on, 0; }
+    int SetVolume(int v) override { return volume = v, 0; }
+
+    bool playing = false;
+    bool loop = true;
+    int plays = 0;
+    int stops = 0;
+    int volume = 1;
+};
+
+// Makes a noting voice for every path and notes the path and the stream mode.
+class VoiceFactory : public CSoundFactory {
+public:
+    smart_ptr<ISound> Create(const std::string& name) override {
+        paths.push_back(name);
+        modes += IsStreamMode() ? 'S' : 'M';
+        last = new NotingVoice;
+        return smart_ptr<ISound>(last, true);
+    }
+    std::vector<std::string> paths;
+    std::string modes;
+    NotingVoice* last = nullptr;
+};
+
+class VoicePlaybackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        flags.Add(new CFlagTable);
+        vars.Add(new CVarTable);
+        data.SetFlagTable(flags);
+        data.SetVarTable(vars);
+        engine.SetGameVars(data.GetGameVars());
+        for (int f = 109; f <= 113; ++f) Vars().SetFlag(f, 1);
+        Vars().SetFlag(105, 100);
+        factory = new VoiceFactory;
+        factory->SetStreamMode(true);
+        engine.SetSoundFactory(smart_ptr<CSoundFactoryBase>(factory, true));
+    }
+    CGameVars& Vars() { return *data.GetGameVars(); }
+
+    CGameData data;
+    smart_ptr<CFlagTable> flags;
+    smart_ptr<CVarTable> vars;
+    CScenarioEngine engine;
+    VoiceFactory* factory = nullptr;
+};
+
+TEST_F(VoicePlaybackTest, ANamePlaysItsOggFileOnceAtTheVoiceVolume) {
+    Vars().SetFlag(105, 50);
+    engine.PlayVoice("ha_0001");
+    ASSERT_EQ(factory->paths.size(), 1u);
+    EXPECT_NE(factory->paths[0].find("snd/voice/ha_0001.ogg"), std::string::npos) << factory->paths[0];
+    ASSERT_NE(factory->last, nullptr);
+    EXPECT_EQ(factory->last->plays, 1);
+    EXPECT_FALSE(factory->last->loop);
+    EXPECT_EQ(factory->last->volume, VolumeToCentibel(50));
+    // Made outside stream mode; the factory's mode is given back.
+    EXPECT_EQ(factory->modes, "M");
+    EXPECT_TRUE(factory->IsStreamMode());
+}
+
+TEST_F(VoicePlaybackTest, TheHeroineSwitchesAndTheVoicesSwitchDecide) {
+    struct Case {
+        const char* name;
+        int offFlag;  // 0: none
+        bool plays;
+    };
+    const Case cases[] = {
+        {"hc_0002", 111, false},  // row 2 switched off
+        {"HC_0002", 111, false},  // the name is compared in lower case
+        {"Hd_0100", 0, true},
+        {"hd_0100", 112, false},
+        {"narrator_01", 111, true},  // no heroine: always plays
+        {"ha_0001", 139, false},     // every voice off
+        {"zz_0001", 139, false},
+    };
+    for (const Case& c : cases) {
+        for (int f = 109; f <= 113; ++f) Vars().SetFlag(f, 1);
+        Vars().SetFlag(139, 0);
+        if (c.offFlag) Vars().SetFlag(c.offFlag, c.offFlag == 139 ? 1 : 0);
+        const std::size_t before = factory->paths.size();
+        engine.PlayVoice(c.name);
+        EXPECT_EQ(factory->paths.size() > before, c.plays) << c.name << " " << c.offFlag;
+    }
+}
+
+TEST_F(VoicePlaybackTest, VoicesSwitchedOffLeaveTheCurrentVoicePlaying) {
+    engine.PlayVoice("ha_0001");
+    NotingVoice* first = factory->last;
+    Vars().SetFlag(139, 1);
+    engine.PlayVoice("ha_0002");
+    EXPECT_TRUE(first->playing);
+    EXPECT_EQ(engine.currentVoice.get(), first);
+}
+
+TEST_F(VoicePlaybackTest, ANewVoiceReplacesTheOldOne) {
+    engine.PlayVoice("ha_0001");
+    NotingVoice* first = factory->last;
+    engine.PlayVoice("ha_0002");
+    EXPECT_NE(engine.currentVoice.get(), first);
+    EXPECT_EQ(engine.currentVoice.get(), factory->last);
+}
+
+TEST_F(VoicePlaybackTest, NamesThatLeaveTheVoiceFolderAreRefused) {
+    testing::internal::CaptureStderr();
+    for (const char* name : {"../save/morvel", "a/b", "a\\b", "c:x", ""}) engine.PlayVoice(name);
+    testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(factory->paths.empty());
+}
+
+TEST_F(VoicePlaybackTest, PollReportsNoVoicePlayingAndTheEndOnce) {
+    EXPECT_EQ(engine.PollVoice(), -1);
+    engine.PlayVoice("ha_0001");
+    EXPECT_EQ(engine.voiceStatus, 0);
+    EXPECT_EQ(engine.PollVoice(), 1);
+    EXPECT_EQ(engine.PollVoice(), 1);
+    factory->last->playing = false;  // the voice ends
+    EXPECT_EQ(engine.PollVoice(), 2);
+    EXPECT_EQ(engine.PollVoice(), 0);
+}
+
+TEST_F(VoicePlaybackTest, StopVoiceStopsOnlyAPlayingVoice) {
+    engine.StopVoice();  // none: nothing to do
+    engine.PlayVoice("ha_0001");
+    NotingVoice* voice = factory->last;
+    engine.PollVoice();
+    engine.StopVoice();
+    EXPECT_EQ(voice->stops, 1);
+    EXPECT_EQ(engine.voiceStatus, 0);
+    engine.StopVoice();
+    EXPECT_EQ(voice->stops, 1);
+    EXPECT_EQ(engine.PollVoice(), 0);
+}
+
+}  // namespace
