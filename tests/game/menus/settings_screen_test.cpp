@@ -400,6 +400,9 @@ TEST_F(SettingsScreenTest, VolumesAndSwitchesChangeWhatTheMixerPlays) {
         WireMenuParts(game, folder, ConstantWave(8000, 44100 * 3), ConstantWave(6000, 44100 * 3));
         game.Frames(2);
         CPartGroup& group = game.Group();
+        // The start-up applied the default music volume (75 %) to the
+        // engine's player; the reference is the full volume.
+        game.Vars().SetFlag103(100);
         group.musicPlayer->Play(0);
         const int musicFull = PeakHeard(2205);
         ASSERT_GT(musicFull, 5000);
