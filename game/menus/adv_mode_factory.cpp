@@ -2,6 +2,14 @@
 
 // Each mode's header goes here, one include per paragraph.
 
+#include "game/menus/auto_play_mode.h"
+#include "game/menus/choice_mode.h"
+#include "game/menus/event_replay_mode.h"
+#include "game/menus/message_mode.h"
+#include "game/menus/page_timer_modes.h"
+#include "game/menus/rewind_modes.h"
+#include "game/menus/window_modes.h"
+
 namespace {
 
 using ModeMaker = CAdvMode* (*)();
@@ -16,33 +24,33 @@ CAdvMode* Make() {
 // A null entry is a mode this game does not have (yet).
 constexpr ModeMaker kMakers[CAdvModeFactory::kModes] = {
     // 0: reading (CAdvMessageMode)
-    nullptr,
+    &Make<CAdvMessageMode>,
     // 1: auto-play (CAdvMode1)
-    nullptr,
+    &Make<CAdvMode1>,
     // 2: skip (CAdvMode2)
-    nullptr,
+    &Make<CAdvMode2>,
     // 3: the choice (CAdvScenarioListMode)
-    nullptr,
+    &Make<CAdvScenarioListMode>,
     // 4: window hidden (CAdvMode4)
-    nullptr,
+    &Make<CAdvMode4>,
     // 5: in-game menu (CAdvMode5)
     nullptr,
     // 6: back to reading (CAdvMode6)
-    nullptr,
+    &Make<CAdvMode6>,
     // 7: no mode
     nullptr,
     // 8: cinema reading (CAdvMode8)
-    nullptr,
+    &Make<CAdvMode8>,
     // 9: replay reading (CAdvEventReplayMode)
-    nullptr,
+    &Make<CAdvEventReplayMode>,
     // 10: scripted auto-play (CAdvMode10)
-    nullptr,
+    &Make<CAdvMode10>,
     // 11: settings (CAdvConfigMode)
     nullptr,
     // 12: rewind (CAdvMode12)
-    nullptr,
+    &Make<CAdvMode12>,
     // 13: history replay (CAdvMode13)
-    nullptr,
+    &Make<CAdvMode13>,
     // 14: in-game save (CAdvSaveMode)
     nullptr,
     // 15: in-game load (CAdvLoadMode)

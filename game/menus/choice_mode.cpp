@@ -1,0 +1,159 @@
+#include "game/menus/choice_mode.h"
+
+#include <cstdio>
+
+#include "frame/scene_control.h"
+#include "game/engine/popup_window.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
+#include "game/menus/choice_button_row.h"
+#include "game/menus/message_mode.h"
+#include "game/menus/reading_steps.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+#include "game/shell/part_group_links.h"
+#include "game/shell/picture_parts.h"
+
+namespace {
+
+constexpr int kHalfDark = 128;
+constexpr int kFadeStep = 8;
+constexpr int kFromEventReplay = 9;
+
+}  // namespace
+
+CAdvScenarioListMode::CAdvScenarioListMode() = default;
+CAdvScenarioListMode::~CAdvScenarioListMode() = default;
+
+void CAdvScenarioListMode::OnInit() {
+    CScenarioEngine& e = *engine;
+    if (e.partGroup) e.partGroup->SetVisibleAll(true);
+    if (e.screenTitle) e.screenTitle->SetVisible(false);
+
+    choiceCount_ = static_cast<int>(e.choices.size());
+    if (choiceCount_ > CChoiceButtonRow::kMaxChoices) {
+        std::fprintf(stderr, "morvel: %s: %d choices in one select block; the first %d are shown\n",
+                     e.scenarioPath.c_str(), choiceCount_, CChoiceButtonRow::kMaxChoices);
+    }
+    row_.Add(new CChoiceButtonRow(choiceCount_));
+    if (e.selectButtons) {
+        row_->SetPictureList(e.selectButtons);
+        for (int i = 0; i < row_->Count(); ++i) row_->SetChoice(i, e.choices[static_cast<std::size_t>(i)].number);
+    }
+    if (e.mouse) row_->SetMouse(e.mouse);
+    row_->SetEnabled(true);
+
+    fade_.Set(0, kHalfDark, kFadeStep);
+    fade_.current = 0;
+    fading_ = true;
+    snapshot_ = CPlane();
+    if (snapshot_) snapshot_->Resize(640, 480);
+    snapshotPending_ = true;
+    e.baseMode = 3;
+
+    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(136) == kFromEventReplay;
+    if (!fromReplay) {
+        SetReadingButtons(e);
+        e.SetMessageSpeed(reading::FlagIndex(e, 1, 4));
+    }
+    if (e.buttons) {
+        e.buttons->SetStateAll(0);
+        e.buttons->SetStateAt(3, 2);
+        e.buttons->SetStateAt(5, 1);
+    }
+}
+
+void CAdvScenarioListMode::DrawScene(CPlane* target) {
+    CScenarioEngine& e = *engine;
+    e.DrawBackground(target, 1);
+    e.DrawEffects(target, 0);
+    e.DrawStandCharacters(target, 1);
+    if (e.popup && target) e.popup->Draw(target->get());
+    e.DrawEffects(target, 8);
+}
+
+void CAdvScenarioListMode::OnMove(CPlane* target) {
+    CScenarioEngine& e = *engine;
+    fade_.Step(true);
+    if (fading_) reading::MovePicture(e, target, false);
+    if (fade_.current >= kHalfDark - 1 && snapshotPending_) {
+        fading_ = false;
+        snapshotPending_ = false;
+        DrawScene(target);
+        if (snapshot_ && target && *target) {
+            snapshot_->Clear(nullptr);
+            snapshot_->BltMode13(target->get(), 0, 0, kHalfDark);
+        }
+    }
+    row_->Update(target);
+    if (e.partGroup) e.partGroup->UpdateAll(target);
+}
+
+void CAdvScenarioListMode::OnDraw(CPlane* target) {
+    CScenarioEngine& e = *engine;
+    const int v = fade_.current;
+    if (v >= kHalfDark - 1 && snapshot_ && target && *target) {
+        (*target)->BltMode0(snapshot_.get(), 0, 0);
+    } else {
+        DrawScene(target);
+        if (target && *target && v > 0) {
+            if (v >= 255) {
+                (*target)->Clear(nullptr);
+            } else {
+                (*target)->FadeEffect(static_cast<std::uint32_t>(255 - v), nullptr);
+            }
+        }
+    }
+    row_->Draw(target);
+    if (e.partGroup) e.partGroup->DrawAll(target);
+}
+
+void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
+    CScenarioEngine& e = *engine;
+    const bool menuRequest = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
+    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(136) == kFromEventReplay;
+
+    if (fading_) {
+        if (fade_.current == 0) owner->JumpScene(fromReplay ? kFromEventReplay : (e.gameVars ? e.gameVars->GetFlag(2) : 0));
+        return;
+    }
+
+    for (int i = 0; i < row_->Count(); ++i) {
+        if (row_->IsEntered(i)) reading::PlayEffect(e, 5);
+    }
+    picked_ = row_->GetClicked();
+    if (picked_ >= 0) {
+        reading::PlayEffect(e, 6);
+        e.LoadScenario(e.choices[static_cast<std::size_t>(picked_)].text);
+        fading_ = true;
+        fade_.Set(kHalfDark, 0, kFadeStep);
+        fade_.current = kHalfDark;
+        if (!e.stateHistory.empty()) e.choiceHistory.push_back(e.stateHistory.back());
+        e.stateHistory.clear();
+    }
+
+    CButtonGroup* buttons = e.buttons.get();
+    if (buttons) {
+        bool entered = false;
+        for (int i = 0; i < 6; ++i) entered = entered || buttons->GetButton(i).GetFrame().IsEntered();
+        if (entered) reading::PlayEffect(e, 3);
+        if (buttons->GetButton(3).GetGui().IsClicked()) {
+            reading::Guard(e, 10);
+            owner->JumpScene(12);
+            reading::PlayEffect(e, 4);
+        }
+        if (buttons->GetButton(5).GetGui().IsClicked() && BackToLastChoice(e)) {
+            reading::PlayEffect(e, 4);
+            reading::Guard(e, 10);
+        }
+    }
+
+    if (!fromReplay && menuRequest) {
+        reading::Guard(e, 5);
+        if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
+        owner->JumpScene(5);
+        reading::PlayEffect(e, 15);
+        e.StopVoice();
+    }
+}

@@ -1,0 +1,133 @@
+#include "game/menus/reading_steps.h"
+
+#include "frame/key_base.h"
+#include "frame/mouse.h"
+#include "frame/virtual_key.h"
+#include "game/engine/html_text.h"
+#include "game/engine/next_page_indicator.h"
+#include "game/engine/popup_window.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+#include "game/shell/plane_loader.h"
+#include "graphics/geometry.h"
+#include "graphics/plane.h"
+#include "sound/sound_list_player.h"
+
+namespace reading {
+
+namespace {
+
+CSurface* Surface(CPlane* target) { return target ? target->get() : nullptr; }
+
+}  // namespace
+
+void MovePicture(CScenarioEngine& engine, CPlane* target, bool parts) {
+    engine.UpdateBackground(target);
+    engine.StepEffects(target, 0);
+    engine.UpdateStandCharacters(target);
+    if (engine.popup) engine.popup->Update(Surface(target));
+    engine.StepEffects(target, 8);
+    if (parts && engine.partGroup) engine.partGroup->UpdateAll(target);
+}
+
+void DrawPicture(CScenarioEngine& engine, CPlane* target, bool parts) {
+    engine.DrawBackground(target, 1);
+    engine.DrawEffects(target, 0);
+    engine.DrawStandCharacters(target, 1);
+    if (engine.popup) engine.popup->Draw(Surface(target));
+    engine.DrawEffects(target, 8);
+    if (parts && engine.partGroup) engine.partGroup->DrawAll(target);
+}
+
+int GlyphCount(CScenarioEngine& engine) {
+    return engine.messageText ? static_cast<int>(engine.messageText->glyphBoxes.size()) : 0;
+}
+
+void StepRevealCounter(CScenarioEngine& engine) { engine.reveal.IncClamp(); }
+
+void StepReveal(CScenarioEngine& engine) {
+    const int shown = engine.reveal.current;
+    StepRevealCounter(engine);
+    if (shown >= GlyphCount(engine)) {
+        if (engine.mesNext && !engine.mesNext->IsActive()) engine.mesNext->Start(true);
+        engine.messageShown = true;
+    } else {
+        engine.messageShown = false;
+    }
+}
+
+void DrawMessage(CScenarioEngine& engine, CPlane* target, bool whole) {
+    const int shown = engine.reveal.current;
+    if (whole || shown >= GlyphCount(engine)) {
+        engine.DrawMessageText(target);
+    } else {
+        engine.DrawMessageGlyphs(target, shown);
+    }
+}
+
+void RevealAll(CScenarioEngine& engine) { engine.reveal.current = CScenarioEngine::kRevealAll; }
+
+bool AdvancePage(CScenarioEngine& engine) {
+    const std::size_t before = engine.stateHistory.size();
+    engine.AdvanceMessage(false);
+    const bool appended = engine.stateHistory.size() > before;
+    if (appended && GlyphCount(engine) == 0) {
+        engine.stateHistory.pop_back();
+        return false;
+    }
+    return appended;
+}
+
+void DropNewestState(CScenarioEngine& engine) {
+    if (!engine.stateHistory.empty()) engine.stateHistory.pop_back();
+}
+
+bool SamePlace(const CScenarioState* a, const CScenarioState* b) {
+    return a && b && a->Name() == b->Name() && a->textPosition == b->textPosition;
+}
+
+void CycleMessageSpeed(CScenarioEngine& engine) {
+    int speed = engine.gameVars ? engine.gameVars->GetFlag1() + 1 : 0;
+    if (speed < 0 || speed > 3) speed = 0;
+    engine.SetMessageSpeed(speed);
+}
+
+bool LeftPush(CMouse* mouse) { return mouse && mouse->IsPushLButton(); }
+
+bool RightPush(CMouse* mouse) { return mouse && mouse->IsPushRButton(); }
+
+bool EscapePush(CKeyBase* key) { return key && key->IsKeyPush(kKeyEscape); }
+
+bool ControlHeld(CKeyBase* key) { return key && key->IsKeyPress(kKeyControl); }
+
+bool FunctionKeyPush(CKeyBase* key, int n) {
+    auto* keys = dynamic_cast<CVirtualKey*>(key);
+    if (!keys) return false;
+    smart_ptr<CKeyBase> keyboard = keys->GetDevice(0);
+    return keyboard && keyboard->IsKeyPush(kKeyF1 + n);
+}
+
+void DrawSystemPicture(CScenarioEngine& engine, CPlane* target, int n, int x, int y, const Rect* clip) {
+    smart_ptr<CPlaneLoaderEx> pictures = engine.GetSystemBgList();
+    if (!target || !*target || !pictures || n < 0 || n >= pictures->GetCount()) return;
+    CPlane picture = pictures->GetPlane(n);
+    if (!picture) return;
+    (*target)->BltAuto(picture.get(), x, y, nullptr, nullptr, clip);
+}
+
+void PlayEffect(CScenarioEngine& engine, int n) {
+    if (engine.soundEffects) engine.soundEffects->Play(n);
+}
+
+void Guard(CScenarioEngine& engine, int frames) {
+    if (engine.mouse) engine.mouse->SetGuardTime(frames);
+}
+
+int FlagIndex(CScenarioEngine& engine, int flag, int size) {
+    const int value = engine.gameVars ? engine.gameVars->GetFlag(flag) : 0;
+    return value >= 0 && value < size ? value : 0;
+}
+
+}  // namespace reading

@@ -1,0 +1,160 @@
+#pragma once
+// An engine for the mode tests: game variables over real tables, a mouse
+// and keys the test scripts, a text object that measures glyphs by rule,
+// the six window buttons and the mode stack with the game's factory. The
+// engine's pictures and sounds are left out: the modes' drawing and sound
+// calls go to what the engine holds, and the tests look at the state the
+// modes change.
+
+#include <set>
+#include <string>
+
+#include "frame/key_base.h"
+#include "frame/mouse.h"
+#include "frame/virtual_key.h"
+#include "game/engine/scenario_engine.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/menus/adv_mode_factory.h"
+#include "game/shell/button.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_data.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/gui_button.h"
+#include "graphics/plane.h"
+#include "tests/game/engine/html_text_test_support.h"
+#include "tests/game/shell/gui_test_support.h"
+
+// A mouse whose pushes the test sets for the next frame; the guard time
+// counts down frame by frame as the real one does.
+class PushedMouse : public CMouse {
+public:
+    int Flush() override {
+        CMouse::Flush();
+        left_ = nextLeft;
+        right_ = nextRight;
+        nextLeft = nextRight = false;
+        return 0;
+    }
+    bool IsPushLButton() override { return left_ && !IsGuard(); }
+    bool IsPushRButton() override { return right_ && !IsGuard(); }
+
+    bool nextLeft = false;
+    bool nextRight = false;
+
+private:
+    bool left_ = false;
+    bool right_ = false;
+};
+
+// The keyboard device: the keys held in the next frame.
+class ScriptedKeyboard : public CKeyBase {
+public:
+    int Input() override {
+        FlipAndClear();
+        for (int key : held) Current()[key] = 1;
+        return 0;
+    }
+    std::set<int> held;
+};
+
+class ModeRig {
+    // First made, last gone: the planes the modes make are bound to it.
+    BoundScreen bound_;
+
+public:
+    static constexpr int kEscape = 0x01;
+    static constexpr int kControl = 0x1D;
+
+    ModeRig() {
+        flags_.Add(new CFlagTable);
+        vars_.Add(new CVarTable);
+        data_.SetFlagTable(flags_);
+        data_.SetVarTable(vars_);
+        vars.Add(new CGameVars(&data_));
+        engine.SetGameVars(vars);
+
+        mouse.Add(new PushedMouse);
+        mouse->SetGuardTime(0);
+        engine.SetMouse(mouse);
+        keyboard.Add(new ScriptedKeyboard);
+        keys.Add(new CVirtualKey);
+        keys->AddDevice(keyboard);
+        keys->AddDevice(0, 0, kEscape);
+        keys->AddDevice(11, 0, kControl);
+        engine.SetKey(keys);
+
+        text.Add(new RecordingText);
+        engine.SetTextObject(text);
+        engine.buttons.Add(new CButtonGroup);
+
+        engine.modeControl.Add(new CAdvModeControl);
+        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(&engine), true));
+        target->Resize(640, 480);
+    }
+
+    // Lays a message of n glyphs out as the current one.
+    void SetMessage(int glyphs) {
+        message_.assign(static_cast<std::size_t>(glyphs), 'a');
+        message_ += "<HR>";
+        text->committed = CTextSource();
+        text->committed.SetText(message_.c_str());
+        text->Layout(true);
+        engine.reveal.Reset();
+    }
+
+    // One frame as the host scene runs it: input devices, move, input, draw.
+    void Frame() {
+        mouse->Flush();
+        keys->Input();
+        engine.MoveModes(&target);
+        engine.InputModes();
+        engine.DrawModes(&target);
+        // What the buttons' own update does at the start of the next frame.
+        for (int i = 0; i < 6; ++i) engine.buttons->GetButton(i).GetGui().ResetEvents();
+    }
+    // The first frame picks the base mode and guards the mouse; the tests
+    // click right after it.
+    void Start() {
+        Frame();
+        mouse->SetGuardTime(0);
+    }
+    // Only the move step (the modes' own timers), after the input devices.
+    void Move() {
+        mouse->Flush();
+        keys->Input();
+        engine.MoveModes(&target);
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void LeftClick() {
+        mouse->nextLeft = true;
+        Frame();
+    }
+    // Button i of the window reports a click in the next input step.
+    void ClickButton(int i) {
+        CGUIButton& gui = engine.buttons->GetButton(i).GetGui();
+        gui.SetFlags(0x01);
+        gui.OnBit1Click();
+    }
+    int Mode() { return engine.modeControl->GetSceneNo(); }
+    // Starts the stack in mode n (carried out in the next frame).
+    void Enter(int n) {
+        engine.modeControl->JumpScene(n);
+        Frame();
+    }
+
+    CPlane target;
+    smart_ptr<CGameVars> vars;
+    smart_ptr<PushedMouse> mouse;
+    smart_ptr<ScriptedKeyboard> keyboard;
+    smart_ptr<CVirtualKey> keys;
+    smart_ptr<RecordingText> text;
+    CScenarioEngine engine;
+
+private:
+    CGameData data_;
+    smart_ptr<CFlagTable> flags_;
+    smart_ptr<CVarTable> vars_;
+    std::string message_;
+};

@@ -1,0 +1,311 @@
+// The reading modes driven frame by frame over an engine: reveal speeds,
+// advancing, the window buttons and keys, the page timers, the window-hidden
+// view and the bounded searches of the replay.
+
+#include <gtest/gtest.h>
+
+#include "game/menus/choice_button_row.h"
+#include "game/menus/choice_mode.h"
+#include "game/menus/event_replay_mode.h"
+#include "game/menus/window_modes.h"
+#include "tests/game/menus/mode_rig.h"
+
+namespace {
+
+class ReadingModesTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        rig.vars->SetFlag126(27);
+        rig.vars->SetFlag2(0);
+    }
+    ModeRig rig;
+};
+
+// The frames until a message of 10 glyphs shows whole, by speed index:
+// 5 a frame, 1 a frame, one every two frames, all at once.
+TEST_F(ReadingModesTest, EachSpeedRevealsTheMessageAtItsRate) {
+    struct Case {
+        int speed;
+        int framesToWhole;
+    };
+    for (const Case c : {Case{0, 2}, Case{1, 10}, Case{2, 20}, Case{3, 1}}) {
+        ModeRig local;
+        local.vars->SetFlag126(27);
+        local.vars->SetFlag(1, c.speed);
+        local.SetMessage(10);
+        local.Start();  // the empty stack takes mode 0, which moves once
+        ASSERT_EQ(local.Mode(), 0);
+        int frames = 1;
+        while (local.engine.reveal.current < 10 && frames < 100) {
+            local.Frame();
+            ++frames;
+        }
+        EXPECT_EQ(frames, c.framesToWhole) << "speed " << c.speed;
+        // The message counts as shown one frame after its last glyph.
+        EXPECT_FALSE(local.engine.messageShown) << "speed " << c.speed;
+        local.Frame();
+        EXPECT_TRUE(local.engine.messageShown) << "speed " << c.speed;
+    }
+}
+
+TEST_F(ReadingModesTest, AClickFirstShowsTheWholeMessageThenAdvances) {
+    rig.vars->SetFlag(1, 2);
+    rig.SetMessage(30);
+    rig.Start();
+    rig.LeftClick();
+    EXPECT_EQ(rig.engine.reveal.current, CScenarioEngine::kRevealAll);
+    EXPECT_FALSE(rig.engine.stopped);
+    rig.Frame();
+    EXPECT_TRUE(rig.engine.messageShown);
+    // The next click runs the next message: this text has none, so the
+    // story ends.
+    rig.LeftClick();
+    EXPECT_TRUE(rig.engine.stopped);
+}
+
+TEST_F(ReadingModesTest, SpeedButtonAndF1CycleTheFourSpeeds) {
+    rig.vars->SetFlag(1, 0);
+    rig.SetMessage(5);
+    rig.Start();
+    std::vector<int> seen;
+    for (int i = 0; i < 4; ++i) {
+        if (i % 2 == 0) {
+            rig.ClickButton(0);
+        } else {
+            rig.keyboard->held = {0x3B};
+        }
+        rig.Frame();
+        rig.keyboard->held.clear();
+        rig.Frame();
+        seen.push_back(rig.vars->GetFlag1());
+        EXPECT_EQ(rig.engine.reveal.step, rig.engine.messageSpeeds[static_cast<std::size_t>(seen.back())]);
+    }
+    EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
+}
+
+TEST_F(ReadingModesTest, WindowButtonsAndFunctionKeysOpenTheirModes) {
+    struct Case {
+        int button;
+        int mode;
+    };
+    for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 12}}) {
+        for (bool byKey : {false, true}) {
+            ModeRig local;
+            local.vars->SetFlag126(27);
+            local.SetMessage(3);
+            local.Start();
+            if (byKey) {
+                local.keyboard->held = {0x3B + c.button};
+            } else {
+                local.ClickButton(c.button);
+            }
+            local.Frame();
+            local.keyboard->held.clear();
+            // The jump made in the input step shows in the next frame.
+            EXPECT_EQ(local.Mode(), 0);
+            local.Frame();
+            EXPECT_EQ(local.Mode(), c.mode) << "button " << c.button << (byKey ? " by key" : "");
+        }
+    }
+}
+
+TEST_F(ReadingModesTest, EscapeOpensTheMenuWithItsGuardTime) {
+    rig.SetMessage(3);
+    rig.Start();
+    rig.keyboard->held = {ModeRig::kEscape};
+    rig.Frame();
+    rig.keyboard->held.clear();
+    EXPECT_TRUE(rig.mouse->IsGuard());
+    rig.Frame();
+    EXPECT_EQ(rig.Mode(), 5);
+}
+
+TEST_F(ReadingModesTest, PictureAreaButtonTogglesFlag115) {
+    rig.SetMessage(3);
+    rig.Start();
+    rig.ClickButton(4);
+    rig.Frame();
+    EXPECT_EQ(rig.vars->GetFlag(115), 1);
+    rig.mouse->SetGuardTime(0);
+    rig.ClickButton(4);
+    rig.Frame();
+    EXPECT_EQ(rig.vars->GetFlag(115), 0);
+}
+
+TEST_F(ReadingModesTest, ControlHeldShowsAndAdvancesEveryOtherFrame) {
+    rig.vars->SetFlag(1, 2);
+    rig.SetMessage(40);
+    rig.Start();
+    rig.keyboard->held = {ModeRig::kControl};
+    rig.Frame();
+    EXPECT_EQ(rig.engine.reveal.current, CScenarioEngine::kRevealAll);
+    EXPECT_FALSE(rig.engine.stopped);
+    rig.Frame();  // shown now; the advance follows in the next input step
+    rig.Frame();
+    EXPECT_TRUE(rig.engine.stopped);
+}
+
+TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
+    rig.engine.skipFrames = 5;
+    rig.SetMessage(3);
+    rig.vars->SetFlag2(2);
+    std::vector<int> shownAt;
+    for (int frame = 1; frame <= 12; ++frame) {
+        rig.Move();
+        if (frame == 1) {
+            ASSERT_EQ(rig.Mode(), 2);
+        }
+        if (rig.engine.messageShown) shownAt.push_back(frame);
+    }
+    EXPECT_EQ(shownAt, (std::vector<int>{5, 10}));
+    EXPECT_EQ(rig.vars->GetFlag2(), 2);
+    EXPECT_EQ(rig.engine.baseMode, 2);
+}
+
+TEST_F(ReadingModesTest, SkipModeStopsOnAClickAndReturnsToReading) {
+    rig.SetMessage(3);
+    rig.vars->SetFlag2(2);
+    rig.Start();
+    ASSERT_EQ(rig.Mode(), 2);
+    rig.LeftClick();
+    rig.Frame();
+    EXPECT_EQ(rig.Mode(), 0);
+}
+
+TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
+    rig.engine.autoPlayFrames = 4;
+    rig.engine.SetMessageStep(1);
+    rig.vars->SetFlag2(1);
+    rig.SetMessage(3);
+    std::vector<int> shownAt;
+    for (int frame = 1; frame <= 12; ++frame) {
+        rig.Move();
+        if (frame == 1) {
+            ASSERT_EQ(rig.Mode(), 1);
+        }
+        if (rig.engine.messageShown) shownAt.push_back(frame);
+    }
+    // Frames 1-3 type the three glyphs; from frame 4 the wait counts four
+    // frames, and again after each page it marks (no input advances here).
+    EXPECT_EQ(shownAt, (std::vector<int>{7, 11}));
+}
+
+TEST_F(ReadingModesTest, AutoPlayLeavesOnAClickToTheModeItCameFrom) {
+    rig.SetMessage(3);
+    rig.vars->SetFlag2(1);
+    rig.engine.baseMode = 3;
+    rig.vars->SetFlag(136, 9);
+    rig.Start();
+    ASSERT_EQ(rig.Mode(), 1);
+    rig.LeftClick();
+    rig.Frame();
+    EXPECT_EQ(rig.Mode(), 9);
+}
+
+TEST_F(ReadingModesTest, WindowHiddenViewGivesThePictureAreaSettingBack) {
+    for (int kept : {0, 1}) {
+        ModeRig local;
+        local.vars->SetFlag126(27);
+        local.vars->SetFlag(115, kept);
+        local.SetMessage(3);
+        local.Start();
+        local.engine.modeControl->JumpScene(4);
+        local.Frame();
+        ASSERT_EQ(local.Mode(), 4);
+        EXPECT_EQ(local.vars->GetFlag(115), 1);
+        const int revealed = local.engine.reveal.current;
+        local.Frames(3);
+        EXPECT_EQ(local.engine.reveal.current, revealed) << "the message does not move while hidden";
+        local.LeftClick();
+        EXPECT_EQ(local.vars->GetFlag(115), kept);
+        local.Frame();
+        EXPECT_EQ(local.Mode(), 0);
+    }
+}
+
+TEST_F(ReadingModesTest, WindowHiddenViewEndedByTheStoryStillGivesTheSettingBack) {
+    rig.vars->SetFlag(115, 0);
+    rig.SetMessage(3);
+    rig.Start();
+    rig.engine.modeControl->JumpScene(4);
+    rig.Frame();
+    ASSERT_EQ(rig.vars->GetFlag(115), 1);
+    rig.engine.StopAll();
+    rig.Frame();
+    EXPECT_TRUE(rig.engine.modeControl->IsEnd());
+    EXPECT_EQ(rig.vars->GetFlag(115), 0);
+}
+
+TEST(ChoiceButtonRowTest, HeightsByCountAndAtMostFourButtons) {
+    const std::vector<std::vector<int>> heights = {{151}, {79, 223}, {79, 151, 223}, {79, 151, 223, 295}};
+    for (int n = 1; n <= 4; ++n) {
+        CChoiceButtonRow row(n);
+        ASSERT_EQ(row.Count(), n);
+        for (int i = 0; i < n; ++i) EXPECT_EQ(row.Y(i), heights[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(i)]);
+        EXPECT_FALSE(row.IsEnabled()) << "no pictures yet";
+        row.SetEnabled(true);
+        EXPECT_FALSE(row.IsEnabled());
+        EXPECT_EQ(row.GetClicked(), -1);
+    }
+    EXPECT_EQ(CChoiceButtonRow(6).Count(), 4);
+    EXPECT_EQ(CChoiceButtonRow(-1).Count(), 0);
+    EXPECT_THROW(CChoiceButtonRow(2).SetMouse(smart_ptr<CMouse>()), CNullPointerException);
+}
+
+TEST(NextSeenEntryTest, StepsToTheNextSeenEntryAndStopsAfterOneTurn) {
+    struct Case {
+        int current, step;
+        std::set<int> seen;
+        int expected;
+    };
+    const Case cases[] = {
+        {9, 1, {9, 10}, 10},      // next within the table
+        {0, -1, {0, 37}, 37},     // previous wraps below 0
+        {37, 1, {0, 37}, 0},      // next wraps past the end
+        {5, 1, {}, 5},            // nothing seen: stay
+        {5, -1, {5}, 5},          // only the current one
+        {50, 1, {3}, 3},          // an index outside the table starts at 0
+        {-4, -1, {}, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(NextSeenEntry(c.current, 38, c.step, [&](int i) { return c.seen.count(i) != 0; }), c.expected)
+            << c.current << " step " << c.step;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShort) {
+    ModeRig rig;
+    rig.vars->SetFlag126(27);
+    rig.SetMessage(3);
+    rig.engine.choices = {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
+    rig.Start();
+    rig.engine.modeControl->JumpScene(3);
+    rig.Frame();
+    ASSERT_EQ(rig.Mode(), 3);
+    auto* mode = dynamic_cast<CAdvScenarioListMode*>(rig.engine.modeControl->GetMode().get());
+    ASSERT_NE(mode, nullptr);
+    EXPECT_EQ(mode->Row()->Count(), 4) << "more than four choices show the first four";
+    EXPECT_EQ(rig.engine.baseMode, 3);
+    std::vector<int> levels{mode->FadeLevel()};
+    for (int i = 0; i < 16; ++i) {
+        rig.Frame();
+        levels.push_back(mode->FadeLevel());
+    }
+    EXPECT_EQ(levels.front(), 8);
+    EXPECT_EQ(levels[15], 128);
+    EXPECT_FALSE(mode->IsFading());
+    // Input is read once the scene is frozen: Esc opens the menu with a
+    // guard of five frames.
+    rig.keyboard->held = {ModeRig::kEscape};
+    rig.Frame();
+    rig.keyboard->held.clear();
+    EXPECT_TRUE(rig.mouse->IsGuard());
+    rig.Frame();
+    EXPECT_EQ(rig.Mode(), 5);
+}
+
+}  // namespace
