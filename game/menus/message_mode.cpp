@@ -1,0 +1,151 @@
+#include "game/menus/message_mode.h"
+
+#include "frame/key_base.h"
+#include "frame/mouse.h"
+#include "frame/scene_control.h"
+#include "game/engine/html_text.h"
+#include "game/engine/next_page_indicator.h"
+#include "game/engine/scenario_engine.h"
+#include "game/menus/reading_steps.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+#include "game/shell/part_group_links.h"
+#include "game/shell/picture_parts.h"
+#include "game/shell/text_loader.h"
+#include "graphics/plane.h"
+
+void SetReadingButtons(CScenarioEngine& engine) {
+    if (!engine.buttons) return;
+    const bool wholeArea = engine.gameVars && engine.gameVars->GetFlag(115) != 0;
+    const int pictures[6] = {40, 56, 60, 64, wholeArea ? 72 : 68, 76};
+    for (int i = 0; i < 6; ++i) engine.buttons->SetParamAt(i, pictures[i]);
+}
+
+bool BackToLastChoice(CScenarioEngine& engine) {
+    if (engine.choiceHistory.empty()) return false;
+    smart_ptr<CScenarioState> choice = engine.choiceHistory.back();
+    engine.stateHistory.clear();
+    engine.stateHistory.push_back(choice);
+    engine.RestoreState(choice, false, true);
+    engine.choiceHistory.pop_back();
+    // The advance appends the state of the message after the choice point;
+    // the history keeps only the choice state.
+    const std::size_t before = engine.stateHistory.size();
+    engine.AdvanceMessage(false);
+    if (engine.stateHistory.size() > before) engine.stateHistory.pop_back();
+    return true;
+}
+
+void CAdvMessageMode::OnInit() {
+    CScenarioEngine& e = *engine;
+    if (e.namePlates) e.namePlates->ReleaseAll();
+    if (e.partGroup) e.partGroup->SetVisibleAll(true);
+    if (e.screenTitle) e.screenTitle->SetVisible(false);
+    SetReadingButtons(e);
+    if (e.buttons) {
+        e.buttons->SetStateAll(1);
+        e.buttons->SetStateAt(1, 2);
+        e.buttons->SetStateAt(2, 2);
+    }
+    if (e.gameVars) e.gameVars->SetFlag2(0);
+    if (e.messageText) {
+        e.messageText->colorOverride = false;
+        e.messageText->Layout(true);
+    }
+    if (e.stateHistory.empty()) e.stateHistory.push_back(e.CaptureState());
+    e.baseMode = 0;
+    if (e.gameVars) e.gameVars->SetFlag(136, 0);
+    e.SetMessageSpeed(reading::FlagIndex(e, 1, 4));
+    overButtons_ = false;
+}
+
+void CAdvMessageMode::OnMove(CPlane* target) {
+    CScenarioEngine& e = *engine;
+    reading::MovePicture(e, target);
+    if (e.mesNext) e.mesNext->Update();
+    reading::StepReveal(e);
+}
+
+void CAdvMessageMode::OnDraw(CPlane* target) {
+    CScenarioEngine& e = *engine;
+    reading::DrawPicture(e, target);
+    e.DrawNamePlate(target, e.nameString);
+    if (e.mesNext && target) e.mesNext->Draw(target->get());
+    reading::DrawMessage(e, target);
+    if (overButtons_ && target) {
+        for (int i = 0; i < 6; ++i) {
+            reading::DrawSystemPicture(e, target, kFirstButtonHighlight + i, kButtonHighlightX[i], kButtonHighlightY[i]);
+        }
+    }
+}
+
+void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
+    CScenarioEngine& e = *engine;
+    const bool leftClick = reading::LeftPush(mouse.get());
+    const bool menuRequest = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
+
+    CButtonGroup* buttons = e.buttons.get();
+    if (buttons) {
+        bool entered = false;
+        overButtons_ = false;
+        for (int i = 0; i < 6; ++i) {
+            CGUIFrame& frame = buttons->GetButton(i).GetFrame();
+            entered = entered || frame.IsEntered();
+            overButtons_ = overButtons_ || frame.IsInside();
+        }
+        if (entered) reading::PlayEffect(e, 3);
+
+        int fired = -1;
+        for (int i = 0; i < 6 && fired < 0; ++i) {
+            if (buttons->GetButton(i).GetGui().IsClicked() || reading::FunctionKeyPush(key.get(), i)) fired = i;
+        }
+        switch (fired) {
+            case 0:
+                reading::CycleMessageSpeed(e);
+                reading::Guard(e, 8);
+                reading::PlayEffect(e, 4);
+                break;
+            case 1:
+            case 2:
+            case 3:
+                owner->JumpScene(fired == 1 ? 1 : fired == 2 ? 2 : 12);
+                reading::Guard(e, 10);
+                reading::PlayEffect(e, 4);
+                break;
+            case 4: {
+                reading::PlayEffect(e, 4);
+                const bool wholeArea = e.gameVars && e.gameVars->GetFlag(115) == 0;
+                if (e.gameVars) e.gameVars->SetFlag115(wholeArea ? 1 : 0);
+                buttons->SetParamAt(4, wholeArea ? 72 : 68);
+                reading::Guard(e, 10);
+                break;
+            }
+            case 5:
+                if (BackToLastChoice(e)) {
+                    reading::Guard(e, 10);
+                    reading::PlayEffect(e, 4);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    if (reading::ControlHeld(key.get()) || leftClick) {
+        if (e.messageShown) {
+            reading::AdvancePage(e);
+            if (!e.stopped && reading::GlyphCount(e) > 0) WriteResumeSave(e);
+        } else {
+            reading::RevealAll(e);
+        }
+    }
+
+    if (menuRequest) {
+        reading::Guard(e, 20);
+        if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
+        owner->JumpScene(5);
+        reading::PlayEffect(e, 15);
+        e.StopVoice();
+    }
+}
