@@ -1,0 +1,187 @@
+// The message step: the next message of the scenario is laid out, then its
+// command tags run in text order through the command table; the jumps, the
+// select block and script auto-play are here, the other commands in
+// picture_commands.cpp, sound_commands.cpp and variable_commands.cpp.
+
+#include <string>
+
+#include "game/engine/backlog.h"
+#include "game/engine/command_table.h"
+#include "game/engine/command_tag.h"
+#include "game/engine/html_text.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/script_commands.h"
+#include "game/engine/select_block.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group_links.h"
+#include "frame/mouse.h"
+#include "platform/diagnostics.h"
+
+namespace {
+
+// Modes the message step switches to.
+constexpr int kChoiceMode = 3;
+constexpr int kScriptAutoPlayMode = 10;
+// What a state record keeps of a scenario path.
+constexpr std::size_t kMaxScenarioPath = 31;
+
+// The path of the last requested scenario, for the one jump that carries
+// flags into variables. One for the whole process.
+std::string& PreviousScenarioPath() {
+    static std::string path;
+    return path;
+}
+
+void Report(const CScenarioEngine& e, const std::string& what) {
+    const std::string where = e.scenarioPath.empty() ? std::string("scenario") : e.scenarioPath;
+    platform::ReportError(where + ": " + what);
+}
+
+}  // namespace
+
+void script::ReportRefused(const CScenarioEngine& engine, const char* keyword, const char* why) {
+    Report(engine, std::string("<") + keyword + ">: " + why + "; the command is ignored");
+}
+
+namespace {
+
+enum class Pass { kGoOn, kEnd };
+
+// "autoplay" n: 0 leaves script auto-play, any other number enters it with
+// n frames a message.
+void ScriptAutoPlay(CScenarioEngine& e, int n) {
+    CGameVars* vars = e.gameVars.get();
+    if (n == 0) {
+        e.scriptAutoPlay = false;
+        if (e.modeControl && e.modeControl->GetSceneNo() == kScriptAutoPlayMode && vars) {
+            vars->SetFlag(127, 1);
+            e.modeControl->JumpScene(vars->GetFlag(2));
+        }
+        return;
+    }
+    e.scriptAutoPlay = true;
+    if (vars) vars->SetFlag(124, n);
+    if (e.modeControl) e.modeControl->JumpScene(kScriptAutoPlayMode);
+}
+
+// "selectflag" F, V, A, B: branch A when variable F is V, else B; "0" makes
+// no jump and the pass goes on.
+Pass SelectFlag(CScenarioEngine& e, const CommandArgs& a) {
+    const bool matches = e.gameVars && e.gameVars->GetVar(a.n[0]) == a.n[1];
+    const std::string& branch = matches ? a.text : a.text2;
+    if (branch == "0") return Pass::kGoOn;
+    e.LoadScenario(branch);
+    return Pass::kEnd;
+}
+
+// The select block that begins after tag i; returns the tag after it.
+std::size_t SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& tags, std::size_t i) {
+    if (!e.gameVars) return tags.size();
+    const SelectBlock block = WalkSelectBlock(tags, i + 1, *e.gameVars, e.choices);
+    if (!block.closed) Report(e, "<select> without </select>: the choices read up to the message's last tag are shown");
+    if (block.dropped > 0) {
+        Report(e, "<select> with more than " + std::to_string(CChoiceList::kMaxChoices) + " choices: " +
+                      std::to_string(block.dropped) + " left out");
+    }
+    e.ShowChoices();
+    return block.next;
+}
+
+// Runs the command tags of the laid-out message in text order.
+void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
+    std::size_t i = 0;
+    while (i < tags.size()) {
+        CCommandTag tag(tags[i]);
+        const CommandForm* form = FindScriptCommand(tag);
+        if (!form) {
+            ++i;
+            continue;
+        }
+        CommandArgs args;
+        if (!ReadCommandArgs(*form, tag, args)) {
+            if (form->missingEndsPass) return;
+            ++i;
+            continue;
+        }
+        switch (form->command) {
+        case ScriptCommand::kGoScene:
+            e.LoadScenario(args.text);
+            return;
+        case ScriptCommand::kSelectFlag:
+            if (SelectFlag(e, args) == Pass::kEnd) return;
+            break;
+        case ScriptCommand::kAutoPlay:
+            ScriptAutoPlay(e, args.n[0]);
+            break;
+        case ScriptCommand::kSelect:
+            i = SelectBlockAt(e, tags, i);
+            continue;
+        default:
+            if (!script::RunPictureCommand(e, form->command, args) &&
+                !script::RunSoundCommand(e, form->command, args)) {
+                // The rest: variables, options and the read position;
+                // "Scene", "NamePlate", "FaceMark", "flatin", "flatout" and
+                // "BGMFADEOUT" have no effect.
+                script::RunVariableCommand(e, form->command, args);
+            }
+            break;
+        }
+        ++i;
+    }
+}
+
+}  // namespace
+
+int CScenarioEngine::RunNextMessage() {
+    CHtmlText& text = *messageText;
+    const int laidOut = text.Layout(true);
+    if (laidOut != 0) {
+        if (laidOut == -1) {
+            Report(*this, "byte " + std::to_string(text.working.GetPosition()) + " (message at byte " +
+                              std::to_string(text.committed.GetPosition()) +
+                              "): a character could not be measured; the story ends");
+        }
+        return 2;
+    }
+    // A restored or replayed message is only shown: its commands have run.
+    if (restoring) return 0;
+    RunCommandTags(*this, text.commandTags);
+    if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) backLog->Add(&text.committed, &text.working);
+    inTextChoice = !text.selectRanges.empty();
+    inTextChoiceCursor = 0;
+    return 0;
+}
+
+void CScenarioEngine::LoadScenario(const std::string& name) {
+    const std::string path = "scenario/" + name + ".html";
+    if (path.size() > kMaxScenarioPath) {
+        Report(*this, "the scenario \"" + name + "\" is not started: its path \"" + path + "\" is longer than the " +
+                          std::to_string(kMaxScenarioPath) + " bytes a saved game keeps");
+        return;
+    }
+    std::string& previous = PreviousScenarioPath();
+    // Coming back from 1-33 to 1-03 carries the flags gathered in between
+    // into the variables the rest of the route reads.
+    if (gameVars && previous.find("1-33.html") != std::string::npos &&
+        path.find("1-03.html") != std::string::npos && gameVars->GetVar(46) != 0) {
+        for (int i = 26; i <= 38; ++i) gameVars->SetVar(i, gameVars->GetFlag(i - 13));
+        gameVars->SetVar(48, gameVars->GetFlag(47));
+    }
+    SetScenarioName(path, true);
+    previous = path;
+}
+
+void CScenarioEngine::ShowChoices() {
+    if (mouse) mouse->SetGuardTime(10);
+    FinishTransitions();
+    if (partGroup) RequestFullCaptureOf(*partGroup);
+    if (modeControl) modeControl->JumpScene(kChoiceMode);
+}
+
+void CScenarioEngine::FinishTransitions() {
+    bgFade.current = bgFade.end;
+    for (CCounter& fade : charaFade) fade.current = fade.down ? fade.start : fade.end;
+}
+
+int CScenarioEngine::AffectionValue(int h, int k) { return gameVars ? ::AffectionValue(*gameVars, h, k) : 0; }

@@ -1,0 +1,24 @@
+#pragma once
+// The effects of the script commands on the engine, by kind. The message
+// step (scenario_commands.cpp) reads each command tag through the command
+// table and hands its arguments here; every number is checked against the
+// table or list it reaches before anything changes.
+
+class CScenarioEngine;
+struct CommandArgs;
+enum class ScriptCommand;
+
+namespace script {
+
+// Background, standing characters, effect slots, popups, name plate.
+// False when the command is not one of these.
+bool RunPictureCommand(CScenarioEngine& engine, ScriptCommand command, const CommandArgs& args);
+// Sound effects, music and voices.
+bool RunSoundCommand(CScenarioEngine& engine, ScriptCommand command, const CommandArgs& args);
+// Game variables, affection values, game options and the read position.
+bool RunVariableCommand(CScenarioEngine& engine, ScriptCommand command, const CommandArgs& args);
+
+// Tells the scenario's author about a command that was refused.
+void ReportRefused(const CScenarioEngine& engine, const char* keyword, const char* why);
+
+}  // namespace script

@@ -1,0 +1,110 @@
+// Script commands that play and stop sound effects, music and voices.
+
+#include <climits>
+
+#include "game/engine/command_table.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/script_commands.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/sound_player.h"
+#include "sound/sound_list_player.h"
+
+namespace {
+
+// The voice plays only in the base modes where lines are read: message (0),
+// event replay (1), scene replay (9) and recollection (13).
+bool VoiceModeOn(const CScenarioEngine& e) {
+    if (!e.gameVars) return false;
+    const int mode = e.gameVars->GetFlag(2);
+    return mode == 0 || mode == 1 || mode == 9 || mode == 13;
+}
+
+// "SEPLAY" n, optional a = 0, optional b = 0.
+void PlaySoundEffect(CScenarioEngine& e, const CommandArgs& args) {
+    CSoundListPlayer* player = e.soundEffects.get();
+    const int n = args.n[0];
+    if (!player || n >= player->GetCount()) return;
+    if (n < 0) {
+        script::ReportRefused(e, "SEPLAY", "a negative sound number");
+        return;
+    }
+    const int a = args.n[1];
+    if (a < 0) {
+        // -a as a 64-bit value: INT_MIN has no positive int.
+        const long long times = -static_cast<long long>(a);
+        player->PlayRepeat(n, times > INT_MAX ? INT_MAX : static_cast<int>(times), args.n[2]);
+    } else if (a > 0) {
+        player->PlayLoopIfStopped(n);
+    } else {
+        player->PlayIfStopped(n);
+    }
+}
+
+// "SESTOP" n: -1 stops every sound effect.
+void StopSoundEffect(CScenarioEngine& e, int n) {
+    CSoundListPlayer* player = e.soundEffects.get();
+    if (!player) return;
+    if (n == -1) {
+        player->ReleaseAll();
+    } else if (n < -1) {
+        script::ReportRefused(e, "SESTOP", "a negative sound number other than -1");
+    } else if (n < player->GetCount()) {
+        player->Stop(n);
+    }
+}
+
+// "BGMPLAY" / "BGMFADEPLAY" n, optional l = 1.
+void PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn) {
+    const int n = args.n[0];
+    if (!e.musicPlayer || n >= e.musicPlayer->GetCount()) return;
+    if (n < 0) {
+        script::ReportRefused(e, fadeIn ? "BGMFADEPLAY" : "BGMPLAY", "a negative music number");
+        return;
+    }
+    const bool loop = args.n[1] != 0;
+    if (fadeIn) {
+        e.PlayBgmFadeIn(n, loop, 5000);
+    } else {
+        e.PlayBgm(n, loop);
+    }
+    if (e.gameVars) e.gameVars->MarkFlag1000(n);
+}
+
+}  // namespace
+
+bool script::RunSoundCommand(CScenarioEngine& e, ScriptCommand command, const CommandArgs& args) {
+    switch (command) {
+    case ScriptCommand::kSEPlay:
+        PlaySoundEffect(e, args);
+        return true;
+    case ScriptCommand::kSEStop:
+        StopSoundEffect(e, args.n[0]);
+        return true;
+    case ScriptCommand::kBGMPlay:
+        PlayMusic(e, args, false);
+        return true;
+    case ScriptCommand::kBGMFadePlay:
+        PlayMusic(e, args, true);
+        return true;
+    case ScriptCommand::kBGMStop:
+    case ScriptCommand::kBGMFadeStop:
+        if (e.musicPlayer) e.musicPlayer->Stop();
+        e.bgmNumber = -1;
+        return true;
+    case ScriptCommand::kSEAllStop:
+        if (e.soundEffects) {
+            e.soundEffects->ReleaseAll();
+            e.soundEffects->ResetPlayState();
+        }
+        return true;
+    case ScriptCommand::kVoice:
+        if (args.text.empty()) {
+            ReportRefused(e, "VOICE", "no voice name");
+        } else if (VoiceModeOn(e)) {
+            e.PlayVoice(args.text);
+        }
+        return true;
+    default:
+        return false;
+    }
+}
