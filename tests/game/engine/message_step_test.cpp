@@ -1,0 +1,143 @@
+// The message step around the commands: what goes to the backlog, the
+// in-text choice flag, replayed and restored messages that run nothing, the
+// end of the text, a glyph that cannot be measured, and the one jump that
+// carries flags into variables.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/game/engine/story_engine_fixture.h"
+
+namespace {
+
+using F = StoryEngineFixture;
+
+TEST(MessageStepTest, AMessageWithGlyphsGoesToTheBacklogOneMadeOfTagsDoesNot) {
+    F f;
+    ASSERT_EQ(f.Run("<BGCG 1>first<HR>second<HR>"), 0);
+    EXPECT_EQ(f.engine.backLog->GetCount(), 1);
+    ASSERT_EQ(f.Run("<BGCG 2><SEPLAY 1><HR>after<HR>"), 0);
+    EXPECT_EQ(f.engine.bgNumber, 2);
+    EXPECT_EQ(f.engine.backLog->GetCount(), 1);
+    // A jump ends the pass; the message is still kept.
+    ASSERT_EQ(f.Run("jump<goscene x-01><HR>"), 0);
+    EXPECT_EQ(f.engine.backLog->GetCount(), 2);
+    f.engine.backLog->SetEnabled(false);
+    ASSERT_EQ(f.Run("more<HR>"), 0);
+    EXPECT_EQ(f.engine.backLog->GetCount(), 2);
+}
+
+TEST(MessageStepTest, TheInTextChoiceFlagFollowsTheSelectRanges) {
+    F f;
+    f.engine.inTextChoiceCursor = 3;
+    ASSERT_EQ(f.Run("<Select 0>yes</Select 0> <Select 1>no</Select 1><HR>"), 0);
+    EXPECT_TRUE(f.engine.inTextChoice);
+    EXPECT_EQ(f.engine.inTextChoiceCursor, 0);
+    ASSERT_EQ(f.Run("plain<HR>"), 0);
+    EXPECT_FALSE(f.engine.inTextChoice);
+}
+
+TEST(MessageStepTest, TheEndOfTheTextGivesTwoAndRunsNothing) {
+    F f;
+    EXPECT_EQ(f.Run("<BGCG 1>no end"), 2);
+    EXPECT_EQ(f.engine.bgNumber, -1);
+    EXPECT_EQ(f.engine.backLog->GetCount(), 0);
+}
+
+TEST(MessageStepTest, AGlyphThatCannotBeMeasuredEndsTheStoryAndSaysWhere) {
+    F f;
+    f.engine.scenarioPath = "scenario/broken.html";
+    f.text->failOn = 'x';
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f.Run("<BGCG 1>abxd<HR>"), 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("scenario/broken.html"), std::string::npos) << said;
+    EXPECT_NE(said.find("byte 11"), std::string::npos) << said;
+    EXPECT_EQ(f.engine.bgNumber, -1);
+}
+
+TEST(MessageStepTest, RestoringLaysOutButRunsNoCommandAndKeepsNothing) {
+    F f;
+    f.engine.restoring = true;
+    EXPECT_EQ(f.Run("<BGCG 1><flagset 9, 1><goscene x-01>text<HR>"), 0);
+    EXPECT_EQ(f.engine.bgNumber, -1);
+    EXPECT_EQ(f.vars->GetVar(9), 0);
+    EXPECT_FALSE(f.engine.scenarioChanged);
+    EXPECT_EQ(f.engine.backLog->GetCount(), 0);
+    EXPECT_EQ(f.text->glyphBoxes.size(), 4u);
+}
+
+TEST(MessageStepTest, AReplayedBacklogEntryRunsItsCommandsNoSecondTime) {
+    F f;
+    ASSERT_EQ(f.Run("<love1up 0, 5><SEPLAY 1><select><case 0,a,0,0></select>first<HR>"), 0);
+    f.text->committed = f.text->working;
+    ASSERT_EQ(f.Run("second<HR>"), 0);
+    f.StepSounds();
+    f.TakeSeLog();
+    f.modes->jumps.clear();
+    ASSERT_EQ(f.engine.backLog->GetCount(), 2);
+
+    EXPECT_EQ(f.engine.ShowBackLogEntry(1), 0);
+    f.StepSounds(6);
+    EXPECT_EQ(f.vars->GetVar(1), 5);
+    EXPECT_EQ(f.TakeSeLog(), "");
+    EXPECT_TRUE(f.modes->jumps.empty());
+    EXPECT_EQ(f.engine.backLog->GetCount(), 2);
+    // The old message was laid out again, in the override colour.
+    EXPECT_EQ(f.text->glyphBoxes.size(), 5u);
+    EXPECT_FALSE(f.engine.restoring);
+}
+
+TEST(MessageStepTest, OnlyTheJumpFrom133To103CarriesFlagsIntoVariables) {
+    struct Case {
+        const char* from;
+        const char* to;
+        int var46;
+        bool copies;
+    };
+    for (const Case& c : {Case{"1-33", "1-03", 1, true}, Case{"1-33", "1-03", 0, false},
+                          Case{"1-32", "1-03", 1, false}, Case{"1-33", "1-04", 1, false}}) {
+        SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
+        F f;
+        for (int flag = 13; flag <= 25; ++flag) f.vars->SetFlag(flag, flag * 10);
+        f.vars->SetFlag(47, 470);
+        f.vars->SetVar(46, c.var46);
+        f.engine.LoadScenario(c.from);
+        f.engine.LoadScenario(c.to);
+        EXPECT_EQ(f.engine.GetScenarioName(), std::string("scenario/") + c.to + ".html");
+        EXPECT_TRUE(f.engine.IsScenarioChanged());
+        for (int i = 26; i <= 38; ++i) EXPECT_EQ(f.vars->GetVar(i), c.copies ? (i - 13) * 10 : 0) << i;
+        EXPECT_EQ(f.vars->GetVar(48), c.copies ? 470 : 0);
+    }
+}
+
+TEST(MessageStepTest, ARefusedNameLeavesThePendingScenarioAndThePreviousPath) {
+    F f;
+    f.vars->SetVar(46, 1);
+    f.vars->SetFlag(13, 5);
+    f.engine.LoadScenario("1-33");
+    testing::internal::CaptureStderr();
+    f.engine.LoadScenario("a_name_of_18_bytes");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("a_name_of_18_bytes"), std::string::npos);
+    EXPECT_EQ(f.engine.GetScenarioName(), "scenario/1-33.html");
+    f.engine.LoadScenario("1-03");
+    EXPECT_EQ(f.vars->GetVar(26), 5);
+}
+
+TEST(MessageStepTest, FinishTransitionsEndsEveryChangeAtItsOwnEnd) {
+    F f;
+    ASSERT_EQ(f.Run("<BGCG 1, 12><StandCharaIn 0, 0, 3><StandCharaIn 1, 2><StandCharaOut 2, 5>a<HR>"), 0);
+    f.engine.UpdateBackground(nullptr);
+    f.engine.UpdateStandCharacters(nullptr);
+    EXPECT_EQ(f.engine.bgFade.current, 16);
+    EXPECT_EQ(f.engine.charaFade[2].current, 240);
+    EXPECT_FALSE(f.engine.IsFadeDone());
+    f.engine.FinishTransitions();
+    EXPECT_EQ(f.engine.bgFade.current, 256);
+    EXPECT_EQ(f.engine.charaFade[0].current, 256);
+    EXPECT_EQ(f.engine.charaFade[2].current, 0);
+    EXPECT_TRUE(f.engine.IsFadeDone());
+}
+
+}  // namespace
