@@ -96,7 +96,14 @@ MORVEL_DEMO_CONTENT(layout) {
                     "#BG_DEFINE cfg/bg_list.txt",
                     "#SE_DEFINE cfg/se_list.txt",
                     "#BGM_DEFINE cfg/bgm_list.txt",
+                    "#SC_DEFINE cfg/chara_list.txt",
+                    "#FACE_DEFINE cfg/face_list.txt",
+                    "#NAME_DEFINE cfg/name_list.txt",
+                    "#SELECTBUTTON_DEFINE cfg/selectbutton_list.txt",
+                    "#POPUPIMAGE_DEFINE cfg/popupimage_list.txt",
+                    "#POPUPTEXT_DEFINE cfg/popuptext_list.txt",
+                    "#POPUPNAME_DEFINE cfg/popupname_list.txt",
                     "#backlog_color \"#8080FF\"",
-                    "#start_scene \"demo_start\"",
+                    "#start_scene \"scenario/demo_start.html\"",
                 }));
 }

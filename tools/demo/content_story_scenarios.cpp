@@ -23,23 +23,47 @@ namespace {
 using demo::Bytes;
 using demo::Canvas;
 
-// A standing character: a figure in its colour on black (the key colour of
-// the character list), its name under the head.
+// A standing character: a figure in its colour, its name under the head, in
+// the system's own picture format with alpha: what is not the figure is
+// transparent, and a change of character in a slot cross-fades.
 Bytes MakeCharacter(std::uint32_t body, std::uint32_t hair, const std::string& name) {
-    Canvas canvas(200, 360, 0x000000);
-    for (int y = 0; y < 360; ++y) {
-        for (int x = 0; x < 200; ++x) {
+    constexpr int kWidth = 200;
+    constexpr int kHeight = 360;
+    Canvas canvas(kWidth, kHeight, 0x000000);
+    Canvas shape(kWidth, kHeight, 0x000000);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
             const int hx = x - 100, hy = y - 70;
             if (hx * hx + hy * hy <= 45 * 45) {
                 canvas.Set(x, y, hy < -10 ? hair : 0xF0D0B0);
+                shape.Set(x, y, 0xFFFFFF);
             } else if (y >= 120) {
                 const int half = 40 + (y - 120) / 4;
-                if (x >= 100 - half && x < 100 + half) canvas.Set(x, y, body);
+                if (x >= 100 - half && x < 100 + half) {
+                    canvas.Set(x, y, body);
+                    shape.Set(x, y, 0xFFFFFF);
+                }
             }
         }
     }
-    canvas.TextCentered(0, 180, 200, 20, name, 0xFFFFFF, 2);
-    return canvas.Bmp();
+    canvas.TextCentered(0, 180, kWidth, 20, name, 0xFFFFFF, 2);
+    // Header: "voz" magic, width, height, raw, unpacked and stored sizes;
+    // then B, G, R, A rows from the top.
+    Bytes out;
+    const std::uint32_t size = kWidth * kHeight * 4;
+    for (std::uint32_t word : {0x00616779u, std::uint32_t(kWidth), std::uint32_t(kHeight), 0u, size, size})
+        demo::Put32(out, word);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            const std::uint32_t rgb = canvas.At(x, y);
+            const bool opaque = shape.At(x, y) != 0;
+            out.push_back(static_cast<std::uint8_t>(rgb));
+            out.push_back(static_cast<std::uint8_t>(rgb >> 8));
+            out.push_back(static_cast<std::uint8_t>(rgb >> 16));
+            out.push_back(opaque ? 0xFF : 0x00);
+        }
+    }
+    return out;
 }
 
 Bytes MakeScenery(std::uint32_t top, std::uint32_t bottom, std::uint32_t ground, const std::string& label) {
@@ -75,12 +99,12 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     using demo::Road;
     const char* area = "story_scenarios";
 
-    content.Add(Road::Loose, "chara/st_haruka.bmp", MakeCharacter(0xD06080, 0x603020, "HARUKA"));
-    content.Add(Road::Loose, "chara/st_kana.bmp", MakeCharacter(0x4080D0, 0x202020, "KANA"));
-    content.Add(Road::Loose, "chara/st_mio.bmp", MakeCharacter(0x60B060, 0xC0A040, "MIO"));
-    content.List("cfg/chara_list.txt").Set(0, "chara\\st_haruka.bmp\tハルカ", area);
-    content.List("cfg/chara_list.txt").Set(1, "chara\\st_kana.bmp\tカナ", area);
-    content.List("cfg/chara_list.txt").Set(2, "chara\\st_mio.bmp\tミオ", area);
+    content.Add(Road::Loose, "chara/st_haruka.voz", MakeCharacter(0xD06080, 0x603020, "HARUKA"));
+    content.Add(Road::Loose, "chara/st_kana.voz", MakeCharacter(0x4080D0, 0x202020, "KANA"));
+    content.Add(Road::Loose, "chara/st_mio.voz", MakeCharacter(0x60B060, 0xC0A040, "MIO"));
+    content.List("cfg/chara_list.txt").Set(0, "chara\\st_haruka.voz\tハルカ", area);
+    content.List("cfg/chara_list.txt").Set(1, "chara\\st_kana.voz\tカナ", area);
+    content.List("cfg/chara_list.txt").Set(2, "chara\\st_mio.voz\tミオ", area);
 
     content.Add(Road::Packed, "bg/bg_park.bmp", MakeScenery(0x4080E0, 0xA0D0F0, 0x306020, "PARK"));
     // Its name holds a CG name, so showing it marks that CG as seen.
@@ -150,7 +174,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.Add(Road::Loose, "scenario/demo_park.html",
                 demo::MakeText({
                     Head("公園").c_str(),
-                    "<BGCG 2, 3><BGMPLAY 1, 0><StandCharaIn 0, 1><StandCharaIn 1, 0, 12><NameString 1><VOICE ka_0001 />",
+                    "<BGCG 2, 3><BGMPLAY 1><StandCharaIn 0, 1><StandCharaIn 1, 0, 12><NameString 1><VOICE ka_0001 />",
                     "「ここは公園みたい。<U>ふしぎ</U>な<S>夢の</S>場所だね」<HR>",
                     "<autoplay 60><NameString -1>",
                     "ふたりはしばらく、<FONT color=\"#80FF80\">緑の道</FONT>を歩いた。<HR>",
@@ -187,7 +211,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     Head("おわり").c_str(),
                     "<BGCG 1, 12><BGMFADESTOP><StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1><NameString -1>",
                     "こうして、デモの一日は終わった。<HR>",
-                    "<P align=\"center\">おしまい</P><HR>",
+                    "<BGMPLAY 0, 0><P align=\"center\">おしまい</P><HR>",
                     "</body></html>",
                 }));
 }
