@@ -447,8 +447,9 @@ TEST(ScriptCommandsTest, CommandsWithoutEffectChangeNothing) {
 TEST(ScriptCommandsTest, TheVoicePlaysOnlyInTheReadingModes) {
     for (int mode : {0, 1, 9, 13, 2, 10}) {
         SCOPED_TRACE(mode);
-        F f;
+        // Outlives the engine, whose last voice notes its release.
         std::string voiceLog;
+        F f;
         f.engine.SetSoundFactory(smart_ptr<CSoundFactoryBase>(new LoggingFactory(&voiceLog), true));
         f.vars->SetFlag(2, mode);
         f.Run("<VOICE ka_0002 />a<HR>");
