@@ -21,6 +21,8 @@ public:
     // The most buttons the choice mode can show.
     static constexpr int kMaxChoices = 4;
 
+    using std::vector<ChoiceEntry>::vector;
+
     void Add(int number, std::string text) { push_back(ChoiceEntry{number, std::move(text)}); }
     int GetCount() const { return static_cast<int>(size()); }
 };

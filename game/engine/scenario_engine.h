@@ -29,6 +29,7 @@
 #include "frame/counter.h"
 #include "frame/counter_step.h"
 #include "frame/smart_ptr.h"
+#include "game/engine/choice_list.h"
 #include "game/engine/scenario_engine_interface.h"
 #include "game/shell/gui_button_abc.h"
 #include "graphics/plane.h"
@@ -48,14 +49,6 @@ class CScriptSub;
 class CSoundFactoryBase;
 class CTextLoader;
 class ISound;
-
-// One choice of a select block: the number the choice mode reports and the
-// text it shows.
-struct ChoiceEntry {
-    int number = 0;
-    std::string text;
-};
-using CChoiceList = std::vector<ChoiceEntry>;
 
 // One of the sixteen effect slots: a whole-screen fade object's id, its phase
 // (stepped towards its end and held there), whether it is drawn, and the
