@@ -101,13 +101,6 @@ public:
         return engine.AdvanceMessage(false);
     }
 
-    // The text of the message on screen, as its bytes.
-    std::string Message() const {
-        const char* from = renderer->committed.cursor;
-        const char* to = renderer->working.cursor;
-        return from && to && to > from ? std::string(from, to) : std::string();
-    }
-
     BoundScreen bound;
     CGameData data;
     smart_ptr<CVarTable> varTable;
@@ -122,16 +115,6 @@ public:
     CPlane target;
     std::vector<std::string> started;
 };
-
-// Runs messages until the text contains the words (Shift-JIS); false when
-// the story ends first.
-bool RunTo(DemoStory& s, const std::string& words, int limit = 40) {
-    for (int i = 0; i < limit; ++i) {
-        if (s.Message().find(words) != std::string::npos) return true;
-        if (s.Next() == 2 && !s.engine.IsScenarioChanged()) return false;
-    }
-    return false;
-}
 
 void PlayThrough(int choice) {
     SCOPED_TRACE(choice);

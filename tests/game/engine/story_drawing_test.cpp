@@ -68,8 +68,12 @@ TEST_F(StoryDrawingTest, ABackgroundChangeGrowsOverSixteenFramesInsideTheStoryAr
         const int green_ = 640 * 359 - NotColour(Rect{0, 8, 640, 367}, green);
         EXPECT_GE(green_, greenBefore);
         greenBefore = green_;
-        if (frame < 16) EXPECT_EQ(At(2, 10), red) << "the square from the centre reaches the corner last";
-        if (frame >= 8) EXPECT_EQ(At(320, 187), green);
+        if (frame < 16) {
+            EXPECT_EQ(At(2, 10), red) << "the square from the centre reaches the corner last";
+        }
+        if (frame >= 8) {
+            EXPECT_EQ(At(320, 187), green);
+        }
     }
     EXPECT_EQ(NotColour(Rect{0, 8, 640, 367}, green), 0);
     // Outside the story area nothing was drawn.
