@@ -1,7 +1,20 @@
 #include "game/engine/scenario_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "frame/file.h"
+#include "game/engine/html_text.h"
+#include "game/engine/popup_window.h"
+#include "game/engine/scenario_engine.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/plane_loader.h"
+#include "game/shell/sound_player.h"
+#include "game/shell/text_loader.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -112,4 +125,185 @@ bool CScenarioState::LoadName(CSerialize& stream) {
         scenarioName[i] = static_cast<char>(b);
     }
     return false;  // no terminator within the field
+}
+
+// ---------------------------------------------------------------- capture and restore
+
+namespace {
+
+// Transition effect of everything a restore brings back.
+constexpr int kRestoreEffect = 54;
+// A leaving character's phase when a restore sends it off, and the phase of
+// a character put back without a transition.
+constexpr int kCharacterShown = 255;
+// Popups put back open with their level counting 0..255 by 8.
+constexpr int kPopupLevelEnd = 255;
+constexpr int kPopupLevelStep = 8;
+
+bool InList(int n, const smart_ptr<CPlaneLoaderEx>& list, bool mapped = false) {
+    if (!list) return true;  // nothing to check against: the list is not set up
+    if (mapped)
+        if (smart_ptr<IndexMap> map = list->GetIndexMap()) map->Map(n);
+    return n >= 0 && n < list->GetCount();
+}
+
+bool InTextList(int n, const smart_ptr<CTextLoader>& list) {
+    return !list || (n >= 0 && n < list->GetCount());
+}
+
+// A game variable as the one byte a state stores: held to 0..255. The first
+// time a variable is held, one line says so.
+std::uint8_t StoredVar(int index, int value) {
+    if (value >= 0 && value <= 255) return static_cast<std::uint8_t>(value);
+    static std::array<bool, CScenarioState::kStoredVars> reported{};
+    if (!reported[static_cast<std::size_t>(index)]) {
+        reported[static_cast<std::size_t>(index)] = true;
+        platform::ReportError("CaptureState: game variable " + std::to_string(index) + " is " +
+                              std::to_string(value) + ", stored as " + (value < 0 ? "0" : "255") +
+                              " (a state keeps one byte per variable)");
+    }
+    return value < 0 ? 0 : 255;
+}
+
+int Refuse(const CScenarioState& record, const std::string& why) {
+    platform::ReportError("RestoreState: \"" + std::string(record.Name()) + "\" refused: " + why);
+    return 1;
+}
+
+}  // namespace
+
+int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
+    if (record.IsUnloaded()) return Refuse(record, "the record holds no game");
+    const std::string name(record.Name());
+    const std::string path = name.empty() ? engine.startScene : name;
+    std::vector<std::uint8_t> text;
+    CFile file;
+    if (path.empty() || file.ReadVector(path, text) != 0) return Refuse(record, "the scenario file cannot be read");
+    if (record.textPosition < 0 || static_cast<std::size_t>(record.textPosition) > text.size())
+        return Refuse(record, "text position " + std::to_string(record.textPosition) + " is outside the file");
+    if (record.bgNumber != -1 && !InList(record.bgNumber, engine.GetPlaneList(0), true))
+        return Refuse(record, "background " + std::to_string(record.bgNumber) + " is not in the list");
+    for (int s = 0; s < CScenarioEngine::kSlots; ++s) {
+        if (record.charaId[s] != -1 && !InList(record.charaId[s], engine.GetPlaneList(1)))
+            return Refuse(record, "character " + std::to_string(record.charaId[s]) + " is not in the list");
+        if (record.slotOrder[s] < -1 || record.slotOrder[s] >= CScenarioEngine::kSlots)
+            return Refuse(record, "slot order " + std::to_string(record.slotOrder[s]) + " names no slot");
+    }
+    if (record.nameString != -1 && !InTextList(record.nameString, engine.namePlates))
+        return Refuse(record, "name string " + std::to_string(record.nameString) + " is not in the list");
+    if (record.bgmNumber < -1) return Refuse(record, "music " + std::to_string(record.bgmNumber));
+    const CScriptSub& popup = *engine.GetPopup();
+    for (int i = 0; i < record.UsedPopups(); ++i) {
+        const CScenarioState::Popup& p = record.popups[i];
+        const bool listed = p.kind == CPopupItem::kText ? InTextList(p.index, popup.GetTextList())
+                                                        : InList(p.index, popup.GetPictureList());
+        if (!listed) return Refuse(record, "popup " + std::to_string(p.index) + " is not in its list");
+    }
+    return 0;
+}
+
+smart_ptr<CScenarioState> CScenarioEngine::CaptureState() {
+    smart_ptr<CScenarioState> state;
+    state.AddNew();
+    CScenarioState& s = *state;
+    if (!s.SetName(scenarioPath)) {
+        // Cannot happen for a scenario the engine started; keep what fits.
+        platform::ReportError("CaptureState: the scenario name \"" + scenarioPath + "\" is longer than 31 bytes");
+        std::memcpy(s.scenarioName, scenarioPath.data(), CScenarioState::kNameSize - 1);
+        s.scenarioName[CScenarioState::kNameSize - 1] = 0;
+    }
+    s.textPosition = messageText ? messageText->committed.GetPosition() : 0;
+    s.bgNumber = bgNumber;
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        s.charaId[i] = charaFade[i].down ? -1 : charaNumber[i];
+        s.slotOrder[i] = slotOrder[i];
+    }
+    s.nameString = nameString;
+    s.bgmNumber = bgmNumber;
+    s.bgmLoop = bgmLoop ? 1 : 0;
+    for (int i = 0; i < CScenarioState::kStoredVars; ++i)
+        s.flags[i] = gameVars ? StoredVar(i, gameVars->GetVar(i)) : 0;
+    s.popupCount = 0;
+    for (const smart_ptr<CPopupItem>& item : popup->GetItems()) {
+        if (!item || item->closing || s.popupCount >= CScenarioState::kMaxPopups) continue;
+        s.popups[s.popupCount++] = {item->index, item->x, item->y, item->kind};
+    }
+    return state;
+}
+
+int CScenarioEngine::RestoreState(const smart_ptr<CScenarioState>& record, bool captureFirst, bool withTransition) {
+    // An empty handle or one past its array throws here, before any change.
+    const CScenarioState given = *record;
+    if (CheckRestorable(*this, given) != 0) return 1;
+
+    // The picture as it is now: a restore with a transition changes from it.
+    const int shownBg = bgNumber;
+    const std::array<int, kSlots> shownChara = charaNumber;
+    smart_ptr<CScenarioState> held;
+    if (captureFirst) held = CaptureState();
+
+    if (gameVars)
+        for (int i = 0; i < CScenarioState::kStoredVars; ++i) gameVars->SetVar(i, given.flags[i]);
+
+    // The message at the saved position is shown again; its commands ran
+    // when it was first read and do not run a second time.
+    restoring = true;
+    StartScenario(std::string(given.Name()));
+    if (messageText) {
+        messageText->Seek(given.textPosition);
+        messageText->Layout(true);
+    }
+    restoring = false;
+    nameString = given.nameString;
+
+    // With captureFirst the screen and the music stay as they were.
+    const CScenarioState& from = captureFirst ? *held : given;
+
+    if (withTransition) {
+        previousBg = shownBg;
+        bgEffect = kRestoreEffect;
+        bgFade.current = 0;
+    } else {
+        previousBg = -1;
+    }
+    bgNumber = from.bgNumber;
+
+    for (std::size_t i = 0; i < kSlots; ++i) {
+        CCounter& fade = charaFade[i];
+        if (withTransition && shownChara[i] != -1 && from.charaId[i] == -1) {
+            charaNumber[i] = shownChara[i];  // it leaves
+            fade.current = kCharacterShown;
+            fade.down = true;
+            previousChara[i] = -1;
+        } else if (withTransition) {
+            previousChara[i] = shownChara[i];
+            charaNumber[i] = from.charaId[i];
+            fade.current = 0;
+            fade.down = false;
+        } else {
+            charaNumber[i] = from.charaId[i];
+            fade.current = kCharacterShown;
+            fade.down = false;
+            previousChara[i] = -1;
+        }
+        charaEffect[i] = kRestoreEffect;
+        slotOrder[i] = from.slotOrder[i];
+    }
+
+    popup->Clear();
+    for (int i = 0; i < from.UsedPopups(); ++i) {
+        const CScenarioState::Popup& p = from.popups[i];
+        if (p.kind == CPopupItem::kText)
+            popup->AddText(p.index, p.x, p.y, kRestoreEffect, 0, kPopupLevelEnd, kPopupLevelStep);
+        else
+            popup->AddPicture(p.index, p.x, p.y, kRestoreEffect, 0, kPopupLevelEnd, kPopupLevelStep);
+    }
+
+    if (from.bgmNumber == -1) {
+        if (musicPlayer) musicPlayer->Stop();
+        bgmNumber = -1;
+    } else {
+        PlayBgm(from.bgmNumber, from.bgmLoop != 0);
+    }
+    return 0;
 }

@@ -32,6 +32,8 @@
 
 #include "frame/serialize.h"
 
+class CScenarioEngine;
+
 class CScenarioState : public ISerializable {
 public:
     static constexpr std::size_t kNameSize = 32;  // 31 bytes and the terminator
@@ -96,3 +98,13 @@ private:
     std::string_view StoredName() const;
     bool LoadName(CSerialize& stream);
 };
+
+// Whether the engine can be put back to the record: the record holds a game,
+// its scenario file loads and the text position lies inside it, the
+// background, characters and name string are empty or entries of the
+// engine's lists, the slot order names slots, and every popup is an entry of
+// its list. 0 when it can; otherwise non-zero, with one line on the error
+// output saying why. Nothing changes either way. The music number is not
+// checked against the music list: the engine records numbers past it (and
+// plays nothing) itself, so saves hold them.
+int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record);
