@@ -5,6 +5,9 @@
 
 #include "frame/file.h"
 #include "frame/serialize.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
+#include "game/shell/game_vars.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 
@@ -86,6 +89,80 @@ smart_ptr<SaveSlotRecord> CSaveManager::ReadSlot(int slot) {
     if (!ReadSlotRecord(bytes, slot == -1, *record))
         platform::ReportError("CSaveManager: " + name + " is damaged; the slot reads as empty");
     return record;
+}
+
+smart_ptr<SaveSlotRecord> CSaveManager::MakeRecord(smart_ptr<CScenarioEngine> engine) {
+    smart_ptr<SaveSlotRecord> record;
+    record.AddNew();
+    record->time = platform::GetLocalTime();
+    record->serial = saveCounter_ + 1;
+    record->cleared = cleared_;
+    // The page shown now is the last state of the history; before the first
+    // page advance (a load of a slot without lists, a memory scene) there is
+    // none yet, and the engine is asked directly.
+    smart_ptr<CScenarioState> shown;
+    if (!engine->stateHistory.empty()) shown = engine->stateHistory.back();
+    if (!shown) shown = engine->CaptureState();
+    record->state = *shown;
+    for (const smart_ptr<CScenarioState>& s : engine->stateHistory)
+        if (s) record->stateListA.push_back(*s);
+    for (const smart_ptr<CScenarioState>& s : engine->choiceHistory)
+        if (s) record->stateListB.push_back(*s);
+    return record;
+}
+
+bool CSaveManager::SaveGame(int slot, smart_ptr<CScenarioEngine> engine, bool clearData) {
+    if (!engine) return false;
+    smart_ptr<SaveSlotRecord> record = MakeRecord(engine);
+    if (clearData) {
+        record->cleared = 1;
+        record->time.wDayOfWeek = SaveSlotRecord::kClearDataDay;
+    } else {
+        if (slot == -1) --record->serial;
+        saveCounter_ = record->serial;
+    }
+    return WriteSlot(slot, record);
+}
+
+bool CSaveManager::LoadGame(int slot, smart_ptr<CScenarioEngine> engine) {
+    const smart_ptr<SaveSlotRecord> record = ReadSlot(slot);
+    if (!engine || !IsSlotUsed(record) || !CanStart(*record, *engine)) return false;
+    saveCounter_ = record->serial;
+    cleared_ = record->cleared;
+    return StartGame(record, engine);
+}
+
+bool CSaveManager::CanStart(const SaveSlotRecord& record, CScenarioEngine& engine) {
+    if (!record.IsClearData()) return CheckRestorable(engine, record.state) == 0;
+    CFile file;
+    std::vector<std::uint8_t> text;
+    if (file.ReadVector(kNewGameScenario, text) == 0) return true;
+    platform::ReportError(std::string("CSaveManager: a game from clear data cannot start: ") + kNewGameScenario +
+                          " cannot be read");
+    return false;
+}
+
+bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenarioEngine> engine) {
+    if (!record || !engine || !IsSlotUsed(record) || !CanStart(*record, *engine)) return false;
+    if (record->IsClearData()) {
+        engine->stateHistory.clear();
+        engine->choiceHistory.clear();
+        // The new game's variables are in place before its first message runs.
+        if (engine->gameVars) {
+            engine->gameVars->InitGameVars();
+            engine->gameVars->SetVar(kClearDataVar, 1);
+        }
+        return engine->StartScenario(kNewGameScenario) != 1;
+    }
+    smart_ptr<CScenarioState> state(new CScenarioState(record->state), true);
+    if (engine->RestoreState(state, false, true) != 0) return false;
+    engine->stateHistory.clear();
+    engine->choiceHistory.clear();
+    for (const CScenarioState& s : record->stateListA)
+        engine->stateHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(s), true));
+    for (const CScenarioState& s : record->stateListB)
+        engine->choiceHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(s), true));
+    return true;
 }
 
 bool CSaveManager::IsSlotUsed(smart_ptr<SaveSlotRecord> record) {

@@ -19,12 +19,34 @@
 #include "frame/smart_ptr.h"
 #include "game/menus/save_slot_record.h"
 
+class CScenarioEngine;
+
 class CSaveManager {
 public:
     // Clears the counters, and deletes what a save interrupted by a crash
     // left in the save folder (no save of this process is under way yet).
     CSaveManager();
     virtual ~CSaveManager() = default;
+
+    // Writes the engine's game into the slot. A clear-data save is marked as
+    // such and takes the next number without counting it; a resume save
+    // (slot -1) carries the current number; any other save counts one more.
+    // True when the file was written.
+    bool SaveGame(int slot, smart_ptr<CScenarioEngine> engine, bool clearData);
+    // Reads the slot and starts play from it; takes over its number and
+    // cleared mark. False, with the engine and the counters untouched, when
+    // the slot is empty or its game cannot be restored.
+    bool LoadGame(int slot, smart_ptr<CScenarioEngine> engine);
+    // A record of the engine's game now: the local time, the next number, the
+    // shown page's state (the last of the state history, or a capture when
+    // the history is empty) and copies of both histories.
+    smart_ptr<SaveSlotRecord> MakeRecord(smart_ptr<CScenarioEngine> engine);
+    // Starts play from a record. A clear-data record starts a new game
+    // (fresh variables, variable 46 set, then "./scenario/1-02.html");
+    // another is restored with a transition and its histories replace the
+    // engine's. False, with nothing changed, when the record cannot be
+    // started.
+    bool StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenarioEngine> engine);
 
     // False when the file could not be written, also after making the save
     // folder and trying once more; the old file is then left as it was.
@@ -45,8 +67,15 @@ public:
     static std::string SlotFileName(int slot);
     // The folder the slot files are in.
     static constexpr const char* kSaveFolder = "save";
+    // Where a game started from clear data begins.
+    static constexpr const char* kNewGameScenario = "./scenario/1-02.html";
+    // The game variable a new game from clear data sets.
+    static constexpr int kClearDataVar = 46;
 
 private:
+    // The checks StartGame makes before anything changes.
+    static bool CanStart(const SaveSlotRecord& record, CScenarioEngine& engine);
+
     std::uint32_t saveCounter_ = 0;
     std::uint8_t cleared_ = 0;
 };

@@ -1,0 +1,205 @@
+// Saving and loading games through the engine: the save counter, the
+// clear-data save and the new game it starts, the lists that only the resume
+// slot keeps, a record of the shown page also before the first page advance,
+// and loads that refuse a game they cannot start without touching anything.
+#include "game/menus/save_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/local_time.h"
+#include "tests/game/engine/state_engine_fixture.h"
+
+namespace {
+
+// An engine that notes the variables each scenario start finds.
+class WatchedEngine : public CScenarioEngine {
+public:
+    int StartScenario(const std::string& name) override {
+        starts.push_back(name + " var5=" + std::to_string(GetGameVars()->GetVar(5)) +
+                         " var46=" + std::to_string(GetGameVars()->GetVar(46)));
+        return CScenarioEngine::StartScenario(name);
+    }
+    std::vector<std::string> starts;
+};
+
+class SaveGame : public StateEngineFixture {
+protected:
+    CSaveManager manager;
+
+    smart_ptr<SaveSlotRecord> Slot(int slot) { return manager.ReadSlot(slot); }
+    static smart_ptr<CScenarioState> Copy(const CScenarioState& s) {
+        return smart_ptr<CScenarioState>(new CScenarioState(s), true);
+    }
+    // The engine's story at its second message, with a history of its two
+    // pages and one choice.
+    void StoryWithHistories() {
+        engine->historySwitch = true;
+        StartStory(0);
+        engine->stateHistory.push_back(engine->CaptureState());
+        engine->AdvanceMessage(false);
+        engine->choiceHistory.push_back(engine->CaptureState());
+        Dress(*engine);
+        engine->stateHistory.back() = engine->CaptureState();
+    }
+    // Loads a slot whose record has the given serial.
+    void CounterAt(std::uint32_t serial) {
+        StoryWithHistories();
+        smart_ptr<SaveSlotRecord> r = manager.MakeRecord(engine);
+        r->serial = serial;
+        ASSERT_TRUE(manager.WriteSlot(20, r));
+        ASSERT_TRUE(manager.LoadGame(20, engine));
+        ASSERT_EQ(manager.GetSaveCounter(), serial);
+    }
+};
+
+TEST_F(SaveGame, CountersOfNormalAndResumeSaves) {
+    CounterAt(7);
+    ASSERT_TRUE(manager.SaveGame(3, engine, false));
+    EXPECT_EQ(Slot(3)->serial, 8u);
+    EXPECT_EQ(manager.GetSaveCounter(), 8u);
+    ASSERT_TRUE(manager.SaveGame(-1, engine, false));
+    EXPECT_EQ(Slot(-1)->serial, 8u) << "the resume slot carries the current number";
+    EXPECT_EQ(manager.GetSaveCounter(), 8u);
+    ASSERT_TRUE(manager.SaveGame(4, engine, false));
+    EXPECT_EQ(Slot(4)->serial, 9u);
+    manager.Clear();
+    EXPECT_EQ(manager.GetSaveCounter(), 0u);
+    EXPECT_EQ(manager.GetCleared(), 0);
+}
+
+TEST_F(SaveGame, ARecordHoldsTheShownPageAndTheLocalTime) {
+    StoryWithHistories();
+    const platform::LocalTime before = platform::GetLocalTime();
+    const smart_ptr<SaveSlotRecord> r = manager.MakeRecord(engine);
+    const platform::LocalTime after = platform::GetLocalTime();
+    EXPECT_EQ(r->serial, 1u);
+    EXPECT_EQ(r->cleared, 0);
+    EXPECT_TRUE(r->time.wYear == before.wYear || r->time.wYear == after.wYear);
+    EXPECT_TRUE(r->time.wDayOfWeek == before.wDayOfWeek || r->time.wDayOfWeek == after.wDayOfWeek);
+    EXPECT_EQ(r->state.Checksum(), engine->stateHistory.back()->Checksum());
+    ASSERT_EQ(r->stateListA.size(), 2u);
+    ASSERT_EQ(r->stateListB.size(), 1u);
+    EXPECT_EQ(r->stateListA[0].Checksum(), engine->stateHistory[0]->Checksum());
+    EXPECT_EQ(r->stateListB[0].Checksum(), engine->choiceHistory[0]->Checksum());
+}
+
+TEST_F(SaveGame, WithoutAHistoryTheCurrentStateIsSaved) {
+    StartStory(1);
+    Dress(*engine);
+    ASSERT_TRUE(engine->stateHistory.empty());
+    const smart_ptr<SaveSlotRecord> r = manager.MakeRecord(engine);
+    EXPECT_EQ(r->state.Checksum(), engine->CaptureState()->Checksum());
+    EXPECT_TRUE(r->stateListA.empty());
+    ASSERT_TRUE(manager.SaveGame(6, engine, false));
+    EXPECT_TRUE(manager.IsSlotUsed(Slot(6)));
+}
+
+TEST_F(SaveGame, LoadingGivesTheSameStoryBack) {
+    StoryWithHistories();
+    const smart_ptr<CScenarioState> shown = engine->CaptureState();
+    ASSERT_TRUE(manager.SaveGame(3, engine, false));
+    ASSERT_TRUE(manager.SaveGame(-1, engine, false));
+
+    for (int slot : {3, -1}) {
+        smart_ptr<CScenarioEngine> other = MakeEngine();
+        ASSERT_EQ(other->StartScenario(kOther), 0);
+        other->bgNumber = 1;
+        other->stateHistory.push_back(other->CaptureState());
+        other->choiceHistory.push_back(other->CaptureState());
+        Vars().SetVar(0, 0);
+        ASSERT_TRUE(manager.LoadGame(slot, other)) << slot;
+        EXPECT_EQ(other->GetScenarioFileName(), kStory);
+        EXPECT_EQ(TextPosition(*other), shown->textPosition);
+        EXPECT_EQ(other->bgNumber, 3);
+        EXPECT_EQ(other->previousBg, 1) << "a load changes the picture with a transition";
+        EXPECT_EQ(other->bgEffect, 54);
+        EXPECT_EQ(other->charaNumber[0], 2);
+        EXPECT_EQ(other->bgmNumber, 4);
+        EXPECT_EQ(other->GetMusicPlayer()->GetCurrent(), 4);
+        EXPECT_EQ(other->GetPopup()->GetItems().size(), 2u);
+        EXPECT_EQ(Vars().GetVar(0), 7);
+        if (slot == -1) {
+            ASSERT_EQ(other->stateHistory.size(), 2u);
+            ASSERT_EQ(other->choiceHistory.size(), 1u);
+            EXPECT_EQ(other->stateHistory[1]->Checksum(), engine->stateHistory[1]->Checksum());
+            EXPECT_EQ(other->choiceHistory[0]->Checksum(), engine->choiceHistory[0]->Checksum());
+        } else {
+            EXPECT_TRUE(other->stateHistory.empty()) << "slots other than -1 keep no lists";
+            EXPECT_TRUE(other->choiceHistory.empty());
+        }
+    }
+}
+
+TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {
+    CounterAt(7);
+    ASSERT_TRUE(manager.SaveGame(5, engine, true));
+    const smart_ptr<SaveSlotRecord> r = Slot(5);
+    ASSERT_TRUE(manager.IsSlotUsed(r));
+    EXPECT_EQ(r->time.wDayOfWeek, 0xFFFF);
+    EXPECT_EQ(r->cleared, 1);
+    EXPECT_EQ(r->serial, 8u);
+    EXPECT_EQ(manager.GetSaveCounter(), 7u) << "a clear-data save does not count";
+
+    smart_ptr<WatchedEngine> watched(new WatchedEngine, true);
+    watched->SetTextObject(smart_ptr<CHtmlText>(new QuietText, true));
+    watched->SetGameVars(smart_ptr<CGameVars>(new CGameVars(&data), true));
+    watched->stateHistory.push_back(engine->CaptureState());
+    watched->choiceHistory.push_back(engine->CaptureState());
+    Vars().SetVar(5, 9);
+    Vars().SetVar(46, 0);
+    ASSERT_TRUE(manager.LoadGame(5, watched));
+    EXPECT_EQ(watched->starts, std::vector<std::string>{"./scenario/1-02.html var5=0 var46=1"})
+        << "the first message sees the new game's variables";
+    EXPECT_EQ(watched->GetScenarioFileName(), "./scenario/1-02.html");
+    EXPECT_TRUE(watched->stateHistory.empty());
+    EXPECT_TRUE(watched->choiceHistory.empty());
+    EXPECT_EQ(manager.GetSaveCounter(), 8u);
+    EXPECT_EQ(manager.GetCleared(), 1);
+    // Later saves of this game are marked as coming from clear data.
+    EXPECT_EQ(manager.MakeRecord(engine)->cleared, 1);
+}
+
+TEST_F(SaveGame, LoadsThatCannotStartChangeNothing) {
+    CounterAt(7);
+    // A record whose scenario is gone, one whose background the list lacks,
+    // and an empty slot.
+    smart_ptr<SaveSlotRecord> gone = manager.MakeRecord(engine);
+    gone->serial = 30;
+    gone->cleared = 1;
+    gone->state.SetName("scenario/removed.html");
+    ASSERT_TRUE(manager.WriteSlot(11, gone));
+    smart_ptr<SaveSlotRecord> offList = manager.MakeRecord(engine);
+    offList->serial = 31;
+    offList->state.bgNumber = 60;
+    ASSERT_TRUE(manager.WriteSlot(12, offList));
+    ASSERT_TRUE(manager.IsSlotUsed(Slot(11)));
+    ASSERT_TRUE(manager.IsSlotUsed(Slot(12)));
+
+    const std::size_t historySize = engine->stateHistory.size();
+    const int position = TextPosition(*engine);
+    for (int slot : {11, 12, 13}) {
+        Vars().SetVar(0, 123);
+        EXPECT_FALSE(manager.LoadGame(slot, engine)) << slot;
+        EXPECT_EQ(manager.GetSaveCounter(), 7u) << slot;
+        EXPECT_EQ(manager.GetCleared(), 0) << slot;
+        EXPECT_EQ(Vars().GetVar(0), 123) << slot;
+        EXPECT_EQ(engine->GetScenarioFileName(), kStory) << slot;
+        EXPECT_EQ(TextPosition(*engine), position) << slot;
+        EXPECT_EQ(engine->stateHistory.size(), historySize) << slot;
+    }
+    EXPECT_FALSE(manager.StartGame(Slot(12), engine));
+    EXPECT_FALSE(manager.StartGame(smart_ptr<SaveSlotRecord>(), engine));
+    // A clear-data record cannot start a new game without its scenario.
+    ASSERT_TRUE(manager.SaveGame(14, engine, true));
+    ASSERT_EQ(::unlink((folder.host() + "/scenario/1-02.html").c_str()), 0);
+    Vars().SetVar(5, 3);
+    EXPECT_FALSE(manager.LoadGame(14, engine));
+    EXPECT_EQ(Vars().GetVar(5), 3);
+    EXPECT_EQ(engine->GetScenarioFileName(), kStory);
+}
+
+}  // namespace
