@@ -447,7 +447,7 @@ bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& ent
         const std::string full = host + (host.back() == '/' ? "" : "/") + name;
         if (::stat(full.c_str(), &st) != 0) continue;
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
-        entries.push_back({Utf8ToSjis(name), S_ISDIR(st.st_mode)});
+        entries.push_back({Utf8ToSjis(name), name, S_ISDIR(st.st_mode)});
     }
     ::closedir(dir);
     std::sort(entries.begin(), entries.end(),

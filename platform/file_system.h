@@ -85,7 +85,8 @@ bool RenameFile(std::string_view fromSystemPath, std::string_view toSystemPath);
 bool MakeDirectory(std::string_view systemPath);
 
 struct DirectoryEntry {
-    std::string name;  // Shift-JIS
+    std::string name;      // Shift-JIS
+    std::string hostName;  // UTF-8, as the host spells it
     bool isDirectory = false;
 };
 // The entries of a folder ("." and ".." left out), sorted by name.

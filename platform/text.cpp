@@ -62,4 +62,6 @@ std::string Utf8ToSjis(std::string_view utf8) {
     return Convert("CP932", "UTF-8", utf8, "?", false);
 }
 
+bool HasSjisForm(std::string_view utf8) { return IsAscii(utf8) || SjisToUtf8(Utf8ToSjis(utf8)) == utf8; }
+
 }  // namespace platform

@@ -11,5 +11,8 @@ namespace platform {
 std::string SjisToUtf8(std::string_view sjis);
 // Characters without a Shift-JIS form become '?'.
 std::string Utf8ToSjis(std::string_view utf8);
+// Whether the text comes back unchanged through Shift-JIS: a host name the
+// game can spell, and so find again.
+bool HasSjisForm(std::string_view utf8);
 
 }  // namespace platform

@@ -99,13 +99,17 @@ TEST(PackTool, ErrorsGoToStandardErrorWithAFailingExit) {
     dir.Put("in/a.txt", "a");
     dir.Put("long/" + std::string(32, 'x'), "x");
     dir.Put("not.dat", "just some text");
+    dir.Put("latin/\xC3\xBC.txt", "u with two dots: no Shift-JIS form");  // ü
     const struct {
         std::vector<std::string> args;
-        const char* says;
+        std::string says;
     } cases[] = {
         {{}, "usage"},
         {{"create", "--layout", "4", dir.host() + "/a.dat", dir.host() + "/in"}, "layout"},
-        {{"create", "--layout", "2", dir.host() + "/a.dat", dir.host() + "/missing"}, "cannot list"},
+        {{"create", "--layout", "2", dir.host() + "/a.dat", dir.host() + "/missing"},
+         "cannot list '" + dir.host() + "/missing'"},
+        {{"create", "--layout", "3", dir.host() + "/a.dat", dir.host() + "/latin/"},
+         "'" + dir.host() + "/latin/\xC3\xBC.txt': the name has no Shift-JIS form"},
         {{"create", "--layout", "1", dir.host() + "/a.dat", dir.host() + "/long"}, "does not fit"},
         {{"list", dir.host() + "/not.dat"}, "no archive"},
         {{"extract", dir.host() + "/missing.dat", dir.host() + "/out"}, "no archive"},
@@ -114,9 +118,21 @@ TEST(PackTool, ErrorsGoToStandardErrorWithAFailingExit) {
         const Outcome o = Pack(dir, c.args);
         EXPECT_NE(o.exit, 0) << c.says;
         EXPECT_NE(o.err.find(c.says), std::string::npos) << o.err;
+        EXPECT_EQ(o.err.find(":\\"), std::string::npos) << "a drive letter: " << o.err;
         EXPECT_EQ(o.out, "");
     }
     EXPECT_EQ(dir.Get("a.dat"), "<missing>");
+}
+
+// The help names every command, option and layout, and goes to stdout.
+TEST(PackTool, HelpExplainsCommandsAndLayouts) {
+    ScratchFolder dir;
+    const Outcome o = Pack(dir, {"--help"});
+    EXPECT_EQ(o.exit, 0);
+    EXPECT_EQ(o.err, "");
+    for (const char* word : {"list ARCHIVE", "extract ARCHIVE DIR", "create --layout", "--layout=N", "dazizadu",
+                             "braupkEx", "braupkDx", "31 bytes", "255 bytes", "stored", "packed", "Shift-JIS"})
+        EXPECT_NE(o.out.find(word), std::string::npos) << word;
 }
 
 TEST(PackTool, ExtractRefusesNamesThatLeaveTheFolder) {

@@ -1,26 +1,53 @@
-// morvel-image: pictures through the game's own loader and savers.
-//
-//   morvel-image info FILE               size, format and the decoder that took it
-//   morvel-image convert IN OUT [--raw]  OUT ending in .bmp (24-bit) or .voz
-//                                        (LZSS-packed unless --raw)
-//
-// Errors go to stderr with exit status 1; wrong usage exits with 2.
+// morvel-image: pictures through the game's own loader and savers; see Help()
+// for the commands. Errors go to stderr with exit status 1; wrong usage exits
+// with 2.
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 
 #include "frame/file.h"
 #include "graphics/dib_surface.h"
 #include "graphics/graphic_loader.h"
 #include "platform/file_system.h"
+#include "platform/png_reader.h"
 
 namespace {
+
+const char kHelp[] =
+    "morvel-image: shows what a picture is to the game, and converts pictures\n"
+    "into the forms the game reads.\n"
+    "\n"
+    "usage: morvel-image info FILE\n"
+    "       morvel-image convert IN OUT [--raw] [--opaque]\n"
+    "       morvel-image --help\n"
+    "\n"
+    "commands:\n"
+    "  info FILE      the picture's size, its format and the decoder that takes it\n"
+    "                 in the game (BMP decoded directly or painted, VOZ packed or\n"
+    "                 raw, JPEG, GIF, or a picture plug-in SPI/if<extension>.so).\n"
+    "  convert IN OUT reads IN (anything the game reads: BMP, VOZ, JPEG, GIF; and\n"
+    "                 PNG) and writes OUT, whose extension chooses the form:\n"
+    "                   .bmp  24-bit BMP, without alpha (an alpha channel of IN\n"
+    "                         is dropped, with a note on stderr)\n"
+    "                   .voz  VOZ, the game's picture with alpha: B, G, R, A per\n"
+    "                         pixel, LZSS-packed where that is smaller\n"
+    "\n"
+    "options of convert:\n"
+    "  --raw          VOZ: store the pixels unpacked\n"
+    "  --opaque       VOZ: without alpha, every pixel fully opaque (alpha 255)\n"
+    "                 whatever IN holds; without it the alpha of IN is kept\n"
+    "                 (a picture without alpha is opaque)\n"
+    "\n"
+    "Paths are host paths. The game reads a VOZ only under a .voz name.\n";
 
 int Usage() {
     std::fprintf(stderr,
                  "usage: morvel-image info FILE\n"
-                 "       morvel-image convert IN OUT.bmp|OUT.voz [--raw]\n");
+                 "       morvel-image convert IN OUT.bmp|OUT.voz [--raw] [--opaque]\n"
+                 "       morvel-image --help\n");
     return 2;
 }
 
@@ -57,7 +84,9 @@ int Info(const std::string& path) {
     CGraphicLoader loader;
     int width = 0, height = 0;
     if (loader.Load(&file) != 0 || loader.GetSize(&width, &height) != 0) {
-        const std::string why = loader.LastError().empty() ? "not a picture" : loader.LastError();
+        std::string why = loader.LastError().empty() ? "not a picture the game reads" : loader.LastError();
+        if (platform::LooksLikePng(file.GetMemory(), file.GetSize()))
+            why = "a PNG picture, which the game does not read: convert it to .bmp or .voz";
         std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
         return 1;
     }
@@ -77,15 +106,72 @@ const char* LoadError(int code) {
     }
 }
 
-int Convert(const std::string& in, const std::string& out, bool raw) {
+// A PNG into a surface of B, G, R, A pixels. 0, or 1 with the reason shown.
+int LoadPng(const std::string& in, const std::vector<std::uint8_t>& bytes, CDIBSurface& surface, bool& hasAlpha) {
+    platform::PngPicture picture;
+    std::string error;
+    if (!platform::DecodePng(bytes.data(), bytes.size(), picture, error)) {
+        std::fprintf(stderr, "%s: %s\n", in.c_str(), error.c_str());
+        return 1;
+    }
+    if (surface.CreateSurface(picture.width, picture.height, Argb8888) != 0) {
+        std::fprintf(stderr, "%s: no surface of that size\n", in.c_str());
+        return 1;
+    }
+    CSurfaceInfo* info = surface.GetSurfaceInfo();
+    const int locked = info->Lock();
+    const std::size_t rowBytes = std::size_t(picture.width) * 4;
+    for (int y = 0; y < picture.height; ++y)
+        std::memcpy(info->bits + std::ptrdiff_t(y) * info->pitch, picture.pixels.data() + std::size_t(y) * rowBytes,
+                    rowBytes);
+    if (locked == 0) info->Unlock();
+    hasAlpha = picture.hasAlpha;
+    return 0;
+}
+
+// Whether any pixel of a B, G, R, A surface is less than opaque; with
+// `makeOpaque` every pixel becomes opaque instead.
+bool Translucent(CDIBSurface& surface, bool makeOpaque) {
+    CSurfaceInfo* info = surface.GetSurfaceInfo();
+    bool found = false;
+    const int locked = info->Lock();
+    for (int y = 0; y < info->height; ++y) {
+        std::uint8_t* row = info->bits + std::ptrdiff_t(y) * info->pitch;
+        for (int x = 0; x < info->width; ++x) {
+            if (row[x * 4 + 3] != 0xFF) found = true;
+            if (makeOpaque) row[x * 4 + 3] = 0xFF;
+        }
+    }
+    if (locked == 0) info->Unlock();
+    return found;
+}
+
+int Convert(const std::string& in, const std::string& out, bool raw, bool opaque) {
     const std::string suffix = Lower(CFile::GetSuffix(out));
-    if (suffix != "bmp" && suffix != "voz") return Usage();
+    if (suffix != "bmp" && suffix != "voz") {
+        std::fprintf(stderr, "%s: the output must end in .bmp or .voz\n", out.c_str());
+        return Usage();
+    }
     CDIBSurface surface(nullptr);
-    // B, G, R, A keeps whatever the picture has, alpha included.
-    if (int code = surface.LoadFromFile(platform::SystemPathFromHost(in), Argb8888); code != 0) {
+    CFile file;
+    const std::string source = platform::SystemPathFromHost(in);
+    if (file.Read(source) != 0) {
+        std::fprintf(stderr, "%s: cannot be read\n", in.c_str());
+        return 1;
+    }
+    if (platform::LooksLikePng(file.GetMemory(), file.GetSize())) {
+        bool hasAlpha = false;
+        const std::vector<std::uint8_t> bytes(file.GetMemory(), file.GetMemory() + file.GetSize());
+        if (LoadPng(in, bytes, surface, hasAlpha) != 0) return 1;
+    } else if (int code = surface.LoadFromFile(source, Argb8888); code != 0) {
+        // B, G, R, A keeps whatever the picture has, alpha included.
         std::fprintf(stderr, "%s: %s\n", in.c_str(), LoadError(code));
         return 1;
     }
+    const bool translucent = Translucent(surface, opaque && suffix == "voz");
+    if (suffix == "bmp" && translucent)
+        std::fprintf(stderr, "%s: note: BMP keeps no alpha; the picture's alpha is dropped (write .voz to keep it)\n",
+                     out.c_str());
     const std::string target = platform::SystemPathFromHost(out);
     const int written = suffix == "bmp" ? surface.SaveBitmap(target, nullptr) : surface.SaveVOZ(target, nullptr, !raw);
     if (written != 0) {
@@ -98,9 +184,20 @@ int Convert(const std::string& in, const std::string& out, bool raw) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const std::string command = argc > 1 ? argv[1] : "";
-    if (command == "info" && argc == 3) return Info(argv[2]);
-    if (command == "convert" && (argc == 4 || (argc == 5 && std::string(argv[4]) == "--raw")))
-        return Convert(argv[2], argv[3], argc == 5);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
+    if (args.size() == 2 && args[0] == "info") return Info(args[1]);
+    if (args.size() >= 3 && args[0] == "convert") {
+        bool raw = false, opaque = false;
+        for (std::size_t i = 3; i < args.size(); ++i) {
+            if (args[i] == "--raw") raw = true;
+            else if (args[i] == "--opaque") opaque = true;
+            else return Usage();
+        }
+        return Convert(args[1], args[2], raw, opaque);
+    }
     return Usage();
 }

@@ -1,11 +1,8 @@
-// morvel-pack: lists, extracts and creates the game's pack archives.
+// morvel-pack: lists, extracts and creates the game's pack archives; see
+// kHelp for the commands and the layouts.
 //
-//   morvel-pack list ARCHIVE
-//   morvel-pack extract ARCHIVE DIR
-//   morvel-pack create --layout 1|2|3 ARCHIVE DIR
-//
-// Paths on the command line are host paths. Names inside an archive are
-// Shift-JIS with "\" between folders, as the game looks them up.
+// Paths on the command line and in messages are host paths. Names inside an
+// archive are Shift-JIS with "\" between folders, as the game looks them up.
 
 #include <cinttypes>
 #include <cstdio>
@@ -24,16 +21,62 @@ int Fail(const std::string& message) {
     return 1;
 }
 
+const char kHelp[] =
+    "morvel-pack: lists, extracts and creates the game's pack archives.\n"
+    "\n"
+    "usage: morvel-pack list ARCHIVE\n"
+    "       morvel-pack extract ARCHIVE DIR\n"
+    "       morvel-pack create --layout 1|2|3 ARCHIVE DIR\n"
+    "       morvel-pack --help\n"
+    "\n"
+    "An archive stands in for a folder of the same name beside it: the game\n"
+    "looks for bg\\ev\\a.bmp as the file bg/ev/a.bmp, then as the entry a.bmp\n"
+    "of bg/ev.dat, then as the entry ev\\a.bmp of bg.dat. Loose files win over\n"
+    "archived ones; archives lie inside the game folder.\n"
+    "\n"
+    "commands:\n"
+    "  list ARCHIVE         each entry's size, its stored size and its name\n"
+    "                       (\"(damaged)\" marks entries that cannot be read)\n"
+    "  extract ARCHIVE DIR  writes every entry as a file below DIR (made when\n"
+    "                       missing); names that would land outside DIR are\n"
+    "                       refused\n"
+    "  create --layout N ARCHIVE DIR\n"
+    "                       packs every file below DIR, named relative to DIR\n"
+    "                       with \"\\\" between folders (--layout=N works too)\n"
+    "\n"
+    "layouts (the first 8 bytes of the archive name it):\n"
+    "  1  \"dazizadu\"  names up to 31 bytes; data stored as it is\n"
+    "  2  \"braupkEx\"  names up to 31 bytes; data packed (LZSS) where that\n"
+    "                   makes it smaller, else stored\n"
+    "  3  \"braupkDx\"  names up to 255 bytes; packed like layout 2\n"
+    "Layout 3 suits most content; 2 is the same with short names; 1 never\n"
+    "packs. BMP, VOZ and texts pack well; JPEG, MP3 and Ogg do not shrink\n"
+    "and so stay stored in every layout.\n"
+    "\n"
+    "Names are measured in Shift-JIS bytes; a file name with no Shift-JIS\n"
+    "form is refused (the game could not look it up), and so are two names\n"
+    "that differ only in case (the game matches names without case).\n"
+    "Paths are host paths.\n";
+
 int Usage() {
     std::fputs("usage: morvel-pack list ARCHIVE\n"
                "       morvel-pack extract ARCHIVE DIR\n"
-               "       morvel-pack create --layout 1|2|3 ARCHIVE DIR\n",
+               "       morvel-pack create --layout 1|2|3 ARCHIVE DIR\n"
+               "       morvel-pack --help\n",
                stderr);
     return 2;
 }
 
-// A host path for messages.
+// An archive name (Shift-JIS) for messages.
 std::string Shown(const std::string& sjis) { return platform::SjisToUtf8(sjis); }
+
+// The host path of an archive name below a host folder.
+std::string HostBelow(const std::string& hostDir, const std::string& sjisName) {
+    std::string name = Shown(sjisName);
+    for (char& c : name)
+        if (c == '\\') c = '/';
+    return hostDir + (hostDir.empty() || hostDir.back() == '/' ? "" : "/") + name;
+}
 
 bool ReadWhole(const std::string& systemPath, std::vector<std::uint8_t>& data) {
     platform::InputFile file;
@@ -127,29 +170,34 @@ int Extract(const std::string& hostArchive, const std::string& hostDir) {
         const bool ok = platform::MakeDirectory(target.substr(0, LastSeparator(target))) &&
                         platform::ReplaceFile(target, block, e.size) == platform::WriteResult::Done;
         delete[] block;
-        if (!ok) return Fail("cannot write '" + Shown(target) + "'");
+        if (!ok) return Fail("cannot write '" + HostBelow(hostDir, e.name) + "'");
     }
     return 0;
 }
 
-// Every file below `folder`, named relative to the top with "\" between folders.
-bool Collect(const std::string& folder, const std::string& prefix, std::vector<PackArchiveFile>& files,
+// Every file below `folder` (a host path), named relative to the top with
+// "\\" between folders.
+bool Collect(const std::string& hostFolder, const std::string& prefix, std::vector<PackArchiveFile>& files,
              std::string& error) {
     std::vector<platform::DirectoryEntry> entries;
-    if (!platform::ListDirectory(folder, entries)) {
-        error = "cannot list '" + Shown(folder) + "'";
+    if (!platform::ListDirectory(platform::SystemPathFromHost(hostFolder), entries)) {
+        error = "cannot list '" + hostFolder + "'";
         return false;
     }
     for (const auto& e : entries) {
-        const std::string path = folder + "\\" + e.name;
+        const std::string hostPath = hostFolder + "/" + e.hostName;
+        if (!platform::HasSjisForm(e.hostName)) {
+            error = "'" + hostPath + "': the name has no Shift-JIS form, so the game could not look it up; rename it";
+            return false;
+        }
         if (e.isDirectory) {
-            if (!Collect(path, prefix + e.name + "\\", files, error)) return false;
+            if (!Collect(hostPath, prefix + e.name + "\\", files, error)) return false;
             continue;
         }
         PackArchiveFile file;
         file.name = prefix + e.name;
-        if (!ReadWhole(path, file.data)) {
-            error = "cannot read '" + Shown(path) + "'";
+        if (!ReadWhole(platform::SystemPathFromHost(hostPath), file.data)) {
+            error = "cannot read '" + hostPath + "'";
             return false;
         }
         files.push_back(std::move(file));
@@ -162,7 +210,9 @@ int Create(const std::string& layoutText, const std::string& hostArchive, const 
         return Fail("unknown layout '" + layoutText + "' (1, 2 or 3)");
     std::vector<PackArchiveFile> files;
     std::string error;
-    if (!Collect(platform::SystemPathFromHost(hostDir), "", files, error)) return Fail(error);
+    std::string top = hostDir;
+    while (top.size() > 1 && top.back() == '/') top.pop_back();
+    if (!Collect(top, "", files, error)) return Fail(error);
     if (files.empty()) return Fail("no files in '" + hostDir + "'");
     std::vector<std::uint8_t> archive;
     if (!BuildPackArchive(layoutText[0] - '0', files, archive, error)) return Fail(Shown(error));
@@ -176,6 +226,10 @@ int Create(const std::string& layoutText, const std::string& hostArchive, const 
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h" || args[0] == "help")) {
+        std::fputs(kHelp, stdout);
+        return 0;
+    }
     if (args.size() == 2 && args[0] == "list") return List(args[1]);
     if (args.size() == 3 && args[0] == "extract") return Extract(args[1], args[2]);
     if (args.size() == 5 && args[0] == "create" && args[1] == "--layout") return Create(args[2], args[3], args[4]);
