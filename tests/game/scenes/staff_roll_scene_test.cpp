@@ -133,8 +133,9 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             // Held from the start: five steps a frame, leaving in the frame
             // the end is reached.
             hl::PressMouseButton(hl::MouseButton::Left, true);
+            // 120 steps at five a frame: the end on frame 24, left in it
+            // (the scene is gone once it returned).
             EXPECT_EQ(rig.RunToReturn(100), 24);
-            EXPECT_EQ(scene->GetScroll(), kRollScrollEnd);
             EXPECT_EQ(rig.Answer(), (Answer{30, seenBefore ? 31 : 27}));
             EXPECT_EQ(rig.harness.Routed(), seenBefore ? 31 : 27);
             EXPECT_EQ(rig.Vars().GetFlag(130), seenBefore ? 1 : 0);
