@@ -57,6 +57,69 @@ public:
     std::set<int> held;
 };
 
+// The scripted mouse and keys, the six window buttons and the mode stack
+// given to an engine, and one frame of a host scene over it.
+class ModeDriver {
+public:
+    static constexpr int kEscape = 0x01;
+    static constexpr int kControl = 0x1D;
+
+    explicit ModeDriver(CScenarioEngine& engine) : engine_(engine) {
+        mouse.Add(new PushedMouse);
+        mouse->SetGuardTime(0);
+        engine.SetMouse(mouse);
+        keyboard.Add(new ScriptedKeyboard);
+        keys.Add(new CVirtualKey);
+        keys->AddDevice(keyboard);
+        keys->AddDevice(0, 0, kEscape);
+        keys->AddDevice(11, 0, kControl);
+        engine.SetKey(keys);
+        if (!engine.buttons) engine.buttons.Add(new CButtonGroup);
+        engine.modeControl.Add(new CAdvModeControl);
+        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(&engine), true));
+        target->Resize(640, 480);
+    }
+
+    void Frame() {
+        mouse->Flush();
+        keys->Input();
+        engine_.MoveModes(&target);
+        engine_.InputModes();
+        engine_.DrawModes(&target);
+        // What the buttons' own update does at the start of the next frame.
+        for (int i = 0; i < 6; ++i) engine_.buttons->GetButton(i).GetGui().ResetEvents();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    void Start() {
+        Frame();
+        mouse->SetGuardTime(0);
+    }
+    void LeftClick() {
+        mouse->nextLeft = true;
+        Frame();
+    }
+    void RightClick() {
+        mouse->nextRight = true;
+        Frame();
+    }
+    void ClickButton(int i) {
+        CGUIButton& gui = engine_.buttons->GetButton(i).GetGui();
+        gui.SetFlags(0x01);
+        gui.OnBit1Click();
+    }
+    int Mode() { return engine_.modeControl->GetSceneNo(); }
+
+    CPlane target;
+    smart_ptr<PushedMouse> mouse;
+    smart_ptr<ScriptedKeyboard> keyboard;
+    smart_ptr<CVirtualKey> keys;
+
+private:
+    CScenarioEngine& engine_;
+};
+
 class ModeRig {
     // First made, last gone: the planes the modes make are bound to it.
     BoundScreen bound_;

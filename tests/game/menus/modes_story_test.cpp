@@ -1,0 +1,134 @@
+// The reading modes over a real engine on a scratch story of three pages:
+// the resume save the reading mode writes after each page (and the skip mode
+// does not), and rewinding through the pages read.
+
+#include <gtest/gtest.h>
+
+#include "game/menus/save_manager.h"
+#include "game/menus/save_slot_record.h"
+#include "tests/game/engine/state_engine_fixture.h"
+#include "tests/game/menus/mode_rig.h"
+
+namespace {
+
+class ModesOnAStory : public StateEngineFixture {
+protected:
+    void SetUp() override {
+        StateEngineFixture::SetUp();
+        driver = std::make_unique<ModeDriver>(*engine);
+        Vars().SetFlag126(27);
+        Vars().SetFlag2(0);
+        Vars().SetFlag(1, 3);  // whole messages at once
+        engine->historySwitch = true;
+    }
+    void TearDown() override { driver.reset(); }
+
+    // Reads on: a click once the page is shown.
+    void NextPage() {
+        driver->Frames(2);
+        driver->LeftClick();
+    }
+    smart_ptr<SaveSlotRecord> Resume() { return manager.ReadSlot(-1); }
+
+    BoundScreen bound;
+    std::unique_ptr<ModeDriver> driver;
+    CSaveManager manager;
+};
+
+TEST_F(ModesOnAStory, ReadingWritesTheResumeSlotAfterEachNewPage) {
+    StartStory(0);
+    driver->Start();
+    ASSERT_EQ(driver->Mode(), 0);
+    EXPECT_FALSE(manager.IsSlotUsed(Resume())) << "nothing is written before the first advance";
+
+    NextPage();
+    smart_ptr<SaveSlotRecord> first = Resume();
+    ASSERT_TRUE(manager.IsSlotUsed(first));
+    EXPECT_EQ(first->state.textPosition, TextPosition(*engine));
+    EXPECT_EQ(first->stateListA.size(), engine->stateHistory.size());
+
+    NextPage();
+    smart_ptr<SaveSlotRecord> second = Resume();
+    ASSERT_TRUE(manager.IsSlotUsed(second));
+    EXPECT_GT(second->state.textPosition, first->state.textPosition);
+    EXPECT_EQ(second->state.Name(), std::string_view(kStory));
+}
+
+TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
+    StartStory(0);
+    Vars().SetFlag2(2);
+    engine->skipFrames = 1;
+    driver->Start();
+    ASSERT_EQ(driver->Mode(), 2);
+    driver->Frames(3);
+    EXPECT_GT(engine->stateHistory.size(), 0u) << "the skip mode still records its pages";
+    EXPECT_FALSE(manager.IsSlotUsed(Resume()));
+}
+
+TEST_F(ModesOnAStory, RewindStepsBackAndALeftClickCutsTheHistoryToTheShownPage) {
+    StartStory(0);
+    driver->Start();
+    NextPage();
+    NextPage();
+    const std::size_t pages = engine->stateHistory.size();
+    ASSERT_GE(pages, 3u);
+    const int newest = TextPosition(*engine);
+
+    driver->ClickButton(3);
+    driver->Frames(2);
+    ASSERT_EQ(driver->Mode(), 12);
+    EXPECT_TRUE(engine->GetTextObject()->colorOverride) << "old pages show in the backlog colour";
+    driver->ClickButton(3);
+    driver->Frame();
+    const int oneBack = TextPosition(*engine);
+    EXPECT_LT(oneBack, newest);
+    driver->ClickButton(3);
+    driver->Frame();
+    EXPECT_LT(TextPosition(*engine), oneBack);
+
+    driver->mouse->SetGuardTime(0);
+    driver->LeftClick();
+    driver->Frame();
+    EXPECT_EQ(driver->Mode(), 0);
+    EXPECT_EQ(TextPosition(*engine), newest) << "the newest page is back";
+    // Two pages were stepped back: the pages after the one shown last leave
+    // the history, which then ends with the state of the page now on the
+    // screen, so a save made next restores this page.
+    EXPECT_EQ(engine->stateHistory.size(), pages - 1);
+    EXPECT_EQ(engine->stateHistory.back()->textPosition, newest);
+}
+
+TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
+    StartStory(0);
+    driver->Start();
+    NextPage();
+    NextPage();
+    const std::size_t pages = engine->stateHistory.size();
+    const int newest = TextPosition(*engine);
+    driver->ClickButton(3);
+    driver->Frames(2);
+    driver->ClickButton(3);
+    driver->Frame();
+    driver->mouse->SetGuardTime(0);
+    driver->keyboard->held = {ModeDriver::kEscape};
+    driver->Frame();
+    driver->keyboard->held.clear();
+    driver->Frame();
+    EXPECT_EQ(driver->Mode(), 0);
+    EXPECT_EQ(engine->stateHistory.size(), pages);
+    EXPECT_EQ(TextPosition(*engine), newest);
+}
+
+TEST_F(ModesOnAStory, RewindWithAnEmptyHistoryStartsFromTheShownPage) {
+    StartStory(1);
+    engine->stateHistory.clear();
+    Vars().SetFlag2(12);
+    driver->Start();
+    ASSERT_EQ(driver->Mode(), 12);
+    ASSERT_EQ(engine->stateHistory.size(), 1u);
+    driver->ClickButton(3);
+    driver->Frame();
+    EXPECT_EQ(engine->stateHistory.size(), 1u) << "one page: the rewind button only guards";
+}
+
+}  // namespace
