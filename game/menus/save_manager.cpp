@@ -104,6 +104,8 @@ smart_ptr<SaveSlotRecord> CSaveManager::MakeRecord(smart_ptr<CScenarioEngine> en
     if (!engine->stateHistory.empty()) shown = engine->stateHistory.back();
     if (!shown) shown = engine->CaptureState();
     record->state = *shown;
+    record->stateListA.reserve(engine->stateHistory.size());
+    record->stateListB.reserve(engine->choiceHistory.size());
     for (const smart_ptr<CScenarioState>& s : engine->stateHistory)
         if (s) record->stateListA.push_back(*s);
     for (const smart_ptr<CScenarioState>& s : engine->choiceHistory)

@@ -1,0 +1,151 @@
+// What the reading mode's resume save costs as the histories grow: the
+// engine's state history and choice history of 1, 100 and 1,000 pages each,
+// written to slot -1 through the save manager (record, serialisation,
+// new file, flush, rename, folder flush). The peer writes the very bytes
+// that save produced with plain POSIX calls and the same flushes, so the
+// ratio shows what the record and serialisation add to the disk work. Wall
+// time is what a frame feels; it is printed beside the CPU-time ratio.
+
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "frame/file.h"
+#include "game/engine/html_text.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
+#include "game/menus/save_manager.h"
+#include "game/shell/flag_table.h"
+#include "game/shell/game_data.h"
+#include "game/shell/game_vars.h"
+#include "platform/file_system.h"
+
+namespace {
+
+class QuietText : public CHtmlText {
+public:
+    void DrawGlyph(const CTextSource&, int, int, int) override {}
+    void PrepareSurface(int, int) override {}
+    int MeasureCharacter(const CTextSource&, int, int* width, int* height) override {
+        *width = 14, *height = 28;
+        return 0;
+    }
+};
+
+class Folder {
+public:
+    Folder() {
+        char pattern[] = "/tmp/morvel-bench-XXXXXX";
+        host = ::mkdtemp(pattern);
+        CFile::SetCurrentDir(platform::SystemPathFromHost(host));
+    }
+    ~Folder() { std::system(("rm -rf '" + host + "'").c_str()); }
+    std::string host;
+};
+
+Folder& TheFolder() {
+    static Folder folder;
+    return folder;
+}
+
+struct Story {
+    explicit Story(int pages) {
+        flags.Add(new CFlagTable);
+        vars.Add(new CVarTable);
+        data.SetFlagTable(flags);
+        data.SetVarTable(vars);
+        engine.Add(new CScenarioEngine);
+        engine->SetTextObject(smart_ptr<CHtmlText>(new QuietText, true));
+        engine->SetGameVars(smart_ptr<CGameVars>(new CGameVars(&data), true));
+        CScenarioState page;
+        page.SetName("./scenario/1-02.html");
+        page.popupCount = 4;
+        for (int i = 0; i < pages; ++i) {
+            page.textPosition = i * 120;
+            engine->stateHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(page), true));
+            engine->choiceHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(page), true));
+        }
+    }
+    CGameData data;
+    smart_ptr<CFlagTable> flags;
+    smart_ptr<CVarTable> vars;
+    smart_ptr<CScenarioEngine> engine;
+};
+
+void Ours(benchmark::State& state, int pages) {
+    TheFolder();
+    Story story(pages);
+    smart_ptr<CSaveManager> manager = GetSaveManager();
+    for (auto _ : state) {
+        if (!manager->SaveGame(-1, story.engine, false)) {
+            state.SkipWithError("the save failed");
+            break;
+        }
+    }
+    std::ifstream written(TheFolder().host + "/save/save-1.sav", std::ios::binary);
+    state.counters["bytes"] =
+        static_cast<double>(std::vector<char>(std::istreambuf_iterator<char>(written), {}).size());
+}
+
+// The same bytes written the plain way: new file, write, flush, rename,
+// folder flush.
+void Peer(benchmark::State& state, int pages) {
+    TheFolder();
+    {
+        Story story(pages);
+        GetSaveManager()->SaveGame(-1, story.engine, false);
+    }
+    const std::string folder = TheFolder().host + "/save";
+    std::ifstream in(folder + "/save-1.sav", std::ios::binary);
+    const std::vector<char> bytes(std::istreambuf_iterator<char>(in), {});
+    const std::string temp = folder + "/.peer-temp", target = folder + "/peer.sav";
+    for (auto _ : state) {
+        const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+            state.SkipWithError("the peer's write failed");
+            break;
+        }
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(temp.c_str(), target.c_str());
+        const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    const int sizes[] = {1, 100, 1000};
+    for (int pages : sizes) {
+        benchmark::RegisterBenchmark(("ours/" + std::to_string(pages)).c_str(),
+                                     [pages](benchmark::State& s) { Ours(s, pages); })
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("peer/" + std::to_string(pages)).c_str(),
+                                     [pages](benchmark::State& s) { Peer(s, pages); })
+            ->UseRealTime();
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    std::printf("\n%-12s %14s %14s %22s\n", "pages", "ours wall ms", "peer wall ms", "CPU ratio ours/peer");
+    for (int pages : sizes) {
+        const std::string ours = "ours/" + std::to_string(pages), peer = "peer/" + std::to_string(pages);
+        const auto ow = reporter.wall.find(ours + "/real_time"), pw = reporter.wall.find(peer + "/real_time");
+        const auto oc = reporter.cpu.find(ours + "/real_time"), pc = reporter.cpu.find(peer + "/real_time");
+        if (ow == reporter.wall.end() || pw == reporter.wall.end()) continue;
+        std::printf("%-12d %14.3f %14.3f %22.2f\n", pages, ow->second * 1e3, pw->second * 1e3,
+                    pc->second > 0 ? oc->second / pc->second : 0.0);
+    }
+    benchmark::Shutdown();
+    return 0;
+}
