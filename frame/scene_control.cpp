@@ -11,6 +11,15 @@ CSceneControl::~CSceneControl() {
     factory.Release();
 }
 
+void CSceneControl::DropAll() {
+    while (!stack.empty()) {
+        stack.back().Release();
+        stack.pop_back();
+    }
+    request = kNone;
+    requestedNo = -1;
+}
+
 void CSceneControl::JumpScene(int sceneNo) {
     request = kJump;
     requestedNo = sceneNo;

@@ -61,6 +61,9 @@ public:
     // At once: a waiting entry for the number; its object is made when a
     // return uncovers it.
     void PushScene(int sceneNo) override;
+    // At once: every entry is released, top first, without any of its
+    // scene's operations being called, and a pending request is dropped.
+    void DropAll();
 
     void OnDraw(CPlane* target) override;
     // Carries out pending requests, each followed by the top scene's OnMove,

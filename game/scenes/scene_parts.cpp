@@ -2,6 +2,7 @@
 
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
+#include "game/engine/scenario_engine.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_main.h"
 #include "game/shell/html_page_view.h"
@@ -15,21 +16,18 @@
 
 namespace scene_parts {
 
-CButtonGroup* ButtonRow(CPartGroup* group) {
-    return group ? dynamic_cast<CButtonGroup*>(group->messagePart.get()) : nullptr;
-}
-CPlaneLoaderEx* ButtonPictures(CPartGroup* group) { return group ? group->messageList.get() : nullptr; }
+CButtonGroup* ButtonRow(CPartGroup* group) { return group ? group->GetButtonList().get() : nullptr; }
+CPlaneLoaderEx* ButtonPictures(CPartGroup* group) { return group ? group->GetButtonPictures().get() : nullptr; }
 smart_ptr<CPlaneLoaderEx> SharedButtonPictures(CPartGroup* group) {
-    return group ? group->messageList : smart_ptr<CPlaneLoaderEx>();
+    return group ? group->GetButtonPictures() : smart_ptr<CPlaneLoaderEx>();
 }
-CPlaneLoaderEx* SystemBackgrounds(CPartGroup* group) { return group ? group->list3.get() : nullptr; }
-CPlaneLoaderEx* Backgrounds(CPartGroup* group) { return group ? group->layerList0.get() : nullptr; }
-CPartList* ScreenTitle(CPartGroup* group) {
-    return group ? dynamic_cast<CPartList*>(group->secondPart.get()) : nullptr;
-}
-CHtmlPageView* HelpText(CPartGroup* group) { return group ? group->pageView.get() : nullptr; }
-CSoundListPlayer* SoundEffects(CPartGroup* group) { return group ? group->soundListPlayer.get() : nullptr; }
-CSoundPlayer* Music(CPartGroup* group) { return group ? group->musicPlayer.get() : nullptr; }
+CPlaneLoaderEx* SystemBackgrounds(CPartGroup* group) { return group ? group->GetSystemBGList().get() : nullptr; }
+CPlaneLoaderEx* Backgrounds(CPartGroup* group) { return group ? group->GetBGList().get() : nullptr; }
+CPartList* ScreenTitle(CPartGroup* group) { return group ? group->GetScreenTitle().get() : nullptr; }
+CHtmlPageView* HelpText(CPartGroup* group) { return group ? group->GetTutorialText().get() : nullptr; }
+CSoundListPlayer* SoundEffects(CPartGroup* group) { return group ? group->GetSoundPlayer().get() : nullptr; }
+CSoundPlayer* Music(CPartGroup* group) { return group ? group->GetBgmPlayer().get() : nullptr; }
+CScenarioEngine* Engine(CPartGroup* group) { return group ? group->GetEngine().get() : nullptr; }
 
 CPlane Picture(CPlaneLoaderEx* list, int n) {
     if (!list || n < 0 || n >= list->GetCount()) return CPlane(smart_ptr<CSurface>());
@@ -71,27 +69,14 @@ void PreloadSound(CPartGroup* group, int n) {
     if (CSoundListPlayer* player = SoundEffects(group)) player->Load(n);
 }
 
-namespace {
-
-// The three drawn parts in their broadcast order; empty handles are left out.
-template <class F>
-void ForDrawnParts(CPartGroup* group, F f) {
-    if (!group) return;
-    CScreenPart* parts[] = {group->bandPart.get(), group->messagePart.get(), group->secondPart.get()};
-    for (CScreenPart* part : parts)
-        if (part) f(*part);
-}
-
-}  // namespace
-
 void SetAll(CPartGroup* group, bool visible) {
-    ForDrawnParts(group, [visible](CScreenPart& part) { part.SetVisible(visible); });
+    if (group) group->SetAll(visible);
 }
 void UpdateParts(CPartGroup* group, CPlane* target) {
-    ForDrawnParts(group, [target](CScreenPart& part) { part.Update(target); });
+    if (group) group->UpdateParts(target);
 }
 void DrawParts(CPartGroup* group, CPlane* target) {
-    ForDrawnParts(group, [target](CScreenPart& part) { part.Draw(target); });
+    if (group) group->DrawParts(target);
 }
 
 void SetScreenTitle(CPartGroup* group, int n) {

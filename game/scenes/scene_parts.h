@@ -15,6 +15,7 @@ class CMouse;
 class CPartGroup;
 class CPartList;
 class CPlaneLoaderEx;
+class CScenarioEngine;
 class CScene;
 class CSoundListPlayer;
 class CSoundPlayer;
@@ -31,6 +32,8 @@ CPartList* ScreenTitle(CPartGroup* group);
 CHtmlPageView* HelpText(CPartGroup* group);
 CSoundListPlayer* SoundEffects(CPartGroup* group);
 CSoundPlayer* Music(CPartGroup* group);
+// The scenario engine the startup scene built.
+CScenarioEngine* Engine(CPartGroup* group);
 
 // Picture n of a list; an empty plane without the list or outside it.
 CPlane Picture(CPlaneLoaderEx* list, int n);

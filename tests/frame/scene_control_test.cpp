@@ -130,6 +130,22 @@ TEST_F(SceneControlTest, CallKeepingTheCallerComesBackToTheSameObject) {
     EXPECT_EQ(control.GetSceneNo(), 1);
 }
 
+TEST_F(SceneControlTest, DropAllReleasesEveryEntryWithoutCallingItsScenes) {
+    control.JumpScene(1);
+    Move();
+    control.CallSceneFast(2);
+    Move();
+    control.PushScene(3);
+    control.JumpScene(4);
+    log.clear();
+    control.DropAll();
+    EXPECT_EQ(log, (Log{"delete 2", "delete 1"})) << "top first, nothing but the release";
+    EXPECT_TRUE(control.IsEnd());
+    EXPECT_TRUE(Move().empty()) << "the pending jump went with them";
+    control.JumpScene(5);
+    EXPECT_EQ(Move(), (Log{"new 5", "init 5", "move 5"}));
+}
+
 TEST_F(SceneControlTest, PlainCallReleasesTheCallerAndReturnRecreatesIt) {
     control.JumpScene(1);
     Move();
