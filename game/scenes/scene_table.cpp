@@ -21,6 +21,7 @@
 #include "game/scenes/settings_scene.h"
 #include "game/scenes/staff_roll_scene.h"
 #include "game/scenes/talk_test_scene.h"
+#include "game/scenes/title_scene.h"
 #include "game/scenes/warning_scene.h"
 #include "game/shell/scene_factory.h"
 
@@ -30,6 +31,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CTitleLogoScene::kSceneNo, [] { return new CTitleLogoScene; });
     CSceneFactory::Register(CWarningScene::kSceneNo, [] { return new CWarningScene; });
     CSceneFactory::Register(COpeningDemoScene::kSceneNo, [] { return new COpeningDemoScene; });
+    CSceneFactory::Register(CTitleScene::kSceneNo, [] { return new CTitleScene; });
     CSceneFactory::Register(CGameStartScene::kSceneNo, [] { return new CGameStartScene; });
     CSceneFactory::Register(CMemorySelectScene::kSceneNo, [] { return new CMemorySelectScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });

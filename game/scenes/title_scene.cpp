@@ -1,0 +1,159 @@
+#include "game/scenes/title_scene.h"
+
+#include "game/scenes/completion_counters.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_blt.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/screen_snapshot.h"
+#include "game/scenes/single_button.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+#include "graphics/surface.h"
+
+const TitleMenuRow TitleMenuTable[6] = {
+    {64, 352, 100, 6},  {240, 352, 104, 27}, {416, 352, 108, 25},
+    {64, 392, 112, 7},  {240, 392, 116, 8},  {416, 392, 120, 26},
+};
+
+namespace {
+
+constexpr const char* kLogoFile = "./interface/title/title_rogo.voz";
+constexpr const char* kNoticeFile = "./interface/title/hyouki.bmp";
+constexpr const char* kBackgroundFile = "./res/bg/b_06m.bmp";
+constexpr int kContinueRow = 1;
+constexpr int kButtonsDrawnInFadeOut = 30;
+
+CPlane LoadPlane(const char* file) {
+    CPlane plane;
+    if (!plane.IsNull()) plane->Load(file);
+    return plane;
+}
+
+}  // namespace
+
+bool CTitleScene::Continue() {
+    // The resume slot cannot be read until the save data lands in this
+    // build: the row stays disabled and continue never loads.
+    return false;
+}
+
+void CTitleScene::OnInit() {
+    TakeCreationMessage();
+    m_state = kStart;
+    m_frame = 0;
+    m_snapshotPending = true;
+    m_planes[0] = LoadPlane(kLogoFile);
+    m_planes[1] = LoadPlane(kNoticeFile);
+    m_planes[2] = LoadPlane(kBackgroundFile);
+    CPlane& composition = m_planes[2];
+    if (!composition.IsNull() && composition->GetSurfaceInfo()) {
+        composition->FadeEffect(128, nullptr);
+        if (!m_planes[0].IsNull() && m_planes[0]->GetSurfaceInfo()) composition->BltAuto(m_planes[0].get(), 118, 12);
+        BltMode1(&composition, m_planes[1], 488, 448);
+    }
+
+    bool enabled[6] = {true, false, true, false, false, true};
+    enabled[kContinueRow] = false;
+    if (gameVars) {
+        const CGameVars& vars = *gameVars;
+        enabled[3] = CountHeroineEndingsSeen(vars) != 0;
+        enabled[4] = CountCGsSeen(vars) != 0 || CountRecollectionsSeen(vars) != 0 || CountMarksSet(vars) != 0 ||
+                     CountHeroineEndingsSeen(vars) != 0;
+    }
+    for (int i = 0; i < 6; ++i) {
+        const TitleMenuRow& row = TitleMenuTable[i];
+        SetUpSingleButton(m_buttons[i], scene_parts::SharedButtonPictures(partGroup), row.picture, row.x, row.y,
+                          scene_parts::Mouse(*this), enabled[i] ? 1 : 0);
+    }
+    scene_parts::StopMusic(partGroup);
+    if (partGroup) partGroup->ResetAll();
+    if (gameVars) {
+        gameVars->SetFlag126(kSceneNo);
+        gameVars->SetFlag2(0);
+    }
+    scene_parts::PreloadSound(partGroup, 1);
+    scene_parts::PreloadSound(partGroup, 2);
+}
+
+void CTitleScene::OnMove(CPlane* target) {
+    ++m_frame;
+    for (int i = 0; i < 6; ++i) m_buttons[i].Update(target);
+    if (m_state == kStart) {
+        m_level = 255;
+        m_frame = 0;
+        m_state = kFadeIn;
+    }
+    switch (m_state) {
+        case kFadeIn:
+            m_level = m_frame * 255 / kFadeFrames;
+            if (m_frame > kFadeFrames) {
+                m_frame = 0;
+                m_state = kMenu;
+            }
+            break;
+        case kMenu:
+            m_level = 255;
+            for (int i = 0; i < 6; ++i) {
+                const CButtonList& button = m_buttons[i];
+                if (IsEntered(button) && button.GetState() != 0) scene_parts::PlaySound(partGroup, 1);
+                if (IsChosen(button)) {
+                    scene_parts::PlaySound(partGroup, 2);
+                    m_selected = i;
+                    m_frame = 0;
+                    m_state = kFadeOut;
+                    const int target = TitleMenuTable[i].target;
+                    if (target == 25 || target == 26) m_state = kAnswer;
+                    break;
+                }
+            }
+            break;
+        case kFadeOut:
+            m_level = 255 - m_frame * 255 / kFadeFrames;
+            if (m_frame > kFadeFrames) {
+                m_frame = 0;
+                m_state = kAnswer;
+            }
+            break;
+        case kAnswer:
+            m_level = 255;
+            if (m_selected == kContinueRow && !Continue()) {
+                // A resume slot that does not load keeps the player on the
+                // title, with the row disabled, instead of an empty story.
+                m_buttons[kContinueRow].SetState(0);
+                AnswerAndReturn(*this, {kSceneNo, kSceneNo});
+                break;
+            }
+            AnswerAndReturn(*this, {kSceneNo, TitleMenuTable[m_selected].target});
+            if (m_selected == kContinueRow && gameVars) gameVars->SetFlag(130, 0);
+            break;
+        default:
+            break;
+    }
+}
+
+void CTitleScene::DrawButtons(CPlane* target) {
+    for (int i = 0; i < 6; ++i) m_buttons[i].Draw(target);
+    if (gameVars && gameVars->GetFlag(3) == 1 && gameVars->GetFlag(4) == 1) m_buttons[6].Draw(target);
+}
+
+void CTitleScene::OnDraw(CPlane* target) {
+    switch (m_state) {
+        case kFadeIn:
+            BltMode13(target, m_planes[2], 0, 0, m_level);
+            break;
+        case kMenu:
+            BltMode0(target, m_planes[2], 0, 0);
+            DrawButtons(target);
+            if (m_snapshotPending) {
+                KeepScreenSnapshot(*this, target);
+                m_snapshotPending = false;
+            }
+            break;
+        case kFadeOut:
+            BltMode13(target, m_planes[2], 0, 0, m_level);
+            if (m_frame < kButtonsDrawnInFadeOut) DrawButtons(target);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,166 @@
+// The title: the rows that work by what the player has seen, the fade in,
+// the choice with its fade-out (or none for settings and quit), the answer
+// and where it leads, the snapshot the first menu frame leaves.
+
+#include <gtest/gtest.h>
+
+#include "game/scenes/title_scene.h"
+#include "game/shell/game_system.h"
+#include "game/shell/sound_player.h"
+#include "tests/game/scenes/story_parts_rig.h"
+
+namespace {
+
+namespace hl = platform::headless;
+
+constexpr std::uint32_t kTitleBackground = 0xC08040;
+
+class TitleRig : public StoryPartsRig {
+public:
+    explicit TitleRig(BodyFrame& frame) : StoryPartsRig(frame) {
+        const Bytes bg = MakeBmp(640, 480, std::vector<std::uint32_t>(640 * 480, kTitleBackground));
+        folder.Put("res/bg/b_06m.bmp", std::string(bg.begin(), bg.end()));
+    }
+    CTitleScene* Start() {
+        hl::MoveMouse(5, 5);
+        return scene = harness.Start<CTitleScene>(CTitleScene::kSceneNo);
+    }
+    std::vector<int> States() const {
+        std::vector<int> out;
+        for (int i = 0; i < 6; ++i) out.push_back(scene->GetButton(i).GetState());
+        return out;
+    }
+    // Frames until the menu takes input.
+    void ToMenu() {
+        while (scene->GetState() != 2) Frames(1);
+    }
+    void Press(int row) {
+        hl::MoveMouse(TitleMenuTable[row].x + 32, TitleMenuTable[row].y + 12);
+        Frames(1);
+        hl::PressMouseButton(hl::MouseButton::Left, true);
+        Frames(1);
+        hl::PressMouseButton(hl::MouseButton::Left, false);
+    }
+    CTitleScene* scene = nullptr;
+};
+
+TEST(TitleScene, RowsFollowWhatWasSeen) {
+    struct Case {
+        const char* what;
+        std::vector<int> flags;
+        std::vector<int> states;
+    };
+    const Case cases[] = {
+        {"nothing seen", {}, {1, 0, 1, 0, 0, 1}},
+        {"the default music mark", {1000}, {1, 0, 1, 0, 1, 1}},
+        {"a CG", {1250}, {1, 0, 1, 0, 1, 1}},
+        {"a recollection", {1640}, {1, 0, 1, 0, 1, 1}},
+        {"heroine 2's ending", {1505}, {1, 0, 1, 1, 1, 1}},
+        {"an ending that is no heroine's", {1501}, {1, 0, 1, 0, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        RunOnAppThread([&c](BodyFrame& frame) {
+            TitleRig rig(frame);
+            for (int flag : c.flags) rig.Vars().SetFlag(flag, 1);
+            rig.Start();
+            EXPECT_EQ(rig.States(), c.states) << c.what;
+        });
+    }
+}
+
+TEST(TitleScene, EntryMarksTheSceneStopsTheMusicAndPreloads) {
+    RunOnAppThread([](BodyFrame& frame) {
+        TitleRig rig(frame);
+        rig.music->Play(3);
+        rig.Vars().SetFlag(2, 9);
+        rig.Start();
+        EXPECT_EQ(rig.music->GetCurrent(), -1);
+        EXPECT_EQ(rig.Vars().GetFlag(126), 5);
+        EXPECT_EQ(rig.Vars().GetFlag(2), 0);
+    });
+}
+
+TEST(TitleScene, FadeInThenTheMenuAndItsSnapshot) {
+    RunOnAppThread([](BodyFrame& frame) {
+        TitleRig rig(frame);
+        auto* scene = rig.Start();
+        rig.Frames(1);
+        EXPECT_EQ(scene->GetState(), 1);
+        EXPECT_EQ(scene->GetLevel(), 0);
+        rig.Frames(60);
+        EXPECT_EQ(scene->GetState(), 1);
+        EXPECT_EQ(scene->GetLevel(), 255);
+        EXPECT_FALSE(rig.harness.GameMain().GetGameSystem()->GetAt(1)) << "no snapshot during the fade";
+        rig.Frames(1);
+        EXPECT_EQ(scene->GetState(), 2) << "the menu from frame 62";
+        // The background dimmed to half, with the buttons over it.
+        const std::uint32_t dimmed = rig.Pixel(20, 20);
+        EXPECT_LT(dimmed >> 16 & 0xFF, 0xC0u);
+        EXPECT_GT(dimmed >> 16 & 0xFF, 0x40u);
+        EXPECT_EQ(rig.Pixel(70, 360), kButtonColour);
+        smart_ptr<CSurface> snapshot = rig.harness.GameMain().GetGameSystem()->GetAt(1);
+        ASSERT_TRUE(snapshot);
+        std::uint32_t pixel = 0;
+        snapshot->GetSurfaceInfo()->ReadPixel(70, 360, &pixel);
+        EXPECT_EQ(pixel & 0xFFFFFF, kButtonColour);
+    });
+}
+
+TEST(TitleScene, StartFadesOutThenAnswers) {
+    RunOnAppThread([](BodyFrame& frame) {
+        TitleRig rig(frame);
+        auto* scene = rig.Start();
+        rig.ToMenu();
+        rig.ForgetSounds();
+        rig.Press(0);
+        EXPECT_EQ(scene->GetState(), 3);
+        EXPECT_TRUE(rig.Armed(2));
+        // Buttons drawn in the first 30 frames of the fade-out only.
+        rig.Frames(28);
+        EXPECT_EQ(rig.Pixel(70, 360), kButtonColour);
+        rig.Frames(2);
+        EXPECT_NE(rig.Pixel(70, 360), kButtonColour);
+        rig.Frames(30);
+        EXPECT_EQ(scene->GetState(), 3);
+        rig.Frames(1);
+        EXPECT_EQ(scene->GetState(), 4);
+        rig.Frames(1);
+        EXPECT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{5, 6}));
+        EXPECT_EQ(rig.harness.Routed(), 6);
+    });
+}
+
+TEST(TitleScene, SettingsAndQuitAnswerInTheNextFrame) {
+    for (int row : {2, 5}) {
+        RunOnAppThread([row](BodyFrame& frame) {
+            TitleRig rig(frame);
+            auto* scene = rig.Start();
+            rig.ToMenu();
+            rig.Press(row);
+            EXPECT_EQ(scene->GetState(), 4);
+            rig.Frames(1);
+            EXPECT_TRUE(rig.Returned());
+            EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{5, TitleMenuTable[row].target}));
+            EXPECT_EQ(rig.harness.Routed(), TitleMenuTable[row].target);
+        });
+    }
+}
+
+TEST(TitleScene, DisabledRowsAndClicksDuringTheFadeDoNothing) {
+    RunOnAppThread([](BodyFrame& frame) {
+        TitleRig rig(frame);
+        auto* scene = rig.Start();
+        rig.Press(0);  // during the fade-in
+        EXPECT_EQ(scene->GetState(), 1);
+        rig.ToMenu();
+        rig.ForgetSounds();
+        for (int row : {1, 3}) {
+            rig.Press(row);
+            EXPECT_EQ(scene->GetState(), 2) << row;
+        }
+        EXPECT_TRUE(rig.ArmedList().empty());
+    });
+}
+
+}  // namespace
