@@ -96,6 +96,12 @@ public:
         Frame();
         mouse->SetGuardTime(0);
     }
+    // Only the move step (the modes' own timers), after the input devices.
+    void Move() {
+        mouse->Flush();
+        keys->Input();
+        engine_.MoveModes(&target);
+    }
     void LeftClick() {
         mouse->nextLeft = true;
         Frame();
@@ -120,39 +126,27 @@ private:
     CScenarioEngine& engine_;
 };
 
-class ModeRig {
+struct BoundScreenFirst {
     // First made, last gone: the planes the modes make are bound to it.
-    BoundScreen bound_;
+    BoundScreen bound;
+};
+struct OwnEngine {
+    CScenarioEngine engine;
+};
 
+// An engine of its own with game variables over real tables and a text
+// object that lays messages out by rule, driven as ModeDriver does.
+class ModeRig : private BoundScreenFirst, public OwnEngine, public ModeDriver {
 public:
-    static constexpr int kEscape = 0x01;
-    static constexpr int kControl = 0x1D;
-
-    ModeRig() {
+    ModeRig() : ModeDriver(engine) {
         flags_.Add(new CFlagTable);
         vars_.Add(new CVarTable);
         data_.SetFlagTable(flags_);
         data_.SetVarTable(vars_);
         vars.Add(new CGameVars(&data_));
         engine.SetGameVars(vars);
-
-        mouse.Add(new PushedMouse);
-        mouse->SetGuardTime(0);
-        engine.SetMouse(mouse);
-        keyboard.Add(new ScriptedKeyboard);
-        keys.Add(new CVirtualKey);
-        keys->AddDevice(keyboard);
-        keys->AddDevice(0, 0, kEscape);
-        keys->AddDevice(11, 0, kControl);
-        engine.SetKey(keys);
-
         text.Add(new RecordingText);
         engine.SetTextObject(text);
-        engine.buttons.Add(new CButtonGroup);
-
-        engine.modeControl.Add(new CAdvModeControl);
-        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(&engine), true));
-        target->Resize(640, 480);
     }
 
     // Lays a message of n glyphs out as the current one.
@@ -165,55 +159,8 @@ public:
         engine.reveal.Reset();
     }
 
-    // One frame as the host scene runs it: input devices, move, input, draw.
-    void Frame() {
-        mouse->Flush();
-        keys->Input();
-        engine.MoveModes(&target);
-        engine.InputModes();
-        engine.DrawModes(&target);
-        // What the buttons' own update does at the start of the next frame.
-        for (int i = 0; i < 6; ++i) engine.buttons->GetButton(i).GetGui().ResetEvents();
-    }
-    // The first frame picks the base mode and guards the mouse; the tests
-    // click right after it.
-    void Start() {
-        Frame();
-        mouse->SetGuardTime(0);
-    }
-    // Only the move step (the modes' own timers), after the input devices.
-    void Move() {
-        mouse->Flush();
-        keys->Input();
-        engine.MoveModes(&target);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) Frame();
-    }
-    void LeftClick() {
-        mouse->nextLeft = true;
-        Frame();
-    }
-    // Button i of the window reports a click in the next input step.
-    void ClickButton(int i) {
-        CGUIButton& gui = engine.buttons->GetButton(i).GetGui();
-        gui.SetFlags(0x01);
-        gui.OnBit1Click();
-    }
-    int Mode() { return engine.modeControl->GetSceneNo(); }
-    // Starts the stack in mode n (carried out in the next frame).
-    void Enter(int n) {
-        engine.modeControl->JumpScene(n);
-        Frame();
-    }
-
-    CPlane target;
     smart_ptr<CGameVars> vars;
-    smart_ptr<PushedMouse> mouse;
-    smart_ptr<ScriptedKeyboard> keyboard;
-    smart_ptr<CVirtualKey> keys;
     smart_ptr<RecordingText> text;
-    CScenarioEngine engine;
 
 private:
     CGameData data_;

@@ -112,7 +112,7 @@ TEST_F(ReadingModesTest, WindowButtonsAndFunctionKeysOpenTheirModes) {
 TEST_F(ReadingModesTest, EscapeOpensTheMenuWithItsGuardTime) {
     rig.SetMessage(3);
     rig.Start();
-    rig.keyboard->held = {ModeRig::kEscape};
+    rig.keyboard->held = {ModeDriver::kEscape};
     rig.Frame();
     rig.keyboard->held.clear();
     EXPECT_TRUE(rig.mouse->IsGuard());
@@ -136,7 +136,7 @@ TEST_F(ReadingModesTest, ControlHeldShowsAndAdvancesEveryOtherFrame) {
     rig.vars->SetFlag(1, 2);
     rig.SetMessage(40);
     rig.Start();
-    rig.keyboard->held = {ModeRig::kControl};
+    rig.keyboard->held = {ModeDriver::kControl};
     rig.Frame();
     EXPECT_EQ(rig.engine.reveal.current, CScenarioEngine::kRevealAll);
     EXPECT_FALSE(rig.engine.stopped);
@@ -300,7 +300,7 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
     EXPECT_FALSE(mode->IsFading());
     // Input is read once the scene is frozen: Esc opens the menu with a
     // guard of five frames.
-    rig.keyboard->held = {ModeRig::kEscape};
+    rig.keyboard->held = {ModeDriver::kEscape};
     rig.Frame();
     rig.keyboard->held.clear();
     EXPECT_TRUE(rig.mouse->IsGuard());
