@@ -1,5 +1,6 @@
 #include "game/scenes/game_start_scene.h"
 
+#include "game/menus/save_manager.h"
 #include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
@@ -54,6 +55,7 @@ void CGameStartScene::OnMove(CPlane* target) {
             } else {
                 // The first start ever begins a new game on the spot.
                 if (gameVars) gameVars->InitGameVars();
+                GetSaveManager()->Clear();
                 AnswerAndReturn(*this, {kSceneNo, 23});
             }
             break;

@@ -1,5 +1,7 @@
 #include "game/scenes/title_scene.h"
 
+#include "game/engine/scenario_engine.h"
+#include "game/menus/save_manager.h"
 #include "game/scenes/completion_counters.h"
 #include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
@@ -32,9 +34,8 @@ CPlane LoadPlane(const char* file) {
 }  // namespace
 
 bool CTitleScene::Continue() {
-    // The resume slot cannot be read until the save data lands in this
-    // build: the row stays disabled and continue never loads.
-    return false;
+    smart_ptr<CScenarioEngine> engine = partGroup ? partGroup->GetEngine() : smart_ptr<CScenarioEngine>();
+    return engine && GetSaveManager()->LoadGame(-1, engine);
 }
 
 void CTitleScene::OnInit() {
@@ -53,7 +54,8 @@ void CTitleScene::OnInit() {
     }
 
     bool enabled[6] = {true, false, true, false, false, true};
-    enabled[kContinueRow] = false;
+    smart_ptr<CSaveManager> saves = GetSaveManager();
+    enabled[kContinueRow] = saves->IsSlotUsed(saves->ReadSlot(-1));
     if (gameVars) {
         const CGameVars& vars = *gameVars;
         enabled[3] = CountHeroineEndingsSeen(vars) != 0;

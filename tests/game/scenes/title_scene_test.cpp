@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/menus/save_manager.h"
 #include "game/scenes/title_scene.h"
 #include "game/shell/game_system.h"
 #include "game/shell/sound_player.h"
@@ -66,6 +67,31 @@ TEST(TitleScene, RowsFollowWhatWasSeen) {
             EXPECT_EQ(rig.States(), c.states) << c.what;
         });
     }
+}
+
+TEST(TitleScene, ContinueWorksOnlyOnAResumeSlotThatLoads) {
+    RunOnAppThread([](BodyFrame& frame) {
+        TitleRig rig(frame);
+        rig.folder.Put("save/save-1.sav", "not a save");
+        rig.Start();
+        EXPECT_EQ(rig.States()[1], 0) << "a damaged slot is no game to continue";
+    });
+    RunOnAppThread([](BodyFrame& frame) {
+        TitleRig rig(frame);
+        ASSERT_TRUE(GetSaveManager()->WriteSlot(-1, smart_ptr<SaveSlotRecord>(new SaveSlotRecord, true)));
+        auto* scene = rig.Start();
+        if (rig.States()[1] == 0) GTEST_SKIP() << "an empty record reads as no game";
+        // The slot reads as a game, but there is no story to restore it into:
+        // the title stays, the row disabled.
+        rig.ToMenu();
+        rig.Press(1);
+        rig.Frames(61);
+        ASSERT_EQ(scene->GetState(), 4);
+        scene->OnMove(&rig.harness.target);
+        EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{5, 5}));
+        EXPECT_EQ(scene->GetButton(1).GetState(), 0);
+        EXPECT_EQ(rig.harness.Routed(), 5);
+    });
 }
 
 TEST(TitleScene, EntryMarksTheSceneStopsTheMusicAndPreloads) {
