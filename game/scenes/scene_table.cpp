@@ -15,6 +15,7 @@
 #include "game/scenes/memory_select_scene.h"
 #include "game/scenes/music_room_scene.h"
 #include "game/scenes/opening_demo_scene.h"
+#include "game/scenes/playback_scenes.h"
 #include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
 #include "game/scenes/scene_test_menu_scene.h"
@@ -41,6 +42,8 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });
     CSceneFactory::Register(CManzaiScene::kSceneNo, [] { return new CManzaiScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
+    CSceneFactory::Register(CRecollectionScene::kSceneNo, [] { return new CRecollectionScene; });
+    CSceneFactory::Register(CAlbumScene::kSceneNo, [] { return new CAlbumScene; });
     CSceneFactory::Register(CMusicRoomScene::kSceneNo, [] { return new CMusicRoomScene; });
     CSceneFactory::Register(CFilmEnterScene::kSceneNo, [] { return new CFilmEnterScene; });
     CSceneFactory::Register(CSettingsScene::kSceneNo, [] { return new CSettingsScene; });

@@ -23,8 +23,6 @@ using Answer = std::vector<std::int32_t>;
 class PlaybackRig : public ExtrasRig {
 public:
     explicit PlaybackRig(BodyFrame& frame) : ExtrasRig(frame), engine(new CScenarioEngine, true) {
-        CSceneFactory::Register(CRecollectionScene::kSceneNo, [] { return new CRecollectionScene; });
-        CSceneFactory::Register(CAlbumScene::kSceneNo, [] { return new CAlbumScene; });
         engine->SetTextObject(smart_ptr<CHtmlText>(new CScenarioTextPlane, true));
         engine->SetGameVars(harness.data.GetGameVars());
         engine->modeControl.Add(new CAdvModeControl);
@@ -107,6 +105,24 @@ TEST(PlaybackScenes, AFlagThatNamesNoEntryStartsNothingAndGoesBack) {
             EXPECT_TRUE(rig.Returned());
         });
     }
+}
+
+TEST(PlaybackScenes, LeavingTheReplayModeTakesTheSceneBackToItsSelectScreen) {
+    RunOnAppThread([](BodyFrame& frame) {
+        PlaybackRig rig(frame);
+        rig.engine->SetMouse(rig.harness.GameMain().GetMouse());
+        rig.engine->SetKey(rig.harness.GameMain().GetKeyInput());
+        rig.Vars().SetFlag(133, 13);
+        rig.Start<CRecollectionScene>();
+        rig.Frames(3);
+        ASSERT_NE(rig.engine->modeControl->GetMode().get(), nullptr) << "the replay mode runs";
+        EXPECT_FALSE(rig.Returned());
+        rig.Escape();  // the replay mode's cancel stops the engine
+        rig.Frames(1);
+        ASSERT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Vars().GetFlag(122), 1);
+        EXPECT_EQ(rig.Answer(), (Answer{21, 15}));
+    });
 }
 
 }  // namespace
