@@ -16,9 +16,9 @@
 
 namespace {
 
-// The heroines' voice-file prefixes, heroine 0 to 4; system flag 109 + row
-// switches her voice. No prefix begins another.
-constexpr const char* kHeroinePrefixes[] = {"ha_", "hb_", "hc_", "hd_", "he_"};
+// The heroines' voice-file prefixes, heroine 0 to 4 (fixed with the voice
+// data); system flag 109 + row switches her voice. No prefix begins another.
+constexpr const char* kHeroinePrefixes[] = {"ha_", "ka_", "mi_", "na_", "sa_"};
 constexpr int kFirstHeroineFlag = 109;
 constexpr int kVoicesOffFlag = 139;
 constexpr int kVoiceVolumeFlag = 105;

@@ -35,6 +35,10 @@ constexpr ListDeclaration kLists[] = {
     {"cfg/tutorial_list.txt", "説明文", "－"},
 };
 
+// Picture bases of the three window marks in the button list (four looks
+// each), matching "#mes_buttonX", "#mes_buttonB" and "#mes_buttonP" below.
+constexpr int kMarkBase = 400;
+
 // A background: a vertical gradient between two colours with a band of
 // lighter squares, so a picture on screen is told apart at a glance.
 demo::Bytes MakeBackground(std::uint32_t top, std::uint32_t bottom) {
@@ -78,31 +82,87 @@ MORVEL_DEMO_CONTENT(layout) {
     content.List("cfg/se_list.txt").Set(1, "snd\\se\\se_select.wav\t選択", "layout");
     content.List("cfg/bgm_list.txt").Set(0, "snd\\bgm\\bgm_title.wav\tタイトル", "layout");
 
+    // The message window: one panel behind the text, the next-page mark, and
+    // the three window marks (close, backlog, auto) in the button list.
+    demo::Canvas window(620, 104);
+    window.Fill(0, 0, 620, 104, 0x182030);
+    window.Frame(0, 0, 620, 104, 0x8090C0, 2);
+    content.Add(Road::Packed, "interface/mes_window.bmp", window.Bmp());
+    for (int frame = 0; frame < 4; ++frame) {
+        // Pure green is the list's colour key: the mark's background.
+        demo::Canvas mark(16, 16);
+        mark.Fill(0, 0, 16, 16, 0x00FF00);
+        mark.Fill(4, 2 + frame, 8, 8, 0xF0F0F0);
+        const std::string path = "interface/mesnext_" + std::to_string(frame) + ".bmp";
+        content.Add(Road::Packed, path, mark.Bmp());
+        content.List("cfg/mesnext_list.txt").Set(frame, "interface\\mesnext_" + std::to_string(frame) + ".bmp", "layout");
+    }
+    const struct {
+        int base;
+        const char* label;
+    } marks[] = {{kMarkBase, "X"}, {kMarkBase + 4, "B"}, {kMarkBase + 8, "A"}};
+    for (const auto& mark : marks) {
+        for (int look = 0; look < 4; ++look) {
+            const std::string path = "interface/mark_" + std::string(mark.label) + std::to_string(look) + ".bmp";
+            content.Add(Road::Packed, path,
+                        demo::LabelledBox(24, 24, look % 2 ? 0x405080 : 0x283858, 0xF0F0F0, mark.label).Bmp());
+            content.List("cfg/button_list.txt")
+                .Set(mark.base + look, "interface\\mark_" + std::string(mark.label) + std::to_string(look) + ".bmp",
+                     "layout");
+        }
+    }
+    // Every list the scenes and modes read holds at least these entries
+    // (their pictures come with the areas that show them).
+    content.List("cfg/chara_list.txt").Reserve(3);
+    content.List("cfg/face_list.txt").Reserve(3);
+    content.List("cfg/name_list.txt").Reserve(3);
+    content.List("cfg/popupname_list.txt").Reserve(3);
+    content.List("cfg/selectbutton_list.txt").Reserve(4);
+    content.List("cfg/popupimage_list.txt").Reserve(2);
+    content.List("cfg/popuptext_list.txt").Reserve(2);
+    content.List("cfg/screentitle_list.txt").Reserve(16);
+    content.List("cfg/button_list.txt").Reserve(kMarkBase + 12);
+
     content.Add(Road::Loose, "cfg/layout_define.txt",
                 demo::MakeText({
                     "// デモ用のレイアウト定義",
                     "#mes_width 560",
-                    "#mes_xy 40, 360",
+                    "#mes_xy 40, 380",
                     "#mes_fontsize 22",
-                    "#mes_space 0",
+                    "#mes_space 4",
                     "#mes_Height 4",
-                    "#NamePlate 40, 320",
+                    "#mes_parts 10, 370, \"interface\\mes_window.bmp\"",
+                    "#ProhibitString \"、。，．・？！」』）ー\"",
+                    "#NamePlate 40, 340",
+                    "#FaceMark 560, 300",
                     "#SkipFrame 1",
                     "#AutoPlayFrame 90",
-                    "#HighMessageSpeed 1",
+                    // Characters revealed a frame: high reveals faster than
+                    // low, and the special speed shows a message at once.
+                    "#HighMessageSpeed 4",
                     "#NormalMessageSpeed 2",
-                    "#LowMessageSpeed 4",
-                    "#SpecialMessageSpeed 0",
+                    "#LowMessageSpeed -2",
+                    "#SpecialMessageSpeed 1073741823",
                     "#BG_DEFINE cfg/bg_list.txt",
                     "#SE_DEFINE cfg/se_list.txt",
                     "#BGM_DEFINE cfg/bgm_list.txt",
                     "#SC_DEFINE cfg/chara_list.txt",
                     "#FACE_DEFINE cfg/face_list.txt",
                     "#NAME_DEFINE cfg/name_list.txt",
+                    "#BUTTON_DEFINE cfg/button_list.txt",
                     "#SELECTBUTTON_DEFINE cfg/selectbutton_list.txt",
                     "#POPUPIMAGE_DEFINE cfg/popupimage_list.txt",
                     "#POPUPTEXT_DEFINE cfg/popuptext_list.txt",
                     "#POPUPNAME_DEFINE cfg/popupname_list.txt",
+                    "#MESNEXT_DEFINE cfg/mesnext_list.txt",
+                    "#SCREENTITLE_DEFINE cfg/screentitle_list.txt",
+                    "#SYSTEMBG_DEFINE cfg/systembg_list.txt",
+                    "#TUTORIAL_TEXT_DEFINE cfg/tutorial_list.txt",
+                    "#screentitle_xy 20, 12",
+                    "#mes_buttonX 540, 446, 400",
+                    "#mes_buttonB 568, 446, 404",
+                    "#mes_buttonP 596, 446, 408",
+                    "#mes_next 604, 420, 6",
                     "#backlog_color \"#8080FF\"",
                     "#start_scene \"scenario/demo_start.html\"",
                 }));
