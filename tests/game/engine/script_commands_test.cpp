@@ -452,6 +452,8 @@ TEST(ScriptCommandsTest, TheVoicePlaysOnlyInTheReadingModes) {
         F f;
         f.engine.SetSoundFactory(smart_ptr<CSoundFactoryBase>(new LoggingFactory(&voiceLog), true));
         f.vars->SetFlag(2, mode);
+        // "ka_" is heroine 1's prefix: her voice is on, as the settings start it.
+        f.vars->SetFlag(110, 1);
         f.Run("<VOICE ka_0002 />a<HR>");
         const bool reading = mode == 0 || mode == 1 || mode == 9 || mode == 13;
         EXPECT_EQ(voiceLog.find("ka_0002p") != std::string::npos, reading) << voiceLog;
