@@ -18,6 +18,7 @@
 #include "game/scenes/playback_scenes.h"
 #include "game/scenes/recollection_select_scene.h"
 #include "game/scenes/sample_scene.h"
+#include "game/scenes/scenario_start_scene.h"
 #include "game/scenes/scene_test_menu_scene.h"
 #include "game/scenes/settings_scene.h"
 #include "game/scenes/staff_roll_scene.h"
@@ -37,6 +38,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CMemorySelectScene::kSceneNo, [] { return new CMemorySelectScene; });
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CHeroineSelectScene::kSceneNo, [] { return new CHeroineSelectScene; });
+    CSceneFactory::Register(CScenarioStartScene::kSceneNo, [] { return new CScenarioStartScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });

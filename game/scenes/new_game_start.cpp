@@ -1,0 +1,28 @@
+#include "game/scenes/new_game_start.h"
+
+#include "game/engine/scenario_engine.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/menus/save_manager.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/scene_base.h"
+
+namespace {
+// Cleared whenever a new game begins.
+constexpr int kNewGameFlag = 130;
+}  // namespace
+
+void BeginNewGame(CScene& scene, CPartGroup* group, bool startStory) {
+    CScenarioEngine* engine = scene_parts::Engine(group);
+    CGameVars* vars = scene.GetGameVars();
+    // The modes of the story that was shown go without being called: they
+    // may point at a game that is being thrown away.
+    if (engine && engine->GetModeControl()) engine->GetModeControl()->DropAll();
+    if (vars) {
+        vars->SetFlag(kNewGameFlag, 0);
+        vars->InitGameVars();
+    }
+    if (!startStory) return;
+    if (engine) engine->StartScenario(kFirstScenario);
+    GetSaveManager()->Clear();
+}

@@ -1,0 +1,104 @@
+#include "game/scenes/scenario_start_scene.h"
+
+#include "frame/mouse.h"
+#include "game/scenes/new_game_start.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_blt.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/single_button.h"
+#include "graphics/surface.h"
+
+namespace {
+
+constexpr int kFirstHelp = 92;
+constexpr int kBackHelp = 93;
+constexpr int kBackButton = 5;
+constexpr int kBackground = 226;
+// The start menu's background, which the screen fades in over and back to.
+constexpr int kStartMenuBackground = 46;
+constexpr int kChoicePictures[2] = {280, 284};
+constexpr int kChoiceY[2] = {79, 151};
+constexpr int kRowPictures[6] = {268, 272, 276, 12, 8, 4};
+
+constexpr int kCinema = 23;
+constexpr int kStory = 27;
+constexpr int kStartMenu = 6;
+
+}  // namespace
+
+void CScenarioStartScene::OnInit() {
+    TakeCreationMessage();
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
+        row->SetStateAll(0);
+        for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
+        row->SetStateAt(kBackButton, 0);
+    }
+    scene_parts::SetAll(partGroup, true);
+    scene_parts::ShowScreenTitle(partGroup, false);
+    m_helpText = kFirstHelp;
+    scene_parts::SetHelp(partGroup, m_helpText);
+    scene_parts::ShowHelp(partGroup, true);
+    CPlaneLoaderEx* pictures = scene_parts::ButtonPictures(partGroup);
+    for (int i = 0; i < 2; ++i) {
+        const int x = (640 - scene_parts::PictureWidth(pictures, kChoicePictures[i])) / 2;
+        SetUpSingleButton(m_choiceButtons[i], scene_parts::SharedButtonPictures(partGroup), kChoicePictures[i], x,
+                          kChoiceY[i], scene_parts::Mouse(*this), 1);
+    }
+    m_fade.Set(0, 255, 9);
+    m_fade.subStep = 0;
+    m_fade.current = 0;
+    m_choice = 0;
+}
+
+void CScenarioStartScene::OnMove(CPlane* target) {
+    scene_parts::UpdateParts(partGroup, target);
+    for (CButtonList& button : m_choiceButtons) button.Update(target);
+
+    if (m_choice != 0) {
+        if (m_fade.Step(false) > 0) return;
+        BeginNewGame(*this, partGroup, m_choice == 2);
+        AnswerAndReturn(*this, {kSceneNo, m_choice == 1 ? kCinema : kStory});
+        return;
+    }
+    const int before = m_fade.current;
+    m_fade.Step(true);
+    if (before != 255) return;
+
+    CButtonGroup* row = scene_parts::ButtonRow(partGroup);
+    if (m_helpText != kFirstHelp) m_helpText = 0;
+    if (row && row->GetButton(kBackButton).GetFrame().IsInside()) {
+        m_helpText = kBackHelp;
+        if (row->GetButton(kBackButton).GetFrame().IsEntered()) scene_parts::PlaySound(partGroup, 3);
+    }
+    scene_parts::SetHelp(partGroup, m_helpText);
+
+    if (IsEntered(m_choiceButtons[0]) || IsEntered(m_choiceButtons[1])) scene_parts::PlaySound(partGroup, 5);
+
+    for (int i = 0; i < 2; ++i) {
+        if (m_choiceButtons[i].FindPressed() == 0) {
+            scene_parts::PlaySound(partGroup, 6);
+            m_choice = i + 1;
+            return;
+        }
+    }
+    // The back button counts whatever its state.
+    const bool backButton = row && row->GetButton(kBackButton).GetGui().IsClicked();
+    if (!backButton && !scene_parts::IsCancel(*this)) return;
+    scene_parts::PlaySound(partGroup, backButton ? 4 : 15);
+    if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(10);
+    AnswerAndReturn(*this, {kSceneNo, kStartMenu});
+}
+
+void CScenarioStartScene::OnDraw(CPlane* target) {
+    BltMode0(target, scene_parts::Picture(scene_parts::SystemBackgrounds(partGroup), kBackground), 0, 0);
+    for (CButtonList& button : m_choiceButtons) button.Draw(target);
+    if (m_fade.current != 255 && target && !target->IsNull()) {
+        if (m_choice == 2)
+            (*target)->FadeEffect(std::uint32_t(m_fade.current), nullptr);
+        else
+            BltMode13(target, scene_parts::Picture(scene_parts::SystemBackgrounds(partGroup), kStartMenuBackground), 0,
+                      0, 255 - m_fade.current);
+    }
+    scene_parts::DrawParts(partGroup, target);
+    scene_parts::DrawHelp(partGroup, target);
+}
