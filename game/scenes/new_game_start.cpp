@@ -12,7 +12,7 @@ namespace {
 constexpr int kNewGameFlag = 130;
 }  // namespace
 
-void BeginNewGame(CScene& scene, CPartGroup* group, bool startStory) {
+void ResetForNewGame(CScene& scene, CPartGroup* group) {
     CScenarioEngine* engine = scene_parts::Engine(group);
     CGameVars* vars = scene.GetGameVars();
     // The modes of the story that was shown go without being called: they
@@ -22,7 +22,9 @@ void BeginNewGame(CScene& scene, CPartGroup* group, bool startStory) {
         vars->SetFlag(kNewGameFlag, 0);
         vars->InitGameVars();
     }
-    if (!startStory) return;
-    if (engine) engine->StartScenario(kFirstScenario);
+}
+
+void StartNewStory(CPartGroup* group) {
+    if (CScenarioEngine* engine = scene_parts::Engine(group)) engine->StartScenario(kFirstScenario);
     GetSaveManager()->Clear();
 }

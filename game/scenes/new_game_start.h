@@ -11,4 +11,7 @@ class CScene;
 // The scenario file a new story begins with.
 inline constexpr const char* kFirstScenario = "scenario/1-02.html";
 
-void BeginNewGame(CScene& scene, CPartGroup* group, bool startStory);
+// Empties the engine's mode stack and resets the game variables.
+void ResetForNewGame(CScene& scene, CPartGroup* group);
+// Starts the first scenario file on the engine and clears the save counters.
+void StartNewStory(CPartGroup* group);

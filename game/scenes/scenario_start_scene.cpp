@@ -56,7 +56,8 @@ void CScenarioStartScene::OnMove(CPlane* target) {
 
     if (m_choice != 0) {
         if (m_fade.Step(false) > 0) return;
-        BeginNewGame(*this, partGroup, m_choice == 2);
+        ResetForNewGame(*this, partGroup);
+        if (m_choice == 2) StartNewStory(partGroup);
         AnswerAndReturn(*this, {kSceneNo, m_choice == 1 ? kCinema : kStory});
         return;
     }

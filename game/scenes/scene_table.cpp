@@ -5,6 +5,7 @@
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/cg_view_scene.h"
 #include "game/scenes/confirm_scene.h"
+#include "game/scenes/end_scene.h"
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/film_enter_scene.h"
 #include "game/scenes/film_escape_scene.h"
@@ -52,6 +53,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CAnnounceScene::kSceneNo, [] { return new CAnnounceScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
+    CSceneFactory::Register(CEndScene::kSceneNo, [] { return new CEndScene; });
     CSceneFactory::Register(CFilmEscapeScene::kSceneNo, [] { return new CFilmEscapeScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });

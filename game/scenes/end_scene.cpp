@@ -1,0 +1,104 @@
+#include "game/scenes/end_scene.h"
+
+#include "game/scenes/new_game_start.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_blt.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/single_button.h"
+#include "game/shell/game_vars.h"
+#include "graphics/surface.h"
+
+namespace {
+
+constexpr int kFirstHelp = 92;
+constexpr int kBackButton = 5;
+// Set by every choice: the new game comes from a cleared one.
+constexpr int kClearedMark = 46;
+
+struct Choice {
+    int picture;
+    int y;
+    int help;
+    int request;
+};
+constexpr Choice kChoices[3] = {{280, 79, 157, 23}, {284, 151, 158, 27}, {384, 223, 159, 34}};
+
+}  // namespace
+
+void CEndScene::OnInit() {
+    TakeCreationMessage();
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
+        row->SetStateAll(0);
+        row->SetStateAt(kBackButton, 0);
+    }
+    scene_parts::SetAll(partGroup, true);
+    scene_parts::ShowScreenTitle(partGroup, false);
+    m_helpText = kFirstHelp;
+    scene_parts::SetHelp(partGroup, m_helpText);
+    scene_parts::ShowHelp(partGroup, true);
+    CPlaneLoaderEx* pictures = scene_parts::ButtonPictures(partGroup);
+    for (int i = 0; i < 3; ++i) {
+        const int x = (640 - scene_parts::PictureWidth(pictures, kChoices[i].picture)) / 2;
+        SetUpSingleButton(m_choiceButtons[i], scene_parts::SharedButtonPictures(partGroup), kChoices[i].picture, x,
+                          kChoices[i].y, scene_parts::Mouse(*this), 1);
+    }
+    m_fade.Set(0, 255, 9);
+    m_fade.subStep = 0;
+    m_fade.current = 0;
+    m_choice = 0;
+}
+
+void CEndScene::OnMove(CPlane* target) {
+    scene_parts::UpdateParts(partGroup, target);
+    for (CButtonList& button : m_choiceButtons) button.Update(target);
+
+    if (m_choice != 0) {
+        if (m_fade.Step(false) > 0) return;
+        CGameVars* vars = GetGameVars();
+        ResetForNewGame(*this, partGroup);
+        if (vars) {
+            vars->SetVar(kClearedMark, 1);
+            vars->SetFlag(kClearedMark, 1);
+        }
+        // The story is started once the marks are set: the engine reads flag
+        // 46 when it loads a scenario file.
+        if (m_choice == 2) StartNewStory(partGroup);
+        AnswerAndReturn(*this, {kSceneNo, kChoices[m_choice - 1].request});
+        return;
+    }
+    const int before = m_fade.current;
+    m_fade.Step(true);
+    if (before != 255) return;
+
+    if (m_helpText != kFirstHelp) m_helpText = 0;
+    for (int i = 0; i < 3; ++i)
+        if (IsHovered(m_choiceButtons[i])) m_helpText = kChoices[i].help;
+    scene_parts::SetHelp(partGroup, m_helpText);
+
+    bool entered = false;
+    for (const CButtonList& button : m_choiceButtons) entered = entered || IsEntered(button);
+    if (entered) scene_parts::PlaySound(partGroup, 5);
+
+    for (int i = 0; i < 3; ++i) {
+        if (m_choiceButtons[i].FindPressed() == 0) {
+            scene_parts::PlaySound(partGroup, 6);
+            m_choice = i + 1;
+            return;
+        }
+    }
+}
+
+void CEndScene::OnDraw(CPlane* target) {
+    CPlaneLoaderEx* backgrounds = scene_parts::Backgrounds(partGroup);
+    BltMode0(target, scene_parts::Picture(backgrounds, 0), 0, 0);
+    for (CButtonList& button : m_choiceButtons) button.Draw(target);
+    if (m_fade.current != 255 && target && !target->IsNull()) {
+        if (m_choice == 2)
+            (*target)->FadeEffect(std::uint32_t(m_fade.current), nullptr);
+        else
+            BltMode13(target, scene_parts::Picture(backgrounds, m_choice == 3 ? 1 : 0), 0, 0, 255 - m_fade.current);
+    }
+    if (m_choice == 3) return;
+    scene_parts::DrawParts(partGroup, target);
+    scene_parts::DrawHelp(partGroup, target);
+}
