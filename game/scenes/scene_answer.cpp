@@ -28,18 +28,22 @@ bool AnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values) 
     return ReturnWithoutAnswer(scene);
 }
 
-bool PostAnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values) {
+bool PostMessageAndReturn(CScene& scene, smart_ptr<CSerialize> message) {
     smart_ptr<CSceneControl> control = scene.GetOwner();
     if (control.IsNull()) return false;
     smart_ptr<ISceneFactory> factory = control->GetSceneFactory();
     auto* sceneFactory = dynamic_cast<CSceneFactory*>(factory.get());
     if (!sceneFactory) return false;
-    smart_ptr<CSerialize> message;
-    message.Add(new CSerialize);
-    WriteValues(*message, values);
     sceneFactory->SetMessage(message);
     control->ReturnScene();
     return true;
+}
+
+bool PostAnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values) {
+    smart_ptr<CSerialize> message;
+    message.Add(new CSerialize);
+    WriteValues(*message, values);
+    return PostMessageAndReturn(scene, message);
 }
 
 void MarkRunningScene(CScene& scene, int sceneNo) {

@@ -46,6 +46,10 @@ bool AnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values);
 // requests the return; the scene's own creation message stays as it was.
 bool PostAnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values);
 
+// Puts the given message into the factory's mailbox and requests the
+// return (for answers that hold more than int32 values).
+bool PostMessageAndReturn(CScene& scene, smart_ptr<CSerialize> message);
+
 // Requests the return without writing: the mailbox keeps what it held.
 bool ReturnWithoutAnswer(CScene& scene);
 

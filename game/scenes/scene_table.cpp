@@ -4,6 +4,7 @@
 #include "game/scenes/announce_scene.h"
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/cg_view_scene.h"
+#include "game/scenes/cinema_scene.h"
 #include "game/scenes/confirm_scene.h"
 #include "game/scenes/end_scene.h"
 #include "game/scenes/extra_menu_scene.h"
@@ -12,6 +13,7 @@
 #include "game/scenes/game_start_scene.h"
 #include "game/scenes/heroine_select_scene.h"
 #include "game/scenes/logo_scene.h"
+#include "game/scenes/main_scene.h"
 #include "game/scenes/manzai_scene.h"
 #include "game/scenes/memory_select_scene.h"
 #include "game/scenes/music_room_scene.h"
@@ -48,10 +50,12 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CRecollectionScene::kSceneNo, [] { return new CRecollectionScene; });
     CSceneFactory::Register(CAlbumScene::kSceneNo, [] { return new CAlbumScene; });
     CSceneFactory::Register(CMusicRoomScene::kSceneNo, [] { return new CMusicRoomScene; });
+    CSceneFactory::Register(CCinemaScene::kSceneNo, [] { return new CCinemaScene; });
     CSceneFactory::Register(CFilmEnterScene::kSceneNo, [] { return new CFilmEnterScene; });
     CSceneFactory::Register(CSettingsScene::kSceneNo, [] { return new CSettingsScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
     CSceneFactory::Register(CAnnounceScene::kSceneNo, [] { return new CAnnounceScene; });
+    CSceneFactory::Register(CMainScene::kSceneNo, [] { return new CMainScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
     CSceneFactory::Register(CEndScene::kSceneNo, [] { return new CEndScene; });
     CSceneFactory::Register(CFilmEscapeScene::kSceneNo, [] { return new CFilmEscapeScene; });

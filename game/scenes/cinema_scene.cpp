@@ -1,0 +1,53 @@
+#include "game/scenes/cinema_scene.h"
+
+#include "game/engine/scenario_engine.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+
+namespace {
+
+constexpr int kNewStory = 130;
+// The speed button's picture for each message speed.
+constexpr int kSpeedPictures[4] = {44, 48, 52, 40};
+
+}  // namespace
+
+void CCinemaScene::OnInit() {
+    TakeCreationMessage();
+    m_returned = false;
+    CScenarioEngine* engine = scene_parts::Engine(partGroup);
+    if (!engine) {
+        ReturnWithoutAnswer(*this);
+        m_returned = true;
+        return;
+    }
+    engine->historySwitch = false;
+    scene_parts::SetAll(partGroup, true);
+    if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
+        const int speed = gameVars ? gameVars->GetFlag(1) : 0;
+        const int pictures[6] = {kSpeedPictures[speed >= 0 && speed < 4 ? speed : 0], 56, 60, 64,
+                                 gameVars && gameVars->GetFlag(115) != 0 ? 68 : 72, 76};
+        for (int i = 0; i < 6; ++i) buttons->SetParamAt(i, pictures[i]);
+        buttons->SetStateAll(0);
+    }
+    MarkRunningScene(*this, kSceneNo);
+    engine->StartScenario(kScenario);
+}
+
+void CCinemaScene::OnMove(CPlane* target) {
+    CScenarioEngine* engine = scene_parts::Engine(partGroup);
+    if (!engine || m_returned) return;
+    if (engine->MoveModes(target) == 1) {
+        if (CGameVars* vars = engine->GetGameVars().get()) vars->SetFlag(kNewStory, 1);
+        ReturnWithoutAnswer(*this);
+        m_returned = true;
+        return;
+    }
+    engine->InputModes();
+}
+
+void CCinemaScene::OnDraw(CPlane* target) {
+    if (CScenarioEngine* engine = scene_parts::Engine(partGroup)) engine->DrawModes(target);
+}

@@ -1,0 +1,80 @@
+#include "game/scenes/main_scene.h"
+
+#include "frame/scene_control.h"
+#include "frame/serialize.h"
+#include "game/engine/scenario_engine.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/story_host.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/part_group.h"
+
+namespace {
+
+// System flags of the story run.
+constexpr int kStoryBroken = 122;
+constexpr int kSettingsRequest = 123;
+constexpr int kNewStory = 130;
+
+}  // namespace
+
+void CMainScene::PrepareWindow() {
+    m_engine->historySwitch = true;
+    if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
+        if (gameVars) story_host::SetReadingPictures(*buttons, *gameVars);
+        buttons->SetStateAll(0);
+        buttons->SetStateAt(0, 1);
+        buttons->SetStateAt(1, 2);
+        buttons->SetStateAt(2, 2);
+    }
+    scene_parts::SetAll(partGroup, true);
+    MarkRunningScene(*this, kSceneNo);
+    m_engine->inTextChoiceCursor = 0;
+}
+
+void CMainScene::OnInit() {
+    TakeCreationMessage();
+    m_answered = false;
+    if (partGroup) m_engine = partGroup->GetEngine();
+    if (!m_engine) {
+        // Without an engine there is no story to read: back to the routing
+        // as a story broken off, which leads to the title.
+        smart_ptr<CSerialize> message(new CSerialize, true);
+        SceneAnswer(*message).Int(kSceneNo).Byte(1).Byte(1);
+        PostMessageAndReturn(*this, message);
+        m_answered = true;
+        return;
+    }
+    PrepareWindow();
+    if (gameVars && gameVars->GetFlag(kNewStory) != 0) m_engine->StartScenario("");
+}
+
+void CMainScene::OnComeBack(int) {
+    // The story stays as the settings scene found it.
+    if (m_engine && !m_answered) PrepareWindow();
+}
+
+void CMainScene::OnMove(CPlane* target) {
+    if (!m_engine || m_answered) return;
+    if (gameVars) gameVars->SetFlag(kSettingsRequest, 0);
+    // 1: the engine has stopped and every mode is gone.
+    if (m_engine->MoveModes(target) == 1) {
+        const bool broken = gameVars && gameVars->GetFlag(kStoryBroken) != 0;
+        const bool flag4 = gameVars && gameVars->GetFlag(4) != 1;
+        smart_ptr<CSerialize> message(new CSerialize, true);
+        SceneAnswer(*message).Int(kSceneNo).Byte(broken ? 1 : 0).Byte(flag4 ? 1 : 0);
+        PostMessageAndReturn(*this, message);
+        m_answered = true;
+        return;
+    }
+    m_engine->InputModes();
+    if (gameVars && gameVars->GetFlag(kSettingsRequest) != 0) {
+        gameVars->SetFlag(kSettingsRequest, 0);
+        if (smart_ptr<CSceneControl> control = GetOwner()) control->CallSceneFast(kSettingsScene);
+    }
+}
+
+void CMainScene::OnDraw(CPlane* target) {
+    if (m_engine) m_engine->DrawModes(target);
+}

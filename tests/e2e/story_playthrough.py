@@ -1,0 +1,151 @@
+#!/usr/bin/env python3
+"""The story read through in the real executable, headless on the virtual
+clock: the cinema (scene 23, read in the cinema mode 8) leads through the
+film enter scene (24) into the main scene (27), where the reading mode (0)
+reads the demo story with Ctrl held, the scenario's own auto-play (mode 10)
+turns two pages, the choice mode (3) shows the roads and a click takes the
+first, and the story's end leads to the staff roll (30). The run is made
+twice and must give the same trace. Afterwards the resume slot
+save/save-1.sav is read here, independently of the game's own reader: its
+checksum and scrambled scenario name must be right and it must name a
+scenario of the story; the system data must mark the new story (flag 130).
+    tests/e2e/story_playthrough.py [BUILD_DIR]     (default: build)"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+# The frames of the run, and the input: Ctrl held from frame 30, the first
+# choice clicked once the choice mode has frozen the scene.
+FRAMES = 700
+INPUT = """0 mouse 320 240
+30 key 0x1D down       # read on, one page every other frame
+440 mouse 320 100      # the first of the two choices
+445 button left down
+446 button left up
+"""
+EXPECTED_ROAD = [('scene', 1), ('scene', 23), ('mode', 8), ('scene', 24), ('scene', 27), ('mode', 0),
+                 ('mode', 10), ('mode', 0), ('mode', 3), ('mode', 0), ('scene', 30)]
+STORY_SCENARIOS = {'scenario/demo_start.html', 'scenario/demo_park.html', 'scenario/demo_river.html',
+                   'scenario/demo_hill.html', 'scenario/demo_end.html', './scenario/demo_start.html'}
+
+
+def fail(message):
+    print(f'story playthrough failed: {message}', file=sys.stderr)
+    sys.exit(1)
+
+
+def run_game(build, folder, tag):
+    trace = os.path.join(folder, f'trace-{tag}.txt')
+    script = os.path.join(folder, 'input.txt')
+    with open(script, 'w') as f:
+        f.write(INPUT)
+    env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
+    env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(FRAMES),
+               MORVEL_INPUT=script, MORVEL_TRACE=trace, MORVEL_SCENE='23')
+    game = os.path.join(build, 'bin', 'morvel')
+    run = subprocess.run([game], cwd=os.path.join(folder, 'game'), env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True, timeout=300)
+    if run.returncode != 0:
+        fail(f'the game ended with {run.returncode}: {run.stderr}')
+    with open(trace) as f:
+        events = []
+        for line in f:
+            frame, kind, number = line.split()
+            events.append((int(frame), kind, int(number)))
+    return events
+
+
+def name_key(i):
+    return ((i + 0x3B) * 0xA5) & 0xFF
+
+
+def read_state(data, at):
+    """One stored state at offset `at`: its fields, and the offset after it."""
+    values = struct.unpack_from('<10i', data, at)
+    at += 40
+    bgm_loop = data[at]
+    at += 1
+    variables = data[at:at + 250]
+    at += 250
+    (popups,) = struct.unpack_from('<i', data, at)
+    at += 4
+    if not 0 <= popups <= 16:
+        fail(f'a state holds {popups} popups')
+    popup_values = struct.unpack_from(f'<{4 * popups}i', data, at)
+    at += 16 * popups
+    name = bytearray()
+    i = 0
+    while True:
+        if at >= len(data) or i >= 32:
+            fail('a scenario name runs past its field')
+        b = data[at] ^ name_key(i)
+        at += 1
+        if b == 0:
+            break
+        name.append(b)
+        i += 1
+    (stored,) = struct.unpack_from('<I', data, at)
+    at += 4
+    s = bgm_loop
+    for v in values:
+        s += v & 0xFFFFFFFF
+    s += sum(variables) + popups
+    for v in popup_values:
+        s += v & 0xFFFFFFFF
+    for b in name:
+        s += (b - 256 if b >= 128 else b) & 0xFFFFFFFF
+    s &= 0xFFFFFFFF
+    for _ in range(3):
+        s = (s ^ (s << 8)) & 0xFFFFFFFF
+    s ^= 0x5A3C1E72
+    if s != stored:
+        fail(f'a state checksum is {stored:#x}, computed {s:#x}')
+    return {'position': values[0], 'name': name.decode('ascii', 'replace')}, at
+
+
+def check_resume_slot(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    state, at = read_state(data, 23)
+    if state['name'] not in STORY_SCENARIOS:
+        fail(f'the resume slot names {state["name"]!r}')
+    if state['position'] <= 0:
+        fail('the resume slot keeps no reading position')
+    for _ in range(2):
+        (count,) = struct.unpack_from('<i', data, at)
+        at += 4
+        for _ in range(count):
+            _, at = read_state(data, at)
+    if at != len(data):
+        fail(f'the resume slot has {len(data) - at} bytes past its lists')
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    with tempfile.TemporaryDirectory(prefix='morvel-story-') as folder:
+        traces = []
+        for tag in ('first', 'second'):
+            game = os.path.join(folder, 'game')
+            shutil.rmtree(game, ignore_errors=True)
+            shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))
+            traces.append(run_game(build, folder, tag))
+        if traces[0] != traces[1]:
+            fail('the same input gave two different runs')
+        road = [(kind, number) for _, kind, number in traces[0]]
+        if road != EXPECTED_ROAD:
+            fail(f'the run went {road}')
+        check_resume_slot(os.path.join(folder, 'game', 'save', 'save-1.sav'))
+        with open(os.path.join(folder, 'game', 'save', 'morvel.sav'), 'rb') as f:
+            flags = f.read()
+        (new_story,) = struct.unpack_from('<i', flags, 4 * 130)
+        if new_story != 1:
+            fail(f'system flag 130 is {new_story} after the cinema')
+    print('story playthrough: cinema, film, main scene with reading, auto-play and the choice, staff roll')
+
+
+if __name__ == '__main__':
+    main()
