@@ -7,6 +7,7 @@
 #include "game/scenes/cinema_scene.h"
 #include "game/scenes/confirm_scene.h"
 #include "game/scenes/end_scene.h"
+#include "game/scenes/event_select_scene.h"
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/film_enter_scene.h"
 #include "game/scenes/film_escape_scene.h"
@@ -42,6 +43,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CHeroineSelectScene::kSceneNo, [] { return new CHeroineSelectScene; });
     CSceneFactory::Register(CScenarioStartScene::kSceneNo, [] { return new CScenarioStartScene; });
+    CSceneFactory::Register(CEventSelectScene::kSceneNo, [] { return new CEventSelectScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });

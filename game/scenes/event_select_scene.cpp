@@ -1,0 +1,77 @@
+#include "game/scenes/event_select_scene.h"
+
+#include <cstdio>
+
+#include "frame/serialize.h"
+#include "game/engine/scenario_engine.h"
+#include "game/menus/adv_mode_control.h"
+#include "game/scenes/heroine_keys.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_parts.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/sound_player.h"
+#include "sound/sound_list_player.h"
+
+namespace {
+
+constexpr int kRowPictures[6] = {148, 128, 132, 136, 140, 144};
+// The heroine whose events play, for the scenario and the replay mode.
+constexpr int kHeroineFlag = 121;
+
+}  // namespace
+
+std::string CEventSelectScene::EventScenario(int heroine) {
+    if (heroine < 0 || heroine >= kHeroineCount) return {};
+    return std::string("scenario/") + HeroineLabelKeys[heroine] + "_event.html";
+}
+
+void CEventSelectScene::OnInit() {
+    TakeCreationMessage();
+    m_playing = false;
+    CScenarioEngine* engine = scene_parts::Engine(partGroup);
+    if (engine) engine->historySwitch = false;
+    scene_parts::SetAll(partGroup, true);
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
+        row->SetStateAll(1);
+        for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
+    }
+    // The fourth value follows the three every creation message holds.
+    std::int32_t heroine = -1;
+    if (creationMessage) {
+        creationMessage->Serialize(heroine);
+        if (creationMessage->IsFailed()) heroine = -1;
+    }
+    const std::string scenario = EventScenario(heroine);
+    if (scenario.empty() || !engine) {
+        std::fprintf(stderr, "scene 12: no heroine index in 0..3 (%d); returning\n", int(heroine));
+        ReturnWithoutAnswer(*this);
+        return;
+    }
+    if (gameVars) {
+        gameVars->SetFlag(kHeroineFlag, heroine);
+        gameVars->SetFlag126(kSceneNo);
+    }
+    if (engine->modeControl) engine->modeControl->JumpScene(kEventReplayMode);
+    engine->StartScenario(scenario);
+    m_playing = true;
+}
+
+void CEventSelectScene::OnMove(CPlane* target) {
+    CScenarioEngine* engine = scene_parts::Engine(partGroup);
+    if (!m_playing || !engine) return;
+    engine->MoveModes(target);
+    if (engine->stopped) {
+        scene_parts::StopMusic(partGroup);
+        if (CSoundListPlayer* sounds = scene_parts::SoundEffects(partGroup)) sounds->ResetPlayState();
+        m_playing = false;
+        ReturnWithoutAnswer(*this);
+        return;
+    }
+    engine->InputModes();
+}
+
+void CEventSelectScene::OnDraw(CPlane* target) {
+    CScenarioEngine* engine = scene_parts::Engine(partGroup);
+    if (m_playing && engine) engine->DrawModes(target);
+}
