@@ -113,17 +113,23 @@ bool FrameClock::IsDriver() {
 
 void FrameClock::Advance(std::uint32_t ms) {
     std::unique_lock lock(mutex_);
+    // Every thread at a wait first, so no step of another thread straddles
+    // the move; then the move, and the steps it makes due.
+    Settle(lock);
     now_ += ms;
     for (Record* r : records_) {
         if (r->state != Record::Sleeping || !Reached(now_, r->deadline)) continue;
         r->state = Record::Running;
         if (r->wake) r->wake(r->context);
     }
+    Settle(lock);
+}
+
+void FrameClock::Settle(std::unique_lock<std::mutex>& lock) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(kSettleLimitMs);
-    if (!settled_.wait_until(lock, limit, [&] { return Settled(); })) {
-        for (Record* r : records_)
-            if (r->state == Record::Running) r->unpaced = true;
-    }
+    if (settled_.wait_until(lock, limit, [&] { return Settled(); })) return;
+    for (Record* r : records_)
+        if (r->state == Record::Running) r->unpaced = true;
 }
 
 bool FrameClock::BeginTimedWait(std::uint32_t ms, Wake wake, void* context) {

@@ -71,6 +71,9 @@ private:
     // A timed wait on an event nobody signals.
     void WaitForTime(std::uint32_t ms);
     bool Settled() const;
+    // Waits (mutex_ held through `lock`) until every counted thread is at a
+    // wait, at most kSettleLimitMs.
+    void Settle(std::unique_lock<std::mutex>& lock);
 
     std::mutex mutex_;
     std::condition_variable settled_;

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "platform/headless/frame_clock.h"
 #include "sound/wave_output.h"
 #include "sound/wave_sound.h"
 #include "sound_fixture.h"
@@ -68,6 +69,38 @@ TEST_F(StreamSoundTest, ALoopingStreamHasNoGap) {
     EXPECT_EQ(sound->GetCurrentPos(), static_cast<int>(8000 % 700));
     sound->Stop();
     EXPECT_FALSE(sound->IsPlay());
+}
+
+// On a whole run's frame clock the worker needs no help: each frame's sleep
+// lets it refill before the game goes on, so what is heard is the file, the
+// same in every run, however fast the frames go by.
+TEST_F(StreamSoundTest, OnTheFrameClockTheStreamKeepsUpWithTheFrames) {
+    platform::FrameClock& frames = platform::FrameClock::Instance();
+    const std::uint32_t now = clock_->NowMs();
+    platform::InstallClock(&frames);
+    frames.BindDriver();
+    // The output's clock must not go back.
+    if (static_cast<std::int32_t>(now - frames.NowMs()) > 0) frames.Advance(now - frames.NowMs());
+    const std::uint32_t count = 44100 * 7 / 10;
+    const Clip& clip = AddClip("loop.wav", CountingClip(44100, 2, count));
+    smart_ptr<ISound> sound = factory_.Create("loop.wav");
+    sound->SetLoopPlay(true);
+    ASSERT_TRUE(Output()) << "the output opens with the first sound";
+    Output()->FollowClock(true);  // counts from the frame clock's time on
+    ASSERT_EQ(sound->Play(), 0);
+    // 240 frames at 30 per second: 8 s.
+    for (int frame = 0; frame < 240; ++frame) platform::SleepMs(frame % 3 == 0 ? 34 : 33);
+    const auto heard = Heard();
+    sound->Stop();
+    sound.Release();
+    frames.ReleaseDriver();
+    clock_->Set(frames.NowMs());  // the fixture's clock goes on from here
+    platform::InstallClock(&*clock_);
+
+    ASSERT_EQ(heard.size(), 44100u * 8 * 2);
+    const std::size_t period = static_cast<std::size_t>(count) * 2;
+    for (std::size_t i = 0; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], ClipSample(clip, i % period)) << "sample " << i << " of pass " << i / period;
 }
 
 TEST_F(StreamSoundTest, LongFilesStreamThroughManyRefills) {
