@@ -1,0 +1,81 @@
+// The title screen: its background, the logo (a picture with alpha in the
+// system's own format), the notice in the corner and the six rows of buttons
+// (start, continue, settings, memories, extras, quit), each in four looks:
+// normal, pressed, lit and disabled.
+
+#include <cstdint>
+#include <string>
+
+#include "demo_canvas.h"
+#include "demo_content.h"
+
+namespace {
+
+using demo::Bytes;
+using demo::Canvas;
+
+// A picture in the system's own format with alpha: header ("voz", width,
+// height, raw, unpacked and stored sizes), then B, G, R, A rows from the top.
+// Pixels of the key colour (pure black) are transparent.
+Bytes MakeVoz(const Canvas& canvas) {
+    Bytes out;
+    const auto width = static_cast<std::uint32_t>(canvas.Width());
+    const auto height = static_cast<std::uint32_t>(canvas.Height());
+    const std::uint32_t size = width * height * 4;
+    for (std::uint32_t word : {0x00616779u, width, height, 0u, size, size}) demo::Put32(out, word);
+    for (int y = 0; y < canvas.Height(); ++y) {
+        for (int x = 0; x < canvas.Width(); ++x) {
+            const std::uint32_t rgb = canvas.At(x, y);
+            out.push_back(static_cast<std::uint8_t>(rgb));
+            out.push_back(static_cast<std::uint8_t>(rgb >> 8));
+            out.push_back(static_cast<std::uint8_t>(rgb >> 16));
+            out.push_back(rgb == 0 ? 0 : 255);
+        }
+    }
+    return out;
+}
+
+Canvas TitleLogo() {
+    Canvas logo(404, 120, 0x000000);
+    logo.Fill(10, 20, 384, 80, 0x302050);
+    logo.Frame(10, 20, 384, 80, 0xE0C080, 3);
+    logo.TextCentered(10, 20, 384, 80, "MORVEL", 0xF0E0A0, 6);
+    logo.TextCentered(0, 100, 404, 20, "A DEMO STORY", 0xE0C080, 2);
+    return logo;
+}
+
+struct Row {
+    int picture;
+    const char* label;
+};
+constexpr Row kRows[] = {{100, "START"},  {104, "CONTINUE"}, {108, "SETTINGS"},
+                         {112, "MEMORIES"}, {116, "EXTRAS"},   {120, "QUIT"}};
+
+}  // namespace
+
+MORVEL_DEMO_CONTENT(title) {
+    using demo::Road;
+    const char* area = "title";
+    Canvas background(640, 480);
+    background.Gradient(0, 0, 640, 480, 0x402860, 0xC08060);
+    for (int x = 0; x < 640; x += 64) background.Fill(x, 300, 32, 180, 0x503870);
+    content.Add(Road::Loose, "res/bg/b_06m.bmp", background.Bmp());
+    content.Add(Road::Packed, "interface/title/title_rogo.voz", MakeVoz(TitleLogo()));
+    content.Add(Road::Packed, "interface/title/hyouki.bmp",
+                demo::LabelledBox(144, 24, 0x202030, 0xC0C0C0, "(C) MORVEL", 1).Bmp());
+
+    const std::uint32_t fills[4] = {0x284878, 0x4878C0, 0x5890E0, 0x505058};
+    const std::uint32_t inks[4] = {0xF0F0F0, 0xFFFFFF, 0xFFFF80, 0x909090};
+    for (const Row& row : kRows) {
+        for (int look = 0; look < 4; ++look) {
+            const std::string name =
+                "interface/title/row" + std::to_string(row.picture) + "_" + std::to_string(look) + ".bmp";
+            content.Add(Road::Packed, name, demo::LabelledBox(128, 32, fills[look], inks[look], row.label).Bmp());
+            std::string line = name;
+            for (char& c : line) {
+                if (c == '/') c = '\\';
+            }
+            content.List("cfg/button_list.txt").Set(row.picture + look, line, area);
+        }
+    }
+}
