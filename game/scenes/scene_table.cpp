@@ -9,6 +9,7 @@
 #include "game/scenes/end_scene.h"
 #include "game/scenes/event_select_scene.h"
 #include "game/scenes/extra_menu_scene.h"
+#include "game/scenes/film_end_scene.h"
 #include "game/scenes/film_enter_scene.h"
 #include "game/scenes/film_escape_scene.h"
 #include "game/scenes/game_start_scene.h"
@@ -60,6 +61,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CMainScene::kSceneNo, [] { return new CMainScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
     CSceneFactory::Register(CEndScene::kSceneNo, [] { return new CEndScene; });
+    CSceneFactory::Register(CFilmEndScene::kSceneNo, [] { return new CFilmEndScene; });
     CSceneFactory::Register(CFilmEscapeScene::kSceneNo, [] { return new CFilmEscapeScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });

@@ -1,0 +1,67 @@
+#include "game/scenes/film_end_scene.h"
+
+#include "game/engine/scenario_engine.h"
+#include "game/scenes/scene_answer.h"
+#include "game/scenes/scene_blt.h"
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/speed_button.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "graphics/surface.h"
+
+namespace {
+
+constexpr const char* kScenario = "scenario/out_cinema.html";
+constexpr int kRowPictures[6] = {0, 56, 60, 64, 72, 76};
+// The scenario engine and the routing see the cinema scene running.
+constexpr int kCinemaScene = 23;
+// The answer the staff roll's save screen gives, and the title it asks for.
+constexpr int kAnswerSender = 31;
+constexpr int kTitle = 5;
+
+}  // namespace
+
+void CFilmEndScene::OnInit() {
+    TakeCreationMessage();
+    CScenarioEngine* engine = scene_parts::Engine(partGroup);
+    if (engine) engine->historySwitch = false;
+    scene_parts::SetAll(partGroup, true);
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
+        row->SetStateAll(0);
+        row->SetParamAt(0, SpeedButtonPicture(engine, gameVars ? gameVars->GetFlag1() : 0));
+        for (int i = 1; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
+    }
+    if (gameVars) gameVars->SetFlag126(kCinemaScene);
+    if (engine) engine->StartScenario(kScenario);
+    m_fading = false;
+    m_fade.Set(0, 255, 9);
+    m_fade.subStep = 0;
+    m_fade.current = 0;
+}
+
+void CFilmEndScene::OnMove(CPlane* target) {
+    if (m_fading) {
+        if (m_fade.Step(true) == 255) AnswerAndReturn(*this, {kAnswerSender, kTitle});
+        return;
+    }
+    CScenarioEngine* engine = scene_parts::Engine(partGroup);
+    if (!engine) return;
+    engine->MoveModes(target);
+    if (engine->stopped) {
+        // The last picture as the previous frame left it.
+        m_capture->Resize(640, 480);
+        if (target) BltMode0(&m_capture, *target, 0, 0);
+        m_fade.current = 0;
+        m_fading = true;
+    }
+    engine->InputModes();
+}
+
+void CFilmEndScene::OnDraw(CPlane* target) {
+    if (!m_fading) {
+        if (CScenarioEngine* engine = scene_parts::Engine(partGroup)) engine->DrawModes(target);
+        return;
+    }
+    BltMode0(target, m_capture, 0, 0);
+    if (target && !target->IsNull()) (*target)->FadeEffect(std::uint32_t(255 - m_fade.current), nullptr);
+}

@@ -1,0 +1,10 @@
+#include "game/scenes/speed_button.h"
+
+#include "game/engine/scenario_engine.h"
+
+int SpeedButtonPicture(const CScenarioEngine* engine, int speed) {
+    // The engine's own pictures for the four speeds when there is no engine.
+    constexpr int kDefaults[CScenarioEngine::kSpeeds] = {44, 48, 52, 40};
+    if (speed < 0 || speed >= CScenarioEngine::kSpeeds) speed = 0;
+    return engine ? engine->speedButtonParams[std::size_t(speed)] : kDefaults[speed];
+}
