@@ -177,7 +177,8 @@ TEST_F(GameRunTest, HeadlessRunsSaveLoadCloseAndSecondInstance) {
     // Clicks walk the first scenes on (the system data is saved, so the logo
     // and the warning may be skipped): each click ends exactly one scene, and
     // the run still ends at its frame limit. One click leaves the warning on
-    // screen; two reach the title, still a placeholder with its grey label.
+    // screen; two reach the title, whose start button shows once it has
+    // faded in.
     std::ofstream(dir / "click1.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n";
     std::ofstream(dir / "click2.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n"
                                       << "20 button left down\n21 button left up\n";
@@ -185,14 +186,16 @@ TEST_F(GameRunTest, HeadlessRunsSaveLoadCloseAndSecondInstance) {
         const fs::path dump = dir / ("dump" + std::to_string(clicks));
         fs::create_directories(dump);
         const std::string input = "MORVEL_INPUT=" + (dir / ("click" + std::to_string(clicks) + ".txt")).string();
-        EXPECT_EQ(FinishWithin(Start(dir, {"MORVEL_FRAMES=40", input, "MORVEL_DUMP=" + dump.string()}), 20000), 0);
+        const std::string frames = clicks == 1 ? "MORVEL_FRAMES=40" : "MORVEL_FRAMES=100";
+        EXPECT_EQ(FinishWithin(Start(dir, {frames, input, "MORVEL_DUMP=" + dump.string()}), 20000), 0);
         const std::vector<std::uint32_t> last = LastDumpedFrame(dump);
         ASSERT_EQ(last.size(), 640u * 480u) << clicks << " clicks";
-        const auto band = std::count(last.begin(), last.end(), 0x404040u);
+        // Inside the title's start button (the demo's row picture).
+        const std::uint32_t startButton = last[360 * 640 + 70];
         if (clicks == 1) {
-            EXPECT_LT(band, 2000) << "one click went past the warning";
+            EXPECT_NE(startButton, 0x284878u) << "one click went past the warning";
         } else {
-            EXPECT_GE(band, 2000) << "two clicks did not reach the title's placeholder";
+            EXPECT_EQ(startButton, 0x284878u) << "two clicks did not reach the title";
         }
     }
     // Before any click the logo's background is drawn whole.
