@@ -28,6 +28,7 @@
 #include "game/scenes/settings_scene.h"
 #include "game/scenes/staff_roll_scene.h"
 #include "game/scenes/talk_test_scene.h"
+#include "game/scenes/tech_scenario_scene.h"
 #include "game/scenes/title_scene.h"
 #include "game/scenes/warning_scene.h"
 #include "game/shell/scene_factory.h"
@@ -57,6 +58,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CFilmEnterScene::kSceneNo, [] { return new CFilmEnterScene; });
     CSceneFactory::Register(CSettingsScene::kSceneNo, [] { return new CSettingsScene; });
     CSceneFactory::Register(CConfirmScene::kSceneNo, [] { return new CConfirmScene; });
+    CSceneFactory::Register(CTechScenarioScene::kSceneNo, [] { return new CTechScenarioScene; });
     CSceneFactory::Register(CAnnounceScene::kSceneNo, [] { return new CAnnounceScene; });
     CSceneFactory::Register(CMainScene::kSceneNo, [] { return new CMainScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
