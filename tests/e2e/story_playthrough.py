@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The story read through in the real executable, headless on the virtual
-clock: the cinema (scene 23, read in the cinema mode 8) leads through the
-film enter scene (24) into the main scene (27), where the reading mode (0)
+clock, from the first frame: clicks end the logo (2) and the warning (3),
+the title's start row (5) opens the game start (6), whose start button
+leads into the cinema (scene 23, read in the cinema mode 8), then through
+the film enter scene (24) into the main scene (27), where the reading mode (0)
 reads the demo story with Ctrl held, the scenario's own auto-play (mode 10)
 turns two pages, the choice mode (3) shows the roads and a click takes the
 first, and the story's end leads to the staff roll (30). The run is made
@@ -18,17 +20,29 @@ import subprocess
 import sys
 import tempfile
 
-# The frames of the run, and the input: Ctrl held from frame 30, the first
-# choice clicked once the choice mode has frozen the scene.
-FRAMES = 700
+# The frames of the run, and the input: clicks through the logo, the warning
+# and the title, Ctrl held from the game start on, the first choice clicked
+# once the choice mode has frozen the scene.
+FRAMES = 900
 INPUT = """0 mouse 320 240
-30 key 0x1D down       # read on, one page every other frame
-440 mouse 320 100      # the first of the two choices
-445 button left down
-446 button left up
+5 button left down     # the logo
+6 button left up
+20 button left down    # the warning
+21 button left up
+90 mouse 84 368        # the title's start row, once it has faded in
+100 button left down
+101 button left up
+170 mouse 10 10        # the game start's start button
+180 button left down
+181 button left up
+200 key 0x1D down      # read on, one page every other frame
+610 mouse 320 100      # the first of the two choices
+615 button left down
+616 button left up
 """
-EXPECTED_ROAD = [('scene', 1), ('scene', 23), ('mode', 8), ('scene', 24), ('scene', 27), ('mode', 0),
-                 ('mode', 10), ('mode', 0), ('mode', 3), ('mode', 0), ('scene', 30)]
+EXPECTED_ROAD = [('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5), ('scene', 6), ('scene', 23),
+                 ('mode', 8), ('scene', 24), ('scene', 27), ('mode', 0), ('mode', 10), ('mode', 0), ('mode', 3),
+                 ('mode', 0), ('scene', 30)]
 STORY_SCENARIOS = {'scenario/demo_start.html', 'scenario/demo_park.html', 'scenario/demo_river.html',
                    'scenario/demo_hill.html', 'scenario/demo_end.html', './scenario/demo_start.html'}
 
@@ -45,7 +59,7 @@ def run_game(build, folder, tag):
         f.write(INPUT)
     env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
     env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(FRAMES),
-               MORVEL_INPUT=script, MORVEL_TRACE=trace, MORVEL_SCENE='23')
+               MORVEL_INPUT=script, MORVEL_TRACE=trace)
     game = os.path.join(build, 'bin', 'morvel')
     run = subprocess.run([game], cwd=os.path.join(folder, 'game'), env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, timeout=300)
@@ -141,10 +155,13 @@ def main():
         check_resume_slot(os.path.join(folder, 'game', 'save', 'save-1.sav'))
         with open(os.path.join(folder, 'game', 'save', 'morvel.sav'), 'rb') as f:
             flags = f.read()
-        (new_story,) = struct.unpack_from('<i', flags, 4 * 130)
-        if new_story != 1:
-            fail(f'system flag 130 is {new_story} after the cinema')
-    print('story playthrough: cinema, film, main scene with reading, auto-play and the choice, staff roll')
+        for flag, expected, what in ((130, 1, 'a new story after the cinema'), (129, 1, 'the game started once'),
+                                     (128, 1, 'the system data written')):
+            (value,) = struct.unpack_from('<i', flags, 4 * flag)
+            if value != expected:
+                fail(f'system flag {flag} is {value}, not {expected} ({what})')
+    print('story playthrough: logo, warning, title, game start, cinema, film, main scene with reading, '
+          'auto-play and the choice, staff roll')
 
 
 if __name__ == '__main__':
