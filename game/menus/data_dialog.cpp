@@ -1,0 +1,277 @@
+#include "game/menus/data_dialog.h"
+
+#include "frame/file.h"
+#include "frame/mouse.h"
+#include "game/menus/menu_parts.h"
+#include "game/menus/save_manager.h"
+#include "game/scenes/scene_screen.h"
+#include "game/shell/button.h"
+#include "game/shell/button_list.h"
+#include "game/shell/game_vars.h"
+#include "game/shell/html_page_view.h"
+#include "game/shell/part_blt.h"
+#include "game/shell/part_group.h"
+#include "game/shell/scenario_text_renderer.h"
+#include "graphics/text_surface.h"
+#include "platform/diagnostics.h"
+#include "platform/file_system.h"
+
+namespace {
+
+constexpr int kItemX[CDataDialog::kItems] = {0, 160, 320, 480, 0, 160, 320, 480};
+constexpr int kItemY[CDataDialog::kItems] = {56, 56, 56, 56, 200, 200, 200, 200};
+constexpr int kMenuPictures[6] = {272, 276, 0, 12, 8, 4};
+constexpr int kPreviousPage = 3;
+constexpr int kNextPage = 4;
+constexpr int kClose = 5;
+constexpr int kDarkLevel = 128;
+
+const char* const kWideDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+
+int CountSet(const CGameVars& vars, int first, int last) {
+    int count = 0;
+    for (int i = first; i <= last; ++i) count += vars.GetFlag(i) != 0;
+    return count;
+}
+
+// The count as `digits` full-width digits, leading zeros kept.
+std::string Wide(int value, int digits) {
+    std::string out;
+    int divisor = 1;
+    for (int i = 1; i < digits; ++i) divisor *= 10;
+    for (; divisor > 0; divisor /= 10) out += kWideDigits[value / divisor % 10];
+    return out;
+}
+
+}  // namespace
+
+std::string CDataDialog::CompletionLine(const CGameVars& vars) {
+    return "　エンディング・・・　" + Wide(CountSet(vars, 1500, 1514), 2) + "／１５<BR>" +
+           "　ＣＧ回収・・・・・" + Wide(CountSet(vars, 1100, 1399), 3) + "／２７１<BR>" +
+           "　回想回収・・・・・・" + Wide(CountSet(vars, 1600, 1640), 2) + "／４１<HR>";
+}
+
+CDataDialog::CDataDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions)
+    : group_(group), vars_(vars), actions_(actions) {
+    pictures_.AddNew();
+    RebuildItems();
+    if (CButtonGroup* menu = MenuButtons(group)) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) menu->SetParamAt(i, kMenuPictures[i]);
+        menu->SetStateAll(1);
+        for (int i = 0; i < 3; ++i) menu->SetStateAt(i, 0);
+    }
+    ShowGroupParts(group, true);
+    completionLine_ = CompletionLine(vars);
+    MakeCompletionPlane();
+    if (CHtmlPageView* help = HelpPanel(group)) {
+        help->SetVisible(true);
+        help->GetPos(helpX_, helpY_);
+    }
+    SetHelpCode(group, hoverCode_);
+}
+
+CDataDialog::~CDataDialog() = default;
+
+void CDataDialog::MakeCompletionPlane() {
+    CHtmlPageView* help = HelpPanel(group_);
+    CScreenBinding* screen = ThreadScreenBinding();
+    if (!help || !screen) return;
+    // Laid out in the help panel's own style, like its other lines.
+    CScenarioTextRenderer renderer;
+    renderer.SetScreen(screen);
+    CTextSource style = help->GetPages().GetTextSource();
+    style.SetText(completionLine_.c_str());
+    renderer.committed = style;
+    renderer.Layout(true);
+    CTextSurface* laidOut = renderer.GetPage();
+    int width = 0, height = 0;
+    if (!laidOut || laidOut->GetSize(&width, &height) != 0 || width <= 3 || height <= 3) return;
+    completionPlane_.Add(new CTextSurface(screen));
+    completionPlane_->forceAlpha = true;
+    if (completionPlane_->Resize(width - 3, height - 3) != 0) {
+        completionPlane_.Release();
+        return;
+    }
+    completionPlane_->BltMode0(laidOut, 0, 0);
+}
+
+void CDataDialog::RebuildItem(int slot) {
+    const int k = slot % kItems;
+    items_[static_cast<std::size_t>(k)] = std::make_unique<CDataSlotItem>(group_, pictures_, slot, kItemX[k], kItemY[k]);
+}
+
+void CDataDialog::RebuildItems() {
+    for (int k = 0; k < kItems; ++k) RebuildItem(kItems * page_ + k);
+}
+
+int CDataDialog::OnMove(CPlane* target) {
+    if (confirmOpen_) return MoveConfirmation(target);
+
+    UpdateGroupParts(group_, target);
+    CButtonGroup* menu = MenuButtons(group_);
+    if (menu) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
+            if (HighlightBegan(menu->GetButton(i))) PlayEffect(group_, 3);
+        }
+    }
+    if (CHtmlPageView* help = HelpPanel(group_)) help->Update(target);
+    if (hoverCode_ != kOpeningHelp) hoverCode_ = 0;
+    if (menu) {
+        if (menu->IsFlagAt(0) || menu->IsFlagAt(1)) hoverCode_ = 101;
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
+            if (IsHighlighted(menu->GetButton(i))) hoverCode_ = 94 + i;
+        }
+    }
+    SetHelpCode(group_, hoverCode_);
+
+    if (menu) {
+        const bool back = IsClicked(menu->GetButton(kPreviousPage));
+        const bool forward = IsClicked(menu->GetButton(kNextPage));
+        if (back || forward) {
+            page_ = std::clamp(page_ + (forward ? 1 : -1), 0, kPages - 1);
+            RebuildItems();
+            PlayEffect(group_, 4);
+            SetMouseGuard(group_, 10);
+        }
+        if (IsClicked(menu->GetButton(kClose))) {
+            PlayEffect(group_, 4);
+            SetMouseGuard(group_, 10);
+            return -1;
+        }
+        if (IsClicked(menu->GetButton(0))) {
+            PlayEffect(group_, 4);
+            SetMouseGuard(group_, 10);
+        }
+    }
+
+    CMouse* mouse = GroupMouse(group_);
+    for (int k = 0; k < kItems; ++k) {
+        CDataSlotItem& item = Item(k);
+        item.Update(target);
+        const CButton& button = item.Button().GetButton();
+        if (HighlightBegan(button) && !(mouse && mouse->IsGuard())) PlayEffect(group_, 7);
+        if (IsClicked(button)) {
+            PlayEffect(group_, 8);
+            SetMouseGuard(group_, 10);
+            item.Update(target);
+            return Decide(kItems * page_ + k);
+        }
+    }
+    return 0;
+}
+
+int CDataDialog::MoveConfirmation(CPlane* target) {
+    CYesNoBox& box = *confirmBox_;
+    box.Update(target);
+    if (box.HoverBegan()) PlayEffect(group_, 9);
+    const bool yes = box.YesClicked();
+    const bool no = !yes && box.NoClicked();
+    const bool cancel = !yes && !no && CancelPushed(group_);
+    if (!yes && !no && !cancel) return 0;
+    SetMouseGuard(group_, 10);
+    PlayEffect(group_, cancel ? 15 : 10);
+    confirmOpen_ = false;
+    return OnConfirm(yes);
+}
+
+void CDataDialog::OpenConfirmation() {
+    snapshot_ = CPlane();
+    snapshot_->Resize(640, 480);
+    OnDraw(&snapshot_);
+    snapshot_->FadeEffect(kDarkLevel, nullptr);
+    confirmBox_ = std::make_unique<CYesNoBox>(group_, kQuestionPicture);
+    confirmOpen_ = true;
+}
+
+void CDataDialog::OnDraw(CPlane* target) {
+    if (!target || !*target) return;
+    if (confirmOpen_) {
+        (*target)->BltMode0(snapshot_.get(), 0, 0);
+        confirmBox_->Draw(target);
+        return;
+    }
+    bool onItem = false;
+    for (int k = 0; k < kItems; ++k) {
+        Item(k).OnDraw(target);
+        onItem = onItem || IsHighlighted(Item(k).Button().GetButton());
+    }
+    DrawGroupParts(group_, target);
+    if (onItem && completionPlane_)
+        BltAuto(target->get(), completionPlane_.get(), helpX_, helpY_);
+    else if (!onItem)
+        DrawHelp(group_, target);
+    DrawSystemPicture(group_, target, 227, 592, 344);
+    DrawSystemPicture(group_, target, 233, 608, 344);
+    DrawSystemPicture(group_, target, 228 + page_, 576, 344);
+}
+
+CSaveDialog::CSaveDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions, bool clearData)
+    : CDataDialog(group, vars, actions), clearData_(clearData) {
+    if (CButtonGroup* menu = MenuButtons(group)) {
+        menu->SetStateAt(1, 2);
+        menu->GetButton(1).Activate();
+    }
+    if (CPartList* title = ScreenTitle(group)) title->SetIndex(5);
+}
+
+int CSaveDialog::Decide(int slot) {
+    // A damaged file reads as an empty slot, but it is still somebody's
+    // save: overwriting it asks as for a used slot.
+    const bool used = GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(slot));
+    const bool fileThere = platform::FileExists(CFile::GetFullPath(CSaveManager::SlotFileName(slot)));
+    if (used || fileThere) {
+        pendingSlot_ = slot;
+        OpenConfirmation();
+        return 0;
+    }
+    SaveInto(slot);
+    return 0;
+}
+
+int CSaveDialog::OnConfirm(bool yes) {
+    if (!yes || pendingSlot_ < 0) return 0;
+    const int slot = pendingSlot_;
+    pendingSlot_ = -1;
+    if (!GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(slot))) {
+        const std::string file = CFile::GetFullPath(CSaveManager::SlotFileName(slot));
+        if (platform::FileExists(file)) {
+            // The damaged file is kept beside the new save, for whoever wants
+            // to look into it.
+            if (!platform::RenameFile(file, file + ".bad")) {
+                platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) +
+                                      " is damaged and could not be kept aside; it is not overwritten");
+                PlayEffect(group_, 15);
+                return 0;
+            }
+            platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) + " was damaged; kept as " +
+                                  CSaveManager::SlotFileName(slot) + ".bad");
+        }
+    }
+    SaveInto(slot);
+    return 0;
+}
+
+void CSaveDialog::SaveInto(int slot) {
+    if (!actions_.Save(slot, clearData_)) {
+        platform::ReportError("data screen: the game could not be saved into " + CSaveManager::SlotFileName(slot));
+        PlayEffect(group_, 15);
+    }
+    // Whatever happened, the item shows what the file holds now.
+    RebuildItem(slot);
+}
+
+CLoadDialog::CLoadDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions)
+    : CDataDialog(group, vars, actions) {
+    if (CButtonGroup* menu = MenuButtons(group)) {
+        menu->SetStateAt(0, 2);
+        menu->GetButton(0).Activate();
+    }
+    if (CPartList* title = ScreenTitle(group)) title->SetIndex(4);
+}
+
+int CLoadDialog::Decide(int slot) {
+    if (actions_.Load(slot)) return 1;
+    // An empty slot or a game that cannot be started: the player stays.
+    PlayEffect(group_, 15);
+    return 0;
+}
