@@ -45,6 +45,10 @@ TEST(YesNoBox, DrawsFrameQuestionAndButtonsOnlyWhileEnabledAndReportsEachButton)
         game.ClickButton(CYesNoBox::kNoX, CYesNoBox::kButtonY);
         EXPECT_FALSE(box.NoClicked());
         box.SetEnabled(true);
+        // The flag is the process's: a frame off both buttons clears it.
+        hl::MoveMouse(600, 10);
+        game.Frame();
+        EXPECT_FALSE(box.HoverBegan());
         hl::MoveMouse(CYesNoBox::kYesX + 5, CYesNoBox::kButtonY + 5);
         game.Frame();
         EXPECT_TRUE(box.HoverBegan());
