@@ -2,6 +2,9 @@
 
 // Each mode's header goes here, one include per paragraph.
 
+#include "game/menus/adv_config_mode.h"
+#include "game/menus/adv_data_modes.h"
+#include "game/menus/adv_menu_mode.h"
 #include "game/menus/auto_play_mode.h"
 #include "game/menus/choice_mode.h"
 #include "game/menus/event_replay_mode.h"
@@ -34,7 +37,7 @@ constexpr ModeMaker kMakers[CAdvModeFactory::kModes] = {
     // 4: window hidden (CAdvMode4)
     &Make<CAdvMode4>,
     // 5: in-game menu (CAdvMode5)
-    nullptr,
+    &Make<CAdvMode5>,
     // 6: back to reading (CAdvMode6)
     &Make<CAdvMode6>,
     // 7: no mode
@@ -46,15 +49,15 @@ constexpr ModeMaker kMakers[CAdvModeFactory::kModes] = {
     // 10: scripted auto-play (CAdvMode10)
     &Make<CAdvMode10>,
     // 11: settings (CAdvConfigMode)
-    nullptr,
+    &Make<CAdvConfigMode>,
     // 12: rewind (CAdvMode12)
     &Make<CAdvMode12>,
     // 13: history replay (CAdvMode13)
     &Make<CAdvMode13>,
     // 14: in-game save (CAdvSaveMode)
-    nullptr,
+    &Make<CAdvSaveMode>,
     // 15: in-game load (CAdvLoadMode)
-    nullptr,
+    &Make<CAdvLoadMode>,
 };
 
 }  // namespace

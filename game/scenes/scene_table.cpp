@@ -31,6 +31,8 @@
 #include "game/scenes/tech_scenario_scene.h"
 #include "game/scenes/title_scene.h"
 #include "game/scenes/warning_scene.h"
+#include "game/menus/bookmark_scene.h"
+#include "game/menus/data_scenes.h"
 #include "game/shell/scene_factory.h"
 
 void RegisterGameScenes() {
@@ -45,7 +47,9 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CExtraMenuScene::kSceneNo, [] { return new CExtraMenuScene; });
     CSceneFactory::Register(CHeroineSelectScene::kSceneNo, [] { return new CHeroineSelectScene; });
     CSceneFactory::Register(CScenarioStartScene::kSceneNo, [] { return new CScenarioStartScene; });
+    CSceneFactory::Register(CLoadScene::kSceneNo, [] { return new CLoadScene; });
     CSceneFactory::Register(CEventSelectScene::kSceneNo, [] { return new CEventSelectScene; });
+    CSceneFactory::Register(CBookmarkScene::kSceneNo, [] { return new CBookmarkScene; });
     CSceneFactory::Register(CCGGalleryScene::kSceneNo, [] { return new CCGGalleryScene; });
     CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });
@@ -62,6 +66,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CAnnounceScene::kSceneNo, [] { return new CAnnounceScene; });
     CSceneFactory::Register(CMainScene::kSceneNo, [] { return new CMainScene; });
     CSceneFactory::Register(CStaffRollScene::kSceneNo, [] { return new CStaffRollScene; });
+    CSceneFactory::Register(CAfterSaveDataScene::kSceneNo, [] { return new CAfterSaveDataScene; });
     CSceneFactory::Register(CEndScene::kSceneNo, [] { return new CEndScene; });
     CSceneFactory::Register(CFilmEndScene::kSceneNo, [] { return new CFilmEndScene; });
     CSceneFactory::Register(CFilmEscapeScene::kSceneNo, [] { return new CFilmEscapeScene; });
