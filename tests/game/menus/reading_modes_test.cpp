@@ -7,6 +7,7 @@
 #include "game/menus/choice_button_row.h"
 #include "game/menus/choice_mode.h"
 #include "game/menus/event_replay_mode.h"
+#include "game/shell/game_vars.h"
 #include "game/menus/window_modes.h"
 #include "tests/game/menus/mode_rig.h"
 
@@ -306,6 +307,75 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
     EXPECT_TRUE(rig.mouse->IsGuard());
     rig.Frame();
     EXPECT_EQ(rig.Mode(), 5);
+}
+
+}  // namespace
+
+namespace {
+
+// The replay mode's next and previous buttons in the album (host 21) and
+// the memory scene (host 18): the entry index moves to the next seen one.
+TEST(EventReplayModeTest, NextAndPreviousStepToSeenEntriesByHost) {
+    struct Case {
+        int host, flag, from, button;
+        std::vector<int> seen;
+        int expected;
+    };
+    const Case cases[] = {
+        {21, 134, 9, 1, {9, 10}, 10},   // album: next into heroine 2's first episode
+        {21, 134, 0, 2, {0, 37}, 37},   // album: previous wraps to the last episode
+        {18, 133, 40, 1, {0, 40}, 0},   // memories: next wraps to the first recollection
+        {21, 134, 5, 1, {}, 5},         // nothing seen: the entry stays
+    };
+    for (const Case& c : cases) {
+        ModeRig rig;
+        rig.vars->SetFlag126(c.host);
+        rig.vars->SetFlag(c.flag, c.from);
+        const int first = c.host == 21 ? 1800 : 1600;
+        for (int i : c.seen) rig.vars->SetFlag(first + i, 1);
+        rig.SetMessage(3);
+        // The replay scenes ask for the mode themselves.
+        rig.engine.modeControl->JumpScene(9);
+        rig.Start();
+        ASSERT_EQ(rig.Mode(), 9) << "host " << c.host;
+        EXPECT_EQ(rig.vars->GetFlag(136), 9);
+        rig.ClickButton(c.button);
+        rig.Frame();
+        EXPECT_EQ(rig.vars->GetFlag(c.flag), c.expected) << "host " << c.host << " from " << c.from;
+    }
+}
+
+TEST(EventReplayModeTest, EscapeEndsTheReplayAsBrokenOff) {
+    ModeRig rig;
+    rig.vars->SetFlag126(20);
+    rig.SetMessage(3);
+    rig.engine.modeControl->JumpScene(9);
+    rig.Start();
+    ASSERT_EQ(rig.Mode(), 9);
+    rig.keyboard->held = {ModeDriver::kEscape};
+    rig.Frame();
+    EXPECT_TRUE(rig.engine.stopped);
+    EXPECT_EQ(rig.vars->GetFlag(122), 1);
+}
+
+// The history replay reads forward from an older page, dropping the states
+// it passes, and returns to reading once it reaches where the history ends.
+TEST(HistoryReplayModeTest, ReadsForwardUntilItCatchesUp) {
+    ModeRig rig;
+    rig.vars->SetFlag126(27);
+    rig.vars->SetFlag2(13);
+    rig.SetMessage(3);
+    rig.Start();
+    ASSERT_EQ(rig.Mode(), 13);
+    EXPECT_EQ(rig.engine.baseMode, 13);
+    EXPECT_TRUE(rig.text->colorOverride) << "replayed pages show in their own colour";
+    EXPECT_EQ(rig.text->overrideColor, 0x0000FFFFu);
+    // A right click leaves for reading at once.
+    rig.mouse->nextRight = true;
+    rig.Frame();
+    rig.Frame();
+    EXPECT_EQ(rig.Mode(), 0);
+    EXPECT_FALSE(rig.text->colorOverride);
 }
 
 }  // namespace
