@@ -4,7 +4,8 @@
 // MIDI synthesiser with our sequencer and mixer beside bare FluidSynth
 // rendering the same chords. Each iteration decodes or renders 10 seconds of
 // 44.1 kHz stereo; after the run one line per pair gives the multiple of real
-// time each reaches and the ratio ours / bare (above 1: ours takes longer).
+// time each reaches by CPU time and the ratio of CPU time ours / bare (above
+// 1: ours takes longer). Fixtures are built before anything is timed.
 
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
@@ -29,6 +30,7 @@
 #include "sound/direct_sound.h"
 #include "sound/sound_stream_factory.h"
 #include "tests/sound/encoders.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -72,7 +74,7 @@ void DrainStream(benchmark::State& state, smart_ptr<ISoundStream> (*open)()) {
     }
 }
 
-smart_ptr<ISoundStream> OpenOgg() {
+CSoundStreamFactory& OggFactory() {
     static CDllManager manager;
     static CSoundStreamFactory factory;
     static bool ready = [] {
@@ -82,8 +84,10 @@ smart_ptr<ISoundStream> OpenOgg() {
         return true;
     }();
     (void)ready;
-    return factory.CreateStream(Files().oggName);
+    return factory;
 }
+
+smart_ptr<ISoundStream> OpenOgg() { return OggFactory().CreateStream(Files().oggName); }
 
 smart_ptr<ISoundStream> OpenMp3() {
     smart_ptr<ISoundStream> stream(new CACMStream, true);
@@ -232,31 +236,22 @@ BENCHMARK(Mp3Bare)->Name("mp3_10s/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(MidiOurs)->Name("midi_10s/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(MidiBare)->Name("midi_10s/bare")->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& r : runs) {
-            if (r.error_occurred || r.run_type != Run::RT_Iteration) continue;
-            seconds[r.benchmark_name()] = r.GetAdjustedCPUTime() / 1e3;  // per iteration
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-    std::map<std::string, double> seconds;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Encode the fixtures and load the plug-in before anything is timed.
+    Files();
+    OggFactory();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
     for (const char* what : {"ogg_10s", "mp3_10s", "midi_10s"}) {
-        const auto ours = reporter.seconds.find(std::string(what) + "/ours");
-        const auto bare = reporter.seconds.find(std::string(what) + "/bare");
-        if (ours == reporter.seconds.end() || bare == reporter.seconds.end() || ours->second <= 0 || bare->second <= 0)
+        const auto ours = reporter.cpu.find(std::string(what) + "/ours");
+        const auto bare = reporter.cpu.find(std::string(what) + "/bare");
+        if (ours == reporter.cpu.end() || bare == reporter.cpu.end() || ours->second <= 0 || bare->second <= 0)
             continue;
-        std::printf("%s: ours %.0fx real time, bare library %.0fx (ratio ours / bare %.2f)\n", what,
+        std::printf("%s: ours %.0fx real time, bare library %.0fx (CPU time ours / bare %.2f)\n", what,
                     kSeconds / ours->second, kSeconds / bare->second, ours->second / bare->second);
     }
     benchmark::Shutdown();

@@ -1,6 +1,6 @@
 // LZSS decoding beside memcpy of the same output (the memory bound) and
-// zlib's inflate of the same data packed by zlib. Prints MB/s of output and
-// the ratio ours / peer (above 1: faster).
+// zlib's inflate of the same data packed by zlib. Prints MB/s of output per
+// CPU second and the ratio ours / peer by CPU time (above 1: faster).
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -139,18 +139,22 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-10s %14s %24s %24s\n", "data", "LZSS MB/s", "memcpy MB/s (ratio)", "zlib MB/s (ratio)");
+    // Figures come from CPU time per iteration; a ratio is the peer's CPU time
+    // over ours for the same output (above 1: ours is faster).
+    std::printf("\n%-10s %14s %26s %26s\n", "data", "LZSS MB/s", "memcpy MB/s (ours/peer)",
+                "zlib MB/s (ours/peer)");
     for (const char* name : kData) {
         const std::string n = name;
-        const auto ours = reporter.rates.find("lzss_decode/" + n);
-        if (ours == reporter.rates.end()) continue;
-        std::printf("%-10s %14.1f", name, ours->second / 1e6);
+        const auto ours = reporter.cpu.find("lzss_decode/" + n);
+        if (ours == reporter.cpu.end() || ours->second <= 0) continue;
+        const double megabytes = static_cast<double>(Get(n).plain.size()) / 1e6;
+        std::printf("%-10s %14.1f", name, megabytes / ours->second);
         for (const char* peer : {"memcpy/", "zlib_inflate/"}) {
-            const auto it = reporter.rates.find(peer + n);
+            const auto it = reporter.cpu.find(peer + n);
             char cell[64] = "-";
-            if (it != reporter.rates.end() && it->second > 0)
-                std::snprintf(cell, sizeof cell, "%.1f (%.2f)", it->second / 1e6, ours->second / it->second);
-            std::printf(" %24s", cell);
+            if (it != reporter.cpu.end() && it->second > 0)
+                std::snprintf(cell, sizeof cell, "%.1f (%.2f)", megabytes / it->second, it->second / ours->second);
+            std::printf(" %26s", cell);
         }
         std::printf("\n");
     }
