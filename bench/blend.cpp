@@ -5,10 +5,13 @@
 //   op 10 (alpha blend)           pixman OVER,                 SDL2 BLEND
 //   op 13 (level blend, fades)    pixman OVER, solid mask,     SDL2 BLEND with alpha mod
 //   op 2  (saturated add)         pixman ADD,                  SDL2 ADD
-// Peers read 8-bit alpha pictures (pixman premultiplied) where ours on the
-// 16-bit screen read 4-bit ones, so only speed is compared. Items are pixels;
-// after the run one line per case gives megapixels per second and the ratio
-// ours / peer (above 1: faster), then a synthetic frame (background, three
+// Peers read the same pictures in their nearest format: 8-bit alpha, the
+// 16-bit alpha pictures widened, premultiplied for pixman, all converted
+// before timing. Ours weights op 2's colour by the source alpha, so pixman
+// ADD is given the source already scaled by it and must produce our colours
+// (checked before timing). Items are pixels; after the run one line per case
+// gives megapixels per CPU second and the ratio ours / peer by CPU time
+// (above 1: faster), then a synthetic frame (background, three
 // characters, message window, a full-screen fade) in milliseconds for both
 // screen formats.
 
@@ -18,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <random>
 #include <string>
@@ -56,6 +60,9 @@ struct Image {
             }
         }
     }
+    // A copy points at its own pixels.
+    Image(const Image& other) : memory(other.memory), info(other.info) { info.bits = memory.data(); }
+    Image& operator=(const Image&) = delete;
     std::vector<std::uint8_t> memory;
     CSurfaceInfo info;
 };
@@ -99,11 +106,72 @@ pixman_format_code_t PixmanFormat(SurfaceType t) {
         default: return PIXMAN_a8r8g8b8;
     }
 }
-SurfaceType PeerSource(SurfaceType t) { return t == Argb565 ? Argb8888 : t; }
+
+// Widens a channel of `bits` bits to 8 by repeating its high bits.
+int Widen8(int v, int bits) { return v << (8 - bits) | v >> (2 * bits - 8); }
+
+// Our source picture as a peer reads it. A 16-bit alpha picture becomes the
+// same picture in 32 bits (channels widened, the 4-bit alpha times 17);
+// pixman reads premultiplied colour, so `premultiplied` scales each colour by
+// its alpha, truncating as our kernels do.
+Image PeerSource(const Image& ours, bool premultiplied) {
+    const SurfaceType st = ours.info.type == Argb565 ? Argb8888 : ours.info.type;
+    Image peer(st, ours.info.width, ours.info.height, 1);
+    for (int y = 0; y < ours.info.height; ++y) {
+        for (int x = 0; x < ours.info.width; ++x) {
+            const std::uint8_t* s = const_cast<CSurfaceInfo&>(ours.info).PixelAddress(x, y);
+            std::uint8_t* d = peer.info.PixelAddress(x, y);
+            if (ours.info.type == Argb565) {
+                const int word = s[0] | s[1] << 8;
+                d[0] = static_cast<std::uint8_t>(Widen8(word & 31, 5));
+                d[1] = static_cast<std::uint8_t>(Widen8(word >> 5 & 63, 6));
+                d[2] = static_cast<std::uint8_t>(Widen8(word >> 11, 5));
+                d[3] = static_cast<std::uint8_t>((s[2] & 15) * 17);
+            } else {
+                std::memcpy(d, s, static_cast<std::size_t>(GetBytesPerPixel(st)));
+            }
+            if (premultiplied && st == Argb8888)
+                for (int ch = 0; ch < 3; ++ch) d[ch] = static_cast<std::uint8_t>(d[ch] * d[3] / 255);
+        }
+    }
+    return peer;
+}
+
+// Op 2 from a 16-bit alpha picture onto the 16-bit screen adds each colour
+// scaled by the alpha's even row (a / 2 * 2 of 15): that scaled picture is
+// what pixman ADD must be given to produce the same bytes.
+Image ScaledRgb565(const Image& ours) {
+    Image peer(Rgb565, ours.info.width, ours.info.height, 1);
+    for (int y = 0; y < ours.info.height; ++y) {
+        for (int x = 0; x < ours.info.width; ++x) {
+            const std::uint8_t* s = const_cast<CSurfaceInfo&>(ours.info).PixelAddress(x, y);
+            const int word = s[0] | s[1] << 8, row = (s[2] & 15) / 2 * 2;
+            const int r = (word >> 11) * row / 15, g = (word >> 5 & 63) * row / 15, b = (word & 31) * row / 15;
+            const int out = r << 11 | g << 5 | b;
+            std::uint8_t* d = peer.info.PixelAddress(x, y);
+            d[0] = static_cast<std::uint8_t>(out), d[1] = static_cast<std::uint8_t>(out >> 8);
+        }
+    }
+    return peer;
+}
+
+// Colour bytes of two pictures of one type differ (the unused byte of a
+// 32-bit pixel is not compared).
+bool ColoursDiffer(const Image& a, const Image& b) {
+    const int bpp = GetBytesPerPixel(a.info.type), compared = bpp == 4 ? 3 : bpp;
+    for (std::size_t i = 0; i < a.memory.size(); i += static_cast<std::size_t>(bpp))
+        if (std::memcmp(&a.memory[i], &b.memory[i], static_cast<std::size_t>(compared)) != 0) return true;
+    return false;
+}
 
 void Pixman(benchmark::State& state, const Case& c) {
-    const SurfaceType st = PeerSource(c.src);
-    Image src(st, kW, kH, 1), dst(c.dst, kW, kH, 2);
+    InitBlendTables();
+    const Image ours(c.src, kW, kH, 1);
+    const bool add565 = c.op == 2 && c.dst == Rgb565;
+    // Built once, outside the timed loop.
+    const Image src = add565 ? ScaledRgb565(ours) : PeerSource(ours, true);
+    const SurfaceType st = src.info.type;
+    Image dst(c.dst, kW, kH, 2);
     pixman_image_t* s = pixman_image_create_bits(PixmanFormat(st), kW, kH,
                                                  reinterpret_cast<std::uint32_t*>(src.info.bits), src.info.pitch);
     pixman_image_t* d = pixman_image_create_bits(PixmanFormat(c.dst), kW, kH,
@@ -114,6 +182,21 @@ void Pixman(benchmark::State& state, const Case& c) {
         mask = pixman_image_create_solid_fill(&level);
     }
     const pixman_op_t op = c.op == 2 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
+    if (c.op == 2) {
+        // The add must be the same work: one call of each from the same
+        // screen gives the same colours.
+        Image expected(c.dst, kW, kH, 2);
+        BltParam p;
+        const std::uint32_t values[2] = {0, 0};
+        expected.info.GeneralBlt(c.op, &const_cast<Image&>(ours).info, &p, values);
+        pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
+        if (ColoursDiffer(expected, dst)) {
+            pixman_image_unref(s);
+            pixman_image_unref(d);
+            state.SkipWithError("pixman ADD did not give our colours");
+            return;
+        }
+    }
     for (auto _ : state) {
         pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
         benchmark::DoNotOptimize(dst.memory.data());
@@ -134,8 +217,10 @@ Uint32 SdlFormat(SurfaceType t) {
 }
 
 void Sdl(benchmark::State& state, const Case& c) {
-    const SurfaceType st = PeerSource(c.src);
-    Image src(st, kW, kH, 1), dst(c.dst, kW, kH, 2);
+    // SDL2 weights by straight alpha itself, in blend and add alike.
+    const Image src = PeerSource(Image(c.src, kW, kH, 1), false);
+    const SurfaceType st = src.info.type;
+    Image dst(c.dst, kW, kH, 2);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, kW, kH, 8 * GetBytesPerPixel(st),
                                                         src.info.pitch, SdlFormat(st));
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(dst.info.bits, kW, kH, 8 * GetBytesPerPixel(c.dst),
@@ -203,22 +288,24 @@ int main(int argc, char** argv) {
     RegisterAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-32s %12s %22s %22s\n", "case (640x480)", "ours MP/s", "pixman MP/s (ratio)",
-                "SDL2 MP/s (ratio)");
+    // Megapixels per CPU second; a ratio is the peer's CPU time over ours.
+    std::printf("\n%-32s %12s %26s %26s\n", "case (640x480)", "ours MP/s", "pixman MP/s (ours/peer)",
+                "SDL2 MP/s (ours/peer)");
+    constexpr double kMegapixels = kW * kH / 1e6;
     for (const Case& c : kCases) {
         const std::string base = c.name;
-        const auto ours = reporter.rates.find(base + "/ours");
-        if (ours == reporter.rates.end()) continue;
-        std::printf("%-32s %12.1f", c.name, ours->second / 1e6);
+        const auto ours = reporter.cpu.find(base + "/ours");
+        if (ours == reporter.cpu.end() || ours->second <= 0) continue;
+        std::printf("%-32s %12.1f", c.name, kMegapixels / ours->second);
         for (const char* peer : {"/pixman", "/sdl"}) {
-            const auto it = reporter.rates.find(base + peer);
-            if (it == reporter.rates.end() || it->second <= 0) {
-                std::printf(" %22s", "-");
+            const auto it = reporter.cpu.find(base + peer);
+            if (it == reporter.cpu.end() || it->second <= 0) {
+                std::printf(" %26s", "-");
                 continue;
             }
             char cell[64];
-            std::snprintf(cell, sizeof cell, "%.1f (%.2f)", it->second / 1e6, ours->second / it->second);
-            std::printf(" %22s", cell);
+            std::snprintf(cell, sizeof cell, "%.1f (%.2f)", kMegapixels / it->second, it->second / ours->second);
+            std::printf(" %26s", cell);
         }
         std::printf("\n");
     }
