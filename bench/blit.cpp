@@ -1,9 +1,11 @@
 // Throughput of the general blit's copy and colour-key kernels at 640 x 480,
 // beside peers doing the same job on the same data: memcpy of the same bytes
 // for same-format copies, pixman (PIXMAN_OP_SRC) and SDL2's software blitter
-// (SDL_BlitSurface, with SDL_SetColorKey for keyed copies). Items are pixels,
-// so items_per_second is pixels per second. After the run one line per case
-// gives megapixels per second and the ratio ours / peer (above 1: faster).
+// (SDL_BlitSurface, with SDL_SetColorKey for keyed copies, both without and
+// with RLE). Stretched copies are measured at 2x and at 1.6x, on the 16-bit
+// and the 32-bit screen. Items are pixels of the 640 x 480 destination. After
+// the run one line per case gives megapixels per CPU second and the ratio
+// ours / peer by CPU time (above 1: faster).
 // Peers widen channels by replicating bits where we shift, so the converted
 // values differ; only speed is compared.
 
@@ -51,13 +53,13 @@ struct Image {
     CSurfaceInfo info;
 };
 
-void Ours(benchmark::State& state, std::uint32_t op, SurfaceType dt, SurfaceType st, bool keyed, int srcScale) {
+void Ours(benchmark::State& state, std::uint32_t op, SurfaceType dt, SurfaceType st, bool keyed, int sw, int sh) {
     InitBlendTables();
-    Image src(st, kW / srcScale, kH / srcScale, 1), dst(dt, kW, kH, 2);
+    Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
     if (keyed) src.MakeKeyRuns();
     const Size size{kW, kH};
     BltParam p;
-    if (srcScale != 1) p.dstSize = &size;
+    if (sw != kW || sh != kH) p.dstSize = &size;
     for (auto _ : state) {
         dst.info.GeneralBlt(op, &src.info, &p, nullptr);
         benchmark::DoNotOptimize(dst.memory.data());
@@ -87,15 +89,16 @@ pixman_format_code_t PixmanFormat(SurfaceType t) {
     }
 }
 
-void Pixman(benchmark::State& state, SurfaceType dt, SurfaceType st, int srcScale) {
-    Image src(st, kW / srcScale, kH / srcScale, 1), dst(dt, kW, kH, 2);
+void Pixman(benchmark::State& state, SurfaceType dt, SurfaceType st, int sw, int sh) {
+    Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
     pixman_image_t* s = pixman_image_create_bits(PixmanFormat(st), src.info.width, src.info.height,
                                                  reinterpret_cast<std::uint32_t*>(src.info.bits), src.info.pitch);
     pixman_image_t* d = pixman_image_create_bits(PixmanFormat(dt), kW, kH,
                                                  reinterpret_cast<std::uint32_t*>(dst.info.bits), dst.info.pitch);
-    if (srcScale != 1) {
+    if (sw != kW || sh != kH) {
         pixman_transform_t t;
-        pixman_transform_init_scale(&t, pixman_double_to_fixed(1.0 / srcScale), pixman_double_to_fixed(1.0 / srcScale));
+        pixman_transform_init_scale(&t, pixman_double_to_fixed(static_cast<double>(sw) / kW),
+                                    pixman_double_to_fixed(static_cast<double>(sh) / kH));
         pixman_image_set_transform(s, &t);
         pixman_image_set_filter(s, PIXMAN_FILTER_NEAREST, nullptr, 0);
     }
@@ -118,8 +121,11 @@ Uint32 SdlFormat(SurfaceType t) {
     }
 }
 
-void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, bool keyed, int srcScale) {
-    Image src(st, kW / srcScale, kH / srcScale, 1), dst(dt, kW, kH, 2);
+// With `rle`, SDL2's run-length encoded keyed blit, its recommended path for
+// a keyed picture drawn again and again (encoded by a first blit before
+// timing).
+void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, bool keyed, int sw, int sh, bool rle) {
+    Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
     if (keyed) src.MakeKeyRuns();
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, src.info.width, src.info.height,
                                                         8 * GetBytesPerPixel(st), src.info.pitch, SdlFormat(st));
@@ -135,14 +141,25 @@ void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, bool keyed, in
         std::memcpy(&key, src.memory.data(), GetBytesPerPixel(st));
         if (st == Argb8888) key &= 0x00FFFFFF;
         SDL_SetColorKey(s, SDL_TRUE, key);
-        SDL_SetSurfaceRLE(s, 0);
+        SDL_SetSurfaceRLE(s, rle ? 1 : 0);
     }
     SDL_Rect full{0, 0, kW, kH};
-    for (auto _ : state) {
-        if (srcScale != 1)
+    const bool stretched = sw != kW || sh != kH;
+    const auto blit = [&] {
+        if (stretched)
             SDL_BlitScaled(s, nullptr, d, &full);
         else
             SDL_BlitSurface(s, nullptr, d, nullptr);
+    };
+    blit();
+    if (rle && !SDL_HasSurfaceRLE(s)) {
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(d);
+        state.SkipWithError("SDL2 did not encode the keyed picture");
+        return;
+    }
+    for (auto _ : state) {
+        blit();
         benchmark::DoNotOptimize(dst.memory.data());
         benchmark::ClobberMemory();
     }
@@ -155,21 +172,24 @@ struct Case {
     const char* name;
     std::uint32_t op;
     SurfaceType dst, src;
-    int srcScale;
+    int sw, sh;  // source size; other than 640 x 480, stretched to it
     bool memcpyPeer, pixmanPeer;
 };
 
 const Case kCases[] = {
-    {"copy_rgb565", 0, Rgb565, Rgb565, 1, true, true},
-    {"copy_xrgb8888", 0, Xrgb8888, Xrgb8888, 1, true, true},
-    {"convert_rgb565_from_xrgb8888", 0, Rgb565, Xrgb8888, 1, false, true},
-    {"convert_xrgb8888_from_rgb565", 0, Xrgb8888, Rgb565, 1, false, true},
-    {"convert_rgb888_from_argb8888", 0, Rgb888, Argb8888, 1, false, true},
-    {"convert_rgb565_from_argb8888", 0, Rgb565, Argb8888, 1, false, true},
-    {"stretch2x_rgb565", 0, Rgb565, Rgb565, 2, false, true},
-    {"key_rgb565", 1, Rgb565, Rgb565, 1, false, false},
-    {"key_xrgb8888", 1, Xrgb8888, Xrgb8888, 1, false, false},
-    {"key_xrgb8888_from_argb8888", 1, Xrgb8888, Argb8888, 1, false, false},
+    {"copy_rgb565", 0, Rgb565, Rgb565, kW, kH, true, true},
+    {"copy_xrgb8888", 0, Xrgb8888, Xrgb8888, kW, kH, true, true},
+    {"convert_rgb565_from_xrgb8888", 0, Rgb565, Xrgb8888, kW, kH, false, true},
+    {"convert_xrgb8888_from_rgb565", 0, Xrgb8888, Rgb565, kW, kH, false, true},
+    {"convert_rgb888_from_argb8888", 0, Rgb888, Argb8888, kW, kH, false, true},
+    {"convert_rgb565_from_argb8888", 0, Rgb565, Argb8888, kW, kH, false, true},
+    {"stretch2x_rgb565", 0, Rgb565, Rgb565, kW / 2, kH / 2, false, true},
+    {"stretch2x_xrgb8888", 0, Xrgb8888, Xrgb8888, kW / 2, kH / 2, false, true},
+    {"stretch1.6x_rgb565", 0, Rgb565, Rgb565, 400, 300, false, true},
+    {"stretch1.6x_xrgb8888", 0, Xrgb8888, Xrgb8888, 400, 300, false, true},
+    {"key_rgb565", 1, Rgb565, Rgb565, kW, kH, false, false},
+    {"key_xrgb8888", 1, Xrgb8888, Xrgb8888, kW, kH, false, false},
+    {"key_xrgb8888_from_argb8888", 1, Xrgb8888, Argb8888, kW, kH, false, false},
 };
 
 void RegisterAll() {
@@ -177,16 +197,20 @@ void RegisterAll() {
         const bool keyed = c.op == 1;
         const std::string base = c.name;
         benchmark::RegisterBenchmark((base + "/ours").c_str(), [c, keyed](benchmark::State& s) {
-            Ours(s, c.op, c.dst, c.src, keyed, c.srcScale);
+            Ours(s, c.op, c.dst, c.src, keyed, c.sw, c.sh);
         });
         if (c.memcpyPeer)
             benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [c](benchmark::State& s) { Memcpy(s, c.dst); });
         if (c.pixmanPeer)
             benchmark::RegisterBenchmark((base + "/pixman").c_str(),
-                                         [c](benchmark::State& s) { Pixman(s, c.dst, c.src, c.srcScale); });
+                                         [c](benchmark::State& s) { Pixman(s, c.dst, c.src, c.sw, c.sh); });
         benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c, keyed](benchmark::State& s) {
-            Sdl(s, c.dst, c.src, keyed, c.srcScale);
+            Sdl(s, c.dst, c.src, keyed, c.sw, c.sh, false);
         });
+        if (keyed)
+            benchmark::RegisterBenchmark((base + "/sdl_rle").c_str(), [c](benchmark::State& s) {
+                Sdl(s, c.dst, c.src, true, c.sw, c.sh, true);
+            });
     }
 }
 
@@ -197,21 +221,23 @@ int main(int argc, char** argv) {
     RegisterAll();
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-32s %12s %22s %22s %22s\n", "case (640x480)", "ours MP/s", "memcpy MP/s (ratio)",
-                "pixman MP/s (ratio)", "SDL2 MP/s (ratio)");
+    // Megapixels per CPU second; a ratio is the peer's CPU time over ours.
+    std::printf("\n%-30s %10s %22s %22s %22s %22s\n", "case (640x480)", "ours MP/s", "memcpy MP/s (o/p)",
+                "pixman MP/s (o/p)", "SDL2 MP/s (o/p)", "SDL2 RLE MP/s (o/p)");
+    constexpr double kMegapixels = kW * kH / 1e6;
     for (const Case& c : kCases) {
         const std::string base = c.name;
-        const auto ours = reporter.rates.find(base + "/ours");
-        if (ours == reporter.rates.end()) continue;
-        std::printf("%-32s %12.1f", c.name, ours->second / 1e6);
-        for (const char* peer : {"/memcpy", "/pixman", "/sdl"}) {
-            const auto it = reporter.rates.find(base + peer);
-            if (it == reporter.rates.end() || it->second <= 0) {
+        const auto ours = reporter.cpu.find(base + "/ours");
+        if (ours == reporter.cpu.end() || ours->second <= 0) continue;
+        std::printf("%-30s %10.1f", c.name, kMegapixels / ours->second);
+        for (const char* peer : {"/memcpy", "/pixman", "/sdl", "/sdl_rle"}) {
+            const auto it = reporter.cpu.find(base + peer);
+            if (it == reporter.cpu.end() || it->second <= 0) {
                 std::printf(" %22s", "-");
                 continue;
             }
             char cell[64];
-            std::snprintf(cell, sizeof cell, "%.1f (%.2f)", it->second / 1e6, ours->second / it->second);
+            std::snprintf(cell, sizeof cell, "%.1f (%.2f)", kMegapixels / it->second, it->second / ours->second);
             std::printf(" %22s", cell);
         }
         std::printf("\n");
