@@ -18,6 +18,7 @@
 #include "game/scenes/main_scene.h"
 #include "game/scenes/manzai_scene.h"
 #include "game/scenes/memory_select_scene.h"
+#include "game/scenes/menu_test_scene.h"
 #include "game/scenes/music_room_scene.h"
 #include "game/scenes/opening_demo_scene.h"
 #include "game/scenes/playback_scenes.h"
@@ -72,4 +73,5 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CFilmEscapeScene::kSceneNo, [] { return new CFilmEscapeScene; });
     CSceneFactory::Register(CSceneTestMenuScene::kSceneNo, [] { return new CSceneTestMenuScene; });
     CSceneFactory::Register(CTalkTestScene::kSceneNo, [] { return new CTalkTestScene; });
+    CSceneFactory::Register(CMenuTestScene::kSceneNo, [] { return new CMenuTestScene; });
 }
