@@ -1,9 +1,10 @@
 // Cost of one call of each screen transition at 640 x 480, beside the floor
 // of drawing the same area once: one whole-picture blit of the same mode, and
 // memcpy of the same bytes. Items are calls. After the run one line per case
-// gives milliseconds per call, the ratio to the whole-picture blit (above 1:
-// slower than one full blit) and a mark when one call would take more than
-// 4 ms, an eighth of a 33 ms frame. Effects whose family is not built in are
+// gives CPU milliseconds per call, the ratio to the whole-picture blit (above
+// 1: slower than one full blit) and a mark when one call takes more than the
+// 2 ms bar; then the worst effect and mode by CPU time and every call over
+// the bar. Effects whose family is not built in are
 // left out. The whole-screen fades and the character cross-fade follow.
 
 #include <benchmark/benchmark.h>
@@ -15,6 +16,7 @@
 #include <random>
 #include <string>
 #include <vector>
+#include <utility>
 
 #include "bench/ratio_reporter.h"
 #include "frame/crt_random.h"
@@ -155,22 +157,38 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
+    // Everything below is CPU time per call.
     const auto ms = [&](const std::string& name) {
-        const auto it = reporter.wall.find(name);
-        return it == reporter.wall.end() ? -1.0 : it->second * 1e3;
+        const auto it = reporter.cpu.find(name);
+        return it == reporter.cpu.end() ? -1.0 : it->second * 1e3;
     };
-    std::printf("\n%-28s %10s %22s\n", "case (640x480)", "ms/call", "x whole-picture blit");
-    std::printf("%-28s %10.3f\n", "memcpy 1.2 MB", ms("memcpy"));
-    for (const auto& [name, seconds] : reporter.wall) {
+    constexpr double kBarMs = 2.0;
+    std::printf("\n%-28s %14s %22s\n", "case (640x480)", "CPU ms/call", "x whole-picture blit");
+    std::printf("%-28s %14.3f\n", "memcpy 1.2 MB", ms("memcpy"));
+    std::string worst;
+    double worstMs = -1;
+    std::vector<std::pair<std::string, double>> over;
+    for (const auto& [name, seconds] : reporter.cpu) {
         if (name.rfind("effect", 0) != 0) continue;
         const std::string mode = name.substr(name.find("/mode") + 1, 5);
         const double whole = ms("whole/" + mode);
         const double ours = seconds * 1e3;
-        std::printf("%-28s %10.3f %22.1f%s\n", name.c_str(), ours, whole > 0 ? ours / whole : 0.0,
-                    ours > 4.0 ? "  over 4 ms" : "");
+        if (ours > worstMs) worstMs = ours, worst = name;
+        if (ours > kBarMs) over.emplace_back(name, ours);
+        std::printf("%-28s %14.3f %22.1f%s\n", name.c_str(), ours, whole > 0 ? ours / whole : 0.0,
+                    ours > kBarMs ? "  over 2 ms" : "");
     }
     for (const char* name : {"fade0", "fade1", "fade200", "characters/xrgb8888", "characters/rgb565"}) {
-        std::printf("%-28s %10.3f %22.1f\n", name, ms(name), ms(name) / ms("whole/mode0"));
+        std::printf("%-28s %14.3f %22.1f\n", name, ms(name), ms(name) / ms("whole/mode0"));
     }
+    if (!worst.empty()) {
+        // The name reads effect<n>/mode<m>/p<phase>: the worst phase of the worst pair.
+        const std::string pair = worst.substr(0, worst.rfind('/'));
+        std::printf("\nworst effect and mode by CPU time: %s, %.3f ms per call (at %s)\n", pair.c_str(), worstMs,
+                    worst.substr(worst.rfind('/') + 1).c_str());
+    }
+    std::printf("calls over %.0f ms per 640 x 480 frame: %zu\n", kBarMs, over.size());
+    for (const auto& [name, value] : over) std::printf("  %-26s %10.3f ms\n", name.c_str(), value);
+    benchmark::Shutdown();
     return 0;
 }
