@@ -1,0 +1,65 @@
+// The story road on the demo content that morvel-demo writes: every
+// scenario the choice screens, the film end, the tech scenario and the event
+// select start is there, and the choice buttons name pictures that exist.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <sstream>
+#include <string>
+
+#include "game/scenes/event_select_scene.h"
+#include "game/scenes/new_game_start.h"
+#include "tests/frame/file_test_support.h"
+
+namespace {
+
+std::string ToolBesideTest(const std::string& name) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return path.substr(0, path.rfind('/')) + "/" + name;
+}
+
+// Entry n of a list file: the n-th line that is neither empty nor a "//"
+// comment, without its tab note.
+std::string Entry(const std::string& list, int n) {
+    std::istringstream lines(list);
+    std::string line;
+    int at = 0;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line.rfind("//", 0) == 0) continue;
+        if (at++ == n) return line.substr(0, line.find('\t'));
+    }
+    return {};
+}
+
+TEST(StoryRoadDemoContent, ScenariosAndChoiceButtonsAreThere) {
+    const std::string tool = ToolBesideTest("morvel-demo");
+    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    ScratchFolder folder;
+    const std::string command = "'" + tool + "' '" + folder.host() + "' '" + folder.host() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    std::vector<std::string> scenarios = {kFirstScenario, "scenario/out_cinema.html", "scenario/tech_gian.html"};
+    for (int h = 0; h < 4; ++h) scenarios.push_back(CEventSelectScene::EventScenario(h));
+    for (const std::string& name : scenarios) {
+        const std::string text = folder.Get(name);
+        EXPECT_NE(text.find("<HR>"), std::string::npos) << name;
+    }
+    const std::string buttons = folder.Get("cfg/button_list.txt");
+    for (int base : {280, 284, 384}) {
+        for (int look = 0; look < 3; ++look) {
+            std::string file = Entry(buttons, base + look);
+            for (char& c : file)
+                if (c == '\\') c = '/';
+            EXPECT_EQ(folder.Get(file).substr(0, 2), "BM") << base + look << " " << file;
+        }
+    }
+}
+
+}  // namespace
