@@ -5,6 +5,11 @@
 // that save produced with plain POSIX calls and the same flushes, so the
 // ratio shows what the record and serialisation add to the disk work. Wall
 // time is what a frame feels; it is printed beside the CPU-time ratio.
+//
+// The reading mode no longer pays for the file: "frame" is what its thread
+// now spends per resume save (the record, its bytes, the hand-over to the
+// writer thread), with the writer busy writing in the background, and
+// "record" the record alone.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -22,6 +27,8 @@
 #include "game/engine/html_text.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
+#include "game/menus/message_mode.h"
+#include "game/menus/resume_save_writer.h"
 #include "game/menus/save_manager.h"
 #include "game/shell/flag_table.h"
 #include "game/shell/game_data.h"
@@ -95,6 +102,23 @@ void Ours(benchmark::State& state, int pages) {
         static_cast<double>(std::vector<char>(std::istreambuf_iterator<char>(written), {}).size());
 }
 
+// What the reading mode's thread spends per page now.
+void Frame(benchmark::State& state, int pages) {
+    TheFolder();
+    Story story(pages);
+    for (auto _ : state) WriteResumeSave(*story.engine);
+    state.PauseTiming();
+    FlushResumeSave();
+    state.ResumeTiming();
+    state.counters["files"] = GetResumeSaveWriter()->GetWrittenCount();
+}
+
+void Record(benchmark::State& state, int pages) {
+    Story story(pages);
+    smart_ptr<CSaveManager> manager = GetSaveManager();
+    for (auto _ : state) benchmark::DoNotOptimize(manager->MakeSaveRecord(-1, story.engine, false));
+}
+
 // The same bytes written the plain way: new file, write, flush, rename,
 // folder flush.
 void Peer(benchmark::State& state, int pages) {
@@ -134,17 +158,30 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("peer/" + std::to_string(pages)).c_str(),
                                      [pages](benchmark::State& s) { Peer(s, pages); })
             ->UseRealTime();
+        benchmark::RegisterBenchmark(("frame/" + std::to_string(pages)).c_str(),
+                                     [pages](benchmark::State& s) { Frame(s, pages); })
+            ->UseRealTime();
+        benchmark::RegisterBenchmark(("record/" + std::to_string(pages)).c_str(),
+                                     [pages](benchmark::State& s) { Record(s, pages); })
+            ->UseRealTime();
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-12s %14s %14s %22s\n", "pages", "ours wall ms", "peer wall ms", "CPU ratio ours/peer");
+    std::printf("\n%-12s %14s %14s %22s %16s %16s %16s\n", "pages", "ours wall ms", "peer wall ms",
+                "CPU ratio ours/peer", "frame wall ms", "frame CPU ms", "record wall ms");
     for (int pages : sizes) {
         const std::string ours = "ours/" + std::to_string(pages), peer = "peer/" + std::to_string(pages);
         const auto ow = reporter.wall.find(ours + "/real_time"), pw = reporter.wall.find(peer + "/real_time");
         const auto oc = reporter.cpu.find(ours + "/real_time"), pc = reporter.cpu.find(peer + "/real_time");
         if (ow == reporter.wall.end() || pw == reporter.wall.end()) continue;
-        std::printf("%-12d %14.3f %14.3f %22.2f\n", pages, ow->second * 1e3, pw->second * 1e3,
-                    pc->second > 0 ? oc->second / pc->second : 0.0);
+        const auto fw = reporter.wall.find("frame/" + std::to_string(pages) + "/real_time");
+        const auto fc = reporter.cpu.find("frame/" + std::to_string(pages) + "/real_time");
+        const auto rw = reporter.wall.find("record/" + std::to_string(pages) + "/real_time");
+        std::printf("%-12d %14.3f %14.3f %22.2f %16.3f %16.3f %16.3f\n", pages, ow->second * 1e3, pw->second * 1e3,
+                    pc->second > 0 ? oc->second / pc->second : 0.0,
+                    fw != reporter.wall.end() ? fw->second * 1e3 : 0.0,
+                    fc != reporter.cpu.end() ? fc->second * 1e3 : 0.0,
+                    rw != reporter.wall.end() ? rw->second * 1e3 : 0.0);
     }
     benchmark::Shutdown();
     return 0;

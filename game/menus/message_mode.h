@@ -33,5 +33,8 @@ void SetReadingButtons(CScenarioEngine& engine);
 // none.
 bool BackToLastChoice(CScenarioEngine& engine);
 // The resume slot is written after each new page; a failure is reported at
-// most once a minute and play goes on.
+// most once a minute and play goes on. The record is taken at once, the file
+// written on the resume save writer's thread.
 void WriteResumeSave(CScenarioEngine& engine);
+// Returns once the last resume save handed over is in its file.
+void FlushResumeSave();

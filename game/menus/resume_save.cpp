@@ -1,29 +1,27 @@
-// The reading mode's resume save: slot -1 after each new page with text. A
-// failure does not stop play; it is reported, at most once a minute, so a
-// full disk or a read-only folder does not go unnoticed nor flood the log.
+// The reading mode's resume save: slot -1 after each new page with text. The
+// record and its bytes are made here, from the engine as it is now; the file
+// is written by the resume save writer's thread, so a slow disk never holds
+// up a frame. A failure does not stop play; it is reported, at most once a
+// minute.
 
 #include <cstdint>
-#include <cstdio>
+#include <utility>
+#include <vector>
 
 #include "game/engine/scenario_engine.h"
 #include "game/menus/message_mode.h"
+#include "game/menus/resume_save_writer.h"
 #include "game/menus/save_manager.h"
-#include "platform/clock.h"
-
-namespace {
-
-constexpr std::uint32_t kReportInterval = 60000;
-
-bool reported = false;
-std::uint32_t lastReport = 0;
-
-}  // namespace
 
 void WriteResumeSave(CScenarioEngine& engine) {
-    if (GetSaveManager()->SaveGame(-1, borrow(&engine), false)) return;
-    const std::uint32_t now = platform::NowMs();
-    if (reported && now - lastReport < kReportInterval) return;
-    reported = true;
-    lastReport = now;
-    std::fputs("morvel: the resume save (save/save-1.sav) could not be written; play goes on\n", stderr);
+    smart_ptr<CSaveManager> manager = GetSaveManager();
+    const smart_ptr<SaveSlotRecord> record = manager->MakeSaveRecord(-1, borrow(&engine), false);
+    std::vector<std::uint8_t> bytes;
+    if (!record || !manager->EncodeSlot(-1, record, bytes)) {
+        GetResumeSaveWriter()->ReportFailure();
+        return;
+    }
+    GetResumeSaveWriter()->Hand(std::move(bytes));
 }
+
+void FlushResumeSave() { GetResumeSaveWriter()->Flush(); }

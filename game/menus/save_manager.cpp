@@ -59,21 +59,35 @@ std::string CSaveManager::SlotFileName(int slot) {
 }
 
 bool CSaveManager::WriteSlot(int slot, smart_ptr<SaveSlotRecord> record) {
+    std::vector<std::uint8_t> bytes;
+    return EncodeSlot(slot, record, bytes) && WriteSlotBytes(slot, bytes);
+}
+
+bool CSaveManager::EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::vector<std::uint8_t>& bytes) {
     if (!record) return false;
-    const std::string name = SlotFileName(slot);
     record->isResumeSlot = slot == -1;
     CSerialize stream;
     stream.Clear();
     stream.SetStoring(true);
+    // A little more than last time, so a history one page longer still fits.
+    stream.GetBuffer().reserve(lastEncodedSize_ + lastEncodedSize_ / 8 + 256);
     stream.Serialize(*record);
+    bytes = std::move(stream.GetBuffer());
+    lastEncodedSize_ = bytes.size();
     // A file the reader would refuse must not replace a good one.
-    if (stream.GetBuffer().size() > SaveSlotRecord::kMaxFileSize) {
-        platform::ReportError("CSaveManager: the record for " + name + " is too large to save");
+    if (bytes.size() > SaveSlotRecord::kMaxFileSize) {
+        platform::ReportError("CSaveManager: the record for " + SlotFileName(slot) + " is too large to save");
         return false;
     }
-    if (stream.Save(name) == 0) return true;
+    return true;
+}
+
+bool CSaveManager::WriteSlotBytes(int slot, const std::vector<std::uint8_t>& bytes) {
+    const std::string name = SlotFileName(slot);
+    CFile file;
+    if (file.WriteVector(name, bytes) == 0) return true;
     platform::MakeDirectory(CFile::GetFullPath(kSaveFolder));
-    return stream.Save(name) == 0;
+    return file.WriteVector(name, bytes) == 0;
 }
 
 smart_ptr<SaveSlotRecord> CSaveManager::ReadSlot(int slot) {
@@ -114,7 +128,12 @@ smart_ptr<SaveSlotRecord> CSaveManager::MakeRecord(smart_ptr<CScenarioEngine> en
 }
 
 bool CSaveManager::SaveGame(int slot, smart_ptr<CScenarioEngine> engine, bool clearData) {
-    if (!engine) return false;
+    const smart_ptr<SaveSlotRecord> record = MakeSaveRecord(slot, engine, clearData);
+    return record && WriteSlot(slot, record);
+}
+
+smart_ptr<SaveSlotRecord> CSaveManager::MakeSaveRecord(int slot, smart_ptr<CScenarioEngine> engine, bool clearData) {
+    if (!engine) return smart_ptr<SaveSlotRecord>();
     smart_ptr<SaveSlotRecord> record = MakeRecord(engine);
     if (clearData) {
         record->cleared = 1;
@@ -123,7 +142,7 @@ bool CSaveManager::SaveGame(int slot, smart_ptr<CScenarioEngine> engine, bool cl
         if (slot == -1) --record->serial;
         saveCounter_ = record->serial;
     }
-    return WriteSlot(slot, record);
+    return record;
 }
 
 bool CSaveManager::LoadGame(int slot, smart_ptr<CScenarioEngine> engine) {

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "frame/smart_ptr.h"
 #include "game/menus/save_slot_record.h"
@@ -33,6 +34,9 @@ public:
     // (slot -1) carries the current number; any other save counts one more.
     // True when the file was written.
     bool SaveGame(int slot, smart_ptr<CScenarioEngine> engine, bool clearData);
+    // SaveGame without the write: the record it would write, with the
+    // counters moved as SaveGame moves them.
+    smart_ptr<SaveSlotRecord> MakeSaveRecord(int slot, smart_ptr<CScenarioEngine> engine, bool clearData);
     // Reads the slot and starts play from it; takes over its number and
     // cleared mark. False, with the engine and the counters untouched, when
     // the slot is empty or its game cannot be restored.
@@ -51,6 +55,11 @@ public:
     // False when the file could not be written, also after making the save
     // folder and trying once more; the old file is then left as it was.
     bool WriteSlot(int slot, smart_ptr<SaveSlotRecord> record);
+    // WriteSlot in two steps: the file's bytes (false, with a report, when
+    // the record is too large for a slot file), then the write of those
+    // bytes, which touches nothing of the manager and may run on any thread.
+    bool EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::vector<std::uint8_t>& bytes);
+    static bool WriteSlotBytes(int slot, const std::vector<std::uint8_t>& bytes);
     // Never fails: a slot that cannot be read yields the empty-slot record.
     smart_ptr<SaveSlotRecord> ReadSlot(int slot);
     // False for the empty-slot record (and for no record at all).
@@ -76,6 +85,9 @@ private:
     // The checks StartGame makes before anything changes.
     static bool CanStart(const SaveSlotRecord& record, CScenarioEngine& engine);
 
+    // The size of the last file encoded: the next one is about as large, and
+    // its buffer is made that large at once instead of growing step by step.
+    std::size_t lastEncodedSize_ = 0;
     std::uint32_t saveCounter_ = 0;
     std::uint8_t cleared_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "frame/serialize.h"
 #include "game/engine/popup_window.h"
+#include "game/menus/resume_save_writer.h"
 #include "game/shell/automation.h"
 #include "game/shell/game_main.h"
 #include "game/shell/html_page_view.h"
@@ -199,6 +200,8 @@ void CSceneStartup::OnMove(CPlane* surface) {
 
 void CSceneStartup::SaveOnLeave() {
     if (smart_ptr<CSoundPlayer> music = GetMusicPlayer()) music->Stop();
+    // The page read last is in the resume slot before the game goes.
+    GetResumeSaveWriter()->Flush();
     if (!gameData_ || !gameData_->GetFlagTable()) return;
     systemData_.Save(Vars(), Flags());
 }

@@ -35,7 +35,8 @@ public:
     // without a creation message, so it does not take one.
     void OnInit() override;
 
-    // Writes the system data whether or not a flag changed.
+    // Waits for the last resume save to be in its file, and writes the system
+    // data whether or not a flag changed.
     void SaveOnLeave();
 
     smart_ptr<CSceneControl> GetInnerSceneControl() const { return inner_; }

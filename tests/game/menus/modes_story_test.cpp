@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "game/menus/message_mode.h"
 #include "game/menus/save_manager.h"
 #include "game/menus/save_slot_record.h"
 #include "tests/game/engine/state_engine_fixture.h"
@@ -28,7 +29,11 @@ protected:
         driver->Frames(2);
         driver->LeftClick();
     }
-    smart_ptr<SaveSlotRecord> Resume() { return manager.ReadSlot(-1); }
+    // The slot once the writer has written what the mode handed over.
+    smart_ptr<SaveSlotRecord> Resume() {
+        FlushResumeSave();
+        return manager.ReadSlot(-1);
+    }
 
     BoundScreen bound;
     std::unique_ptr<ModeDriver> driver;

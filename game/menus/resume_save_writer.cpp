@@ -1,0 +1,107 @@
+#include "game/menus/resume_save_writer.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "game/menus/save_manager.h"
+#include "platform/clock.h"
+
+namespace {
+
+constexpr std::uint32_t kReportInterval = 60000;
+
+bool WriteResumeSlot(const std::vector<std::uint8_t>& bytes) { return CSaveManager::WriteSlotBytes(-1, bytes); }
+
+}  // namespace
+
+CResumeSaveWriter::CResumeSaveWriter(WriteFunction write)
+    : write_(write ? std::move(write) : WriteFunction(WriteResumeSlot)) {}
+
+CResumeSaveWriter::~CResumeSaveWriter() {
+    Flush();
+    thread_.StopThread();
+}
+
+void CResumeSaveWriter::Hand(std::vector<std::uint8_t> bytes) {
+    {
+        CCriticalLock lock(&lock_);
+        if (hasPending_) ++dropped_;
+        pending_ = std::move(bytes);
+        hasPending_ = true;
+        // A running writer takes the bytes when it is done with the file in
+        // hand; it looks again under this lock before it ends.
+        if (busy_) return;
+        busy_ = true;
+        idle_.ResetEvent();
+    }
+    // Only the caller that set busy_ gets here: the last run has left WriteAll
+    // and Start joins what remains of it.
+    if (thread_.Start() != 0) {
+        // No thread to be had: the write happens here rather than not at all.
+        WriteAll();
+    }
+}
+
+void CResumeSaveWriter::WriteAll() {
+    for (;;) {
+        std::vector<std::uint8_t> bytes;
+        {
+            CCriticalLock lock(&lock_);
+            if (!hasPending_) {
+                busy_ = false;
+                idle_.SetEvent();
+                return;
+            }
+            bytes.swap(pending_);
+            hasPending_ = false;
+        }
+        const bool written = write_(bytes);
+        if (written) {
+            CCriticalLock lock(&lock_);
+            ++written_;
+        } else {
+            ReportFailure();
+        }
+    }
+}
+
+void CResumeSaveWriter::Flush() {
+    for (;;) {
+        {
+            CCriticalLock lock(&lock_);
+            if (!busy_) {
+                // The event wakes one waiter: pass it on to any other flush.
+                idle_.SetEvent();
+                return;
+            }
+        }
+        // The time limit only guards against a signal another flush took;
+        // the state is looked at again either way.
+        idle_.Wait(100);
+    }
+}
+
+std::uint32_t CResumeSaveWriter::GetWrittenCount() {
+    CCriticalLock lock(&lock_);
+    return written_;
+}
+
+std::uint32_t CResumeSaveWriter::GetDroppedCount() {
+    CCriticalLock lock(&lock_);
+    return dropped_;
+}
+
+void CResumeSaveWriter::ReportFailure() {
+    CCriticalLock lock(&lock_);
+    const std::uint32_t now = platform::NowMs();
+    if (reported_ && now - lastReport_ < kReportInterval) return;
+    reported_ = true;
+    lastReport_ = now;
+    std::fputs("morvel: the resume save (save/save-1.sav) could not be written; play goes on\n", stderr);
+}
+
+smart_ptr<CResumeSaveWriter> GetResumeSaveWriter() {
+    static smart_ptr<CResumeSaveWriter> holder;
+    if (!holder) holder.AddNew();
+    return holder;
+}

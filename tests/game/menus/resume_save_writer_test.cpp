@@ -1,0 +1,153 @@
+// The resume save writer: the newest bytes win over any still waiting, a
+// flush waits for the file and returns at once when nothing waits, a failed
+// write is reported once however often it fails, and the writer's end does
+// not lose what was handed over.
+#include "game/menus/resume_save_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "frame/event.h"
+#include "game/menus/save_manager.h"
+#include "platform/clock.h"
+#include "tests/frame/file_test_support.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+class ResumeSaveWriter : public ::testing::Test {
+protected:
+    ScratchFolder folder;
+    CSaveManager manager;
+
+    // The resume slot's bytes for a record with the given serial.
+    Bytes Encoded(std::uint32_t serial) {
+        smart_ptr<SaveSlotRecord> record;
+        record.AddNew();
+        record->serial = serial;
+        record->state.textPosition = static_cast<std::int32_t>(serial) * 10;
+        record->stateListA.push_back(record->state);
+        Bytes bytes;
+        EXPECT_TRUE(manager.EncodeSlot(-1, record, bytes));
+        return bytes;
+    }
+};
+
+TEST_F(ResumeSaveWriter, RecordsHandedOverQuicklyLeaveTheLastInTheFile) {
+    CResumeSaveWriter writer;
+    for (std::uint32_t serial = 1; serial <= 30; ++serial) writer.Hand(Encoded(serial));
+    writer.Flush();
+    const smart_ptr<SaveSlotRecord> slot = manager.ReadSlot(-1);
+    ASSERT_TRUE(manager.IsSlotUsed(slot));
+    EXPECT_EQ(slot->serial, 30u);
+    EXPECT_EQ(slot->state.textPosition, 300);
+    ASSERT_EQ(slot->stateListA.size(), 1u);
+    EXPECT_EQ(writer.GetWrittenCount() + writer.GetDroppedCount(), 30u);
+    EXPECT_EQ(folder.List("save"), std::vector<std::string>{"save-1.sav"}) << "no new file is left behind";
+}
+
+// A write held open while three more records arrive: only the newest of them
+// is written after it.
+TEST_F(ResumeSaveWriter, ARecordHandedOverDuringAWriteReplacesTheWaitingOne) {
+    CEvent writing, release;
+    std::vector<Bytes> written;
+    std::atomic<bool> first{true};
+    CResumeSaveWriter writer([&](const Bytes& bytes) {
+        if (first.exchange(false)) {
+            writing.SetEvent();
+            release.Wait(kInfinite);
+        }
+        written.push_back(bytes);
+        return true;
+    });
+    writer.Hand(Bytes{1});
+    ASSERT_EQ(writing.Wait(5000), 0) << "the first write never started";
+    writer.Hand(Bytes{2});
+    writer.Hand(Bytes{3});
+    writer.Hand(Bytes{4});
+    release.SetEvent();
+    writer.Flush();
+    EXPECT_EQ(written, (std::vector<Bytes>{Bytes{1}, Bytes{4}}));
+    EXPECT_EQ(writer.GetWrittenCount(), 2u);
+    EXPECT_EQ(writer.GetDroppedCount(), 2u);
+}
+
+// The flush is only as long as the write in hand: while it lasts the flush
+// waits, and with nothing handed over it does not wait at all.
+TEST_F(ResumeSaveWriter, FlushWaitsForTheWriteInHandAndNoLonger) {
+    CEvent writing, release;
+    std::atomic<int> writes{0};
+    CResumeSaveWriter writer([&](const Bytes&) {
+        writing.SetEvent();
+        release.Wait(kInfinite);
+        ++writes;
+        return true;
+    });
+    std::uint32_t start = platform::NowMs();
+    writer.Flush();
+    EXPECT_LT(platform::NowMs() - start, 50u) << "a flush with nothing handed over waited";
+
+    writer.Hand(Bytes{7});
+    ASSERT_EQ(writing.Wait(5000), 0);
+    std::atomic<bool> flushed{false};
+    CEvent flushDone;
+    struct Flusher : CThread {
+        CResumeSaveWriter* writer;
+        std::atomic<bool>* flushed;
+        void Run() override {
+            writer->Flush();
+            flushed->store(true);
+        }
+        ~Flusher() override { StopThread(); }
+    } flusher;
+    flusher.writer = &writer;
+    flusher.flushed = &flushed;
+    ASSERT_EQ(flusher.Start(), 0);
+    platform::SleepMs(150);
+    EXPECT_FALSE(flushed.load()) << "the flush returned while the file was being written";
+    release.SetEvent();
+    writer.Flush();
+    EXPECT_EQ(writes.load(), 1);
+    flusher.StopThread();
+    EXPECT_TRUE(flushed.load());
+
+    start = platform::NowMs();
+    writer.Flush();
+    EXPECT_LT(platform::NowMs() - start, 50u) << "a flush after the write waited";
+}
+
+TEST_F(ResumeSaveWriter, AFailedWriteIsReportedOnceAndLaterOnesStillTried) {
+    std::atomic<int> tries{0};
+    CResumeSaveWriter writer([&](const Bytes&) {
+        ++tries;
+        return false;
+    });
+    ::testing::internal::CaptureStderr();
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        writer.Hand(Bytes{b});
+        writer.Flush();
+    }
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(tries.load(), 3);
+    EXPECT_EQ(writer.GetWrittenCount(), 0u);
+    EXPECT_NE(log.find("the resume save (save/save-1.sav) could not be written"), std::string::npos);
+    EXPECT_EQ(log.find("could not"), log.rfind("could not")) << "reported more than once within a minute:\n" << log;
+}
+
+TEST_F(ResumeSaveWriter, TheWriterEndsOnlyAfterTheLastRecordIsWritten) {
+    {
+        CResumeSaveWriter writer;
+        writer.Hand(Encoded(5));
+        writer.Hand(Encoded(6));
+    }
+    const smart_ptr<SaveSlotRecord> slot = manager.ReadSlot(-1);
+    ASSERT_TRUE(manager.IsSlotUsed(slot));
+    EXPECT_EQ(slot->serial, 6u);
+}
+
+}  // namespace
