@@ -107,9 +107,8 @@ void Frame(benchmark::State& state, int pages) {
     TheFolder();
     Story story(pages);
     for (auto _ : state) WriteResumeSave(*story.engine);
-    state.PauseTiming();
+    // Outside the timing, which ends with the loop.
     FlushResumeSave();
-    state.ResumeTiming();
     state.counters["files"] = GetResumeSaveWriter()->GetWrittenCount();
 }
 
