@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "frame/thread_manager.h"
 #include "game/menus/save_manager.h"
 #include "platform/clock.h"
 
@@ -101,6 +102,10 @@ void CResumeSaveWriter::ReportFailure() {
 }
 
 smart_ptr<CResumeSaveWriter> GetResumeSaveWriter() {
+    // The writer's last thread reports its end to the thread manager: the
+    // manager is made first so that it is released after the writer, which
+    // joins that thread.
+    CThreadManager::GetInstance();
     static smart_ptr<CResumeSaveWriter> holder;
     if (!holder) holder.AddNew();
     return holder;
