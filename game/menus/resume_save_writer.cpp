@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "frame/file.h"
 #include "frame/thread_manager.h"
 #include "game/menus/save_manager.h"
 #include "platform/clock.h"
@@ -11,12 +12,11 @@ namespace {
 
 constexpr std::uint32_t kReportInterval = 60000;
 
-bool WriteResumeSlot(const std::vector<std::uint8_t>& bytes) { return CSaveManager::WriteSlotBytes(-1, bytes); }
 
 }  // namespace
 
 CResumeSaveWriter::CResumeSaveWriter(WriteFunction write)
-    : write_(write ? std::move(write) : WriteFunction(WriteResumeSlot)) {}
+    : write_(write ? std::move(write) : WriteFunction(&CSaveManager::WriteSlotFile)) {}
 
 CResumeSaveWriter::~CResumeSaveWriter() {
     Flush();
@@ -24,10 +24,14 @@ CResumeSaveWriter::~CResumeSaveWriter() {
 }
 
 void CResumeSaveWriter::Hand(std::vector<std::uint8_t> bytes) {
+    std::string file = CFile::GetFullPath(CSaveManager::SlotFileName(-1));
+    std::string folder = CFile::GetFullPath(CSaveManager::kSaveFolder);
     {
         CCriticalLock lock(&lock_);
         if (hasPending_) ++dropped_;
         pending_ = std::move(bytes);
+        pendingFile_ = std::move(file);
+        pendingFolder_ = std::move(folder);
         hasPending_ = true;
         // A running writer takes the bytes when it is done with the file in
         // hand; it looks again under this lock before it ends.
@@ -46,6 +50,7 @@ void CResumeSaveWriter::Hand(std::vector<std::uint8_t> bytes) {
 void CResumeSaveWriter::WriteAll() {
     for (;;) {
         std::vector<std::uint8_t> bytes;
+        std::string file, folder;
         {
             CCriticalLock lock(&lock_);
             if (!hasPending_) {
@@ -54,9 +59,11 @@ void CResumeSaveWriter::WriteAll() {
                 return;
             }
             bytes.swap(pending_);
+            file.swap(pendingFile_);
+            folder.swap(pendingFolder_);
             hasPending_ = false;
         }
-        const bool written = write_(bytes);
+        const bool written = write_(file, folder, bytes);
         if (written) {
             CCriticalLock lock(&lock_);
             ++written_;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "frame/critical_section.h"
@@ -20,9 +21,10 @@
 
 class CResumeSaveWriter {
 public:
-    // The write of one file; true when it was written. The slot write of the
-    // save manager unless a test gives its own.
-    using WriteFunction = std::function<bool(const std::vector<std::uint8_t>& bytes)>;
+    // The write of one file, named in full, into its folder; true when it was
+    // written. The slot write of the save manager unless a test gives its own.
+    using WriteFunction = std::function<bool(const std::string& file, const std::string& folder,
+                                             const std::vector<std::uint8_t>& bytes)>;
 
     explicit CResumeSaveWriter(WriteFunction write = nullptr);
     CResumeSaveWriter(const CResumeSaveWriter&) = delete;
@@ -30,7 +32,8 @@ public:
     // Flushes, then joins the thread.
     ~CResumeSaveWriter();
 
-    // Hands over the bytes of the resume slot file; returns at once. Bytes
+    // Hands over the bytes of the resume slot file, named from the base
+    // folder as it is at the call; returns at once. Bytes
     // handed over earlier and not yet being written are dropped.
     void Hand(std::vector<std::uint8_t> bytes);
     // Returns once nothing is waiting or being written; at once when nothing
@@ -62,6 +65,7 @@ private:
     // Set whenever nothing waits or is being written.
     CEvent idle_;
     std::vector<std::uint8_t> pending_;
+    std::string pendingFile_, pendingFolder_;
     bool hasPending_ = false;
     // True from the hand-over that starts the thread until it finds nothing
     // left to write (under lock_).

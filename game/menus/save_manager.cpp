@@ -83,11 +83,21 @@ bool CSaveManager::EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::v
 }
 
 bool CSaveManager::WriteSlotBytes(int slot, const std::vector<std::uint8_t>& bytes) {
-    const std::string name = SlotFileName(slot);
-    CFile file;
-    if (file.WriteVector(name, bytes) == 0) return true;
-    platform::MakeDirectory(CFile::GetFullPath(kSaveFolder));
-    return file.WriteVector(name, bytes) == 0;
+    return WriteSlotFile(CFile::GetFullPath(SlotFileName(slot)), CFile::GetFullPath(kSaveFolder), bytes);
+}
+
+bool CSaveManager::WriteSlotFile(const std::string& file, const std::string& folder,
+                                 const std::vector<std::uint8_t>& bytes) {
+    // CFile's road, new file then rename and the folder flushed, with the
+    // name already in full.
+    static const std::uint8_t nothing = 0;
+    const auto write = [&] {
+        return platform::ReplaceFile(file, bytes.empty() ? &nothing : bytes.data(), bytes.size()) ==
+               platform::WriteResult::Done;
+    };
+    if (write()) return true;
+    platform::MakeDirectory(folder);
+    return write();
 }
 
 smart_ptr<SaveSlotRecord> CSaveManager::ReadSlot(int slot) {

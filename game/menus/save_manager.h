@@ -60,6 +60,10 @@ public:
     // bytes, which touches nothing of the manager and may run on any thread.
     bool EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::vector<std::uint8_t>& bytes);
     static bool WriteSlotBytes(int slot, const std::vector<std::uint8_t>& bytes);
+    // WriteSlotBytes to a file and folder named in full (CFile::GetFullPath),
+    // so that a write on another thread does not read the base folder.
+    static bool WriteSlotFile(const std::string& file, const std::string& folder,
+                              const std::vector<std::uint8_t>& bytes);
     // Never fails: a slot that cannot be read yields the empty-slot record.
     smart_ptr<SaveSlotRecord> ReadSlot(int slot);
     // False for the empty-slot record (and for no record at all).

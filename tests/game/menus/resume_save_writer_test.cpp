@@ -57,7 +57,7 @@ TEST_F(ResumeSaveWriter, ARecordHandedOverDuringAWriteReplacesTheWaitingOne) {
     CEvent writing, release;
     std::vector<Bytes> written;
     std::atomic<bool> first{true};
-    CResumeSaveWriter writer([&](const Bytes& bytes) {
+    CResumeSaveWriter writer([&](const std::string&, const std::string&, const Bytes& bytes) {
         if (first.exchange(false)) {
             writing.SetEvent();
             release.Wait(kInfinite);
@@ -82,7 +82,7 @@ TEST_F(ResumeSaveWriter, ARecordHandedOverDuringAWriteReplacesTheWaitingOne) {
 TEST_F(ResumeSaveWriter, FlushWaitsForTheWriteInHandAndNoLonger) {
     CEvent writing, release;
     std::atomic<int> writes{0};
-    CResumeSaveWriter writer([&](const Bytes&) {
+    CResumeSaveWriter writer([&](const std::string&, const std::string&, const Bytes&) {
         writing.SetEvent();
         release.Wait(kInfinite);
         ++writes;
@@ -123,7 +123,7 @@ TEST_F(ResumeSaveWriter, FlushWaitsForTheWriteInHandAndNoLonger) {
 
 TEST_F(ResumeSaveWriter, AFailedWriteIsReportedOnceAndLaterOnesStillTried) {
     std::atomic<int> tries{0};
-    CResumeSaveWriter writer([&](const Bytes&) {
+    CResumeSaveWriter writer([&](const std::string&, const std::string&, const Bytes&) {
         ++tries;
         return false;
     });
