@@ -60,7 +60,14 @@ def run_game(build, folder, tag):
     env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
     env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(FRAMES),
                MORVEL_INPUT=script, MORVEL_TRACE=trace)
-    game = os.path.join(build, 'bin', 'morvel')
+    # A private copy of the program (with the Ogg plug-in beside it): one
+    # copy of the game runs per executable, and other tests start the
+    # build's own at the same time.
+    game = os.path.join(folder, 'bin', 'morvel')
+    if not os.path.exists(game):
+        os.makedirs(os.path.dirname(game))
+        for name in ('morvel', 'teskogg.so'):
+            shutil.copy2(os.path.join(build, 'bin', name), os.path.join(folder, 'bin', name))
     run = subprocess.run([game], cwd=os.path.join(folder, 'game'), env=env, stdout=subprocess.DEVNULL,
                          stderr=subprocess.PIPE, text=True, timeout=300)
     if run.returncode != 0:
