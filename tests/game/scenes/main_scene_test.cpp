@@ -1,0 +1,69 @@
+// The main scene driven frame by frame over a real engine: entry (the reading
+// row, the running-scene mark, a new story started from flag 130) and the
+// answer once the story has stopped.
+
+#include <gtest/gtest.h>
+
+#include "game/scenes/main_scene.h"
+#include "game/shell/game_vars.h"
+#include "tests/game/scenes/story_engine_rig.h"
+
+namespace {
+
+using Rig = StoryEngineRig;
+
+CMainScene* Start(Rig& rig) {
+    rig.engine->modeControl->DropAll();
+    rig.engine->startScene = "scenario/1-02.html";
+    return rig.harness.Start<CMainScene>(CMainScene::kSceneNo);
+}
+
+TEST(MainScene, EntryPreparesTheRowAndStartsANewStory) {
+    for (int newStory : {0, 1}) {
+        RunOnAppThread([newStory](BodyFrame& frame) {
+            Rig rig(frame);
+            rig.Vars().SetFlag(130, newStory);
+            rig.Vars().SetFlag(115, 0);
+            CMainScene* scene = Start(rig);
+            ASSERT_NE(scene, nullptr);
+            EXPECT_TRUE(rig.engine->historySwitch);
+            EXPECT_EQ(rig.Vars().GetFlag(126), 27);
+            const int bases[6] = {40, 56, 60, 64, 72, 76};
+            const int states[6] = {1, 2, 2, 0, 0, 0};
+            for (int i = 0; i < 6; ++i) {
+                EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
+                EXPECT_EQ(rig.row->GetStateAt(i), states[i]) << i;
+            }
+            EXPECT_EQ(rig.engine->GetScenarioFileName(), newStory ? "scenario/1-02.html" : "") << newStory;
+        });
+    }
+}
+
+TEST(MainScene, AStoppedStoryAnswersWithItsTwoMarks) {
+    struct Case {
+        int flag122, flag4;
+        std::uint8_t broken, notFour;
+        int routed;
+    };
+    for (const Case c : {Case{1, 1, 1, 0, 5}, Case{0, 0, 0, 1, 30}}) {
+        RunOnAppThread([c](BodyFrame& frame) {
+            Rig rig(frame);
+            rig.Vars().SetFlag(130, 1);
+            Start(rig);
+            rig.Frames(2);
+            rig.Vars().SetFlag(122, c.flag122);
+            rig.Vars().SetFlag(4, c.flag4);
+            rig.engine->stopped = true;
+            rig.Frames(1);
+            ASSERT_TRUE(rig.Returned());
+            const std::vector<std::uint8_t> answer = rig.harness.Mailbox();
+            ASSERT_EQ(answer.size(), 6u);
+            EXPECT_EQ(answer[0], 27);
+            EXPECT_EQ(answer[4], c.broken);
+            EXPECT_EQ(answer[5], c.notFour);
+            EXPECT_EQ(rig.harness.Routed(), c.routed);
+        });
+    }
+}
+
+}  // namespace
