@@ -1,6 +1,7 @@
 // The main scene driven frame by frame over a real engine: entry (the reading
-// row, the running-scene mark, a new story started from flag 130) and the
-// answer once the story has stopped.
+// row, the running-scene mark, a new story started from flag 130), a
+// settings request made by a mode and acted on in the same move step with
+// the scene kept for its return, and the answer once the story has stopped.
 
 #include <gtest/gtest.h>
 
@@ -66,4 +67,48 @@ TEST(MainScene, AStoppedStoryAnswersWithItsTwoMarks) {
     }
 }
 
+}  // namespace
+
+namespace {
+// An engine whose mode stack asks for the settings in one chosen move.
+class AskingEngine : public CScenarioEngine {
+public:
+    int MoveModes(CPlane* target) override {
+        const int result = CScenarioEngine::MoveModes(target);
+        if (askNow) GetGameVars()->SetFlag(123, 1);
+        askNow = false;
+        return result;
+    }
+    bool askNow = false;
+};
+
+TEST(MainScene, ASettingsRequestKeepsTheSceneAndItsStory) {
+    RunOnAppThread([](BodyFrame& frame) {
+        Rig rig(frame);
+        smart_ptr<AskingEngine> engine(new AskingEngine, true);
+        engine->SetTextObject(rig.engine->GetTextObject());
+        engine->SetGameVars(rig.engine->GetGameVars());
+        engine->modeControl.Add(new CAdvModeControl);
+        engine->modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(engine.get()), true));
+        rig.harness.data.GetPartGroup()->engine = engine;
+        rig.engine = engine;
+        rig.Vars().SetFlag(130, 1);
+        CMainScene* scene = Start(rig);
+        rig.Frames(2);
+        const int position = engine->GetTextObject()->committed.GetPosition();
+        // The request comes in a move step and is acted on there.
+        engine->askNow = true;
+        rig.Frames(1);
+        EXPECT_EQ(rig.harness.control->GetSceneNo(), 25);
+        EXPECT_EQ(rig.Vars().GetFlag(123), 0);
+        // Back from the settings: the same scene, the story where it was.
+        rig.harness.control->ReturnScene();
+        rig.Frames(1);
+        EXPECT_EQ(rig.harness.control->GetSceneNo(), 27);
+        EXPECT_EQ(rig.harness.control->GetScene().get(), static_cast<IScene*>(scene));
+        EXPECT_EQ(engine->GetScenarioFileName(), "scenario/1-02.html");
+        EXPECT_EQ(engine->GetTextObject()->committed.GetPosition(), position);
+        EXPECT_EQ(rig.Vars().GetFlag(126), 27);
+    });
+}
 }  // namespace
