@@ -3,11 +3,13 @@
 // animation, the product logo, the last background and the click prompt.
 // They lie loose: their names are longer than the archives hold. Kept
 // small, since the folder is installed with the game.
-// Without "cfg/opening_define.txt" the scene keeps its built-in timing.
+// "cfg/opening_define.txt" gives each of pictures 0..43 36 ticks (thirtieths
+// of a second) and starts the whitening with picture 40.
 
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "demo_canvas.h"
 #include "demo_content.h"
@@ -51,6 +53,9 @@ MORVEL_DEMO_CONTENT(opening) {
     Canvas back(640, 480);
     back.Gradient(0, 0, 640, 480, 0xFFFFFF, 0xD0D8F0);
     content.Add(Road::Loose, "interface/opening/open_back.bmp", back.Bmp());
+    std::vector<std::string> timing(44, "36");
+    timing.push_back("40");
+    content.Add(Road::Loose, "cfg/opening_define.txt", demo::MakeText(timing));
     content.Add(Road::Loose, "interface/opening/click.bmp",
                 demo::LabelledBox(224, 32, 0x202040, 0xFFFFFF, "CLICK TO START").Bmp());
 }
