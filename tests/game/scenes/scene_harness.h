@@ -11,6 +11,7 @@
 #include "frame/scene_control.h"
 #include "game/shell/game_data.h"
 #include "game/shell/game_main.h"
+#include "game/shell/game_system.h"
 #include "game/shell/scene_factory.h"
 #include "graphics/plane.h"
 #include "tests/frame/app_thread.h"
@@ -43,6 +44,11 @@ public:
     }
     ~SceneHarness() {
         control.Release();
+        // Pictures a scene kept in the game system (the title's snapshot)
+        // are bound to the thread's screen, which goes before the game main.
+        if (smart_ptr<CGameSystem> system = main_.GetGameSystem()) {
+            for (int i = 0; i < CGameSystem::kSlotCount; ++i) system->SetAt(smart_ptr<CSurface>(), i);
+        }
         hl::ResetDevices();
     }
 
