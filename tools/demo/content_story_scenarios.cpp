@@ -144,7 +144,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     Head("はじまり").c_str(),
                     "<!-- デモの物語：朝の部屋から公園へ -->",
                     "<Scene 第一話, 朝><BGMPLAY 0><BGCG 1><flatin>",
-                    "<P align=\"center\"><FONT size=\"2\" color=\"#FFE080\">モーベル・デモ</FONT></P>",
+                    "<P align=\"center\"><FONT size=\"1\" color=\"#FFE080\">モーベル・デモ</FONT></P>",
                     "<B>朝</B>の光が、カーテンのすきまから部屋に差しこんでいる。<HR>",
                     "<StandCharaIn 0, 1, 12><NameString 0><NamePlate 0><FaceMark 0><SEPLAY 2><VOICE ha_0001 />",
                     "「おはよう！　今日はよく晴<ruby><rb 0>は</rb></ruby>れたね」<HR>",
