@@ -3,14 +3,13 @@
 #include "game/engine/scenario_engine.h"
 #include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
+#include "game/scenes/speed_button.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 
 namespace {
 
 constexpr int kNewStory = 130;
-// The speed button's picture for each message speed.
-constexpr int kSpeedPictures[4] = {44, 48, 52, 40};
 
 }  // namespace
 
@@ -26,8 +25,7 @@ void CCinemaScene::OnInit() {
     engine->historySwitch = false;
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
-        const int speed = gameVars ? gameVars->GetFlag(1) : 0;
-        const int pictures[6] = {kSpeedPictures[speed >= 0 && speed < 4 ? speed : 0], 56, 60, 64,
+        const int pictures[6] = {SpeedButtonPicture(engine, gameVars ? gameVars->GetFlag1() : 0), 56, 60, 64,
                                  gameVars && gameVars->GetFlag(115) != 0 ? 68 : 72, 76};
         for (int i = 0; i < 6; ++i) buttons->SetParamAt(i, pictures[i]);
         buttons->SetStateAll(0);

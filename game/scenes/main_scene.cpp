@@ -5,7 +5,6 @@
 #include "game/engine/scenario_engine.h"
 #include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
-#include "game/scenes/story_host.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
@@ -17,12 +16,19 @@ constexpr int kStoryBroken = 122;
 constexpr int kSettingsRequest = 123;
 constexpr int kNewStory = 130;
 
+// The six window buttons' pictures while reading; button 4's follows the
+// picture-area flag (115): whole screen 68, band 72.
+void SetReadingPictures(CButtonGroup& buttons, const CGameVars& vars) {
+    const int pictures[6] = {40, 56, 60, 64, vars.GetFlag(115) != 0 ? 68 : 72, 76};
+    for (int i = 0; i < 6; ++i) buttons.SetParamAt(i, pictures[i]);
+}
+
 }  // namespace
 
 void CMainScene::PrepareWindow() {
     m_engine->historySwitch = true;
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
-        if (gameVars) story_host::SetReadingPictures(*buttons, *gameVars);
+        if (gameVars) SetReadingPictures(*buttons, *gameVars);
         buttons->SetStateAll(0);
         buttons->SetStateAt(0, 1);
         buttons->SetStateAt(1, 2);
