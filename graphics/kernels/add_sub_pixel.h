@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "graphics/kernels/byte_rows_sse2.h"
+#include "graphics/kernels/byte_rows_avx2.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_helpers.h"
@@ -88,9 +88,11 @@ struct AddSubPixel {
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
         requires(IsXrgb32(D) && IsArgb32(S))
     {
-        for (int i = rows::AddAlphaRow<Add, !Add && D == Xbgr8888>(d, s, n); i < n; ++i)
+        for (int i = rows::AddAlpha<Add, !Add && D == Xbgr8888>(wide, d, s, n); i < n; ++i)
             (*this)(d + 4 * i, s + 4 * i);
     }
+
+    bool wide = rows::Wide();
 #endif
 };
 

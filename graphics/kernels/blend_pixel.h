@@ -16,7 +16,7 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "graphics/kernels/byte_rows_sse2.h"
+#include "graphics/kernels/byte_rows_avx2.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_helpers.h"
@@ -107,9 +107,11 @@ struct AlphaBlendPixel {
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
         requires(IsXrgb32(D))
     {
-        for (int i = rows::BlendRow<rows::Weight::SourceAlpha, false>(d, s, n, 0, 0); i < n; ++i)
+        for (int i = rows::Blend<rows::Weight::SourceAlpha, false>(wide, d, s, n, 0, 0); i < n; ++i)
             (*this)(d + 4 * i, s + 4 * i);
     }
+
+    bool wide = rows::Wide();
 #endif
 };
 
@@ -146,11 +148,19 @@ struct LevelBlendPixel {
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
         requires((IsXrgb32(D) || IsArgb32(D)) && (IsXrgb32(S) || IsArgb32(S)))
     {
-        constexpr auto kWeight = IsArgb32(S) ? rows::Weight::SourceAlphaTimesLevel : rows::Weight::Level;
         constexpr bool kSwap = SourceByte(D, S, 0) == 2;
-        for (int i = rows::BlendRow<kWeight, kSwap>(d, s, n, level, IsArgb32(D) ? 255 : 0); i < n; ++i)
-            (*this)(d + 4 * i, s + 4 * i);
+        constexpr std::uint8_t kFourth = IsArgb32(D) ? 255 : 0;
+        int i;
+        if constexpr (!IsArgb32(S))
+            i = rows::Blend<rows::Weight::Level, kSwap>(wide, d, s, n, level, kFourth);
+        else if (level == 255)  // alpha times 255 / 255 is the alpha: opaque runs become copies
+            i = rows::Blend<rows::Weight::SourceAlpha, kSwap>(wide, d, s, n, level, kFourth);
+        else
+            i = rows::Blend<rows::Weight::SourceAlphaTimesLevel, kSwap>(wide, d, s, n, level, kFourth);
+        for (; i < n; ++i) (*this)(d + 4 * i, s + 4 * i);
     }
+
+    bool wide = rows::Wide();
 #endif
 
     int level;

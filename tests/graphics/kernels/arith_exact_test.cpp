@@ -8,11 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "../test_surface.h"
 #include "expected_pairs.h"
+#include "kernel_path.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "reference_model.h"
@@ -181,13 +184,19 @@ void CheckScene(unsigned op, SurfaceType dt, SurfaceType st, Walk walk, Alpha al
     ASSERT_EQ(dstA.memory, dstB.memory) << what << " level/w1 " << int(v.weight1) << " w2 " << int(v.weight2);
 }
 
-class ArithExact : public ::testing::TestWithParam<unsigned> {
+// Each operation once on the widest rows this processor has and once on
+// the SSE2 fallback.
+class ArithExact : public ::testing::TestWithParam<std::tuple<unsigned, KernelPath>> {
 protected:
     static void SetUpTestSuite() { InitBlendTables(); }
+    void SetUp() override { path_.emplace(std::get<1>(GetParam())); }
+    void TearDown() override { path_.reset(); }
+    std::optional<ScopedKernelPath> path_;
 };
 
 TEST_P(ArithExact, EveryPairMatchesTheModel) {
-    const unsigned op = GetParam();
+    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(7000 + op);
     const auto pairs = ExpectedPairs(op);
     ASSERT_FALSE(pairs.empty());
@@ -206,7 +215,11 @@ TEST_P(ArithExact, EveryPairMatchesTheModel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ops, ArithExact, ::testing::Values(2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 13u, 14u, 15u, 16u, 17u),
-                         [](const auto& info) { return "Op" + std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(Ops, ArithExact,
+                         ::testing::Combine(::testing::Values(2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 13u, 14u, 15u, 16u, 17u),
+                                            ::testing::Values(KernelPath::Avx2, KernelPath::Sse2)),
+                         [](const auto& info) {
+                             return "Op" + std::to_string(std::get<0>(info.param)) + PathName(std::get<1>(info.param));
+                         });
 
 }  // namespace

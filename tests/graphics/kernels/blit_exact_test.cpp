@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
+#include <tuple>
 
 #include "../test_surface.h"
 #include "expected_pairs.h"
+#include "kernel_path.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "reference_model.h"
@@ -136,16 +139,22 @@ void CheckScene(unsigned op, SurfaceType dt, SurfaceType st, Walk walk, int widt
     ASSERT_EQ(dstA.memory, dstB.memory) << Describe(op, dt, st, walk, width);
 }
 
-class BlitExact : public ::testing::TestWithParam<unsigned> {
+// Each operation once on the widest rows this processor has and once on
+// the SSE2 fallback.
+class BlitExact : public ::testing::TestWithParam<std::tuple<unsigned, KernelPath>> {
 protected:
     static void SetUpTestSuite() {
         InitBlendTables();
         for (int i = 0; i < 32768; ++i) Rgb555ToPal8Table[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     }
+    void SetUp() override { path_.emplace(std::get<1>(GetParam())); }
+    void TearDown() override { path_.reset(); }
+    std::optional<ScopedKernelPath> path_;
 };
 
 TEST_P(BlitExact, EveryPairMatchesTheModelInEveryWalk) {
-    const unsigned op = GetParam();
+    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(1000 + op);
     const auto pairs = ExpectedPairs(op);
     ASSERT_FALSE(pairs.empty());
@@ -159,6 +168,10 @@ TEST_P(BlitExact, EveryPairMatchesTheModelInEveryWalk) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Ops, BlitExact, ::testing::Values(0u, 1u));
+INSTANTIATE_TEST_SUITE_P(Ops, BlitExact,
+                         ::testing::Combine(::testing::Values(0u, 1u), ::testing::Values(KernelPath::Avx2, KernelPath::Sse2)),
+                         [](const auto& info) {
+                             return "Op" + std::to_string(std::get<0>(info.param)) + PathName(std::get<1>(info.param));
+                         });
 
 }  // namespace
