@@ -44,7 +44,8 @@ EXPECTED_ROAD = [('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5), ('scene
                  ('mode', 8), ('scene', 24), ('scene', 27), ('mode', 0), ('mode', 10), ('mode', 0), ('mode', 3),
                  ('mode', 0), ('scene', 30)]
 STORY_SCENARIOS = {'scenario/demo_start.html', 'scenario/demo_park.html', 'scenario/demo_river.html',
-                   'scenario/demo_hill.html', 'scenario/demo_end.html', './scenario/demo_start.html'}
+                   'scenario/demo_hill.html', 'scenario/HA1-1-01-01.html', 'scenario/H06-2-01-04.html',
+                   './scenario/demo_start.html'}
 
 
 def fail(message):

@@ -1,5 +1,6 @@
 // The demo story's scenario files and what they show: a morning in a room,
-// an earthquake, a strange park, a choice between two roads and an ending.
+// an earthquake, a strange park, a choice between two roads and their two
+// endings.
 // Together the scenes run every command of the scenario language, with and
 // without their optional arguments, both branches of "selectflag", a choice
 // whose conditions pass and fail, messages made only of commands, scenes
@@ -111,6 +112,10 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.Add(Road::Packed, "bg/ev_cg_n001.bmp", MakeEventPicture());
     content.List("cfg/bg_list.txt").Set(2, "bg\\bg_park.bmp\t公園", area);
     content.List("cfg/bg_list.txt").Set(3, "bg\\ev_cg_n001.bmp\tイベント", area);
+    // The endings' CGs: one more of the event's group, one of the next
+    // group (the extras write these pictures for the CG viewer).
+    content.List("cfg/bg_list.txt").Set(4, "res\\bg\\cg_n002.bmp\t川辺", area);
+    content.List("cfg/bg_list.txt").Set(5, "res\\bg\\cg_n003.bmp\t夕日", area);
 
     content.Add(Road::Loose, "snd/se/se_step.wav", demo::MakeTone({330.0, 495.0}, 0.3, 0.4));
     content.Add(Road::Loose, "snd/se/se_bell.wav", demo::MakeTone({1318.5, 1975.5}, 0.6, 0.4));
@@ -182,7 +187,9 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     "<autoplay 0><love2down 0, 1><love3down 1, 2><flagsetcheck 0, 0, 4, 60, 1><flagsetcomp 0, 1, 0, 1, 61, 1>",
                     "道が二つに分かれている。<Select 0>右の川の道</Select 0>と、<Select 1>左の丘の道</Select 1>。<HR>",
                     "<NameString 0><flatout>",
-                    "「どっちに行く？」",
+                    "「どっちに行く？」<HR>",
+                    // The choice is a message of its own: going back to the
+                    // last choice shows the question again and runs this.
                     "<select><case 0,demo_river,0,0><case 1,demo_hill,60,1><case 2,demo_home,61,9></select><HR>",
                     "</body></html>",
                 }));
@@ -192,7 +199,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     Head("川").c_str(),
                     "<BGCG 2, 12><NameString 1>",
                     "「川の音が聞こえる。<if 1>水がきれいだね<else>水がにごっているね<endif>」<HR>",
-                    "<goscene demo_end><HR>",
+                    "<goscene HA1-1-01-01><HR>",
                     "</body></html>",
                 }));
 
@@ -201,17 +208,38 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     Head("丘").c_str(),
                     "<BGCG 3, 12><NameString 0>",
                     "「丘の上から、町が<FONT size=\"1\">ぜんぶ</FONT>見える！」<HR>",
-                    "<goscene demo_end><HR>",
+                    "<goscene H06-2-01-04><HR>",
                     "</body></html>",
                 }));
 
-    // The end: everything leaves, and the text ends after the last <HR>.
-    content.Add(Road::Loose, "scenario/demo_end.html",
+    // The two endings. A scenario's name is what marks it: each ending's
+    // name holds the name of a recollection (and of a memory), so reading it
+    // unlocks them; its picture is a CG, its music a track of the music
+    // room, and game variable 83 names the ending the staff roll marks.
+    // By the river: ending 3, a plain one (the roll plays its own music).
+    content.Add(Road::Loose, "scenario/HA1-1-01-01.html",
                 demo::MakeText({
-                    Head("おわり").c_str(),
-                    "<BGCG 1, 12><BGMFADESTOP><StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1><NameString -1>",
-                    "こうして、デモの一日は終わった。<HR>",
-                    "<BGMPLAY 0, 0><P align=\"center\">おしまい</P><HR>",
+                    Head("川のおわり").c_str(),
+                    "<BGCG 4, 12><BGMPLAY 2><StandCharaIn 0, 1, 12><NameString 0><flagset 83, 3>",
+                    "「見て、水の中に小さな魚がいるよ！」<HR>",
+                    "<SEPLAY 3><NameString 1>",
+                    "「夕方の鐘だね。そろそろ帰ろうか」<HR>",
+                    "<BGMFADESTOP><StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1><NameString -1>",
+                    "こうして、川<ruby><rb 0>かわ</rb></ruby>べの一日は終わった。<HR>",
+                    "<BGMPLAY 0, 0><P align=\"center\">おしまい　―川の道―</P><HR>",
+                    "</body></html>",
+                }));
+    // Over the hill: ending 6, Kana's own, with her skit under the staff
+    // roll and her epilogue after it.
+    content.Add(Road::Loose, "scenario/H06-2-01-04.html",
+                demo::MakeText({
+                    Head("丘のおわり").c_str(),
+                    "<BGCG 5, 12><BGMPLAY 3><NameString 1><flagset 83, 6>",
+                    "「夕日<ruby><rb 0>ゆうひ</rb></ruby>が町をまっ赤にしてる。ハルカにも見せたかったな」<HR>",
+                    "<SEPLAY 2><NameString -1>",
+                    "カナはしばらく、丘の上で風に吹かれていた。<HR>",
+                    "<StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1>",
+                    "<P align=\"center\">おしまい　―丘の道―</P><HR>",
                     "</body></html>",
                 }));
 }

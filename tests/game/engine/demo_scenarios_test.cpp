@@ -17,7 +17,7 @@
 
 namespace {
 
-const char* const kScenarios[] = {"demo_start", "demo_park", "demo_river", "demo_hill", "demo_end"};
+const char* const kScenarios[] = {"demo_start", "demo_park", "demo_river", "demo_hill", "HA1-1-01-01", "H06-2-01-04"};
 
 struct Seen {
     std::map<ScriptCommand, std::vector<CommandArgs>> commands;
@@ -124,6 +124,12 @@ TEST(DemoScenarios, TogetherTheyRunEveryCommandWithItsVariants) {
     EXPECT_TRUE(Any(c[ScriptCommand::kSelectFlag], [](A a) { return a.text2 == "0"; }));
     EXPECT_TRUE(Any(c[ScriptCommand::kVoice], [](A a) { return !a.text.empty(); }));
     EXPECT_GE(c[ScriptCommand::kGoScene].size(), 2u);
+    // One ending each road: variable 83 names the ending the staff roll
+    // marks, and the two differ.
+    std::set<int> endings;
+    for (A a : c[ScriptCommand::kFlagSet])
+        if (a.n[0] == 83) endings.insert(a.n[1]);
+    EXPECT_EQ(endings, (std::set<int>{3, 6}));
     EXPECT_EQ(seen.cases, (std::set<std::string>{"case 0,demo_river,0,0", "case 1,demo_hill,60,1",
                                                  "case 2,demo_home,61,9"}));
 

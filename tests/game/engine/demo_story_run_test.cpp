@@ -103,6 +103,10 @@ void PlayThrough(int choice) {
     EXPECT_EQ(s.vars->GetVar(60), 1);
     EXPECT_EQ(s.vars->GetVar(61), 1);
     ASSERT_EQ(s.Next(), 0);
+    EXPECT_TRUE(s.engine.choices.empty()) << "the question comes before the choice";
+    EXPECT_FALSE(s.renderer->glyphBoxes.empty());
+    ASSERT_EQ(s.Next(), 0);
+    EXPECT_TRUE(s.renderer->glyphBoxes.empty()) << "the choice is a message of its own";
     ASSERT_EQ(s.engine.choices.size(), 2u);
     EXPECT_EQ(s.engine.choices[0].text, "demo_river");
     EXPECT_EQ(s.engine.choices[1].text, "demo_hill");
@@ -113,22 +117,28 @@ void PlayThrough(int choice) {
     EXPECT_EQ(s.engine.scenarioPath, choice == 0 ? "scenario/demo_river.html" : "scenario/demo_hill.html");
     ASSERT_EQ(s.Next(), 0);
     EXPECT_TRUE(s.engine.IsScenarioChanged()) << "goscene";
+    // Each road has its own ending: its CG, its music, the ending's number
+    // in variable 83 and a recollection marked by the scenario's name.
+    const bool river = choice == 0;
+    const std::string ending = river ? "scenario/HA1-1-01-01.html" : "scenario/H06-2-01-04.html";
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.scenarioPath, "scenario/demo_end.html");
-    EXPECT_EQ(s.engine.charaFade[0].current, 256);
-    EXPECT_TRUE(s.engine.charaFade[0].down);
-    EXPECT_EQ(s.engine.charaNumber[1], -1);
-    EXPECT_EQ(s.music->GetCurrent(), -1);
-    ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.music->GetCurrent(), 0);
-    EXPECT_FALSE(s.music->IsLoop());
-    EXPECT_FALSE(s.engine.stopped);
-    EXPECT_EQ(s.Next(), 2) << "the end of the story";
-    EXPECT_TRUE(s.engine.stopped);
+    EXPECT_EQ(s.engine.scenarioPath, ending);
+    EXPECT_EQ(s.engine.bgNumber, river ? 4 : 5);
+    EXPECT_EQ(s.vars->GetFlag(river ? 1101 : 1102), 1) << "the ending's picture is a CG";
+    EXPECT_EQ(s.vars->GetFlag(river ? 1102 : 1101), 0);
+    EXPECT_EQ(s.music->GetCurrent(), river ? 2 : 3);
+    EXPECT_EQ(s.vars->GetFlag(river ? 1002 : 1003), 1) << "the ending's music is marked heard";
+    EXPECT_EQ(s.vars->GetVar(83), river ? 3 : 6);
+    EXPECT_EQ(s.vars->GetFlag(river ? 1607 : 1615), 1) << "the recollection in the scenario's name";
+    EXPECT_EQ(s.vars->GetFlag(river ? 1615 : 1607), 0);
+    EXPECT_EQ(s.vars->GetFlag(river ? 1705 : 1715), 1) << "the memory in the scenario's name";
+    for (int messages = 0; s.Next() == 0; ++messages) ASSERT_LT(messages, 5);
+    EXPECT_TRUE(s.engine.stopped) << "the end of the story";
+    EXPECT_EQ(s.vars->GetFlag(122), 0) << "an ending, not a broken story";
+    EXPECT_EQ(s.engine.charaNumber[1], -1) << "everyone has left";
     EXPECT_EQ(s.started, (std::vector<std::string>{"scenario/demo_park.html",
-                                                   choice == 0 ? "scenario/demo_river.html"
-                                                               : "scenario/demo_hill.html",
-                                                   "scenario/demo_end.html"}));
+                                                   river ? "scenario/demo_river.html" : "scenario/demo_hill.html",
+                                                   ending}));
 }
 
 TEST(DemoStoryRun, TheStoryRunsToItsEndByTheRiver) { PlayThrough(0); }
