@@ -219,7 +219,11 @@ int CScenarioEngine::PickBaseMode() {
 int CScenarioEngine::MoveModes(CPlane* target) {
     if (scenarioChanged) {
         const std::string path = pendingScenario;
-        StartScenario(path);
+        // The new scenario's first page is a page read like any other: the
+        // state history ends with it, so a save made on it keeps this page
+        // and not the last one of the scenario before the jump.
+        if (StartScenario(path) == 0 && historySwitch && !messageText->glyphBoxes.empty())
+            stateHistory.push_back(CaptureState());
         scenarioChanged = false;
     }
     for (;;) {
