@@ -11,29 +11,14 @@ namespace {
 // Frames (counted two a frame) of the start, the dissolve, the zoom and the
 // end.
 constexpr int kStateLength[4] = {1, 255, 220, 1};
-constexpr int kHall = 46;
-constexpr int kScreen = 47;
 constexpr int kFirstFilmPicture = 152;
 constexpr int kFilmX = 272;
 constexpr int kFilmY = 120;
 constexpr int kZoomFrames = 180;
 constexpr int kWhiteFrom = 100;
-constexpr int kProjectorSound = 43;
 constexpr Size kFullScreen{640, 480};
 
 }  // namespace
-
-void CFilmEnterScene::OnInit() {
-    TakeCreationMessage();
-    GetFilmTables();
-    m_zoom = CPlane();
-    if (!m_zoom.IsNull()) m_zoom->Resize(640, 480);
-    m_trail = CPlane();
-    if (!m_trail.IsNull()) m_trail->Resize(640, 480);
-    m_state = 0;
-    m_frame = 0;
-    m_firstZoomFrame = true;
-}
 
 void CFilmEnterScene::OnMove(CPlane*) {
     m_frame += 2;

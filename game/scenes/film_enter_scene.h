@@ -4,25 +4,12 @@
 // runs and a motion trail builds up, and the picture whitens to full white.
 // It returns without answering: the routing opens the main scene.
 
-#include "game/shell/scene_base.h"
-#include "graphics/plane.h"
+#include "game/scenes/film_zoom_scene.h"
 
-class CFilmEnterScene : public CScene {
+class CFilmEnterScene : public CFilmZoomScene {
 public:
     static constexpr int kSceneNo = 24;
 
-    void OnInit() override;
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;
-
-    int GetState() const { return m_state; }
-    int GetFrame() const { return m_frame; }
-
-private:
-    int m_state = 0;
-    // Two a frame; the first zoom frame sets it to 1.
-    int m_frame = 0;
-    CPlane m_zoom;
-    CPlane m_trail;
-    bool m_firstZoomFrame = true;
 };

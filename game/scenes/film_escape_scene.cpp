@@ -9,28 +9,13 @@
 namespace {
 
 constexpr int kStateLength[3] = {1, 220, 255};
-constexpr int kHall = 46;
-constexpr int kScreen = 47;
 constexpr int kFilmEnd = 33;
 constexpr int kCloseView = 180;
 constexpr int kStillFrames = 40;
 constexpr int kWhiteUntil = 120;
-constexpr int kProjectorSound = 43;
 constexpr Size kFullScreen{640, 480};
 
 }  // namespace
-
-void CFilmEscapeScene::OnInit() {
-    TakeCreationMessage();
-    GetFilmTables();
-    m_zoom = CPlane();
-    if (!m_zoom.IsNull()) m_zoom->Resize(640, 480);
-    m_trail = CPlane();
-    if (!m_trail.IsNull()) m_trail->Resize(640, 480);
-    m_state = 0;
-    m_frame = 0;
-    m_firstZoomFrame = true;
-}
 
 void CFilmEscapeScene::OnMove(CPlane*) {
     m_frame += 2;
