@@ -9,6 +9,7 @@
 
 #include "frame/crt_random.h"
 #include "game/transitions/partial_effect.h"
+#include "game/transitions/piece_drawer.h"
 #include "game/transitions/trans_blt.h"
 #include "graphics/surface.h"
 
@@ -28,10 +29,11 @@ void DissolveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int al
                     Threshold threshold) {
     int w = 0, h = 0;
     src->GetSize(&w, &h);
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     for (int by = 0; by < h; by += 2)
         for (int bx = 0; bx < w; bx += 4)
             if (Rand8() <= threshold(bx, by, w, h))
-                trans::DrawPiece(dst, src, x, y, Block(bx, by, 4, 2, w, h), mode, alpha, clip);
+                draw.InPlace(Block(bx, by, 4, 2, w, h));
 }
 
 // Effect 5: every row drawn with a random sideways offset whose span m
@@ -41,10 +43,11 @@ int RowJitter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, i
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
     int w = 0, h = 0;
     src->GetSize(&w, &h);
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int m = 256 - phase;
     for (int r = 0; r < h; ++r) {
         const int offset = crt::Rand() % m - (m >> 1);
-        trans::DrawPieceAt(dst, src, x + offset, y + r, Rect{0, r, w, r + 1}, mode, alpha, clip);
+        draw.At(x + offset, y + r, Rect{0, r, w, r + 1});
     }
     return 0;
 }
@@ -57,6 +60,7 @@ int SettlingBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mo
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
     int w = 0, h = 0;
     src->GetSize(&w, &h);
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int spread = phase < 128 ? 10 : phase < 200 ? 6 : phase < 230 ? 4 : 2;
     for (int by = 0; by < h; by += 2) {
         for (int bx = 0; bx < w; bx += 4) {
@@ -68,8 +72,13 @@ int SettlingBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mo
                 if (bx + dx + block.Width() > w) dx = 0;
                 if (by + dy + block.Height() > h) dy = 0;
             }
-            const Rect piece{block.left + dx, block.top + dy, block.right + dx, block.bottom + dy};
-            trans::DrawPieceAt(dst, src, x + bx, y + by, piece, mode, alpha, clip);
+            // Every block lands on its own place, so no two share a pixel and
+            // the blocks in place can be gathered.
+            if (dx == 0 && dy == 0) {
+                draw.InPlace(block);
+                continue;
+            }
+            draw.AtDisjoint(x + bx, y + by, Rect{block.left + dx, block.top + dy, block.right + dx, block.bottom + dy});
         }
     }
     return 0;
@@ -124,13 +133,14 @@ int RadialBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
     int w = 0, h = 0;
     src->GetSize(&w, &h);
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const double reach = static_cast<double>((static_cast<long long>(w + h) * phase) >> 8);
     for (int by = 0; by < h; by += 2) {
         for (int bx = 0; bx < w; bx += 2) {
             const double dx = 2.0 * bx - w;
             const double dy = 2.0 * by - h;
             if (Rand8() <= reach - std::sqrt(dx * dx + dy * dy))
-                trans::DrawPiece(dst, src, x, y, Block(bx, by, 2, 2, w, h), mode, alpha, clip);
+                draw.InPlace(Block(bx, by, 2, 2, w, h));
         }
     }
     return 0;

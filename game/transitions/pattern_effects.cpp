@@ -13,6 +13,7 @@
 #include "frame/sin_table.h"
 #include "game/transitions/mul_div.h"
 #include "game/transitions/partial_effect.h"
+#include "game/transitions/piece_drawer.h"
 #include "game/transitions/trans_blt.h"
 #include "graphics/general_blt.h"
 #include "graphics/surface.h"
@@ -61,13 +62,13 @@ int64_t Reach(const Picture& pic, int phase) {
 template <typename Place>
 void MoveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha, const Rect* clip, int bw, int bh,
                 Place place) {
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const Picture pic = SizeOf(src);
     for (int by = 0; by < pic.h; by += bh) {
         for (int bx = 0; bx < pic.w; bx += bw) {
             int64_t dx = 0, dy = 0;
             place(bx, by, &dx, &dy);
-            trans::DrawPieceAt(dst, src, static_cast<int>(x + bx + dx), static_cast<int>(y + by + dy),
-                               Block(bx, by, bw, bh, pic.w, pic.h), mode, alpha, clip);
+            draw.At(static_cast<int>(x + bx + dx), static_cast<int>(y + by + dy), Block(bx, by, bw, bh, pic.w, pic.h));
         }
     }
 }
@@ -107,13 +108,13 @@ int TornOffset(int i, int h) { return (i & 1) ? -(h / 3) : h / 9; }
 int TornWipeDown(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const Picture pic = SizeOf(src);
     const int s = static_cast<int>(std::min<int64_t>((static_cast<int64_t>(pic.h) * phase) >> 8, pic.h));
-    trans::DrawPiece(dst, src, x, y, Rect{0, 0, pic.w, s}, mode, alpha, clip);
+    draw.InPlace(Rect{0, 0, pic.w, s});
     for (int i = 0; i < kTornRows && s + i < pic.h; ++i) {
         const int row = s + i;
-        trans::DrawPieceAt(dst, src, x + TornOffset(i, pic.h), y + row, Rect{0, row, pic.w, row + 1}, mode, alpha,
-                           clip);
+        draw.At(x + TornOffset(i, pic.h), y + row, Rect{0, row, pic.w, row + 1});
     }
     return 0;
 }
@@ -121,13 +122,13 @@ int TornWipeDown(CSurface* dst, CSurface* src, int x, int y, int phase, int mode
 int TornWipeUp(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const Picture pic = SizeOf(src);
     const int s = static_cast<int>(std::min<int64_t>((static_cast<int64_t>(pic.h) * phase) >> 8, pic.h));
-    trans::DrawPiece(dst, src, x, y, Rect{0, pic.h - s, pic.w, pic.h}, mode, alpha, clip);
+    draw.InPlace(Rect{0, pic.h - s, pic.w, pic.h});
     for (int i = 0; i < kTornRows && pic.h - s - 1 - i >= 0; ++i) {
         const int row = pic.h - s - 1 - i;
-        trans::DrawPieceAt(dst, src, x + TornOffset(i, pic.h), y + row, Rect{0, row, pic.w, row + 1}, mode, alpha,
-                           clip);
+        draw.At(x + TornOffset(i, pic.h), y + row, Rect{0, row, pic.w, row + 1});
     }
     return 0;
 }
@@ -137,12 +138,13 @@ template <int kCell, int kShift>
 int CellSquares(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int q = phase >> kShift;
     if (q <= 0) return 0;
     const Picture pic = SizeOf(src);
     for (int cy = 0; cy < pic.h; cy += kCell)
         for (int cx = 0; cx < pic.w; cx += kCell)
-            trans::DrawPiece(dst, src, x, y, Block(cx, cy, q, q, pic.w, pic.h), mode, alpha, clip);
+            draw.InPlace(Block(cx, cy, q, q, pic.w, pic.h));
     return 0;
 }
 
@@ -152,13 +154,14 @@ template <int kPeriod, int kShift>
 int SlantStripes(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int q = phase >> kShift;
     if (q <= 0) return 0;
     const Picture pic = SizeOf(src);
     for (int r = 0; r < pic.h; ++r) {
         for (int c = -(r % (kPeriod - 1)); c < pic.w; c += kPeriod) {
             const Rect run{std::max(c, 0), r, std::min(c + q, pic.w), r + 1};
-            if (!run.IsEmpty()) trans::DrawPiece(dst, src, x, y, run, mode, alpha, clip);
+            if (!run.IsEmpty()) draw.InPlace(run);
         }
     }
     return 0;
@@ -324,6 +327,7 @@ template <int kTile, int kStep, int kShift>
 int DelayedTiles(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const std::int32_t* R = Rand();
     const Picture pic = SizeOf(src);
     int counter = 0;
@@ -333,7 +337,7 @@ int DelayedTiles(CSurface* dst, CSurface* src, int x, int y, int phase, int mode
             const int q = std::min(static_cast<int>(((delay >> 1) + static_cast<unsigned>(phase)) >> kShift) - kTile,
                                    kTile);
             if (q <= 0) continue;
-            trans::DrawPiece(dst, src, x, y, Block(tx, ty, kTile, q, pic.w, pic.h), mode, alpha, clip);
+            draw.InPlace(Block(tx, ty, kTile, q, pic.w, pic.h));
         }
     }
     return 0;

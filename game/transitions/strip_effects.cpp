@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "game/transitions/partial_effect.h"
+#include "game/transitions/piece_drawer.h"
 #include "game/transitions/trans_blt.h"
 #include "graphics/surface.h"
 
@@ -23,16 +24,18 @@ int Scaled(int a, int p, int shift) { return static_cast<int>((static_cast<std::
 int MirrorLeftRight(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
-    for (int i = 0; i < w; ++i)
-        trans::DrawPieceAt(dst, src, x + w - 1 - i, y, Rect{i, 0, i + 1, h}, mode, alpha, clip);
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
+    // Column i at x + w - 1 - i.
+    draw.MirroredColumns();
     return 0;
 }
 
 int MirrorTopBottom(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     for (int i = 0; i < h; ++i)
-        trans::DrawPieceAt(dst, src, x, y + h - 1 - i, Rect{0, i, w, i + 1}, mode, alpha, clip);
+        draw.At(x, y + h - 1 - i, Rect{0, i, w, i + 1});
     return 0;
 }
 
@@ -44,6 +47,7 @@ template <Corner corner>
 int Square(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int m = std::max(w, h);
     const int s = Scaled(m, phase, 8);
     int l = 0, t = 0;
@@ -62,7 +66,7 @@ int Square(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int 
             t = std::max(h - s, 0);
             break;
     }
-    trans::DrawPiece(dst, src, x, y, Rect{l, t, l + std::min(s, w - l), t + std::min(s, h - t)}, mode, alpha, clip);
+    draw.InPlace(Rect{l, t, l + std::min(s, w - l), t + std::min(s, h - t)});
     return 0;
 }
 
@@ -80,14 +84,14 @@ template <bool rows>
 int Comb2(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int length = rows ? w : h;  // along a line
     const int lines = rows ? h : w;
     const int s = Scaled(length, phase, 8);
     for (int j = 0; j < lines; j += 2) {
-        trans::DrawPiece(dst, src, x, y, Line<rows>(j, 0, std::min(s, length)), mode, alpha, clip);
+        draw.InPlace(Line<rows>(j, 0, std::min(s, length)));
         if (j + 1 < lines)
-            trans::DrawPiece(dst, src, x, y, Line<rows>(j + 1, std::max(length - s - 1, 0), length), mode, alpha,
-                             clip);
+            draw.InPlace(Line<rows>(j + 1, std::max(length - s - 1, 0), length));
     }
     return 0;
 }
@@ -98,20 +102,19 @@ template <bool rows>
 int Comb4(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int length = rows ? w : h;
     const int lines = rows ? h : w;
     const int s1 = std::min(Scaled(length, phase, 7), length);
     const int s2 = phase >= 129 ? std::min(Scaled(length, phase - 128, 7), length) : 0;
     for (int j = 0; j < lines; j += 4) {
-        trans::DrawPiece(dst, src, x, y, Line<rows>(j, 0, s1), mode, alpha, clip);
+        draw.InPlace(Line<rows>(j, 0, s1));
         if (j + 2 < lines)
-            trans::DrawPiece(dst, src, x, y, Line<rows>(j + 2, std::max(length - s1 - 1, 0), length), mode, alpha,
-                             clip);
+            draw.InPlace(Line<rows>(j + 2, std::max(length - s1 - 1, 0), length));
         if (phase < 129) continue;
-        if (j + 1 < lines) trans::DrawPiece(dst, src, x, y, Line<rows>(j + 1, 0, s2), mode, alpha, clip);
+        if (j + 1 < lines) draw.InPlace(Line<rows>(j + 1, 0, s2));
         if (j + 3 < lines)
-            trans::DrawPiece(dst, src, x, y, Line<rows>(j + 3, std::max(length - s2 - 1, 0), length), mode, alpha,
-                             clip);
+            draw.InPlace(Line<rows>(j + 3, std::max(length - s2 - 1, 0), length));
     }
     return 0;
 }
@@ -134,6 +137,7 @@ template <DiscFrom from>
 int Disc(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const std::int64_t w64 = w, h64 = h;
     int reach = 0;
     switch (from) {
@@ -147,7 +151,7 @@ int Disc(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int al
     const int n = Scaled(reach, phase, 9);
     auto centred = [&](int row, int c) {
         const int l = std::max((w >> 1) - (c >> 1), 0);
-        trans::DrawPiece(dst, src, x, y, Rect{l, row, std::min(l + c, w), row + 1}, mode, alpha, clip);
+        draw.InPlace(Rect{l, row, std::min(l + c, w), row + 1});
     };
     if (from == DiscFrom::Top || from == DiscFrom::Bottom) {
         for (int d = 0; d < std::min(n, h); ++d) centred(from == DiscFrom::Top ? d : h - 1 - d, Span(r, d));
@@ -158,9 +162,9 @@ int Disc(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int al
     for (int row = std::max(mid - n, 0); row < std::min(mid + n, h); ++row) {
         const int c = Span(r, row - mid);
         if (from == DiscFrom::Left)
-            trans::DrawPiece(dst, src, x, y, Rect{0, row, std::min(c, w), row + 1}, mode, alpha, clip);
+            draw.InPlace(Rect{0, row, std::min(c, w), row + 1});
         else if (from == DiscFrom::Right)
-            trans::DrawPiece(dst, src, x, y, Rect{std::max(w - c, 0), row, w, row + 1}, mode, alpha, clip);
+            draw.InPlace(Rect{std::max(w - c, 0), row, w, row + 1});
         else
             centred(row, c);
     }
@@ -175,13 +179,14 @@ template <bool columns, int slatShift, bool reversed>
 int Blinds(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     constexpr int slat = 1 << slatShift;
     const int step = phase >> (8 - slatShift);
     const int lines = columns ? w : h;
     for (int j = 0; j < lines; ++j) {
         const int place = reversed ? slat - 1 - (j & (slat - 1)) : (j & (slat - 1));
         if (place > step) continue;
-        trans::DrawPiece(dst, src, x, y, columns ? Rect{j, 0, j + 1, h} : Rect{0, j, w, j + 1}, mode, alpha, clip);
+        draw.InPlace(columns ? Rect{j, 0, j + 1, h} : Rect{0, j, w, j + 1});
     }
     return 0;
 }
@@ -201,6 +206,7 @@ template <int cellSize, bool outward>
 int Spiral(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int* order = outward ? kSpiralOutward : kSpiralInward;
     const int step = phase >> 4;
     const int cellsX = (w + cellSize - 1) / cellSize;
@@ -214,9 +220,7 @@ int Spiral(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int 
             const bool drawn = cx < cellsX && rowOrder[cx & 3] <= step;
             if (drawn && runStart < 0) runStart = cx;
             if (!drawn && runStart >= 0) {
-                trans::DrawPiece(dst, src, x, y,
-                                 Rect{runStart * cellSize, top, std::min(cx * cellSize, w), bottom}, mode, alpha,
-                                 clip);
+                draw.InPlace(Rect{runStart * cellSize, top, std::min(cx * cellSize, w), bottom});
                 runStart = -1;
             }
         }

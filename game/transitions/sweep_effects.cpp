@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "game/transitions/partial_effect.h"
+#include "game/transitions/piece_drawer.h"
 #include "game/transitions/trans_blt.h"
 #include "graphics/surface.h"
 
@@ -29,6 +30,7 @@ void StepSweep(CSurface* dst, CSurface* src, int x, int y, int phase, bool forwa
     const int extent = rows ? h : w;
     const int n = (extent + size + 1) / size;
     if (n <= 0) return;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int m = static_cast<int>(static_cast<std::int64_t>(n + size) * phase / 256);
     for (int i = 0; i < n && i < m; ++i) {
         const int len = std::min(m - i, size);
@@ -39,7 +41,7 @@ void StepSweep(CSurface* dst, CSurface* src, int x, int y, int phase, bool forwa
         to = std::min<std::int64_t>(to, extent);
         if (from >= to) continue;
         const int a = static_cast<int>(from), b = static_cast<int>(to);
-        trans::DrawPiece(dst, src, x, y, rows ? Rect{0, a, w, b} : Rect{a, 0, b, h}, mode, alpha, clip);
+        draw.InPlace(rows ? Rect{0, a, w, b} : Rect{a, 0, b, h});
     }
 }
 
@@ -62,6 +64,7 @@ template <bool rows, bool fromFar>
 int SmearSweep(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     int dw = 0, dh = 0;
     dst->GetSize(&dw, &dh);
     const int extent = rows ? h : w;
@@ -71,7 +74,7 @@ int SmearSweep(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, 
     const int from = fromFar ? extent - s : 0;
     const int to = fromFar ? extent : s;
     auto piece = [&](int a, int b) { return rows ? Rect{0, a, w, b} : Rect{a, 0, b, h}; };
-    if (from < to) trans::DrawPiece(dst, src, x, y, piece(from, to), mode, alpha, clip);
+    if (from < to) draw.InPlace(piece(from, to));
 
     const int edge = std::clamp(fromFar ? extent - s - 1 : s, 0, extent - 1);
     // Destination span [begin, end) along the sweep, kept within the
@@ -82,9 +85,9 @@ int SmearSweep(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, 
     if (begin >= end) return 0;
     const int at = static_cast<int>(begin), length = static_cast<int>(end - begin);
     if (rows)
-        trans::DrawPieceStretched(dst, src, x, at, Size{w, length}, piece(edge, edge + 1), mode, alpha, clip);
+        draw.Stretched(x, at, Size{w, length}, piece(edge, edge + 1));
     else
-        trans::DrawPieceStretched(dst, src, at, y, Size{length, h}, piece(edge, edge + 1), mode, alpha, clip);
+        draw.Stretched(at, y, Size{length, h}, piece(edge, edge + 1));
     return 0;
 }
 

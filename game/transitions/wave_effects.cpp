@@ -8,6 +8,7 @@
 
 #include "frame/sin_table.h"
 #include "game/transitions/partial_effect.h"
+#include "game/transitions/piece_drawer.h"
 #include "game/transitions/trans_blt.h"
 #include "graphics/surface.h"
 
@@ -27,6 +28,7 @@ template <bool rows>
 int Bulge(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const CSinTable& cosine = Cosine();
     const double f = (256 - phase) / 256.0;
     const int lines = rows ? h : w;
@@ -37,11 +39,9 @@ int Bulge(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int a
         const int stretched = static_cast<int>(length * scale);
         const int shift = static_cast<int>((scale - 1.0) * (length >> 1));
         if (rows)
-            trans::DrawPieceStretched(dst, src, x - shift, y + l, Size{stretched, 1}, Rect{0, l, w, l + 1}, mode,
-                                      alpha, clip);
+            draw.Stretched(x - shift, y + l, Size{stretched, 1}, Rect{0, l, w, l + 1});
         else
-            trans::DrawPieceStretched(dst, src, x + l, y - shift, Size{1, stretched}, Rect{l, 0, l + 1, h}, mode,
-                                      alpha, clip);
+            draw.Stretched(x + l, y - shift, Size{1, stretched}, Rect{l, 0, l + 1, h});
     }
     return 0;
 }
@@ -58,6 +58,7 @@ template <Wave wave>
 int RowWave(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const CSinTable& cosine = Cosine();
     const std::int64_t strength = 255 - phase;
     for (int r = 0; r < h; ++r) {
@@ -68,7 +69,7 @@ int RowWave(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int
             case Wave::Short: dx = (cosine[8 * r] * strength) >> 16; break;
             case Wave::ShortInverted: dx = (cosine[8 * r - 256] * strength) >> 16; break;
         }
-        trans::DrawPieceAt(dst, src, x + static_cast<int>(dx), y + r, Rect{0, r, w, r + 1}, mode, alpha, clip);
+        draw.At(x + static_cast<int>(dx), y + r, Rect{0, r, w, r + 1});
     }
     return 0;
 }

@@ -1,0 +1,92 @@
+#pragma once
+// PieceDrawer: draws the pieces of one effect call with the mode's blit, as
+// trans::DrawPiece, DrawPieceAt and DrawPieceStretched would one by one, but
+// at a fraction of the cost when both surfaces have pixel memory: both are
+// locked once for the whole call and every piece goes straight to the
+// mode's kernel. Pieces drawn in place are gathered into a coverage of the
+// source and drawn at the next displaced piece (or at the end) as merged
+// rectangles; the pixels come out the same, since every draw mode works
+// pixel by pixel and pieces in place that do not overlap touch different
+// pixels. A piece in place that overlaps one already gathered draws the
+// gathered ones first, so overlapping pieces keep their order.
+//
+// Surfaces without memory (or a source that is the destination, a pair the
+// registry has no kernel for) get every piece through their own Blt, one
+// call per piece, exactly as before.
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/geometry.h"
+#include "graphics/kernels/kernel_registry.h"
+
+class CSurface;
+class CSurfaceInfo;
+
+namespace trans {
+
+class PieceDrawer {
+public:
+    PieceDrawer(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha, const Rect* clip);
+    ~PieceDrawer();
+    PieceDrawer(const PieceDrawer&) = delete;
+    PieceDrawer& operator=(const PieceDrawer&) = delete;
+
+    // The source size (GetSize of the source, read once).
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+
+    // As trans::DrawPiece at (x, y).
+    void InPlace(const Rect& piece);
+    // As trans::DrawPieceAt: gathered pieces are drawn first.
+    void At(int dx, int dy, const Rect& piece);
+    // As trans::DrawPieceAt, drawn at once and ahead of the gathered pieces:
+    // only for a piece whose destination pixels no other piece of the call
+    // touches (so the order between them cannot matter).
+    void AtDisjoint(int dx, int dy, const Rect& piece);
+    // As trans::DrawPieceStretched: gathered pieces are drawn first.
+    void Stretched(int dx, int dy, const Size& size, const Rect& piece);
+    // Every source column i drawn at x + w - 1 - i (the picture mirrored left
+    // to right): one blit of a mirrored copy when drawing directly.
+    void MirroredColumns();
+
+    // Draws what is gathered.
+    void Flush();
+
+    // Tests compare the direct drawing with the one blit per piece; false
+    // makes every drawer use the surfaces' Blt. Returns the previous value.
+    static bool SetDirectDrawing(bool enabled);
+
+private:
+    bool Cut(const Rect& piece, Rect* cut) const;
+    void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
+    bool Overlaps(const Rect& r) const;
+    void Mark(const Rect& r);
+    // The first bit at or after from that is set (clear: that is clear);
+    // words_ * 64 when there is none.
+    int NextBit(const std::uint64_t* words, int from, bool clear) const;
+
+    CSurface* dst_;
+    CSurface* src_;
+    int x_, y_, mode_, alpha_;
+    const Rect* clip_;
+    int w_ = 0, h_ = 0;
+
+    // Direct drawing: the kernel, its operation's values, the locked
+    // descriptors.
+    BltKernel kernel_ = nullptr;
+    BltOpParam arg_;
+    CSurfaceInfo* dstInfo_ = nullptr;
+    CSurfaceInfo* srcInfo_ = nullptr;
+    bool dstLocked_ = false, srcLocked_ = false;
+    bool refused_ = false;  // a lock failed: nothing is drawn
+
+    // The gathered pieces: one bit per source pixel, rows of words_ words
+    // (made on the first piece in place); rows [rowMin_, rowMax_) may hold
+    // bits.
+    std::vector<std::uint64_t> coverage_;
+    int words_ = 0;
+    int rowMin_ = 0, rowMax_ = 0;
+};
+
+}  // namespace trans
