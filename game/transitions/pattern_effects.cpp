@@ -7,8 +7,11 @@
 // arithmetically, so displacements keep their sign.
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "frame/sin_table.h"
 #include "game/transitions/mul_div.h"
@@ -191,18 +194,63 @@ void Direction(int bx, int by, const Picture& pic, int64_t* ux, int64_t* uy) {
     *uy = d != 0 ? oy * 256 / d : oy;
 }
 
+// The directions of every bw x bh block of a picture, in raster order. They
+// depend on the picture's size alone, so they are worked out on the first
+// frame of a transition and read on every later one (a root and two
+// divisions per block were most of these effects' time).
+class Directions {
+public:
+    static const Directions& Of(const Picture& pic, int bw, int bh) {
+        static thread_local Directions last;
+        if (last.w_ != pic.w || last.h_ != pic.h || last.bw_ != bw || last.bh_ != bh) last = Directions(pic, bw, bh);
+        return last;
+    }
+    // Block (bx, by), both multiples of the block size.
+    void At(int bx, int by, int64_t* ux, int64_t* uy) const {
+        const auto& v = units_[static_cast<std::size_t>(by >> rowShift_) * columns_ +
+                               static_cast<std::size_t>(bx >> columnShift_)];
+        *ux = v[0];
+        *uy = v[1];
+    }
+
+private:
+    Directions() = default;
+    // Block sizes are powers of two.
+    Directions(const Picture& pic, int bw, int bh)
+        : w_(pic.w), h_(pic.h), bw_(bw), bh_(bh), columnShift_(std::countr_zero(static_cast<unsigned>(bw))),
+          rowShift_(std::countr_zero(static_cast<unsigned>(bh))) {
+        columns_ = static_cast<std::size_t>((pic.w + bw - 1) / bw);
+        units_.reserve(columns_ * static_cast<std::size_t>((pic.h + bh - 1) / bh));
+        for (int by = 0; by < pic.h; by += bh) {
+            for (int bx = 0; bx < pic.w; bx += bw) {
+                int64_t ux = 0, uy = 0;
+                Direction(bx, by, pic, &ux, &uy);
+                // At most 256 long, or the offset at the centre itself (0).
+                units_.push_back({static_cast<std::int16_t>(ux), static_cast<std::int16_t>(uy)});
+            }
+        }
+    }
+    int w_ = -1, h_ = -1, bw_ = 0, bh_ = 0;
+    int columnShift_ = 0, rowShift_ = 0;
+    std::size_t columns_ = 0;
+    std::vector<std::array<std::int16_t, 2>> units_;
+};
+
 // Blocks thrown outward along their directions from the centre by table
 // amounts times the reach, the throw scaled by scale / 65536. The table is
 // read at (bx + by) for the sideways and (bx + by + 1) for the vertical
 // amount, as for effect 55.
+template <int kBlockW, int kBlockH>
+    requires(std::has_single_bit(unsigned{kBlockW}) && std::has_single_bit(unsigned{kBlockH}))
 void ThrowBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
-                 int blockW, int blockH, int64_t scale) {
+                 int64_t scale) {
     const std::int32_t* R = Rand();
     const Picture pic = SizeOf(src);
     const int64_t k = Reach(pic, phase);
-    MoveBlocks(dst, src, x, y, mode, alpha, clip, blockW, blockH, [&](int bx, int by, int64_t* dx, int64_t* dy) {
+    const Directions& directions = Directions::Of(pic, kBlockW, kBlockH);
+    MoveBlocks(dst, src, x, y, mode, alpha, clip, kBlockW, kBlockH, [&](int bx, int by, int64_t* dx, int64_t* dy) {
         int64_t ux = 0, uy = 0;
-        Direction(bx, by, pic, &ux, &uy);
+        directions.At(bx, by, &ux, &uy);
         *dx = (((R[(bx + by) & 255] * ux * k) >> 16) * scale) >> 16;
         *dy = (((R[(bx + by + 1) & 255] * uy * k) >> 16) * scale) >> 16;
     });
@@ -213,7 +261,7 @@ template <int kBlockW, int kBlockH>
 int RadialScatter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
-    ThrowBlocks(dst, src, x, y, phase, mode, alpha, clip, kBlockW, kBlockH, 65536);
+    ThrowBlocks<kBlockW, kBlockH>(dst, src, x, y, phase, mode, alpha, clip, 65536);
     return 0;
 }
 
@@ -226,7 +274,7 @@ int RadialScatter(CSurface* dst, CSurface* src, int x, int y, int phase, int mod
 int SwingingScatter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
-    ThrowBlocks(dst, src, x, y, phase, mode, alpha, clip, 4, 2, Cos()[(256 - phase) * 2]);
+    ThrowBlocks<4, 2>(dst, src, x, y, phase, mode, alpha, clip, Cos()[(256 - phase) * 2]);
     return 0;
 }
 
@@ -245,9 +293,10 @@ int FanScatter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, 
     const int64_t sine = C[a - 128];
     const Picture pic = SizeOf(src);
     const int64_t k = Reach(pic, phase);
+    const Directions& directions = Directions::Of(pic, 4, 2);
     MoveBlocks(dst, src, x, y, mode, alpha, clip, 4, 2, [&](int bx, int by, int64_t* dx, int64_t* dy) {
         int64_t ux = 0, uy = 0;
-        Direction(bx, by, pic, &ux, &uy);
+        directions.At(bx, by, &ux, &uy);
         *dx = (ux * k * cosine) >> 24;
         *dy = (uy * k * sine) >> 24;
     });

@@ -73,6 +73,8 @@ PieceDrawer::PieceDrawer(CSurface* dst, CSurface* src, int x, int y, int mode, i
     if (op == BltOp_KeyCopy) arg_.key = PackBltKey(s->colorKey, s->type, d->type, op);
     if (op == BltOp_LevelBlend) arg_.level = static_cast<std::uint8_t>(static_cast<std::uint32_t>(alpha_) & 0xFF);
     kernel_ = kernel;
+    visible_ = Rect{0, 0, d->width, d->height};
+    if (clip_) IntersectRect(&visible_, visible_, *clip_);
     dstInfo_ = d;
     srcInfo_ = s;
     // Locked once for the call, as every single blit would lock them.
@@ -180,17 +182,16 @@ void PieceDrawer::InPlace(const Rect& piece) {
     Mark(cut);
 }
 
-void PieceDrawer::At(int dx, int dy, const Rect& piece) {
-    if (!kernel_) return DrawPieceAt(dst_, src_, dx, dy, piece, mode_, alpha_, clip_);
-    Flush();
-    AtDisjoint(dx, dy, piece);
-}
-
 void PieceDrawer::AtDisjoint(int dx, int dy, const Rect& piece) {
     if (!kernel_) return DrawPieceAt(dst_, src_, dx, dy, piece, mode_, alpha_, clip_);
     Rect cut;
     if (refused_ || !Cut(piece, &cut)) return;
-    Kernel(*srcInfo_, dx + (cut.left - piece.left), dy + (cut.top - piece.top), nullptr, cut);
+    const int left = dx + (cut.left - piece.left), top = dy + (cut.top - piece.top);
+    // Scattered blocks often land wholly off the screen.
+    if (left >= visible_.right || top >= visible_.bottom || left + cut.Width() <= visible_.left ||
+        top + cut.Height() <= visible_.top)
+        return;
+    Kernel(*srcInfo_, left, top, nullptr, cut);
 }
 
 void PieceDrawer::Stretched(int dx, int dy, const Size& size, const Rect& piece) {

@@ -39,7 +39,10 @@ public:
     // As trans::DrawPiece at (x, y).
     void InPlace(const Rect& piece);
     // As trans::DrawPieceAt: gathered pieces are drawn first.
-    void At(int dx, int dy, const Rect& piece);
+    void At(int dx, int dy, const Rect& piece) {
+        if (rowMin_ != rowMax_) Flush();
+        AtDisjoint(dx, dy, piece);
+    }
     // As trans::DrawPieceAt, drawn at once and ahead of the gathered pieces:
     // only for a piece whose destination pixels no other piece of the call
     // touches (so the order between them cannot matter).
@@ -80,6 +83,7 @@ private:
     CSurfaceInfo* srcInfo_ = nullptr;
     bool dstLocked_ = false, srcLocked_ = false;
     bool refused_ = false;  // a lock failed: nothing is drawn
+    Rect visible_;          // the destination within the clip
 
     // The gathered pieces: one bit per source pixel, rows of words_ words
     // (made on the first piece in place); rows [rowMin_, rowMax_) may hold
