@@ -69,6 +69,10 @@ bool CSettingsScreen::OnMove(CPlane* plane) {
     const bool confirm = IsClicked(menu->GetButton(kConfirmButton));
     if (!cancel && !cancelButton && !confirm) return false;
     PlayEffect(group_, cancel ? 15 : 4);
+    // The click that closes the screen is not read again by the screen the
+    // host shows next in this frame (the in-game menu has a button at the
+    // same place).
+    SetMouseGuard(group_, 10);
     if (!confirm) {
         for (auto& page : pages_) {
             if (page) page->Revert();
