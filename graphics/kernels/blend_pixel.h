@@ -17,6 +17,7 @@
 #include <cstdint>
 
 #include "graphics/kernels/byte_rows_avx2.h"
+#include "graphics/kernels/word_rows.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_helpers.h"
@@ -91,7 +92,11 @@ struct AlphaBlendPixel {
         requires(IsRgb16(D))
     {
         constexpr std::uint16_t kColour = Is565(D) ? 0xFFFF : 0x7FFF;
-        for (int i = 0; i < n; ++i) {
+        int i = 0;
+#if defined(MORVEL_SSE2_ROWS)
+        i = rows::Blend16<Is565(D), rows::Row16::Alpha>(wide, d, s, n, 0);
+#endif
+        for (; i < n; ++i) {
             const int a = pixel::Alpha16(s + 4 * i);
             std::uint8_t* dp = d + 2 * i;
             if (a == 15)
@@ -158,6 +163,13 @@ struct LevelBlendPixel {
         else
             i = rows::Blend<rows::Weight::SourceAlphaTimesLevel, kSwap>(wide, d, s, n, level, kFourth);
         for (; i < n; ++i) (*this)(d + 4 * i, s + 4 * i);
+    }
+
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires(IsRgb16(D) && IsArgb16(S))
+    {
+        for (int i = rows::Blend16<Is565(D), rows::Row16::AlphaTimesLevel>(wide, d, s, n, level); i < n; ++i)
+            (*this)(d + 2 * i, s + 4 * i);
     }
 
     bool wide = rows::Wide();
