@@ -3,6 +3,8 @@
 #include "graphics/blend_tables.h"
 #include "graphics/kernels/blit_frame.h"
 #include "graphics/kernels/copy_pixel.h"
+#include "graphics/kernels/narrow_rows.h"
+#include "graphics/kernels/pixel_kind.h"
 
 namespace blit {
 namespace {
@@ -15,6 +17,27 @@ struct CopyPal8FromRgb555 {
         *d = Rgb555ToPal8Table[pixel::Load16(s) & 0x7FFF];
     }
 };
+
+// 32-bit byte-ordered pixels to 16-bit ones, whole rows in vector
+// registers; the per-pixel copy finishes each row.
+template <SurfaceType D, SurfaceType S>
+struct NarrowCopy : CopyPixel<D, S> {
+    explicit NarrowCopy(const BltOpParam& p) : CopyPixel<D, S>(p) {}
+
+#if defined(MORVEL_SSE2_ROWS)
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const {
+        for (int i = rows::Narrow<D == Rgb565, !IsRedHigh(S)>(wide, d, s, n); i < n; ++i)
+            (*this)(d + 2 * i, s + 4 * i);
+    }
+
+    bool wide = rows::Wide();
+#endif
+};
+
+template <SurfaceType D, SurfaceType... S>
+void AddNarrowCopies(BltKernelRegistry& registry) {
+    (AddBltKernel<NarrowCopy<D, S>>(registry, BltOp_Copy), ...);
+}
 
 template <SurfaceType D, SurfaceType... S>
 void AddCopies(BltKernelRegistry& registry) {
@@ -35,6 +58,9 @@ void RegisterCopyKernels(BltKernelRegistry& registry) {
     AddCopies<Xrgb8888, MORVEL_ALL_SOURCES>(registry);
     AddCopies<Xbgr8888, MORVEL_ALL_SOURCES>(registry);
 #undef MORVEL_ALL_SOURCES
+    // In place of the per-pixel entries of these pairs.
+    AddNarrowCopies<Rgb565, Xrgb8888, Xbgr8888, Argb8888, Abgr8888>(registry);
+    AddNarrowCopies<Rgb555, Xrgb8888, Xbgr8888, Argb8888, Abgr8888>(registry);
     AddCopies<Argb565, Rgb565, Argb565, Argb555, Argb8888, Abgr8888>(registry);
     AddCopies<Argb555, Rgb555, Argb565, Argb555, Argb8888, Abgr8888>(registry);
     AddCopies<Argb8888, Rgb888, Bgr888, Xrgb8888, Xbgr8888, Argb565, Argb555, Argb8888, Abgr8888>(registry);
