@@ -92,6 +92,11 @@ public:
     // Re-reads a pixel key and hands the key to the descriptor. The result is
     // that of the pixel read, or 0.
     int UpdateColorKey();
+    // Whether (x, y) shows when the surface is drawn keyed: 1 a pixel of
+    // another colour than the key, 0 a key pixel or a point outside, -1 when
+    // the surface offers no such test (no pixels, or a type drawn by its
+    // alpha rather than by a key).
+    int HitPixel(int x, int y);
 
     // Blit shortcuts, called on the destination with the source first.
     int BltMode0(CSurface* source, int x, int y, const Size* dstSize = nullptr, const Rect* srcRect = nullptr,

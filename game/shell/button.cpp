@@ -22,6 +22,13 @@ void CButton::Deactivate() {
     gui_->SetPictureOffset(0);
 }
 
+void CButton::SetPixelHit(bool on) {
+    pixelHit_ = on ? 0x04 : 0;
+    // From the very next hit test, not only from the next update on.
+    const std::uint32_t flags = gui_->GetFlags();
+    if (flags != 0) gui_->SetFlags((flags & ~0x04u) | pixelHit_);
+}
+
 void CButton::SetLayout(CPlaneLoaderEx* pictures) { gui_->SetPlanes(pictures, pictureBase_); }
 
 bool CButton::SetState(int state) {
@@ -55,6 +62,7 @@ void CButton::UpdateState(CPlane* target, bool input) {
         }
     }
     if (!input) flags = 0;
+    if (flags != 0) flags |= pixelHit_;
     if (gui_->GetFlags() != flags) gui_->SetFlags(flags);
 }
 

@@ -31,6 +31,10 @@ public:
     bool IsActive() const { return active_; }
     void SetPictureBase(int base) { pictureBase_ = base; }
     int GetPictureBase() const { return pictureBase_; }
+    // With pixel hits on, the gui is hit only on the pixels of its picture
+    // that are not the key colour (flag 0x04 on every look it shows), so
+    // buttons whose keyed pictures share one frame place stand apart.
+    void SetPixelHit(bool on);
     CGUIFrame& GetFrame() const { return *frame_; }
     CGUIButton& GetGui() const { return *gui_; }
 
@@ -41,4 +45,5 @@ private:
     std::int32_t pictureBase_ = 0;
     std::int32_t state_ = 0;
     bool active_ = false;
+    std::uint32_t pixelHit_ = 0;
 };

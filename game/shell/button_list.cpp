@@ -31,7 +31,12 @@ void CButtonList::CallIfState2() {
 
 void CButtonList::SetPos(int x, int y) { button_->GetFrame().SetPos(x, y); }
 
-CButtonGroup::CButtonGroup() { buttons_.Reset(new CButton[kCount], kCount); }
+CButtonGroup::CButtonGroup() {
+    buttons_.Reset(new CButton[kCount], kCount);
+    // The six buttons share one place; each picture is keyed and carries
+    // its button's place on the screen, so a click goes by the pixel.
+    for (int i = 0; i < kCount; ++i) At(i).SetPixelHit(true);
+}
 
 CButton& CButtonGroup::At(int i) const {
     if (i < 0) throw CIndexOutOfBoundsException();

@@ -1,5 +1,6 @@
 #pragma once
-// The button parts scenes use: CButtonList holds one button, CButtonGroup six.
+// The button parts scenes use: CButtonList holds one button, CButtonGroup six
+// (hit by the pixels of their keyed pictures, see CButton::SetPixelHit).
 // Their input flag is the input of every update they run and doubles as their
 // visible flag; it can only be set while they have pictures. Indexed forms
 // raise CIndexOutOfBoundsException past the sixth button.

@@ -55,7 +55,10 @@ bool CGUIButton::HitTest(int x, int y) {
     CPlane picture = GetStatePlane(false);
     int width = 0, height = 0;
     if (!picture || picture->GetSize(&width, &height) != 0) return false;
-    // Our surfaces offer no pixel test, so 0x04 falls back to the rectangle.
+    if (flags_ & 0x04) {
+        const int pixel = picture->HitPixel(x, y);
+        if (pixel >= 0) return pixel == 1;
+    }
     return x >= 0 && x < width && y >= 0 && y < height;
 }
 
