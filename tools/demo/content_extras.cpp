@@ -15,6 +15,7 @@
 #include "demo_canvas.h"
 #include "demo_content.h"
 #include "demo_ogg.h"
+#include "row_places.h"
 #include "game/scenes/cg_gallery_items.h"
 #include "game/scenes/grid_item_frame.h"
 #include "game/scenes/heroine_keys.h"
@@ -92,7 +93,10 @@ void AddButtons(DemoContent& content, Adder& files) {
         for (int look = 0; look < 4; ++look) {
             char path[96];
             std::snprintf(path, sizeof path, "interface/button/btn%03d_%d.bmp", button.base, look);
-            files.Add(Road::Packed, path, demo::LabelledBox(104, 28, kButtonFills[look], 0xF0F0F0, button.label).Bmp());
+            files.Add(Road::Packed, path,
+                      demo::PlacedRowPicture(button.base,
+                                             demo::LabelledBox(104, 28, kButtonFills[look], 0xF0F0F0, button.label))
+                          .Bmp());
             content.List("cfg/button_list.txt").Set(button.base + look, ListName(path), kArea);
         }
     }

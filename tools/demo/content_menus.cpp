@@ -10,6 +10,7 @@
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "row_places.h"
 
 namespace {
 
@@ -158,7 +159,8 @@ void AddButtons(demo::DemoContent& content) {
         for (int style = 0; style < 3; ++style) {
             const std::string path = Path("menu", std::string(button.file) + "_" + std::to_string(style));
             content.Add(demo::Road::Packed, path,
-                        demo::LabelledBox(button.width, button.height, kButtonFills[style], kInk, button.label)
+                        demo::PlacedRowPicture(button.base, demo::LabelledBox(button.width, button.height,
+                                                                              kButtonFills[style], kInk, button.label))
                             .Bmp());
             content.List("cfg/button_list.txt").Set(button.base + style, Entry(path), kArea);
         }

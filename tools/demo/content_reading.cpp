@@ -8,6 +8,7 @@
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "row_places.h"
 
 namespace {
 
@@ -45,7 +46,10 @@ MORVEL_DEMO_CONTENT(reading) {
         for (int look = 0; look < 4; ++look) {
             const std::string name =
                 "interface/reading/btn" + std::to_string(button.picture) + "_" + std::to_string(look) + ".bmp";
-            content.Add(Road::Packed, name, demo::LabelledBox(72, 24, fills[look], inks[look], button.label, 1).Bmp());
+            content.Add(Road::Packed, name,
+                        demo::PlacedRowPicture(button.picture,
+                                               demo::LabelledBox(72, 24, fills[look], inks[look], button.label, 1))
+                            .Bmp());
             content.List("cfg/button_list.txt").Set(button.picture + look, ListName(name), area);
         }
     }

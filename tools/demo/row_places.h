@@ -1,0 +1,44 @@
+#pragma once
+// Where the pictures of the six-button row lie on the screen. The row's six
+// buttons all have their frame at (0, 0); each picture is keyed with pure
+// green and carries its own place (it runs from (0, 0) to its button's
+// lower-right corner, green everywhere but on the button), and the buttons
+// are hit by their pictures' pixels. A picture base names one button in
+// every screen that shows it, so its place is the same on all of them.
+//
+// The menu-type screens put their buttons in one column of eight slots at the
+// right edge: slots 0..4 the screen's own choices, 5 and 6 the page buttons
+// (previous, next), 7 back. The reading row lies round the message window,
+// on the places the message mode lights up.
+
+#include <cstdint>
+#include <optional>
+
+#include "demo_canvas.h"
+
+namespace demo {
+
+// The list's key colour.
+inline constexpr std::uint32_t kRowKey = 0x00FF00;
+
+// The column's geometry: slot k's top is kRowColumnTop + k * kRowSlotPitch; a
+// button is right-aligned to kRowColumnRight.
+inline constexpr int kRowColumnRight = 632;
+inline constexpr int kRowColumnTop = 84;
+inline constexpr int kRowSlotPitch = 40;
+
+struct RowPlace {
+    int left;
+    int top;
+};
+
+// The place of the button drawn by the four pictures from base; none for a
+// picture that is not one of the row's (or that other screens also show as
+// a button of its own, placed by the screen).
+std::optional<RowPlace> RowPlaceOf(int base, int width);
+
+// The picture as the row shows it: on a green field from (0, 0) to the
+// place's lower-right corner; the picture itself where it has no place.
+Canvas PlacedRowPicture(int base, const Canvas& picture);
+
+}  // namespace demo
