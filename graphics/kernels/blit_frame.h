@@ -10,14 +10,21 @@
 //   void operator()(uint8_t* d, const uint8_t* s) const;   one pixel, in place
 //   optional: void Row(uint8_t* d, const uint8_t* s, int n) const;
 //             a whole unstretched row at once (used instead of the pixel loop)
+//   optional: void StretchRow(uint8_t* d, const uint8_t* sRow, const int32_t* cols, int n) const;
+//             a whole stretched row, pixel i read from source pixel cols[i]
+//   optional: static constexpr bool kOverwrites = true;
+//             the pixel written depends on the source pixel alone and every
+//             byte of it is written (repeated rows are then copied)
 // AddBltKernel<Op>(registry, op) instantiates the frame for it and registers it.
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/general_blt.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
+#include "graphics/kernels/stretch_columns.h"
 
 namespace blit {
 
@@ -28,6 +35,12 @@ template <class Op, std::ptrdiff_t kD, std::ptrdiff_t kS>
 inline void PixelRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, std::int32_t n, const Op& op) {
     for (std::int32_t c = 0; c < n; ++c) op(d + c * kD, s + c * kS);
 }
+
+// Whether an operation's pixel comes from the source alone, every byte of
+// it written: then a destination row may be copied from another made from
+// the same source row.
+template <class Op>
+constexpr bool kOverwrites = requires { requires Op::kOverwrites; };
 
 template <class Op>
 std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const Op& op) {
@@ -53,28 +66,37 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
     }
 
     // Stretched: the extra step is tested before each read, so also for the
-    // first pixel of a row and the first row. Positions are kept as indices
-    // and turned into addresses only when read.
+    // first pixel of a row and the first row. The columns are walked once
+    // (StretchColumns); rows are turned into addresses only when read. An
+    // operation whose result does not depend on the destination
+    // (Op::kOverwrites) repeats its finished row for a repeated source row.
+    const StretchColumns columns(clip, width);
+    const std::int32_t* const cols = columns.data();
     std::int32_t yErr = clip.yError;
     std::ptrdiff_t srcRow = clip.srcRect.top;
+    std::ptrdiff_t doneRow = -1;
+    const std::uint8_t* doneDst = nullptr;
     for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch) {
         yErr += clip.yRemainder;
         if (yErr >= 0) {
             ++srcRow;
             yErr -= clip.yDenominator;
         }
-        const std::uint8_t* sRow = src.bits + srcRow * srcPitch;
-        std::int32_t xErr = clip.xError;
-        std::ptrdiff_t col = clip.srcRect.left;
-        std::uint8_t* d = dRow;
-        for (std::int32_t c = 0; c < width; ++c, d += kD) {
-            xErr += clip.xRemainder;
-            if (xErr >= 0) {
-                ++col;
-                xErr -= clip.xDenominator;
+        if constexpr (kOverwrites<Op>) {
+            if (srcRow == doneRow) {
+                std::memcpy(dRow, doneDst, static_cast<std::size_t>(width) * kD);
+                srcRow += clip.yStep;
+                continue;
             }
-            op(d, sRow + col * kS);
-            col += clip.xStep;
+            doneRow = srcRow;
+            doneDst = dRow;
+        }
+        const std::uint8_t* sRow = src.bits + srcRow * srcPitch;
+        if constexpr (requires { op.StretchRow(dRow, sRow, cols, width); }) {
+            op.StretchRow(dRow, sRow, cols, width);
+        } else {
+            std::uint8_t* d = dRow;
+            for (std::int32_t c = 0; c < width; ++c, d += kD) op(d, sRow + cols[c] * kS);
         }
         srcRow += clip.yStep;
     }

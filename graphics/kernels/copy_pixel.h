@@ -15,6 +15,10 @@ struct CopyPixel {
     using DF = pixel::Format<D>;
     using SF = pixel::Format<S>;
 
+    // Every byte written comes from the source pixel (not so for the 16-bit
+    // alpha formats, whose pad byte is left alone).
+    static constexpr bool kOverwrites = DF::kCopyBytes == DF::kBytes;
+
     CopyPixel() = default;
     explicit CopyPixel(const BltOpParam&) {}
 
