@@ -1,5 +1,6 @@
 #include "frame/lzss.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -18,46 +19,112 @@ int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, smart_pt
     return result;
 }
 
+namespace {
+
+// The decoder works on its output alone: the ring always holds the last
+// 4096 bytes written, output byte j at ring position (N - F + j) mod N, and
+// zeros where nothing has been written yet. A match's ring position is thus
+// a distance of 1 to N bytes back from the byte being written.
+constexpr unsigned kRing = CLZSS::N;
+
+inline unsigned Distance(unsigned position, std::uint32_t produced) {
+    const unsigned write = (kRing - CLZSS::F + produced) & (kRing - 1);
+    return ((write - position - 1) & (kRing - 1)) + 1;
+}
+
+template <std::size_t Bytes>
+inline void Move(std::uint8_t* d, const std::uint8_t* s) {
+    std::uint8_t v[Bytes];
+    std::memcpy(v, s, Bytes);
+    std::memcpy(d, v, Bytes);
+}
+
+// `length` (3 to 18) bytes from `distance` back, written exactly: bytes past
+// the match are never touched, so a stream that fails later leaves the rest
+// of the buffer as it was.
+inline void CopyMatch(std::uint8_t* target, std::uint32_t produced, unsigned distance, unsigned length) {
+    std::uint8_t* d = target + produced;
+    if (distance > produced) {
+        // Reaches back before the first byte: the fresh ring's zeros.
+        for (unsigned k = 0; k < length; ++k) d[k] = produced + k >= distance ? target[produced + k - distance] : 0;
+        return;
+    }
+    const std::uint8_t* s = d - distance;
+    if (distance < length) {
+        // Overlaps its own output: a repeating pattern, byte by byte.
+        if (distance == 1)
+            std::memset(d, *s, length);
+        else
+            for (unsigned k = 0; k < length; ++k) d[k] = s[k];
+        return;
+    }
+    // Apart: two pieces that may overlap each other, read from bytes the
+    // match does not write.
+    if (length <= 8) {
+        if (length >= 4) {
+            Move<4>(d, s);
+            Move<4>(d + length - 4, s + length - 4);
+        } else {
+            Move<2>(d, s);
+            d[2] = s[2];
+        }
+    } else if (length <= 16) {
+        Move<8>(d, s);
+        Move<8>(d + length - 8, s + length - 8);
+    } else {
+        Move<16>(d, s);
+        Move<2>(d + length - 2, s + length - 2);
+    }
+}
+
+}  // namespace
+
 int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uint8_t** out, std::uint32_t size,
                   bool allocate) {
     if (size == 0) return 1;
     if (allocate) *out = new std::uint8_t[size];
     std::uint8_t* const target = *out;
-    std::memset(ring_, 0, sizeof ring_);
-    unsigned r = N - F;
-    unsigned flags = 0;
     std::uint32_t in = 0;
     std::uint32_t produced = 0;
-    for (;;) {
-        flags >>= 1;
-        if (!(flags & 0x100)) {
-            if (in >= sourceSize) break;
-            flags = source[in++] | 0xFF00u;
-        }
-        if (flags & 1) {
-            if (in >= sourceSize) break;
-            const std::uint8_t c = source[in++];
-            target[produced++] = c;
-            ring_[r] = c;
-            r = (r + 1) & (N - 1);
-            if (produced == size) return 0;
-        } else {
-            if (sourceSize - in < 2) break;
-            const unsigned b0 = source[in];
-            const unsigned b1 = source[in + 1];
-            in += 2;
-            unsigned position = b0 | ((b1 & 0xF0u) << 4);
-            const unsigned length = (b1 & 0x0Fu) + kMinMatch;
-            for (unsigned k = 0; k < length; ++k) {
-                const std::uint8_t c = ring_[position];
-                position = (position + 1) & (N - 1);
-                target[produced++] = c;
-                ring_[r] = c;
-                r = (r + 1) & (N - 1);
-                if (produced == size) return 0;
+    while (in < sourceSize) {
+        unsigned flags = source[in++];
+        if (sourceSize - in >= 16 && size - produced >= 8 * F) {
+            // The whole group is in the input and fits the output: no checks
+            // per item.
+            for (int item = 0; item < 8; ++item, flags >>= 1) {
+                if (flags & 1) {
+                    target[produced++] = source[in++];
+                } else {
+                    const unsigned b0 = source[in], b1 = source[in + 1];
+                    in += 2;
+                    const unsigned length = (b1 & 0x0Fu) + kMinMatch;
+                    CopyMatch(target, produced, Distance(b0 | ((b1 & 0xF0u) << 4), produced), length);
+                    produced += length;
+                }
             }
+            if (produced == size) return 0;
+            continue;
+        }
+        // Near either end: every item checked, stopping at `size` even
+        // inside a match.
+        for (int item = 0; item < 8; ++item, flags >>= 1) {
+            if (flags & 1) {
+                if (in >= sourceSize) goto ended;
+                target[produced++] = source[in++];
+            } else {
+                if (sourceSize - in < 2) goto ended;
+                const unsigned b0 = source[in], b1 = source[in + 1];
+                in += 2;
+                const unsigned length = std::min<std::uint32_t>((b1 & 0x0Fu) + kMinMatch, size - produced);
+                const unsigned distance = Distance(b0 | ((b1 & 0xF0u) << 4), produced);
+                std::uint8_t* d = target + produced;
+                for (unsigned k = 0; k < length; ++k) d[k] = produced + k >= distance ? target[produced + k - distance] : 0;
+                produced += length;
+            }
+            if (produced == size) return 0;
         }
     }
+ended:
     // The packed bytes ended before the output was full.
     if (allocate) {
         delete[] *out;

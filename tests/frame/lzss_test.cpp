@@ -114,6 +114,78 @@ TEST(Lzss, TruncatedStreamsFailInsteadOfReadingOn) {
     EXPECT_EQ(result, 1);
 }
 
+// The decoder as the format reads: a 4096-byte ring of zeros, written from
+// position 4078 on, every output byte also stored in it.
+int RingDecode(const Bytes& packed, std::uint8_t* out, std::uint32_t size) {
+    std::uint8_t ring[4096] = {};
+    unsigned r = 4078;
+    std::uint32_t in = 0, produced = 0;
+    for (;;) {
+        if (in >= packed.size()) return 2;
+        unsigned flags = packed[in++];
+        for (int item = 0; item < 8; ++item, flags >>= 1) {
+            if (flags & 1) {
+                if (in >= packed.size()) return 2;
+                out[produced++] = ring[r] = packed[in++];
+                r = (r + 1) % 4096;
+                if (produced == size) return 0;
+            } else {
+                if (packed.size() - in < 2) return 2;
+                unsigned position = packed[in] | (packed[in + 1] & 0xF0) << 4;
+                const unsigned length = (packed[in + 1] & 0x0F) + 3;
+                in += 2;
+                for (unsigned k = 0; k < length; ++k) {
+                    out[produced++] = ring[r] = ring[position];
+                    position = (position + 1) % 4096;
+                    r = (r + 1) % 4096;
+                    if (produced == size) return 0;
+                }
+            }
+        }
+    }
+}
+
+// Streams no encoder writes, decoded into a buffer already holding other
+// bytes: matches into the fresh ring's zeros, across its start, overlapping
+// their own output at every distance, exactly 4096 back; sizes that end the
+// output inside a match; input cut inside a group. The result and every
+// byte of the buffer (those past a failure included) match the ring.
+TEST(Lzss, ArbitraryStreamsDecodeAsTheRingReads) {
+    std::mt19937 random(21);
+    auto lzss = std::make_unique<CLZSS>();
+    for (int round = 0; round < 300; ++round) {
+        Bytes packed;
+        const int groups = 1 + static_cast<int>(random() % (round < 200 ? 40 : 800));
+        const unsigned literalOdds = random() % 4;  // 0: every item a match
+        for (int g = 0; g < groups; ++g) {
+            unsigned flags = 0;
+            const std::size_t flagAt = packed.size();
+            packed.push_back(0);
+            for (int item = 0; item < 8; ++item) {
+                if (random() % 4 < literalOdds) {
+                    flags |= 1u << item;
+                    packed.push_back(static_cast<std::uint8_t>(random()));
+                } else {
+                    // Positions near the write position (short and
+                    // overlapping distances) as often as anywhere.
+                    const unsigned position = random() % 2 ? random() % 4096 : (4078 + random() % 400) % 4096;
+                    packed.push_back(static_cast<std::uint8_t>(position));
+                    packed.push_back(static_cast<std::uint8_t>((position >> 4 & 0xF0) | random() % 16));
+                }
+            }
+            packed[flagAt] = static_cast<std::uint8_t>(flags);
+        }
+        if (round % 3 == 0) packed.resize(packed.size() - random() % std::min<std::size_t>(packed.size(), 20));
+        const std::uint32_t size = 1 + static_cast<std::uint32_t>(random() % (groups * 8 * 18 + 40));
+        Bytes expected(size + 64, 0xA5), actual(size + 64, 0xA5);
+        const int want = RingDecode(packed, expected.data(), size);
+        std::uint8_t* target = actual.data();
+        ASSERT_EQ(lzss->Decode(packed.data(), static_cast<std::uint32_t>(packed.size()), &target, size, false), want)
+            << round;
+        ASSERT_EQ(actual, expected) << round;
+    }
+}
+
 TEST(Lzss, HandleFormsAllocateOrCheckTheBuffer) {
     auto lzss = std::make_unique<CLZSS>();
     const Bytes zeros(100, 7);
