@@ -59,6 +59,22 @@ TEST_F(ModesOnAStory, ReadingWritesTheResumeSlotAfterEachNewPage) {
     EXPECT_EQ(second->state.Name(), std::string_view(kStory));
 }
 
+TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {
+    StartStory(0);
+    driver->Start();
+    NextPage();
+    engine->LoadScenario("other");  // as the story's own jump names it
+    driver->Frame();
+    ASSERT_EQ(engine->GetScenarioFileName(), kOther);
+    ASSERT_FALSE(engine->stateHistory.empty());
+    EXPECT_EQ(engine->stateHistory.back()->Name(), std::string_view(kOther));
+    EXPECT_EQ(engine->stateHistory.back()->textPosition, TextPosition(*engine));
+    ASSERT_TRUE(manager.SaveGame(3, engine, false));
+    smart_ptr<SaveSlotRecord> saved = manager.ReadSlot(3);
+    EXPECT_EQ(saved->state.Name(), std::string_view(kOther));
+    EXPECT_EQ(saved->state.textPosition, TextPosition(*engine));
+}
+
 TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
     StartStory(0);
     Vars().SetFlag2(2);
