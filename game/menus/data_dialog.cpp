@@ -132,6 +132,9 @@ int CDataDialog::OnMove(CPlane* target) {
             RebuildItems();
             PlayEffect(group_, 4);
             SetMouseGuard(group_, 10);
+            // The click turned the page; a slot under the same place does
+            // not take it as well.
+            return 0;
         }
         if (IsClicked(menu->GetButton(kClose))) {
             PlayEffect(group_, 4);
@@ -144,10 +147,17 @@ int CDataDialog::OnMove(CPlane* target) {
         }
     }
 
+    // The row is drawn over the slots: where one of its buttons that take
+    // clicks is under the cursor, the click is the row's and not the slot's
+    // beneath it.
+    bool onRow = false;
+    for (int i = 0; menu && i < CButtonGroup::kCount; ++i)
+        onRow = onRow || (menu->GetStateAt(i) != 0 && IsHighlighted(menu->GetButton(i)));
     CMouse* mouse = GroupMouse(group_);
     for (int k = 0; k < kItems; ++k) {
         CDataSlotItem& item = Item(k);
         item.Update(target);
+        if (onRow) continue;
         const CButton& button = item.Button().GetButton();
         if (HighlightBegan(button) && !(mouse && mouse->IsGuard())) PlayEffect(group_, 7);
         if (IsClicked(button)) {

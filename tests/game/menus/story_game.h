@@ -10,6 +10,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -36,16 +37,6 @@ M* TopMode(MenuGame& game) {
 }
 inline int TextPosition(MenuGame& game) { return Engine(game).GetTextObject()->committed.GetPosition(); }
 
-// While the layout leaves the six-button row unplaced (all six at one
-// place), the rig puts it where the menu tests put theirs.
-inline void PlaceRowForNow(MenuGame& game) {
-    int x0 = 0, y0 = 0, x5 = 0, y5 = 0;
-    game.Menu().GetButton(0).GetFrame().GetPos(x0, y0);
-    game.Menu().GetButton(5).GetFrame().GetPos(x5, y5);
-    if (x0 != x5 || y0 != y5) return;
-    for (int i = 0; i < CButtonGroup::kCount; ++i) game.Menu().GetButton(i).GetFrame().SetPos(20 + 100 * i, 440);
-}
-
 // Opens scene n in the startup's inner control with the message the
 // routing makes for it, as if the scene before had asked for it.
 inline void GoToScene(MenuGame& game, int n) {
@@ -56,18 +47,52 @@ inline void GoToScene(MenuGame& game, int n) {
     factory->SetMessage(startup.GetGameData()->MakeMessage(n));
     inner->JumpScene(n);
     game.Frame();
-    PlaceRowForNow(game);
 }
 
-// A click in the middle of the button, where it is drawn.
+// Whether one of the six-button row's buttons takes the mouse at (x, y).
+inline bool OnRow(MenuGame& game, int x, int y) {
+    for (int i = 0; i < CButtonGroup::kCount; ++i) {
+        const CButton& row = game.Menu().GetButton(i);
+        int rx = 0, ry = 0;
+        row.GetFrame().GetPos(rx, ry);
+        if (row.GetGui().HitTest(x - rx, y - ry)) return true;
+    }
+    return false;
+}
+
+// A click on the button where it takes the mouse: the middle of its picture,
+// or of the part of it the button tests by its pixels (a row button's
+// picture is keyed around the button, from the screen's corner). A button
+// the row lies over is clicked where the player sees it: on the point
+// nearest that middle that no row button covers.
 inline void ClickOn(MenuGame& game, const CButton& button) {
     int x = 0, y = 0, w = 0, h = 0;
     button.GetFrame().GetPos(x, y);
     CPlane picture = button.GetGui().GetStatePlane(false);
-    if (picture && picture->GetSize(&w, &h) != 0) {
-        w = h = 0;
-    }
-    game.ClickAt(x + w / 2, y + h / 2);
+    ASSERT_TRUE(picture && picture->GetSize(&w, &h) == 0) << "a button without a picture";
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int py = 0; py < h; ++py)
+        for (int px = 0; px < w; ++px)
+            if (button.GetGui().HitTest(px, py)) {
+                left = std::min(left, px), right = std::max(right, px);
+                top = std::min(top, py), bottom = std::max(bottom, py);
+            }
+    ASSERT_GE(right, 0) << "the button takes the mouse nowhere";
+    const int cx = (left + right) / 2, cy = (top + bottom) / 2;
+    const bool isRow = [&] {
+        for (int i = 0; i < CButtonGroup::kCount; ++i)
+            if (&game.Menu().GetButton(i) == &button) return true;
+        return false;
+    }();
+    int best = -1, bx = cx, by = cy;
+    for (int py = top; py <= bottom; py += 2)
+        for (int px = left; px <= right; px += 2) {
+            if (!button.GetGui().HitTest(px, py) || (!isRow && OnRow(game, x + px, y + py))) continue;
+            const int d = (px - cx) * (px - cx) + (py - cy) * (py - cy);
+            if (best < 0 || d < best) best = d, bx = px, by = py;
+        }
+    ASSERT_GE(best, 0) << "the row covers the whole button";
+    game.ClickAt(x + bx, y + by);
 }
 inline void ClickRow(MenuGame& game, int i) { ClickOn(game, game.Menu().GetButton(i)); }
 
