@@ -74,8 +74,14 @@ struct AddSubPixel {
             for (int i = 0; i < 3; ++i) d[i] = SaturateByte<Add>(d[i], s[SourceByte(D, S, i)]);
             d[3] = 255;
         } else if constexpr (IsArgb32(S)) {
-            // Rgb24 or Xrgb32 from the alpha format of its own byte order.
-            for (int i = 0; i < 3; ++i) d[i] = SaturateByte<Add>(d[i], Mul255(s[3], s[i]));
+            // Rgb24 or Xrgb32 from the alpha format of its own byte order;
+            // a clear source adds nothing, an opaque one its whole colour.
+            const int a = s[3];
+            if (a == 255) {
+                for (int i = 0; i < 3; ++i) d[i] = SaturateByte<Add>(d[i], s[i]);
+            } else if (a != 0) {
+                for (int i = 0; i < 3; ++i) d[i] = SaturateByte<Add>(d[i], Mul255(a, s[i]));
+            }
             if constexpr (!Add && D == Xbgr8888) d[3] = 0;
         } else {
             for (int i = 0; i < 3; ++i) d[i] = SaturateByte<Add>(d[i], s[i]);

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "graphics/kernels/byte_rows_avx2.h"
 #include "graphics/kernels/word_rows.h"
@@ -37,6 +38,11 @@ inline std::uint16_t Blend16(std::uint16_t d, std::uint16_t s, int r) {
 template <bool Is565Format>
 inline void CompositeArgb16(std::uint8_t* d, const std::uint8_t* s) {
     const int sa = pixel::Alpha16Weight(s), da = pixel::Alpha16Weight(d);
+    if (sa == 240) {  // an opaque source covers alone: its colour (555 without bit 15), alpha 15
+        pixel::Store16(d, pixel::Load16(s) & (Is565Format ? 0xFFFF : 0x7FFF));
+        d[2] = 15;
+        return;
+    }
     const int t = MulTable[da][240 - sa];
     const int cover = t + sa;  // at most 240
     d[2] = static_cast<std::uint8_t>(cover >> 4);
@@ -51,6 +57,12 @@ inline void CompositeArgb16(std::uint8_t* d, const std::uint8_t* s) {
 // stays half-transparent.
 inline void CompositeArgb32(std::uint8_t* d, const std::uint8_t* s) {
     const int sa = s[3];
+    if (sa == 0) return;  // the destination's own cover and colour
+    if (sa == 255) {
+        std::memcpy(d, s, 3);
+        d[3] = 255;
+        return;
+    }
     const int t = MulTable[d[3]][255 - sa];
     const int cover = t + sa;  // at most 255
     if (cover == 0) return;
@@ -64,6 +76,19 @@ template <SurfaceType D>
 inline void FinishBytePixel(std::uint8_t* d) {
     if constexpr (IsArgb32(D)) d[3] = 255;
     if constexpr (IsXrgb32(D)) d[3] = 0;
+}
+
+// The colour bytes of a 24/32-bit destination blended toward the source by
+// w; weights 0 and 255 (clear and opaque sources) keep or copy the colour
+// without the arithmetic.
+template <SurfaceType D, SurfaceType S>
+inline void BlendColourBytes(std::uint8_t* d, const std::uint8_t* s, int w) {
+    if (w == 255) {
+        for (int i = 0; i < 3; ++i) d[i] = s[SourceByte(D, S, i)];
+    } else if (w != 0) {
+        for (int i = 0; i < 3; ++i) d[i] = BlendByte(d[i], s[SourceByte(D, S, i)], w);
+    }
+    FinishBytePixel<D>(d);
 }
 
 // Operation 10 (and 15 on destinations without alpha).
@@ -80,8 +105,7 @@ struct AlphaBlendPixel {
         } else if constexpr (IsArgb32(D)) {
             CompositeArgb32(d, s);
         } else {
-            for (int i = 0; i < 3; ++i) d[i] = BlendByte(d[i], s[i], s[3]);
-            FinishBytePixel<D>(d);
+            BlendColourBytes<D, S>(d, s, s[3]);
         }
     }
 
@@ -143,9 +167,7 @@ struct LevelBlendPixel {
             const int w = IsArgb16(S) ? MulTable[pixel::Alpha16Weight(s)][level] : level;
             pixel::BlendLevel16<Is565(D)>(d, s, w);
         } else {
-            const int w = IsArgb32(S) ? Mul255(s[3], level) : level;
-            for (int i = 0; i < 3; ++i) d[i] = BlendByte(d[i], s[SourceByte(D, S, i)], w);
-            FinishBytePixel<D>(d);
+            BlendColourBytes<D, S>(d, s, IsArgb32(S) ? Mul255(s[3], level) : level);
         }
     }
 

@@ -102,6 +102,11 @@ inline void PixelSubSat_Argb555(std::uint8_t* d, const std::uint8_t* s) { Store1
 // Each 8-bit form becomes Inv(w, d8) + Mul(w, s8), packed back.
 template <bool Is565>
 inline void BlendLevel16(std::uint8_t* d, const std::uint8_t* s, int w) {
+    // Weights 0 and 255 keep or take a colour whole (555 without bit 15).
+    if (w == 0 || w == 255) {
+        Store16(d, Load16(w == 0 ? d : s) & (Is565 ? 0xFFFF : 0x7FFF));
+        return;
+    }
     const Rgba8 dc = Is565 ? Widen565(Load16(d)) : Widen555(Load16(d));
     const Rgba8 sc = Is565 ? Widen565(Load16(s)) : Widen555(Load16(s));
     auto mix = [w](std::uint8_t dv, std::uint8_t sv) {

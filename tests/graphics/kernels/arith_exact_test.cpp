@@ -22,7 +22,9 @@
 
 namespace {
 
-enum class Alpha { Zero, Opaque, Random, Sprite };
+// Runs: alpha in runs of 1 to 40 pixels, each clear, opaque or random, so
+// long rows meet whole vector blocks of each kind and blocks mixing them.
+enum class Alpha { Zero, Opaque, Random, Sprite, Runs };
 constexpr Alpha kAlphas[] = {Alpha::Zero, Alpha::Opaque, Alpha::Random, Alpha::Sprite};
 
 enum class Walk { Unscaled, StretchUp, StretchDown, ClipLeft, ClipRight, ClipTop, ClipBottom, NegativePoint,
@@ -42,6 +44,7 @@ void ShapeAlpha(TestImage& img, Alpha profile, std::mt19937& rng) {
     const SurfaceType t = img.info.type;
     if (!HasAlpha16(t) && !HasAlpha32(t)) return;
     const int opaque = HasAlpha16(t) ? 15 : 255;
+    int runLeft = 0, runKind = 0;
     for (int y = 0; y < img.info.height; ++y) {
         for (int x = 0; x < img.info.width; ++x) {
             std::uint8_t* a = img.At(x, y) + (HasAlpha16(t) ? 2 : 3);
@@ -52,6 +55,11 @@ void ShapeAlpha(TestImage& img, Alpha profile, std::mt19937& rng) {
                     // Mostly valid values; a 4-bit alpha now and then carries
                     // foreign high bits, which must not matter.
                     *a = static_cast<std::uint8_t>(HasAlpha16(t) && rng() % 8 == 0 ? rng() : rng() % (opaque + 1));
+                    break;
+                case Alpha::Runs:
+                    if (runLeft == 0) runLeft = 1 + static_cast<int>(rng() % 40), runKind = static_cast<int>(rng() % 3);
+                    --runLeft;
+                    *a = static_cast<std::uint8_t>(runKind == 0 ? 0 : runKind == 1 ? opaque : rng() % (opaque + 1));
                     break;
                 case Alpha::Sprite: {
                     const int edge = std::min({x, y, img.info.width - 1 - x, img.info.height - 1 - y});
@@ -211,6 +219,18 @@ TEST_P(ArithExact, EveryPairMatchesTheModel) {
                     if (HasFatalFailure()) return;
                 }
             }
+        }
+    }
+}
+
+TEST_P(ArithExact, LongRowsOfAlphaRunsMatchTheModel) {
+    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const unsigned op = std::get<0>(GetParam());
+    std::mt19937 rng(9000 + op);
+    for (const auto& [dt, st] : ExpectedPairs(op)) {
+        for (int width : {31, 64, 150}) {
+            CheckScene(op, dt, st, Walk::Unscaled, Alpha::Runs, 50, width, rng);
+            if (HasFatalFailure()) return;
         }
     }
 }
