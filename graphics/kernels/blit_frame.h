@@ -15,16 +15,21 @@
 //   optional: static constexpr bool kOverwrites = true;
 //             the pixel written depends on the source pixel alone and every
 //             byte of it is written (repeated rows are then copied)
+//   optional: static constexpr bool kVerbatim = true;
+//             it also moves the source bytes unchanged into the same format
+//             (stretched rows then go by shuffles, StretchShuffles)
 // AddBltKernel<Op>(registry, op) instantiates the frame for it and registers it.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "graphics/general_blt.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/stretch_columns.h"
+#include "graphics/kernels/stretch_rows.h"
 
 namespace blit {
 
@@ -41,6 +46,9 @@ inline void PixelRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict 
 // the same source row.
 template <class Op>
 constexpr bool kOverwrites = requires { requires Op::kOverwrites; };
+// Whether it moves each source pixel's bytes unchanged into its own format.
+template <class Op>
+constexpr bool kVerbatim = requires { requires Op::kVerbatim; };
 
 template <class Op>
 std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const Op& op) {
@@ -72,6 +80,11 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
     // (Op::kOverwrites) repeats its finished row for a repeated source row.
     const StretchColumns columns(clip, width);
     const std::int32_t* const cols = columns.data();
+    std::optional<StretchShuffles> shuffles;
+    if constexpr (kVerbatim<Op>) {
+        shuffles.emplace(cols, width, src.width, static_cast<int>(kS));
+        if (!shuffles->Usable()) shuffles.reset();
+    }
     std::int32_t yErr = clip.yError;
     std::ptrdiff_t srcRow = clip.srcRect.top;
     std::ptrdiff_t doneRow = -1;
@@ -92,7 +105,9 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
             doneDst = dRow;
         }
         const std::uint8_t* sRow = src.bits + srcRow * srcPitch;
-        if constexpr (requires { op.StretchRow(dRow, sRow, cols, width); }) {
+        if (shuffles) {
+            shuffles->Row(dRow, sRow);
+        } else if constexpr (requires { op.StretchRow(dRow, sRow, cols, width); }) {
             op.StretchRow(dRow, sRow, cols, width);
         } else {
             std::uint8_t* d = dRow;

@@ -18,6 +18,7 @@ struct CopyPixel {
     // Every byte written comes from the source pixel (not so for the 16-bit
     // alpha formats, whose pad byte is left alone).
     static constexpr bool kOverwrites = DF::kCopyBytes == DF::kBytes;
+    static constexpr bool kVerbatim = D == S && kOverwrites;
 
     CopyPixel() = default;
     explicit CopyPixel(const BltOpParam&) {}
