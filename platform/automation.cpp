@@ -14,6 +14,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/headless/dump_frames.h"
 #include "platform/headless/input_script.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/window.h"
@@ -82,6 +83,10 @@ bool CheckDump(std::string* error) {
     struct stat info;
     if (::stat(dir, &info) == 0 && !S_ISDIR(info.st_mode))
         return Fail(error, std::string("MORVEL_DUMP: ") + dir + " is not a folder");
+    headless::DumpFrameList frames;
+    std::string reason;
+    if (!headless::DumpFrameList::FromEnvironment(&frames, &reason))
+        return Fail(error, "MORVEL_DUMP_FRAMES: " + reason);
     return true;
 }
 

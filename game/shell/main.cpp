@@ -43,6 +43,7 @@ constexpr const char* kHelp =
     "  MORVEL_FRAMES=N                stop after N frames\n"
     "  MORVEL_INPUT=FILE              headless: timed input, one event per line\n"
     "  MORVEL_DUMP=DIR                headless: every frame as DIR/frame-NNNNNN.bmp\n"
+    "  MORVEL_DUMP_FRAMES=LIST        only the frames listed: N or FIRST-LAST, comma-separated\n"
     "  MORVEL_TRACE=FILE              a line \"FRAME scene N\" for each scene entered\n"
     "  MORVEL_SCENE=N                 start at scene N (0..37) instead of the logo\n"
     "  MORVEL_SOUNDFONT=FILE          the General MIDI sound font for MIDI music\n"

@@ -6,6 +6,8 @@
 #include <mutex>
 #include <string>
 
+#include "platform/headless/dump_frames.h"
+
 namespace platform::headless {
 namespace {
 
@@ -140,9 +142,16 @@ public:
         lastHeight_ = frame.height;
         s.frames.push_back(std::move(kept));
         if (const char* dir = std::getenv("MORVEL_DUMP"); dir && *dir) {
-            char name[32];
-            std::snprintf(name, sizeof name, "/frame-%06llu.bmp", static_cast<unsigned long long>(++s.dumped));
-            WriteFrameBmp(std::string(dir) + name, frame);
+            // The variable was checked before the game started; a value
+            // that cannot be read here keeps every frame.
+            DumpFrameList wanted;
+            if (!DumpFrameList::FromEnvironment(&wanted, nullptr)) wanted = DumpFrameList();
+            const std::uint64_t number = ++s.dumped;
+            if (wanted.Contains(number)) {
+                char name[32];
+                std::snprintf(name, sizeof name, "/frame-%06llu.bmp", static_cast<unsigned long long>(number));
+                WriteFrameBmp(std::string(dir) + name, frame);
+            }
         }
         return true;
     }

@@ -18,6 +18,7 @@
 #include <fstream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -79,8 +80,8 @@ protected:
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
-            for (const char* name : {"MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_CLOCK", "MORVEL_TRACE",
-                                     "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
+            for (const char* name : {"MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_DUMP_FRAMES", "MORVEL_CLOCK",
+                                     "MORVEL_TRACE", "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
                 ::unsetenv(name);
             ::setenv("MORVEL_PLATFORM", "headless", 1);
             ::setenv("TMPDIR", (root / "runtime").c_str(), 1);
@@ -191,6 +192,7 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
         {{"MORVEL_SCENE=title"}, {}, 1, "MORVEL_SCENE: \"title\" is not a scene number"},
         {{"MORVEL_TRACE=" + (root / "no" / "trace.txt").string()}, {}, 1, "MORVEL_TRACE: cannot write"},
         {{"MORVEL_DUMP=" + (root / "a-file").string()}, {}, 1, "MORVEL_DUMP: " + (root / "a-file").string() + " is not a folder"},
+        {{"MORVEL_DUMP=" + (root / "frames").string(), "MORVEL_DUMP_FRAMES=5,9-7"}, {}, 1, "MORVEL_DUMP_FRAMES: \"9-7\""},
         {{}, {"--fast"}, 2, "unknown argument \"--fast\""},
     };
     for (const Case& c : cases) {
@@ -243,6 +245,17 @@ TEST_F(AutomationRunTest, DumpFolderIsMadeWhenMissing) {
     const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=3", "MORVEL_DUMP=" + dump.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_TRUE(fs::exists(dump / "frame-000003.bmp"));
+}
+
+TEST_F(AutomationRunTest, DumpFramesKeepsOnlyTheFramesListed) {
+    const fs::path dump = root / "some";
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=12", "MORVEL_DUMP=" + dump.string(),
+                                      "MORVEL_DUMP_FRAMES=2,5-7,40"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dump)) names.insert(entry.path().filename().string());
+    EXPECT_EQ(names, (std::set<std::string>{"frame-000002.bmp", "frame-000005.bmp", "frame-000006.bmp",
+                                            "frame-000007.bmp"}));
 }
 
 TEST_F(AutomationRunTest, SecondStartSaysSoAndEndedRunsLeaveNoLockFiles) {
