@@ -1,0 +1,466 @@
+#!/usr/bin/env python3
+"""The whole demo game played in one run of the real executable, headless on
+the virtual clock, from the first frame:
+
+first pass  logo (2), warning (3), title (5), game start (6), cinema (23,
+            read in mode 8), film enter (24), main scene (27): auto-play
+            (mode 1), a save into slot 1 through the in-game menu (5) and
+            the data screen (14), a settings change (11: the window 75 %
+            opaque), three pages on, a load from slot 1 (15) that brings the
+            saved page back, skip (2) through the script's auto-play (10) to
+            the choice (3), the river; the river's ending (3), the staff roll
+            (30, held to its end), the after-ending data screen (31) with a
+            save into slot 2, the end scene (32), the film escape (34) and
+            the film end (33), back to the title;
+second pass the title's continue (the resume slot), back to the last choice
+            (F6), the hill; its ending (6) with the staff roll, Kana's
+            epilogue in the main scene, 31, 32, 34, 33, the title;
+extras      extras menu (8), CG gallery (14) and viewer (19), recollections
+            (15) and one replayed (20, mode 9), skits (17), music room (22),
+            memories (7) and their bookmarks (13).
+
+Afterwards it checks the scenes and modes the trace names, in order; the
+system data file (endings, CGs, music and recollections marked, the setting
+kept); the slot files byte by byte (checksums, the scenario and page each
+holds); and on frames of the run (MORVEL_DUMP) pixels that only the scene on
+screen draws.
+    tests/e2e/whole_game.py [BUILD_DIR]     (default: build)"""
+
+import os
+import shutil
+import struct
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import story_playthrough  # noqa: E402  (its reader of the slots' states)
+
+# Places on the 640 x 480 screen. The menu-type screens keep their buttons in
+# a column at the right edge, one slot every 40 pixels from y 84; back is the
+# eighth slot.
+COLUMN_X = 620
+
+
+def column(slot):
+    return COLUMN_X, 94 + 40 * slot
+
+
+TITLE_START, TITLE_CONTINUE, TITLE_MEMORIES, TITLE_EXTRAS = (84, 368), (260, 368), (84, 408), (260, 408)
+BACK = column(7)
+SLOT_1, SLOT_2 = (80, 120), (240, 120)          # the data screens' first two slots
+CHOICE_RIVER, CHOICE_HILL = (320, 100), (320, 245)
+LEAVE_THE_FILM = (320, 247)
+KEY_ESC, KEY_CTRL, KEY_F2, KEY_F3, KEY_F6 = 0x01, 0x1D, 0x3C, 0x3D, 0x40
+
+
+class Input:
+    """The input script, written along a time line."""
+
+    def __init__(self):
+        self.lines = []
+        self.t = 0
+        self.checks = []
+
+    def at(self, frame):
+        assert frame >= self.t, f'the script goes back from {self.t} to {frame}'
+        self.t = frame
+        return self
+
+    def wait(self, frames):
+        self.t += frames
+        return self
+
+    def event(self, text, later=0):
+        self.lines.append(f'{self.t + later} {text}')
+        return self
+
+    def click(self, place, after=60):
+        x, y = place
+        self.event(f'mouse {x} {y}').event('button left down', 1).event('button left up', 2)
+        return self.wait(after)
+
+    def clicks(self, place, count, every=10):
+        for _ in range(count):
+            self.click(place, every)
+        return self
+
+    def key(self, code, after=40):
+        self.event(f'key {code:#x} down').event(f'key {code:#x} up', 1)
+        return self.wait(after)
+
+    def hold_key(self, code, frames):
+        self.event(f'key {code:#x} down').event(f'key {code:#x} up', frames)
+        return self.wait(frames)
+
+    def hold_button(self, frames, place=(320, 240)):
+        x, y = place
+        self.event(f'mouse {x} {y}').event('button left down').event('button left up', frames)
+        return self.wait(frames)
+
+    def check(self, name, where, later=0):
+        """A frame to look at `later` frames from now, where the trace must
+        show `where` (('scene', n) or ('mode', n)) on screen."""
+        self.checks.append((name, self.t + later, where))
+        return self
+
+    def text(self):
+        return ''.join(line + '\n' for line in self.lines)
+
+
+def play():
+    s = Input()
+    # First pass.
+    s.event('mouse 320 240').at(3).check('logo', ('scene', 2)).at(5).click((320, 240), 0)
+    s.at(19).check('warning', ('scene', 3)).at(20).click((320, 240), 0)
+    s.at(90).check('title', ('scene', 5)).click(TITLE_START, 0)
+    s.at(165).check('game start', ('scene', 6)).at(170).click(column(0), 0)
+    s.at(180).check('cinema', ('mode', 8)).at(190).check('film enter', ('scene', 24), 110)
+    s.hold_key(KEY_CTRL, 230)                                      # read the cinema
+    s.at(480).check('first page', ('mode', 0))
+    s.click((320, 200), 30).click((320, 200), 30)
+    s.check('page to save', ('mode', 0), -5)
+    s.key(KEY_ESC).check('menu', ('mode', 5), -5)
+    s.click(column(0)).check('save screen', ('mode', 14), -5)
+    s.click(SLOT_1).check('saved', ('mode', 14), -5)
+    s.click(BACK)
+    s.click(column(3)).check('settings', ('mode', 11), -5)
+    s.click(column(0), 40)                                         # the display page
+    s.click((406, 252), 40).check('window 75 %', ('mode', 11), -5)
+    s.click(BACK)                                                  # keep it: back to the menu
+    s.click(BACK).check('saved page', ('mode', 0), -5)
+    s.click((320, 200), 30).click((320, 200), 30).click((320, 200), 30)
+    s.check('three pages on', ('mode', 0), -5)
+    s.key(KEY_ESC).click(column(1)).check('load screen', ('mode', 15), -5)
+    s.click(SLOT_1).check('loaded page', ('mode', 0), -5)
+    s.wait(20).key(KEY_F2, 200).check('auto-play', ('mode', 1), -20)
+    s.click((320, 200), 30)                                        # stops it
+    s.key(KEY_F3, 190)                                             # skip to the choice
+    s.check('the choice', ('mode', 3), -10)
+    s.clicks(CHOICE_RIVER, 6)
+    s.hold_key(KEY_CTRL, 150)                                      # read to the end
+    s.wait(20).check('staff roll, plain', ('scene', 30)).hold_button(1550)
+    s.wait(60).check('after-ending data', ('scene', 31), -10)
+    s.click(SLOT_2).click(BACK)
+    s.check('end scene', ('scene', 32), -20)
+    s.click(LEAVE_THE_FILM, 110).check('film escape', ('scene', 34))
+    s.wait(140)
+    s.check('film end', ('mode', 8), 50).wait(60).clicks((320, 240), 12, 20)
+    # Second pass: from the resume slot back to the choice, over the hill.
+    s.wait(60).check('title again', ('scene', 5))
+    s.click(TITLE_CONTINUE, 100).check('continued', ('mode', 0), -10)
+    s.key(KEY_F6).check('the choice again', ('mode', 3), -10)
+    s.clicks(CHOICE_HILL, 6)
+    s.hold_key(KEY_CTRL, 150)
+    s.check('staff roll, Kana', ('scene', 30), -40)
+    s.hold_button(400)
+    s.check('epilogue', ('mode', 0), -10)
+    s.hold_key(KEY_CTRL, 100)
+    s.wait(60).check('after-ending data again', ('scene', 31), -10)
+    s.click(BACK)
+    s.click(LEAVE_THE_FILM, 60)
+    s.wait(250)
+    s.clicks((320, 240), 12, 20)
+    # The extras.
+    s.wait(60).check('title with extras', ('scene', 5))
+    s.click(TITLE_EXTRAS, 80).check('extras menu', ('scene', 8), -10)
+    s.click(column(0), 80).check('CG gallery', ('scene', 14), -10)
+    s.click((76, 120), 80).check('CG viewer', ('scene', 19), -10)
+    s.click((320, 240), 60).check('the next CG', ('scene', 19), -10)
+    s.click(BACK, 80)
+    s.click(column(1), 80).check('recollections', ('scene', 15), -10)
+    s.click((500, 300), 80).check('recollection replayed', ('mode', 9), -10)
+    s.clicks((320, 240), 8, 20)
+    s.click(column(4), 80).check('skits', ('scene', 17), -10)
+    s.click(column(1), 150).check("Kana's skit", ('scene', 17), -10)
+    s.click(column(5), 40)                                         # stop
+    s.click(BACK, 80)
+    s.click(column(2), 80).check('music room', ('scene', 22), -10)
+    s.click(column(0), 120).check('music playing', ('scene', 22), -10)
+    s.click(column(4), 100)                                        # out to the title
+    s.click(TITLE_MEMORIES, 80).check('memories', ('scene', 7), -10)
+    s.click(column(1), 80).check('bookmarks', ('scene', 13), -10)
+    s.click(BACK, 80)
+    s.click(BACK, 100)
+    return s
+
+
+EXPECTED_ROAD = [
+    # First pass.
+    ('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5), ('scene', 6), ('scene', 23), ('mode', 8),
+    ('scene', 24), ('scene', 27), ('mode', 0),
+    ('mode', 5), ('mode', 14), ('mode', 5), ('mode', 11), ('mode', 5), ('mode', 0),
+    ('mode', 5), ('mode', 15), ('mode', 0),
+    ('mode', 1), ('mode', 0), ('mode', 2), ('mode', 10), ('mode', 2), ('mode', 3), ('mode', 2), ('mode', 0),
+    ('scene', 30), ('scene', 31), ('scene', 32), ('scene', 34), ('scene', 33), ('mode', 8), ('scene', 5),
+    # Second pass.
+    ('scene', 27), ('mode', 0), ('mode', 3), ('mode', 0), ('scene', 30), ('scene', 27), ('mode', 0),
+    ('scene', 31), ('scene', 32), ('scene', 34), ('scene', 33), ('mode', 8), ('scene', 5),
+    # Extras.
+    ('scene', 8), ('scene', 14), ('scene', 19), ('scene', 14), ('scene', 15), ('scene', 20), ('mode', 9),
+    ('scene', 15), ('scene', 17), ('scene', 8), ('scene', 22), ('scene', 5), ('scene', 7), ('scene', 13),
+    ('scene', 7), ('scene', 5),
+]
+
+
+def fail(message):
+    print(f'whole game failed: {message}', file=sys.stderr)
+    sys.exit(1)
+
+
+story_playthrough.fail = fail
+read_state = story_playthrough.read_state
+
+
+def run_game(build, folder, script, frames, dump_frames):
+    trace = os.path.join(folder, 'trace.txt')
+    path = os.path.join(folder, 'input.txt')
+    with open(path, 'w') as f:
+        f.write(script)
+    dump = os.path.join(folder, 'frames')
+    env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
+    env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(frames),
+               MORVEL_INPUT=path, MORVEL_TRACE=trace, MORVEL_DUMP=dump,
+               MORVEL_DUMP_FRAMES=','.join(str(n) for n in sorted(dump_frames)))
+    # A private copy of the program (with the Ogg plug-in beside it): one
+    # copy of the game runs per executable, and other tests start the
+    # build's own at the same time.
+    game = os.path.join(folder, 'bin', 'morvel')
+    os.makedirs(os.path.dirname(game))
+    for name in ('morvel', 'teskogg.so'):
+        shutil.copy2(os.path.join(build, 'bin', name), os.path.join(folder, 'bin', name))
+    run = subprocess.run([game], cwd=os.path.join(folder, 'game'), env=env, stdout=subprocess.DEVNULL,
+                         stderr=subprocess.PIPE, text=True, timeout=600)
+    if run.returncode != 0:
+        fail(f'the game ended with {run.returncode}: {run.stderr}')
+    with open(trace) as f:
+        events = [(int(frame), kind, int(n)) for frame, kind, n in (line.split() for line in f)]
+    return events, dump
+
+
+# ---- what the trace says ------------------------------------------------------
+
+def on_screen(events, frame):
+    """The scene and the mode entered last before `frame`."""
+    scene = mode = None
+    for at, kind, n in events:
+        if at >= frame:
+            break
+        if kind == 'scene':
+            scene = n
+        else:
+            mode = n
+    return {'scene': scene, 'mode': mode}
+
+
+# ---- frames ---------------------------------------------------------------------
+
+def read_bmp(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    offset, = struct.unpack_from('<I', data, 10)
+    width, height = struct.unpack_from('<ii', data, 18)
+    bits, = struct.unpack_from('<H', data, 28)
+    if bits != 24:
+        fail(f'{path} has {bits}-bit pixels')
+    stride = (width * 3 + 3) & ~3
+
+    def pixel(x, y):
+        row = height - 1 - y if height > 0 else y
+        b, g, r = data[offset + row * stride + 3 * x: offset + row * stride + 3 * x + 3]
+        return r << 16 | g << 8 | b
+    return pixel
+
+
+def close(colour, expected, tolerance=24):
+    return all(abs((colour >> s & 255) - (expected >> s & 255)) <= tolerance for s in (0, 8, 16))
+
+
+# What each look at a frame expects: pixels that scene draws and the others
+# do not ((x, y), colour), within a small tolerance.
+PIXELS = {
+    'logo': [((20, 20), 0x202040), ((600, 450), 0x202040)],
+    'warning': [((320, 200), 0x302200), ((81, 121), 0x302200), ((20, 20), 0x000000)],
+    'title': [((320, 40), 0x302050), ((140, 50), 0x302050)],
+    'game start': [((10, 100), 0x701820), ((600, 94), 0x304870)],
+    'cinema': [((10, 100), 0x701820), ((320, 150), 0x836343)],
+    'film enter': [((200, 100), 0x0D370D), ((320, 150), 0xC9F3BB)],
+    'first page': [((320, 100), 0x775737), ((10, 10), 0x304050)],
+    'menu': [((200, 120), 0x202838), ((320, 200), 0x202838)],
+    'save screen': [((80, 150), 0x304870), ((20, 60), 0xF0F0F0)],
+    'load screen': [((80, 150), 0x304870), ((20, 60), 0xF0F0F0)],
+    'settings': [((320, 200), 0x10141C), ((600, 94), 0x304870)],
+    'window 75 %': [((426, 252), 0xB07830), ((600, 94), 0xB07830)],
+    'auto-play': [((88, 400), 0x6090C0)],
+    'the choice': [((200, 100), 0x305080), ((200, 244), 0x508030)],
+    'staff roll, plain': [((20, 20), 0x080810), ((300, 380), 0x000000)],
+    'after-ending data': [((300, 350), 0x6676B1), ((80, 150), 0x304870)],
+    'end scene': [((210, 90), 0x304860), ((210, 240), 0x304860), ((20, 300), 0x5C6CA6)],
+    'film escape': [((320, 150), 0x6A6A64), ((20, 20), 0x070707)],
+    'film end': [((10, 100), 0x701820), ((320, 150), 0x000000)],
+    'title again': [((320, 40), 0x302050)],
+    'continued': [((320, 240), 0xE8E0D0), ((600, 20), 0x5D2F3F)],
+    'the choice again': [((200, 100), 0x305080), ((200, 244), 0x508030)],
+    'staff roll, Kana': [((20, 20), 0x080810), ((320, 200), 0x000000)],
+    'epilogue': [((320, 100), 0x775737)],
+    'after-ending data again': [((300, 350), 0x6676B1), ((80, 150), 0x304870)],
+    'title with extras': [((320, 40), 0x302050)],
+    'extras menu': [((20, 300), 0x2C3C4C), ((60, 20), 0x203040)],
+    # Group 1 (two CGs seen) and group 2 (one) open, group 3 locked.
+    'CG gallery': [((76, 100), 0xC04060), ((236, 100), 0xC04060), ((396, 100), 0x303030)],
+    'CG viewer': [((320, 240), 0xE8E0D0), ((600, 94), 0x284878)],
+    # The river's recollection open, the first one locked.
+    'recollections': [((500, 260), 0xC04060), ((60, 100), 0x303030)],
+    'recollection replayed': [((320, 100), 0x775737), ((600, 374), 0x304870)],
+    'skits': [((60, 20), 0x203040), ((600, 134), 0x284878)],
+    'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
+    'memories': [((60, 20), 0x203040), ((320, 200), 0x000000)],
+    'bookmarks': [((60, 20), 0x606070), ((600, 94), 0x304870)],
+}
+
+# Flags of the system data file after both passes: (flag, value, why).
+SYSTEM_FLAGS = [
+    (128, 1, 'the system data written'), (129, 1, 'the game started'),
+    (102, 75, 'the window transparency chosen in the settings'),
+    (1000, 1, 'music 0 heard'), (1001, 1, 'music 1 heard (the park)'),
+    (1002, 1, "music 2 heard (the river's ending)"), (1003, 1, "music 3 heard (the hill's ending)"),
+    (1004, 0, 'music 4 never played'),
+    (1100, 1, "CG 0 seen (the park's event)"), (1101, 1, "CG 1 seen (the river's ending)"),
+    (1102, 1, "CG 2 seen (the hill's ending)"), (1103, 0, 'CG 3 never shown'),
+    (1500, 0, 'ending 1 not reached'), (1502, 1, 'ending 3 (the river)'), (1505, 1, 'ending 6 (the hill)'),
+    (1607, 1, "the river's recollection"), (1615, 1, "the hill's recollection"), (1600, 0, 'recollection 0 not read'),
+    (1705, 1, "the river's memory"), (1715, 1, "the hill's memory"),
+]
+
+
+def check_system_data(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    for flag, expected, why in SYSTEM_FLAGS:
+        (value,) = struct.unpack_from('<i', data, 4 * flag)
+        if value != expected:
+            fail(f'system flag {flag} is {value}, not {expected} ({why})')
+    seen = sum(struct.unpack_from('<i', data, 4 * f)[0] != 0 for f in range(1500, 1515))
+    if seen != 2:
+        fail(f'{seen} endings are marked, not 2')
+
+
+def message_ends(path):
+    """Where each message of a scenario file ends (after its <HR>): the
+    text positions a saved state can hold."""
+    with open(path, 'rb') as f:
+        text = f.read()
+    ends, at = [], 0
+    while (at := text.find(b'<HR>', at)) >= 0:
+        at += 4
+        ends.append(at)
+    return ends
+
+
+def read_slot(path, resume=False):
+    with open(path, 'rb') as f:
+        data = f.read()
+    serial, = struct.unpack_from('<I', data, 0)
+    day_of_week, = struct.unpack_from('<H', data, 6)
+    cleared = data[22]
+    state, at = read_state(data, 23)
+    lists = []
+    if resume:
+        for _ in range(2):
+            (count,) = struct.unpack_from('<i', data, at)
+            at += 4
+            states = []
+            for _ in range(count):
+                entry, at = read_state(data, at)
+                states.append(entry)
+            lists.append(states)
+    if at != len(data):
+        fail(f'{os.path.basename(path)} has {len(data) - at} bytes past its record')
+    return {'serial': serial, 'day of week': day_of_week, 'cleared': cleared, 'state': state, 'lists': lists}
+
+
+def check_slots(game):
+    save = os.path.join(game, 'save')
+    scenario = os.path.join(game, 'scenario')
+    names = sorted(os.listdir(save))
+    if names != ['morvel.sav', 'save-1.sav', 'save00.sav', 'save01.sav']:
+        fail(f'the save folder holds {names}')
+    # Slot 1: the third page of the opening, saved in the story; the first save.
+    slot = read_slot(os.path.join(save, 'save00.sav'))
+    want = {'position': message_ends(os.path.join(scenario, 'demo_start.html'))[1],
+            'name': 'scenario/demo_start.html'}
+    if slot['state'] != want or slot['serial'] != 1 or slot['cleared'] != 0:
+        fail(f'slot 1 holds {slot}, not the third page of the opening saved first')
+    # Slot 2: the clear data after the river's ending, its text read to the end.
+    slot = read_slot(os.path.join(save, 'save01.sav'))
+    want = {'position': message_ends(os.path.join(scenario, 'HA1-1-01-01.html'))[-1],
+            'name': 'scenario/HA1-1-01-01.html'}
+    if slot['state'] != want or slot['serial'] != 2 or slot['cleared'] != 1 or slot['day of week'] != 0xFFFF:
+        fail(f'slot 2 holds {slot}, not the clear data of the river\'s ending saved second')
+    # The resume slot: the epilogue's last page, its history beginning with the
+    # epilogue (the ending cleared the choices).
+    slot = read_slot(os.path.join(save, 'save-1.sav'), resume=True)
+    epilogue = message_ends(os.path.join(scenario, 'kaitui2.html'))
+    state, (history, choices) = slot['state'], slot['lists']
+    if state['name'] != './scenario/kaitui2.html' or state['position'] not in [0] + epilogue:
+        fail(f'the resume slot holds {state}, not a page of the epilogue')
+    if not history or history[-1] != state or history[0]['position'] != 0 or choices:
+        fail(f'the resume slot\'s histories are {history} and {choices}')
+
+
+def check_frames(script, events, dump):
+    pictures = {}
+    for name, frame, (kind, n) in script.checks:
+        shown = on_screen(events, frame)
+        if shown[kind] != n:
+            fail(f'at frame {frame} ({name}) the trace shows {shown}, not {kind} {n}')
+        path = os.path.join(dump, f'frame-{frame + 1:06d}.bmp')
+        if not os.path.exists(path):
+            fail(f'frame {frame} ({name}) was not dumped')
+        pictures[name] = pixel = read_bmp(path)
+        for (x, y), colour in PIXELS.get(name, []):
+            if not close(pixel(x, y), colour):
+                fail(f'{name}: the pixel at ({x}, {y}) of frame {frame} is {pixel(x, y):06X}, not {colour:06X}')
+
+    def text_area(name):
+        pixel = pictures[name]
+        return [pixel(x, y) for y in range(380, 470, 3) for x in range(20, 560, 3)]
+    # The load brings back the page that was saved, not the one read last.
+    if text_area('loaded page') != text_area('page to save'):
+        fail('the loaded page is not the page that was saved')
+    if text_area('three pages on') == text_area('page to save'):
+        fail('reading on did not change the page')
+    # Kana's skit plays under her button, which stays down.
+    if pictures["Kana's skit"](600, 134) == pictures['skits'](600, 134):
+        fail("the skit button did not change when Kana's skit started")
+    # Playing changes the play button to pause.
+    if text_area('music playing') == text_area('music room') and \
+            pictures['music playing'](600, 94) == pictures['music room'](600, 94):
+        fail('the music room shows no change when a track plays')
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    script = play()
+    frames = script.t + 100
+    with tempfile.TemporaryDirectory(prefix='morvel-whole-') as folder:
+        game = os.path.join(folder, 'game')
+        shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))
+        # Dump file N holds frame N - 1 of the trace's count.
+        events, dump = run_game(build, folder, script.text(), frames, {f + 1 for _, f, _ in script.checks})
+        if os.environ.get('WHOLE_GAME_KEEP'):
+            keep = os.environ['WHOLE_GAME_KEEP']
+            shutil.rmtree(keep, ignore_errors=True)
+            shutil.copytree(folder, keep)
+        road = [(kind, n) for _, kind, n in events]
+        if road != EXPECTED_ROAD:
+            fail(f'the run went {road}')
+        check_frames(script, events, dump)
+        check_system_data(os.path.join(game, 'save', 'morvel.sav'))
+        check_slots(game)
+    print('whole game: logo to staff roll twice, by the river and over the hill (save, load, settings, '
+          'auto-play, skip, the choice again from the resume slot), and the extras')
+
+
+if __name__ == '__main__':
+    main()
