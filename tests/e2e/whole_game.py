@@ -430,6 +430,16 @@ def check_frames(script, events, dump):
         fail('the loaded page is not the page that was saved')
     if text_area('three pages on') == text_area('page to save'):
         fail('reading on did not change the page')
+    def area(name, left, top, right, bottom):
+        pixel = pictures[name]
+        return [pixel(x, y) for y in range(top, bottom, 2) for x in range(left, right, 2)]
+    # Slot 1 shows the save on the load screen; after the ending, slot 2
+    # shows the clear data saved there in the first pass (the pointer is
+    # over neither slot on these frames).
+    if area('load screen', 4, 76, 150, 190) == area('save screen', 4, 76, 150, 190):
+        fail('slot 1 looks the same before and after the save')
+    if area('after-ending data again', 164, 60, 310, 190) == area('after-ending data', 164, 60, 310, 190):
+        fail('slot 2 looks empty after the clear data was saved in it')
     # Kana's skit plays under her button, which stays down.
     if pictures["Kana's skit"](600, 134) == pictures['skits'](600, 134):
         fail("the skit button did not change when Kana's skit started")
