@@ -25,17 +25,20 @@ std::uint32_t OperationOf(int mode, SurfaceType source) {
     }
 }
 
-// Bits [l, r) of a row of words, handed to f(word index, mask) word by word.
-template <typename F>
-void ForWords(int l, int r, F f) {
-    const int first = l >> 6, last = (r - 1) >> 6;
-    for (int i = first; i <= last; ++i) {
-        std::uint64_t mask = ~std::uint64_t{0};
-        if (i == first) mask &= ~std::uint64_t{0} << (l & 63);
-        if (i == last && (r & 63) != 0) mask &= ~std::uint64_t{0} >> (64 - (r & 63));
-        f(i, mask);
+// The first bit at or after from that is set (NextSet) or clear
+// (NextClear) in count words; count * 64 when there is none.
+int NextBitOf(const std::uint64_t* words, int count, int from, std::uint64_t flip) {
+    int i = from >> 6;
+    if (i >= count) return count * 64;
+    std::uint64_t bits = (words[i] ^ flip) & (~std::uint64_t{0} << (from & 63));
+    while (bits == 0) {
+        if (++i >= count) return count * 64;
+        bits = words[i] ^ flip;
     }
+    return i * 64 + std::countr_zero(bits);
 }
+int NextSet(const std::uint64_t* words, int count, int from) { return NextBitOf(words, count, from, 0); }
+int NextClear(const std::uint64_t* words, int count, int from) { return NextBitOf(words, count, from, ~std::uint64_t{0}); }
 
 // A reused buffer for the mirrored copy of a picture.
 std::vector<std::uint8_t>& MirrorBuffer() {
@@ -112,74 +115,120 @@ void PieceDrawer::Kernel(const CSurfaceInfo& source, int dx, int dy, const Size*
     kernel_(source, *dstInfo_, param, arg_);
 }
 
-bool PieceDrawer::Overlaps(const Rect& r) const {
-    if (r.top >= rowMax_ || r.bottom <= rowMin_) return false;
-    const int top = std::max(r.top, rowMin_), bottom = std::min(r.bottom, rowMax_);
-    for (int row = top; row < bottom; ++row) {
-        const std::uint64_t* words = coverage_.data() + static_cast<std::size_t>(row) * words_;
-        bool hit = false;
-        ForWords(r.left, r.right, [&](int i, std::uint64_t mask) { hit |= (words[i] & mask) != 0; });
-        if (hit) return true;
-    }
-    return false;
-}
-
-void PieceDrawer::Mark(const Rect& r) {
-    if (coverage_.empty()) {
+void PieceDrawer::Gather(const Rect& r) {
+    if (words_ == 0) {
         words_ = (w_ + 63) / 64;
-        coverage_.assign(static_cast<std::size_t>(words_) * h_, 0);
-        rowMin_ = rowMax_ = 0;
+        coverage_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(h_), 0);
+    }
+    const int first = r.left >> 6, last = (r.right - 1) >> 6;
+    const std::uint64_t firstMask = ~std::uint64_t{0} << (r.left & 63);
+    const std::uint64_t lastMask = (r.right & 63) != 0 ? ~std::uint64_t{0} >> (64 - (r.right & 63)) : ~std::uint64_t{0};
+    const auto rowAt = [&](int row) { return coverage_.data() + static_cast<std::size_t>(row) * words_; };
+    const auto forWords = [&](std::uint64_t* words, auto&& f) {
+        if (first == last) return f(words[first], firstMask & lastMask);
+        f(words[first], firstMask);
+        for (int i = first + 1; i < last; ++i) f(words[i], ~std::uint64_t{0});
+        f(words[last], lastMask);
+    };
+    // A piece over one already gathered waits until those are drawn.
+    if (r.top < rowMax_ && r.bottom > rowMin_) {
+        std::uint64_t hit = 0;
+        const int top = std::max(r.top, rowMin_), bottom = std::min(r.bottom, rowMax_);
+        for (int row = top; row < bottom && hit == 0; ++row)
+            forWords(rowAt(row), [&](std::uint64_t word, std::uint64_t mask) { hit |= word & mask; });
+        if (hit != 0) Flush();
     }
     if (rowMin_ == rowMax_) rowMin_ = r.top, rowMax_ = r.bottom;
     rowMin_ = std::min(rowMin_, r.top);
     rowMax_ = std::max(rowMax_, r.bottom);
-    for (int row = r.top; row < r.bottom; ++row) {
-        std::uint64_t* words = coverage_.data() + static_cast<std::size_t>(row) * words_;
-        ForWords(r.left, r.right, [&](int i, std::uint64_t mask) { words[i] |= mask; });
-    }
+    for (int row = r.top; row < r.bottom; ++row)
+        forWords(rowAt(row), [](std::uint64_t& word, std::uint64_t mask) { word |= mask; });
 }
 
 void PieceDrawer::Flush() {
     if (rowMin_ == rowMax_) return;
     const std::size_t rowBytes = static_cast<std::size_t>(words_) * sizeof(std::uint64_t);
-    int row = rowMin_;
-    while (row < rowMax_) {
+    // Runs of the rows, each continued downwards while the next row has the
+    // same run: one rectangle per run and stretch of rows.
+    std::vector<Open>& open = open_;
+    std::vector<Open>& next = next_;
+    open.clear();
+    const auto close = [&](const Open& o, int bottom) {
+        Kernel(*srcInfo_, x_ + o.start, y_ + o.top, nullptr, Rect{o.start, o.top, o.stop, bottom});
+    };
+    for (int row = rowMin_; row < rowMax_; ++row) {
         std::uint64_t* words = coverage_.data() + static_cast<std::size_t>(row) * words_;
-        // Rows with the same bits go together, one rectangle per run.
-        int end = row + 1;
-        while (end < rowMax_ &&
-               std::memcmp(words, words + static_cast<std::size_t>(end - row) * words_, rowBytes) == 0)
-            ++end;
+        // A row like the one above continues every open run as it is.
+        const bool same = row > rowMin_ && std::memcmp(words, words - words_, rowBytes) == 0;
+        // The row above has been read: cleared for the next gathering.
+        if (row > rowMin_) std::memset(words - words_, 0, rowBytes);
+        if (same) continue;
+        next.clear();
+        std::size_t k = 0;
         for (int start = NextBit(words, 0, false); start < w_;) {
             const int stop = std::min(NextBit(words, start, true), w_);
-            const Rect run{start, row, stop, end};
-            Kernel(*srcInfo_, x_ + start, y_ + row, nullptr, run);
+            while (k < open.size() && open[k].start < start) close(open[k++], row);
+            if (k < open.size() && open[k].start == start) {
+                if (open[k].stop == stop) {
+                    next.push_back(open[k++]);
+                } else {
+                    close(open[k++], row);
+                    next.push_back({start, stop, row});
+                }
+            } else {
+                next.push_back({start, stop, row});
+            }
             start = NextBit(words, stop, false);
         }
-        std::memset(words, 0, rowBytes * static_cast<std::size_t>(end - row));
-        row = end;
+        while (k < open.size()) close(open[k++], row);
+        open.swap(next);
     }
+    // Rows are cleared once the next differs from them; the last one here.
+    std::memset(coverage_.data() + static_cast<std::size_t>(rowMax_ - 1) * words_, 0, rowBytes);
+    for (const Open& o : open) close(o, rowMax_);
+    open.clear();
     rowMin_ = rowMax_ = 0;
 }
 
 int PieceDrawer::NextBit(const std::uint64_t* words, int from, bool clear) const {
-    int i = from >> 6;
-    if (i >= words_) return words_ * 64;
-    const std::uint64_t flip = clear ? ~std::uint64_t{0} : 0;
-    std::uint64_t bits = (words[i] ^ flip) & (~std::uint64_t{0} << (from & 63));
-    while (bits == 0) {
-        if (++i >= words_) return words_ * 64;
-        bits = words[i] ^ flip;
-    }
-    return i * 64 + std::countr_zero(bits);
+    return clear ? NextClear(words, words_, from) : NextSet(words, words_, from);
 }
 
 void PieceDrawer::InPlace(const Rect& piece) {
     if (!kernel_) return DrawPiece(dst_, src_, x_, y_, piece, mode_, alpha_, clip_);
     Rect cut;
     if (refused_ || !Cut(piece, &cut)) return;
-    if (Overlaps(cut)) Flush();
-    Mark(cut);
+    Gather(cut);
+}
+
+void PieceDrawer::InPlaceColumns(int top, int bottom, const std::vector<std::uint64_t>& columns) {
+    const int words = (w_ + 63) / 64;
+    if (!kernel_) {
+        for (int start = NextSet(columns.data(), words, 0); start < w_;) {
+            const int stop = std::min(NextClear(columns.data(), words, start), w_);
+            DrawPiece(dst_, src_, x_, y_, Rect{start, top, stop, bottom}, mode_, alpha_, clip_);
+            start = NextSet(columns.data(), words, stop);
+        }
+        return;
+    }
+    top = std::max(top, 0), bottom = std::min(bottom, h_);
+    if (refused_ || top >= bottom || w_ <= 0) return;
+    if (words_ == 0) {
+        words_ = words;
+        coverage_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(h_), 0);
+    }
+    const auto rowAt = [&](int row) { return coverage_.data() + static_cast<std::size_t>(row) * words_; };
+    if (top < rowMax_ && bottom > rowMin_) {
+        std::uint64_t hit = 0;
+        for (int row = std::max(top, rowMin_); row < std::min(bottom, rowMax_) && hit == 0; ++row)
+            for (int i = 0; i < words_; ++i) hit |= rowAt(row)[i] & columns[static_cast<std::size_t>(i)];
+        if (hit != 0) Flush();
+    }
+    if (rowMin_ == rowMax_) rowMin_ = top, rowMax_ = bottom;
+    rowMin_ = std::min(rowMin_, top);
+    rowMax_ = std::max(rowMax_, bottom);
+    for (int row = top; row < bottom; ++row)
+        for (int i = 0; i < words_; ++i) rowAt(row)[i] |= columns[static_cast<std::size_t>(i)];
 }
 
 void PieceDrawer::AtDisjoint(int dx, int dy, const Rect& piece) {

@@ -38,6 +38,10 @@ public:
 
     // As trans::DrawPiece at (x, y).
     void InPlace(const Rect& piece);
+    // As InPlace of Rect{a, top, b, bottom} for every run [a, b) of set bits
+    // in columns (bit i of word i / 64 for column i; Width() bits), runs
+    // from the left; rows within the source.
+    void InPlaceColumns(int top, int bottom, const std::vector<std::uint64_t>& columns);
     // As trans::DrawPieceAt: gathered pieces are drawn first.
     void At(int dx, int dy, const Rect& piece) {
         if (rowMin_ != rowMax_) Flush();
@@ -63,8 +67,9 @@ public:
 private:
     bool Cut(const Rect& piece, Rect* cut) const;
     void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
-    bool Overlaps(const Rect& r) const;
-    void Mark(const Rect& r);
+    // Adds a piece in place (cut to the source) to the coverage, drawing
+    // what is gathered first when it overlaps.
+    void Gather(const Rect& r);
     // The first bit at or after from that is set (clear: that is clear);
     // words_ * 64 when there is none.
     int NextBit(const std::uint64_t* words, int from, bool clear) const;
@@ -89,6 +94,11 @@ private:
     // (made on the first piece in place); rows [rowMin_, rowMax_) may hold
     // bits.
     std::vector<std::uint64_t> coverage_;
+    // Flush's runs still open downwards: columns [start, stop) from row top.
+    struct Open {
+        int start, stop, top;
+    };
+    std::vector<Open> open_, next_;
     int words_ = 0;
     int rowMin_ = 0, rowMax_ = 0;
 };

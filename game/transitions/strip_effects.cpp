@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "game/transitions/partial_effect.h"
 #include "game/transitions/piece_drawer.h"
@@ -211,19 +212,19 @@ int Spiral(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int 
     const int step = phase >> 4;
     const int cellsX = (w + cellSize - 1) / cellSize;
     const int cellsY = (h + cellSize - 1) / cellSize;
-    for (int cy = 0; cy < cellsY; ++cy) {
-        const int* rowOrder = order + (cy & 3) * 4;
-        const int top = cy * cellSize;
-        const int bottom = std::min(top + cellSize, h);
-        int runStart = -1;
-        for (int cx = 0; cx <= cellsX; ++cx) {
-            const bool drawn = cx < cellsX && rowOrder[cx & 3] <= step;
-            if (drawn && runStart < 0) runStart = cx;
-            if (!drawn && runStart >= 0) {
-                draw.InPlace(Rect{runStart * cellSize, top, std::min(cx * cellSize, w), bottom});
-                runStart = -1;
-            }
+    // The drawn columns of each of the four kinds of cell row.
+    std::vector<std::uint64_t> columns[4];
+    for (int kind = 0; kind < 4; ++kind) {
+        columns[kind].assign(static_cast<std::size_t>((w + 63) / 64), 0);
+        for (int cx = 0; cx < cellsX; ++cx) {
+            if (order[kind * 4 + (cx & 3)] > step) continue;
+            for (int i = cx * cellSize; i < std::min(cx * cellSize + cellSize, w); ++i)
+                columns[kind][static_cast<std::size_t>(i >> 6)] |= std::uint64_t{1} << (i & 63);
         }
+    }
+    for (int cy = 0; cy < cellsY; ++cy) {
+        const int top = cy * cellSize;
+        draw.InPlaceColumns(top, std::min(top + cellSize, h), columns[cy & 3]);
     }
     return 0;
 }
