@@ -194,7 +194,7 @@ int PieceDrawer::NextBit(const std::uint64_t* words, int from, bool clear) const
     return clear ? NextClear(words, words_, from) : NextSet(words, words_, from);
 }
 
-void PieceDrawer::InPlace(const Rect& piece) {
+void PieceDrawer::InPlaceAny(const Rect& piece) {
     if (!kernel_) return DrawPiece(dst_, src_, x_, y_, piece, mode_, alpha_, clip_);
     Rect cut;
     if (refused_ || !Cut(piece, &cut)) return;

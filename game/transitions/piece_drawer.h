@@ -37,7 +37,27 @@ public:
     int Height() const { return h_; }
 
     // As trans::DrawPiece at (x, y).
-    void InPlace(const Rect& piece);
+    void InPlace(const Rect& piece) {
+        // Small blocks inside the source and within one word of coverage
+        // (dissolves draw tens of thousands of them) are gathered here.
+        if (words_ != 0 && piece.left >= 0 && piece.top >= 0 && piece.right <= w_ && piece.bottom <= h_ &&
+            piece.left < piece.right && piece.top < piece.bottom && (piece.left >> 6) == ((piece.right - 1) >> 6)) {
+            const std::uint64_t mask = (~std::uint64_t{0} << (piece.left & 63)) &
+                                       (~std::uint64_t{0} >> (63 - ((piece.right - 1) & 63)));
+            std::uint64_t* word = coverage_.data() + static_cast<std::size_t>(piece.top) * words_ + (piece.left >> 6);
+            if (piece.top < rowMax_ && piece.bottom > rowMin_) {
+                std::uint64_t hit = 0;
+                for (int row = piece.top; row < piece.bottom; ++row) hit |= word[(row - piece.top) * words_] & mask;
+                if (hit != 0) Flush();
+            }
+            if (rowMin_ == rowMax_) rowMin_ = piece.top, rowMax_ = piece.bottom;
+            if (piece.top < rowMin_) rowMin_ = piece.top;
+            if (piece.bottom > rowMax_) rowMax_ = piece.bottom;
+            for (int row = piece.top; row < piece.bottom; ++row) word[(row - piece.top) * words_] |= mask;
+            return;
+        }
+        InPlaceAny(piece);
+    }
     // As InPlace of Rect{a, top, b, bottom} for every run [a, b) of set bits
     // in columns (bit i of word i / 64 for column i; Width() bits), runs
     // from the left; rows within the source.
@@ -65,6 +85,7 @@ public:
     static bool SetDirectDrawing(bool enabled);
 
 private:
+    void InPlaceAny(const Rect& piece);
     bool Cut(const Rect& piece, Rect* cut) const;
     void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
     // Adds a piece in place (cut to the source) to the coverage, drawing
