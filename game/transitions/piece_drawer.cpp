@@ -231,7 +231,7 @@ void PieceDrawer::InPlaceColumns(int top, int bottom, const std::vector<std::uin
         for (int i = 0; i < words_; ++i) rowAt(row)[i] |= columns[static_cast<std::size_t>(i)];
 }
 
-void PieceDrawer::AtDisjoint(int dx, int dy, const Rect& piece) {
+void PieceDrawer::AtAny(int dx, int dy, const Rect& piece) {
     if (!kernel_) return DrawPieceAt(dst_, src_, dx, dy, piece, mode_, alpha_, clip_);
     Rect cut;
     if (refused_ || !Cut(piece, &cut)) return;

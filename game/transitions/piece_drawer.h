@@ -18,10 +18,10 @@
 #include <vector>
 
 #include "graphics/geometry.h"
+#include "graphics/surface_info.h"
 #include "graphics/kernels/kernel_registry.h"
 
 class CSurface;
-class CSurfaceInfo;
 
 namespace trans {
 
@@ -70,7 +70,24 @@ public:
     // As trans::DrawPieceAt, drawn at once and ahead of the gathered pieces:
     // only for a piece whose destination pixels no other piece of the call
     // touches (so the order between them cannot matter).
-    void AtDisjoint(int dx, int dy, const Rect& piece);
+    void AtDisjoint(int dx, int dy, const Rect& piece) {
+        // Pieces inside the source, as scattered blocks mostly are.
+        if (kernel_ && !refused_ && piece.left >= 0 && piece.top >= 0 && piece.right <= w_ && piece.bottom <= h_ &&
+            piece.left < piece.right && piece.top < piece.bottom) {
+            // Blocks that land wholly off the screen are dropped here.
+            if (dx >= visible_.right || dy >= visible_.bottom || dx + (piece.right - piece.left) <= visible_.left ||
+                dy + (piece.bottom - piece.top) <= visible_.top)
+                return;
+            const Point at{dx, dy};
+            BltParam param;
+            param.dstPoint = &at;
+            param.srcRect = &piece;
+            param.dstClip = clip_;
+            kernel_(*srcInfo_, *dstInfo_, param, arg_);
+            return;
+        }
+        AtAny(dx, dy, piece);
+    }
     // As trans::DrawPieceStretched: gathered pieces are drawn first.
     void Stretched(int dx, int dy, const Size& size, const Rect& piece);
     // Every source column i drawn at x + w - 1 - i (the picture mirrored left
@@ -86,6 +103,7 @@ public:
 
 private:
     void InPlaceAny(const Rect& piece);
+    void AtAny(int dx, int dy, const Rect& piece);
     bool Cut(const Rect& piece, Rect* cut) const;
     void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
     // Adds a piece in place (cut to the source) to the coverage, drawing
