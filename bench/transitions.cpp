@@ -9,12 +9,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 #include <utility>
 
@@ -36,10 +38,18 @@ class BenchSurface : public CSurface {
 public:
     BenchSurface(SurfaceType type, int w, int h, std::uint32_t seed) {
         CreateSurface(w, h, type);
-        std::mt19937 rng(seed);
-        for (auto& b : pixels) b = static_cast<std::uint8_t>(rng());
-        if (type == Xrgb8888)
-            for (std::size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 0;
+        // Each picture is made once and copied into every case that uses it:
+        // hundreds of cases set up their surfaces several times each.
+        static std::map<std::tuple<SurfaceType, int, int, std::uint32_t>, std::vector<std::uint8_t>> made;
+        std::vector<std::uint8_t>& picture = made[{type, w, h, seed}];
+        if (picture.empty()) {
+            picture.resize(pixels.size());
+            std::mt19937 rng(seed);
+            for (auto& b : picture) b = static_cast<std::uint8_t>(rng());
+            if (type == Xrgb8888)
+                for (std::size_t i = 3; i < picture.size(); i += 4) picture[i] = 0;
+        }
+        std::copy(picture.begin(), picture.end(), pixels.begin());
         SetColorKey(0x010203);
     }
     int IsValid() override { return 1; }

@@ -40,6 +40,16 @@ int NextBitOf(const std::uint64_t* words, int count, int from, std::uint64_t fli
 int NextSet(const std::uint64_t* words, int count, int from) { return NextBitOf(words, count, from, 0); }
 int NextClear(const std::uint64_t* words, int count, int from) { return NextBitOf(words, count, from, ~std::uint64_t{0}); }
 
+struct SharedCoverage {
+    std::vector<std::uint64_t> bits;  // all clear while not busy
+    bool busy = false;
+};
+
+SharedCoverage& Shared() {
+    static thread_local SharedCoverage coverage;
+    return coverage;
+}
+
 // A reused buffer for the mirrored copy of a picture.
 std::vector<std::uint8_t>& MirrorBuffer() {
     static thread_local std::vector<std::uint8_t> buffer;
@@ -93,8 +103,24 @@ PieceDrawer::PieceDrawer(CSurface* dst, CSurface* src, int x, int y, int mode, i
     srcLocked_ = true;
 }
 
+void PieceDrawer::Allocate() {
+    words_ = (w_ + 63) / 64;
+    const std::size_t size = static_cast<std::size_t>(words_) * static_cast<std::size_t>(h_);
+    SharedCoverage& shared = Shared();
+    if (shared.busy) {
+        own_.assign(size, 0);
+        coverage_ = own_.data();
+        return;
+    }
+    if (shared.bits.size() < size) shared.bits.assign(size, 0);
+    shared.busy = shared_ = true;
+    coverage_ = shared.bits.data();
+}
+
 PieceDrawer::~PieceDrawer() {
     Flush();
+    // Flush cleared every row it drew: the shared coverage is clear again.
+    if (shared_) Shared().busy = false;
     try {
         if (srcLocked_) srcInfo_->Unlock();
         if (dstLocked_) dstInfo_->Unlock();
@@ -116,14 +142,11 @@ void PieceDrawer::Kernel(const CSurfaceInfo& source, int dx, int dy, const Size*
 }
 
 void PieceDrawer::Gather(const Rect& r) {
-    if (words_ == 0) {
-        words_ = (w_ + 63) / 64;
-        coverage_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(h_), 0);
-    }
+    if (words_ == 0) Allocate();
     const int first = r.left >> 6, last = (r.right - 1) >> 6;
     const std::uint64_t firstMask = ~std::uint64_t{0} << (r.left & 63);
     const std::uint64_t lastMask = (r.right & 63) != 0 ? ~std::uint64_t{0} >> (64 - (r.right & 63)) : ~std::uint64_t{0};
-    const auto rowAt = [&](int row) { return coverage_.data() + static_cast<std::size_t>(row) * words_; };
+    const auto rowAt = [&](int row) { return coverage_ + static_cast<std::size_t>(row) * words_; };
     const auto forWords = [&](std::uint64_t* words, auto&& f) {
         if (first == last) return f(words[first], firstMask & lastMask);
         f(words[first], firstMask);
@@ -157,7 +180,7 @@ void PieceDrawer::Flush() {
         Kernel(*srcInfo_, x_ + o.start, y_ + o.top, nullptr, Rect{o.start, o.top, o.stop, bottom});
     };
     for (int row = rowMin_; row < rowMax_; ++row) {
-        std::uint64_t* words = coverage_.data() + static_cast<std::size_t>(row) * words_;
+        std::uint64_t* words = coverage_ + static_cast<std::size_t>(row) * words_;
         // A row like the one above continues every open run as it is.
         const bool same = row > rowMin_ && std::memcmp(words, words - words_, rowBytes) == 0;
         // The row above has been read: cleared for the next gathering.
@@ -184,7 +207,7 @@ void PieceDrawer::Flush() {
         open.swap(next);
     }
     // Rows are cleared once the next differs from them; the last one here.
-    std::memset(coverage_.data() + static_cast<std::size_t>(rowMax_ - 1) * words_, 0, rowBytes);
+    std::memset(coverage_ + static_cast<std::size_t>(rowMax_ - 1) * words_, 0, rowBytes);
     for (const Open& o : open) close(o, rowMax_);
     open.clear();
     rowMin_ = rowMax_ = 0;
@@ -213,11 +236,8 @@ void PieceDrawer::InPlaceColumns(int top, int bottom, const std::vector<std::uin
     }
     top = std::max(top, 0), bottom = std::min(bottom, h_);
     if (refused_ || top >= bottom || w_ <= 0) return;
-    if (words_ == 0) {
-        words_ = words;
-        coverage_.assign(static_cast<std::size_t>(words_) * static_cast<std::size_t>(h_), 0);
-    }
-    const auto rowAt = [&](int row) { return coverage_.data() + static_cast<std::size_t>(row) * words_; };
+    if (words_ == 0) Allocate();
+    const auto rowAt = [&](int row) { return coverage_ + static_cast<std::size_t>(row) * words_; };
     if (top < rowMax_ && bottom > rowMin_) {
         std::uint64_t hit = 0;
         for (int row = std::max(top, rowMin_); row < std::min(bottom, rowMax_) && hit == 0; ++row)

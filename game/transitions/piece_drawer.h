@@ -44,7 +44,7 @@ public:
             piece.left < piece.right && piece.top < piece.bottom && (piece.left >> 6) == ((piece.right - 1) >> 6)) {
             const std::uint64_t mask = (~std::uint64_t{0} << (piece.left & 63)) &
                                        (~std::uint64_t{0} >> (63 - ((piece.right - 1) & 63)));
-            std::uint64_t* word = coverage_.data() + static_cast<std::size_t>(piece.top) * words_ + (piece.left >> 6);
+            std::uint64_t* word = coverage_ + static_cast<std::size_t>(piece.top) * words_ + (piece.left >> 6);
             if (piece.top < rowMax_ && piece.bottom > rowMin_) {
                 std::uint64_t hit = 0;
                 for (int row = piece.top; row < piece.bottom; ++row) hit |= word[(row - piece.top) * words_] & mask;
@@ -103,6 +103,7 @@ public:
 
 private:
     void InPlaceAny(const Rect& piece);
+    void Allocate();
     void AtAny(int dx, int dy, const Rect& piece);
     bool Cut(const Rect& piece, Rect* cut) const;
     void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
@@ -132,7 +133,12 @@ private:
     // The gathered pieces: one bit per source pixel, rows of words_ words
     // (made on the first piece in place); rows [rowMin_, rowMax_) may hold
     // bits.
-    std::vector<std::uint64_t> coverage_;
+    // The coverage is the thread's shared one (kept all clear between calls,
+    // so nothing is cleared or allocated per call), or own_ when a drawer
+    // further out holds that.
+    std::uint64_t* coverage_ = nullptr;
+    std::vector<std::uint64_t> own_;
+    bool shared_ = false;
     // Flush's runs still open downwards: columns [start, stop) from row top.
     struct Open {
         int start, stop, top;
