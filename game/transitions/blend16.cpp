@@ -43,9 +43,10 @@ Placement Place(const CSurfaceInfo* info, int centreX, int limit) {
     return {info, centreX - half, static_cast<int>(left), static_cast<int>(std::max(left, right))};
 }
 
-const std::uint8_t* SourcePixel(const Placement& p, int x, int y) {
-    return p.info->PixelAddress(static_cast<int>(x - p.origin), y);
-}
+// The picture's pixel under destination column x of row y is at
+// SourceRow(p, y) + 4 * (x - p.origin); only columns of [left, right) are
+// read, which lie on the picture.
+const std::uint8_t* SourceRow(const Placement& p, int y) { return p.info->PixelAddress(0, y); }
 
 // 24- and 32-bit destinations: per colour byte, the source weighted by its
 // alpha times the picture's weight. A fourth byte is left as it is.
@@ -151,17 +152,26 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
 
     const Blend16 blend16{dstType == Rgb565 || dstType == Argb565 ? Level565Table : Level555Table,
                           dstType == Rgb565 || dstType == Argb565, level * 15 / 255};
-    for (int y = firstRow; y < endRow; ++y) {
-        for (int x = outer.left; x < outer.right; ++x) {
-            std::uint8_t* d = dstInfo->PixelAddress(x, y);
-            const bool both = x >= inner.left && x < inner.right;
-            if (wide) {
-                if (both) BlendTwo32(d, SourcePixel(f, x, y), SourcePixel(t, x, y), level);
-                else BlendOne32(d, SourcePixel(outer, x, y), outerWeight);
-            } else {
-                if (both) blend16.Two(d, SourcePixel(f, x, y), SourcePixel(t, x, y), level);
-                else blend16.One(d, SourcePixel(outer, x, y), outerWeight);
-            }
+    // Each row in three spans: the outer picture alone, both, the outer alone.
+    const auto rows = [&](int bytes, auto one, auto two) {
+        for (int y = firstRow; y < endRow; ++y) {
+            std::uint8_t* d = dstInfo->PixelAddress(0, y);
+            const std::uint8_t* o = SourceRow(outer, y);
+            const std::uint8_t* fr = SourceRow(f, y);
+            const std::uint8_t* tr = SourceRow(t, y);
+            const auto at = [](const std::uint8_t* row, const Placement& p, int x) { return row + 4 * (x - p.origin); };
+            for (int x = outer.left; x < inner.left; ++x) one(d + x * bytes, at(o, outer, x), outerWeight);
+            for (int x = inner.left; x < inner.right; ++x) two(d + x * bytes, at(fr, f, x), at(tr, t, x));
+            for (int x = inner.right; x < outer.right; ++x) one(d + x * bytes, at(o, outer, x), outerWeight);
         }
+    };
+    if (wide) {
+        rows(dstBytes, BlendOne32, [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b) {
+            BlendTwo32(d, a, b, level);
+        });
+    } else {
+        rows(
+            2, [&](std::uint8_t* d, const std::uint8_t* src, int weight) { blend16.One(d, src, weight); },
+            [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b) { blend16.Two(d, a, b, level); });
     }
 }
