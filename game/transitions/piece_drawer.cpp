@@ -169,6 +169,8 @@ void PieceDrawer::Gather(const Rect& r) {
 }
 
 void PieceDrawer::Flush() {
+    // The held piece came before everything gathered.
+    DrawHeld();
     if (rowMin_ == rowMax_) return;
     const std::size_t rowBytes = static_cast<std::size_t>(words_) * sizeof(std::uint64_t);
     // Runs of the rows, each continued downwards while the next row has the
@@ -253,6 +255,7 @@ void PieceDrawer::InPlaceColumns(int top, int bottom, const std::vector<std::uin
 
 void PieceDrawer::AtAny(int dx, int dy, const Rect& piece) {
     if (!kernel_) return DrawPieceAt(dst_, src_, dx, dy, piece, mode_, alpha_, clip_);
+    DrawHeld();
     Rect cut;
     if (refused_ || !Cut(piece, &cut)) return;
     const int left = dx + (cut.left - piece.left), top = dy + (cut.top - piece.top);

@@ -78,12 +78,18 @@ public:
             if (dx >= visible_.right || dy >= visible_.bottom || dx + (piece.right - piece.left) <= visible_.left ||
                 dy + (piece.bottom - piece.top) <= visible_.top)
                 return;
-            const Point at{dx, dy};
-            BltParam param;
-            param.dstPoint = &at;
-            param.srcRect = &piece;
-            param.dstClip = clip_;
-            kernel_(*srcInfo_, *dstInfo_, param, arg_);
+            // A block that goes on from the one before, on the source and on
+            // the destination alike, is drawn with it in one blit.
+            if (pending_) {
+                if (piece.left == held_.right && piece.top == held_.top && piece.bottom == held_.bottom &&
+                    dy == heldY_ && dx == heldX_ + (held_.right - held_.left)) {
+                    held_.right = piece.right;
+                    return;
+                }
+                DrawHeld();
+            }
+            pending_ = true;
+            heldX_ = dx, heldY_ = dy, held_ = piece;
             return;
         }
         AtAny(dx, dy, piece);
@@ -105,6 +111,17 @@ private:
     void InPlaceAny(const Rect& piece);
     void Allocate();
     void AtAny(int dx, int dy, const Rect& piece);
+    // Draws the held displaced piece, if any.
+    void DrawHeld() {
+        if (!pending_) return;
+        pending_ = false;
+        const Point at{heldX_, heldY_};
+        BltParam param;
+        param.dstPoint = &at;
+        param.srcRect = &held_;
+        param.dstClip = clip_;
+        kernel_(*srcInfo_, *dstInfo_, param, arg_);
+    }
     bool Cut(const Rect& piece, Rect* cut) const;
     void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
     // Adds a piece in place (cut to the source) to the coverage, drawing
@@ -129,6 +146,11 @@ private:
     bool dstLocked_ = false, srcLocked_ = false;
     bool refused_ = false;  // a lock failed: nothing is drawn
     Rect visible_;          // the destination within the clip
+    // The displaced piece held back until the next piece shows whether it
+    // continues it: drawn before anything else is.
+    bool pending_ = false;
+    int heldX_ = 0, heldY_ = 0;
+    Rect held_;
 
     // The gathered pieces: one bit per source pixel, rows of words_ words
     // (made on the first piece in place); rows [rowMin_, rowMax_) may hold
