@@ -67,6 +67,24 @@ TEST(ButtonPixelHit, SurfaceAnswersByTheKey) {
     EXPECT_EQ(pictures->GetPlane(1)->HitPixel(2, 2), -1);
 }
 
+// On a 16-bit screen the picture holds its colours with fewer bits; a pixel
+// the key copy would leave out (it packs to the key) is no hit either.
+TEST(ButtonPixelHit, SixteenBitPicturesCompareInTheirOwnLayout) {
+    FakeScreen screen{Rgb565};
+    CPlaneFactory::BindToThread(&screen);
+    {
+        TempFolder folder;
+        std::vector<std::uint32_t> pixels = {kGreen, 0x04FF04, 0x08FF00, 0x336699};
+        smart_ptr<CPlaneLoaderEx> pictures = KeyedList(folder, {{"k.bmp", MakeBmp(4, 1, pixels)}});
+        CPlane picture = pictures->GetPlane(0);
+        ASSERT_EQ(picture->GetSurfaceType(), Rgb565);
+        std::vector<int> hits;
+        for (int x = 0; x < 4; ++x) hits.push_back(picture->HitPixel(x, 0));
+        EXPECT_EQ(hits, (std::vector<int>{0, 0, 1, 1}));
+    }
+    CThreadLocalPlaneFactory.ReleaseThread();
+}
+
 TEST(ButtonPixelHit, GuiButtonWithPixelFlag) {
     BoundScreen bound;
     TempFolder folder;
