@@ -43,10 +43,13 @@ struct Block {
     __m128i outA, outB, keyA, keyB;
 };
 
-// Key lanes keep the destination, the others take the block's bytes.
-inline void Put(std::uint8_t* d, const Block& b) {
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(b.keyA)) |
-                          static_cast<unsigned>(_mm_movemask_epi8(b.keyB)) << 16;
+inline unsigned KeyMask(const Block& b) {
+    return static_cast<unsigned>(_mm_movemask_epi8(b.keyA)) | static_cast<unsigned>(_mm_movemask_epi8(b.keyB)) << 16;
+}
+
+// Key lanes keep the destination, the others take the block's bytes; `mask`
+// is KeyMask(b).
+inline void Put(std::uint8_t* d, const Block& b, unsigned mask) {
     if (mask == 0xFFFFFFFFu) return;
     if (mask == 0) {
         Store(d, b.outA);
@@ -67,16 +70,20 @@ inline void Blocks(std::uint8_t* d, const std::uint8_t* s, int bytes, Compute co
     int o = 0;
     for (; o + 2 * kBlock <= bytes; o += 2 * kBlock) {
         const Block x = compute(s + o), y = compute(s + o + kBlock);
-        const __m128i all = _mm_and_si128(_mm_and_si128(x.keyA, x.keyB), _mm_and_si128(y.keyA, y.keyB));
-        if (_mm_movemask_epi8(all) == 0xFFFF) continue;
-        Put(d + o, x);
-        Put(d + o + kBlock, y);
+        const unsigned mx = KeyMask(x), my = KeyMask(y);
+        if ((mx & my) == 0xFFFFFFFFu) continue;
+        Put(d + o, x, mx);
+        Put(d + o + kBlock, y, my);
     }
     if (o + kBlock <= bytes) {
-        Put(d + o, compute(s + o));
+        const Block x = compute(s + o);
+        Put(d + o, x, KeyMask(x));
         o += kBlock;
     }
-    if (o < bytes) Put(d + bytes - kBlock, compute(s + bytes - kBlock));
+    if (o < bytes) {
+        const Block x = compute(s + bytes - kBlock);
+        Put(d + bytes - kBlock, x, KeyMask(x));
+    }
 }
 
 }  // namespace
@@ -93,6 +100,14 @@ void Copy16Sse2(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key
 void Copy32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) {
     if (4 * n < kBlock) return Pixels32(d, s, n, w);
     const __m128i mask = _mm_set1_epi32(static_cast<int>(w.keyMask)), key = _mm_set1_epi32(static_cast<int>(w.key));
+    if (w.keep == 0xFFFFFFFFu && w.set == 0) {
+        // One format into itself: the source bytes as they are.
+        Blocks(d, s, 4 * n, [&](const std::uint8_t* p) {
+            const __m128i a = Load(p), b = Load(p + 16);
+            return Block{a, b, _mm_cmpeq_epi32(_mm_and_si128(a, mask), key), _mm_cmpeq_epi32(_mm_and_si128(b, mask), key)};
+        });
+        return;
+    }
     const __m128i keep = _mm_set1_epi32(static_cast<int>(w.keep)), set = _mm_set1_epi32(static_cast<int>(w.set));
     Blocks(d, s, 4 * n, [&](const std::uint8_t* p) {
         const __m128i a = Load(p), b = Load(p + 16);
