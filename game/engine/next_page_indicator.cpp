@@ -28,7 +28,7 @@ void CGameSubTask::Update() {
 }
 
 void CGameSubTask::Draw(CSurface* target) {
-    if (!active_ || !pictures_ || !target) return;
+    if (!active_ || !visible_ || !pictures_ || !target) return;
     const int n = frame_.current;
     // The list may have been loaded again with fewer pictures since Start.
     if (n < 0 || n >= pictures_->GetCount()) return;

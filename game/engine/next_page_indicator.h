@@ -28,6 +28,9 @@ public:
     // It stays stopped without a picture list or without frames.
     virtual void Start(bool on);
     virtual bool IsActive() const { return active_; }
+    // A hidden mark goes on animating but draws nothing; shown by default.
+    void SetVisible(bool visible) { visible_ = visible; }
+    bool IsVisible() const { return visible_; }
 
     // The pictures and the range first .. first + count - 1 of the list.
     // Takes effect at the next Start.
@@ -47,4 +50,5 @@ private:
     CCounter frame_;
     CCounter delay_;
     bool active_ = false;
+    bool visible_ = true;
 };

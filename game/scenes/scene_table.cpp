@@ -17,6 +17,7 @@
 #include "game/scenes/logo_scene.h"
 #include "game/scenes/main_scene.h"
 #include "game/scenes/manzai_scene.h"
+#include "game/scenes/memory_scene.h"
 #include "game/scenes/memory_select_scene.h"
 #include "game/scenes/menu_test_scene.h"
 #include "game/scenes/music_room_scene.h"
@@ -55,6 +56,7 @@ void RegisterGameScenes() {
     CSceneFactory::Register(CRecollectionSelectScene::kSceneNo, [] { return new CRecollectionSelectScene; });
     CSceneFactory::Register(CAlbumSelectScene::kSceneNo, [] { return new CAlbumSelectScene; });
     CSceneFactory::Register(CManzaiScene::kSceneNo, [] { return new CManzaiScene; });
+    CSceneFactory::Register(CMemoryScene::kSceneNo, [] { return new CMemoryScene; });
     CSceneFactory::Register(CCGViewScene::kSceneNo, [] { return new CCGViewScene; });
     CSceneFactory::Register(CRecollectionScene::kSceneNo, [] { return new CRecollectionScene; });
     CSceneFactory::Register(CAlbumScene::kSceneNo, [] { return new CAlbumScene; });
