@@ -353,7 +353,7 @@ void AddSkits(Adder& files) {
 
 // ---- replay scenarios ---------------------------------------------------------------
 
-// A short scenario the recollection, album and memory scenes replay, and the
+// A short scenario the recollection scene replays, and the
 // epilogues after a heroine's first ending: a background, two messages and
 // the end of the text.
 Bytes ReplayScenario(const std::string& title, const std::string& line) {
@@ -372,13 +372,7 @@ void AddReplayScenarios(Adder& files) {
         files.Add(Road::Loose, Path(ReplayScenarioPath(row.replayName)),
                   ReplayScenario(row.replayName, std::string("回想：") + row.storyName + " の場面をもう一度。"));
     }
-    for (int v = 0; v < CAlbumItem::kCount + 2; ++v) {
-        const std::string name = AlbumScenarioName(v);
-        if (name.empty()) continue;
-        files.Add(Road::Loose, Path(ReplayScenarioPath(name)),
-                  ReplayScenario(name, "アルバム：ヒロイン" + std::to_string(v / 10 + 1) + "のエピソード" +
-                                           std::to_string(v % 10 + 1) + "。"));
-    }
+    // The album's episodes are the heroines' memories (content_memories.cpp).
     for (int h = 1; h <= 4; ++h) {
         const std::string name = "kaitui" + std::to_string(h);
         files.Add(Road::Loose, Path(ReplayScenarioPath(name)),

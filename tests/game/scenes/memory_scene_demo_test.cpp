@@ -1,0 +1,103 @@
+// The memory scene on the demo content that morvel-demo writes, with the
+// engine set up from the demo's layout and wired into the part group as the
+// startup scene does it: every memory scenario is there, and a heroine's
+// memory is read page by page with mouse clicks to its end, marked seen,
+// followed by her next unlocked one, which the skip button runs through.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+
+#include "game/engine/html_text.h"
+#include "game/menus/bookmark_scene.h"
+#include "game/scenes/memory_scene.h"
+#include "game/shell/game_vars.h"
+#include "tests/game/scenes/story_engine_rig.h"
+
+namespace {
+
+namespace hl = platform::headless;
+
+std::string ToolBesideTest(const std::string& name) {
+    char self[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
+    return path.substr(0, path.rfind('/')) + "/" + name;
+}
+
+TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
+    const std::string tool = ToolBesideTest("morvel-demo");
+    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    RunOnAppThread([&](BodyFrame& frame) {
+        StoryEngineRig rig(frame);
+        const std::string command = "'" + tool + "' '" + rig.folder.host() + "' '" + rig.folder.host() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        for (int h = 0; h < CMemoryScene::kHeroines; ++h)
+            for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
+                EXPECT_NE(rig.folder.Get(CMemoryScene::MemoryScenario(h, j).substr(2)).find("<HR>"),
+                          std::string::npos) << h << " " << j;
+
+        // The engine as the startup scene builds it, on the demo's layout.
+        CScenarioEngine& engine = *rig.engine;
+        engine.SetMouse(rig.harness.GameMain().GetMouse());
+        engine.SetKey(rig.harness.GameMain().GetKeyInput());
+        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+        engine.SetSoundEffectPlayer(rig.sounds);
+        engine.SetMusicPlayer(rig.music);
+        ASSERT_EQ(engine.LoadConfig("cfg/layout_define.txt"), 0);
+        engine.modeControl->DropAll();
+        CPartGroup& group = *rig.harness.data.GetPartGroup();
+        group.WireSharedParts();
+        engine.SetPartGroup(rig.harness.data.GetPartGroup());
+        CButtonGroup& row = *group.GetButtonList();
+
+        rig.Vars().SetFlag(131, CBookmarkScene::PackChoice(1, 72, 19));
+        rig.Vars().SetFlag(1712, 1);  // heroine 2's third memory unlocked
+        ASSERT_EQ(engine.StartScenario(CMemoryScene::MemoryScenario(1, 0)), 0);
+        rig.harness.factory->SetMessage(rig.harness.data.MakeMessage(CMemoryScene::kSceneNo));
+        rig.harness.control->CreateScene(CMemoryScene::kSceneNo);
+        auto* scene = dynamic_cast<CMemoryScene*>(rig.harness.control->GetScene().get());
+        ASSERT_NE(scene, nullptr);
+        rig.Frames(12);
+        EXPECT_EQ(row.GetParamAt(1), 368);
+        EXPECT_EQ(engine.bgNumber, 2) << "the memory's own background";
+        EXPECT_EQ(engine.charaNumber[1], 1) << "and its character";
+
+        // Clicks on the story turn the pages to the end of the memory.
+        std::vector<int> positions{engine.GetTextObject()->committed.GetPosition()};
+        for (int click = 0; click < 20 && engine.GetScenarioFileName() == CMemoryScene::MemoryScenario(1, 0); ++click) {
+            rig.MoveTo(320, 200);
+            hl::PressMouseButton(hl::MouseButton::Left, true);
+            rig.harness.Frame();
+            hl::PressMouseButton(hl::MouseButton::Left, false);
+            rig.Frames(3);
+            const int at = engine.GetTextObject()->committed.GetPosition();
+            if (engine.GetScenarioFileName() == CMemoryScene::MemoryScenario(1, 0) && at != positions.back())
+                positions.push_back(at);
+        }
+        EXPECT_EQ(positions.size(), 5u) << "five pages";
+        EXPECT_EQ(rig.Vars().GetFlag(1810), 1) << "seen";
+        ASSERT_EQ(engine.GetScenarioFileName(), CMemoryScene::MemoryScenario(1, 2)) << "the next unlocked memory";
+        EXPECT_FALSE(rig.Returned());
+
+        // The skip button runs through it (the demo reads "#SkipFrame 1").
+        rig.Frames(12);
+        const int skipX = 2, skipY = 2;  // button 0 of the row
+        rig.MoveTo(skipX, skipY);
+        hl::PressMouseButton(hl::MouseButton::Left, true);
+        rig.harness.Frame();
+        hl::PressMouseButton(hl::MouseButton::Left, false);
+        EXPECT_EQ(scene->GetState(), CMemoryScene::kSkipping);
+        rig.MoveTo(320, 200);
+        rig.Frames(30);
+        EXPECT_EQ(rig.Vars().GetFlag(1812), 1);
+        ASSERT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{18, 13}));
+        engine.SetPartGroup(smart_ptr<CPartGroup>());
+    });
+}
+
+}  // namespace

@@ -1,0 +1,46 @@
+// The heroines' memories: "scenario/al_<key>_NN.html", ten for each of the
+// first three heroines and eight for the fourth. The memory scene reads them
+// one after another and keeps bookmarks in them; the album replays them one
+// at a time. Each is a short scene of its own: a background, a standing
+// character, four pages (enough to skip through, look back over and put a
+// bookmark in) and a closing title.
+
+#include <string>
+#include <vector>
+
+#include "demo_content.h"
+#include "game/scenes/memory_scene.h"
+#include "game/scenes/playback_names.h"
+
+namespace {
+
+using demo::Bytes;
+using demo::Road;
+
+// Story backgrounds 1..3 and standing characters 0..2 of the demo story.
+Bytes MemoryScenario(int heroine, int j) {
+    const std::string name = AlbumScenarioName(10 * heroine + j);
+    const std::string who = "ヒロイン" + std::to_string(heroine + 1);
+    const std::string number = std::to_string(j + 1);
+    const std::string background = std::to_string(1 + (heroine + j) % 3);
+    const std::string character = std::to_string((heroine + j) % 3);
+    return demo::MakeText(std::vector<std::string>{
+        "<html><head><title>" + name + "</title></head><body>",
+        "<BGCG " + background + ", 12><StandCharaIn 1, " + character + ", 12><NameString -1>",
+        who + "の思い出、その" + number + "。<HR>",
+        "あの日のことは、今でもよく覚えている。<HR>",
+        "「また、ここに来られたね」<BR>そう言って、" + who + "は笑った。<HR>",
+        "<StandCharaOut 1, 12>思い出は、いつまでも色あせない。<HR>",
+        "<P align=\"center\">" + name + "</P><HR>",
+        "</body></html>",
+    });
+}
+
+}  // namespace
+
+MORVEL_DEMO_CONTENT(memories) {
+    for (int h = 0; h < CMemoryScene::kHeroines; ++h) {
+        for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
+            content.Add(Road::Loose, CMemoryScene::MemoryScenario(h, j).substr(2), MemoryScenario(h, j));
+    }
+}
