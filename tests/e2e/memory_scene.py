@@ -3,8 +3,9 @@
 clock, starting at the bookmark scene (MORVEL_SCENE=13): a click on its first
 button starts her first memory and opens the memory scene (18), which reads
 it in the replay mode (9); a click on the story turns each of its five pages,
-and past the last the scene goes back to the bookmarks (13), no later memory
-being unlocked. The system data written at the end must mark that memory
+a click on the first bookmark button on page 2 saves bookmark slot 50 (its
+state checked byte by byte), and past the last page the scene goes back to
+the bookmarks (13), no later memory being unlocked. The system data written at the end must mark that memory
 seen (flag 1800) and the run ended (flag 127), not broken off (flag 122).
     tests/e2e/memory_scene.py [BUILD_DIR]     (default: build)"""
 
@@ -16,16 +17,24 @@ import sys
 import tempfile
 
 FRAMES = 300
-# Every button of the bookmark scene's row lies at the top left corner; the
-# first is the one that plays the memory from its start.
+# The bookmark scene's "from the start" button heads the column at the right
+# edge; in the memory scene bookmark 1 is the column's second button. A click
+# anywhere else on the story turns the page.
 INPUT = """0 mouse 320 240
-30 mouse 10 10
-40 button left down
+30 mouse 584 100
+40 button left down    # from the start: heroine 1's first memory
 41 button left up
 60 mouse 320 200
-""" + "".join(f"{f} button left down\n{f + 1} button left up\n" for f in range(80, 240, 20))
-# The fifth click (frame 160) is past the last page.
-EXPECTED = [(0, 'scene', 1), (0, 'scene', 13), (40, 'scene', 18), (40, 'mode', 9), (160, 'scene', 13)]
+80 button left down    # page 2
+81 button left up
+100 mouse 584 140
+110 button left down   # bookmark 1 on page 2 (slot 50, empty: saved at once)
+111 button left up
+120 mouse 320 200
+""" + "".join(f"{f} button left down\n{f + 1} button left up\n" for f in range(130, 240, 20))
+# Pages 3, 4 and 5 at frames 130, 150 and 170; the click at 190 is past the
+# last page.
+EXPECTED = [(0, 'scene', 1), (0, 'scene', 13), (40, 'scene', 18), (40, 'mode', 9), (190, 'scene', 13)]
 
 
 def fail(message):
@@ -66,8 +75,16 @@ def main():
             (value,) = struct.unpack_from('<i', flags, 4 * flag)
             if value != expected:
                 fail(f'system flag {flag} is {value}, not {expected} ({what})')
-        if os.path.exists(os.path.join(game, 'save', 'save50.sav')):
-            fail('a bookmark was written without being asked for')
+        # The bookmark, read here independently of the game's own reader.
+        sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+        from story_playthrough import read_state
+        with open(os.path.join(game, 'save', 'save50.sav'), 'rb') as f:
+            state, _ = read_state(f.read(), 23)
+        if state['name'] != './scenario/al_suz_01.html' or state['position'] <= 0:
+            fail(f'bookmark 1 holds {state}')
+        for other in (51, 52, 60):
+            if os.path.exists(os.path.join(game, 'save', f'save{other}.sav')):
+                fail(f'slot {other} was written')
     print('memory scene: bookmark scene, the memory read page by page in scene 18, back to the bookmarks')
 
 

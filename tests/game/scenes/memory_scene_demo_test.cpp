@@ -85,7 +85,7 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
 
         // The skip button runs through it (the demo reads "#SkipFrame 1").
         rig.Frames(12);
-        const int skipX = 2, skipY = 2;  // button 0 of the row
+        const int skipX = 88, skipY = 443;  // below the speed button's place, left of the window
         rig.MoveTo(skipX, skipY);
         hl::PressMouseButton(hl::MouseButton::Left, true);
         rig.harness.Frame();
