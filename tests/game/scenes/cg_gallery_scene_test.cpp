@@ -116,4 +116,32 @@ TEST(CgGalleryScene, SideButtonsFollowTheirUnlocksAndAnswer) {
     }
 }
 
+TEST(CgGalleryScene, AClickOnARowButtonOverASeenCellIsTheRowsAlone) {
+    RunOnAppThread([](BodyFrame& frame) {
+        ExtrasRig rig(frame);
+        rig.Vars().SetFlag(1640, 1);                              // a recollection seen: row button 2 on
+        rig.Vars().SetFlag(1100 + GetCgGroupStart(3) + 1, 1);     // cell 3 seen
+        CCGGalleryScene* scene = rig.Start<CCGGalleryScene>();
+        ASSERT_EQ(scene->GetCell(3)->GetSeen(), 1);
+        // Row button 2 laid over the place where cell 3 takes clicks: the
+        // row, updated first, takes the press for itself.
+        rig.row->GetButton(2).GetFrame().SetPos(CCGGalleryScene::CellX(3), CCGGalleryScene::CellY(3));
+        ClickCell(rig, 3);
+        ASSERT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Answer(), (Answer{14, 15}));
+        EXPECT_EQ(rig.Vars().GetFlag(132), 0) << "the cell beneath took no click";
+    });
+    // Beside the row the same cell still opens the view.
+    RunOnAppThread([](BodyFrame& frame) {
+        ExtrasRig rig(frame);
+        rig.Vars().SetFlag(1640, 1);
+        rig.Vars().SetFlag(1100 + GetCgGroupStart(3) + 1, 1);
+        rig.Start<CCGGalleryScene>();
+        ClickCell(rig, 3);
+        ASSERT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Answer(), (Answer{14, 19}));
+        EXPECT_EQ(rig.Vars().GetFlag(132), 3);
+    });
+}
+
 }  // namespace
