@@ -1,5 +1,6 @@
 #include "game/scenes/end_scene.h"
 
+#include "game/scenes/centred_choices.h"
 #include "game/scenes/new_game_start.h"
 #include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
@@ -15,13 +16,9 @@ constexpr int kBackButton = 5;
 // Set by every choice: the new game comes from a cleared one.
 constexpr int kClearedMark = 46;
 
-struct Choice {
-    int picture;
-    int y;
-    int help;
-    int request;
-};
-constexpr Choice kChoices[3] = {{280, 79, 157, 23}, {284, 151, 158, 27}, {384, 223, 159, 34}};
+constexpr CentredChoice kChoices[3] = {{280, 79}, {284, 151}, {384, 223}};
+constexpr int kChoiceHelp[3] = {157, 158, 159};
+constexpr int kChoiceRequest[3] = {23, 27, 34};
 
 }  // namespace
 
@@ -36,12 +33,7 @@ void CEndScene::OnInit() {
     m_helpText = kFirstHelp;
     scene_parts::SetHelp(partGroup, m_helpText);
     scene_parts::ShowHelp(partGroup, true);
-    CPlaneLoaderEx* pictures = scene_parts::ButtonPictures(partGroup);
-    for (int i = 0; i < 3; ++i) {
-        const int x = (640 - scene_parts::PictureWidth(pictures, kChoices[i].picture)) / 2;
-        SetUpSingleButton(m_choiceButtons[i], scene_parts::SharedButtonPictures(partGroup), kChoices[i].picture, x,
-                          kChoices[i].y, scene_parts::Mouse(*this), 1);
-    }
+    SetUpCentredChoices(*this, partGroup, m_choiceButtons, kChoices);
     m_fade.Set(0, 255, 9);
     m_fade.subStep = 0;
     m_fade.current = 0;
@@ -63,7 +55,7 @@ void CEndScene::OnMove(CPlane* target) {
         // The story is started once the marks are set: the engine reads flag
         // 46 when it loads a scenario file.
         if (m_choice == 2) StartNewStory(partGroup);
-        AnswerAndReturn(*this, {kSceneNo, kChoices[m_choice - 1].request});
+        AnswerAndReturn(*this, {kSceneNo, kChoiceRequest[m_choice - 1]});
         return;
     }
     const int before = m_fade.current;
@@ -72,20 +64,9 @@ void CEndScene::OnMove(CPlane* target) {
 
     if (m_helpText != kFirstHelp) m_helpText = 0;
     for (int i = 0; i < 3; ++i)
-        if (IsHovered(m_choiceButtons[i])) m_helpText = kChoices[i].help;
+        if (IsHovered(m_choiceButtons[i])) m_helpText = kChoiceHelp[i];
     scene_parts::SetHelp(partGroup, m_helpText);
-
-    bool entered = false;
-    for (const CButtonList& button : m_choiceButtons) entered = entered || IsEntered(button);
-    if (entered) scene_parts::PlaySound(partGroup, 5);
-
-    for (int i = 0; i < 3; ++i) {
-        if (m_choiceButtons[i].FindPressed() == 0) {
-            scene_parts::PlaySound(partGroup, 6);
-            m_choice = i + 1;
-            return;
-        }
-    }
+    m_choice = StepCentredChoices(partGroup, m_choiceButtons);
 }
 
 void CEndScene::OnDraw(CPlane* target) {

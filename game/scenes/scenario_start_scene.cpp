@@ -1,11 +1,11 @@
 #include "game/scenes/scenario_start_scene.h"
 
 #include "frame/mouse.h"
+#include "game/scenes/centred_choices.h"
 #include "game/scenes/new_game_start.h"
 #include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
-#include "game/scenes/single_button.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -16,8 +16,7 @@ constexpr int kBackButton = 5;
 constexpr int kBackground = 226;
 // The start menu's background, which the screen fades in over and back to.
 constexpr int kStartMenuBackground = 46;
-constexpr int kChoicePictures[2] = {280, 284};
-constexpr int kChoiceY[2] = {79, 151};
+constexpr CentredChoice kChoices[2] = {{280, 79}, {284, 151}};
 constexpr int kRowPictures[6] = {268, 272, 276, 12, 8, 4};
 
 constexpr int kCinema = 23;
@@ -38,12 +37,7 @@ void CScenarioStartScene::OnInit() {
     m_helpText = kFirstHelp;
     scene_parts::SetHelp(partGroup, m_helpText);
     scene_parts::ShowHelp(partGroup, true);
-    CPlaneLoaderEx* pictures = scene_parts::ButtonPictures(partGroup);
-    for (int i = 0; i < 2; ++i) {
-        const int x = (640 - scene_parts::PictureWidth(pictures, kChoicePictures[i])) / 2;
-        SetUpSingleButton(m_choiceButtons[i], scene_parts::SharedButtonPictures(partGroup), kChoicePictures[i], x,
-                          kChoiceY[i], scene_parts::Mouse(*this), 1);
-    }
+    SetUpCentredChoices(*this, partGroup, m_choiceButtons, kChoices);
     m_fade.Set(0, 255, 9);
     m_fade.subStep = 0;
     m_fade.current = 0;
@@ -73,15 +67,7 @@ void CScenarioStartScene::OnMove(CPlane* target) {
     }
     scene_parts::SetHelp(partGroup, m_helpText);
 
-    if (IsEntered(m_choiceButtons[0]) || IsEntered(m_choiceButtons[1])) scene_parts::PlaySound(partGroup, 5);
-
-    for (int i = 0; i < 2; ++i) {
-        if (m_choiceButtons[i].FindPressed() == 0) {
-            scene_parts::PlaySound(partGroup, 6);
-            m_choice = i + 1;
-            return;
-        }
-    }
+    if ((m_choice = StepCentredChoices(partGroup, m_choiceButtons)) != 0) return;
     // The back button counts whatever its state.
     const bool backButton = row && row->GetButton(kBackButton).GetGui().IsClicked();
     if (!backButton && !scene_parts::IsCancel(*this)) return;

@@ -1,0 +1,28 @@
+#include "game/scenes/centred_choices.h"
+
+#include "game/scenes/scene_parts.h"
+#include "game/scenes/single_button.h"
+#include "game/shell/button_list.h"
+
+void SetUpCentredChoices(const CScene& scene, CPartGroup* group, std::span<CButtonList> buttons,
+                         std::span<const CentredChoice> choices) {
+    CPlaneLoaderEx* pictures = scene_parts::ButtonPictures(group);
+    for (std::size_t i = 0; i < buttons.size() && i < choices.size(); ++i) {
+        const int x = (640 - scene_parts::PictureWidth(pictures, choices[i].picture)) / 2;
+        SetUpSingleButton(buttons[i], scene_parts::SharedButtonPictures(group), choices[i].picture, x, choices[i].y,
+                          scene_parts::Mouse(scene), 1);
+    }
+}
+
+int StepCentredChoices(CPartGroup* group, std::span<CButtonList> buttons) {
+    bool entered = false;
+    for (const CButtonList& button : buttons) entered = entered || IsEntered(button);
+    if (entered) scene_parts::PlaySound(group, 5);
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+        if (buttons[i].FindPressed() == 0) {
+            scene_parts::PlaySound(group, 6);
+            return static_cast<int>(i) + 1;
+        }
+    }
+    return 0;
+}
