@@ -1,6 +1,7 @@
 #include "game/scenes/menu_screen.h"
 
 #include "frame/mouse.h"
+#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
@@ -39,4 +40,13 @@ void DrawMenuBackground(CPartGroup* group, CPlane* target, int n) {
 void DrawMenuOverlay(CPartGroup* group, CPlane* target) {
     scene_parts::DrawParts(group, target);
     scene_parts::DrawHelp(group, target);
+}
+
+int StepPagedRow(CScene& scene, int sceneNo, const SideRowInput& input, int page, int lastPage,
+                 const int (&targets)[6]) {
+    if (input.chosen == 0 && page < lastPage) ++page;
+    if (input.chosen == 1 && page > 0) --page;
+    if (input.chosen >= 2) AnswerAndReturn(scene, {sceneNo, targets[input.chosen]});
+    if (input.cancel) AnswerAndReturn(scene, {sceneNo, 5});
+    return page;
 }

@@ -27,6 +27,13 @@ void EnableRowButton(CPartGroup* group, int i, bool enabled);
 // help picture shows help. Nothing is chosen without a row.
 SideRowInput StepMenuRow(const CScene& scene, const CSideButtonRow& row, int& help);
 
+// The row of the paged selects (CG gallery, recollections): button 0 turns
+// to the next page and button 1 to the previous one, both stopping at the
+// ends; buttons 2..5 answer {sceneNo, targets[i]}; a cancel answers
+// {sceneNo, 5}, the title. Gives the page to show.
+int StepPagedRow(CScene& scene, int sceneNo, const SideRowInput& input, int page, int lastPage,
+                 const int (&targets)[6]);
+
 // System background picture n copied to (0, 0).
 void DrawMenuBackground(CPartGroup* group, CPlane* target, int n = kMenuBackground);
 // The group's parts, then the help picture.

@@ -67,23 +67,8 @@ void CRecollectionSelectScene::OnMove(CPlane* target) {
         }
     }
     const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
-    switch (input.chosen) {
-    case 0:
-        if (m_page < kLastPage) SetPage(m_page + 1);
-        break;
-    case 1:
-        if (m_page > 0) SetPage(m_page - 1);
-        break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-        AnswerAndReturn(*this, {kSceneNo, kButtonTargets[input.chosen]});
-        break;
-    default:
-        break;
-    }
-    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 5});
+    const int page = StepPagedRow(*this, kSceneNo, input, m_page, kLastPage, kButtonTargets);
+    if (page != m_page) SetPage(page);
 }
 
 void CRecollectionSelectScene::OnDraw(CPlane* target) {
