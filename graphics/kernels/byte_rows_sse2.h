@@ -2,7 +2,7 @@
 // Unstretched rows of 4-byte pixels four at a time in SSE2 registers, for the
 // blends and adds a 32-bit screen runs every frame (characters, message
 // windows, fades). Each lane computes the per-pixel operation's own integer
-// formula in 16 bits (every product is at most 255 * 255, and there
+// formula in 16 bits (every sum is below 65536, and there
 // floor(t / 255) = (t * 0x8081) >> 23), so results are the same bit for bit.
 // Pictures are mostly transparent or opaque: four pixels of source alpha 0
 // leave the destination's colour as it is, four of alpha 255 give the
@@ -24,7 +24,7 @@ namespace blit::rows {
 enum class Weight { SourceAlpha, SourceAlphaTimesLevel, Level };
 
 constexpr bool Div255ByMultiplyIsExact() {
-    for (unsigned t = 0; t <= 255u * 255u; ++t)
+    for (unsigned t = 0; t <= 0xFFFFu; ++t)
         if ((t * 0x8081u) >> 23 != t / 255u) return false;
     return true;
 }
@@ -48,12 +48,13 @@ inline __m128i SpreadAlpha(__m128i v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-// d + w * (s - d) / 255, truncated toward zero, per lane.
+// d + w * (s - d) / 255, truncated toward zero, per lane. With e = s - d
+// that is floor((255 d + w e) / 255) for e >= 0 and its ceiling, i.e.
+// floor((255 d + w e + 254) / 255), for e < 0; 255 d + w e = w s + (255 - w) d,
+// so the sum stays within 0..65279.
 inline __m128i Toward(__m128i d, __m128i s, __m128i w) {
-    const __m128i e = _mm_sub_epi16(s, d);
-    const __m128i sign = _mm_srai_epi16(e, 15);
-    const __m128i m = Div255(_mm_mullo_epi16(w, _mm_sub_epi16(_mm_xor_si128(e, sign), sign)));
-    return _mm_add_epi16(d, _mm_sub_epi16(_mm_xor_si128(m, sign), sign));
+    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(w, s), _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), w), d));
+    return Div255(_mm_add_epi16(sum, _mm_and_si128(_mm_cmplt_epi16(s, d), _mm_set1_epi16(254))));
 }
 
 // Bit i set when byte i of the four pixels' alphas is 255 (all: 0xFFFF) or 0.
