@@ -10,8 +10,6 @@
 //   void operator()(uint8_t* d, const uint8_t* s) const;   one pixel, in place
 //   optional: void Row(uint8_t* d, const uint8_t* s, int n) const;
 //             a whole unstretched row at once (used instead of the pixel loop)
-//   optional: void StretchRow(uint8_t* d, const uint8_t* sRow, const int32_t* cols, int n) const;
-//             a whole stretched row, pixel i read from source pixel cols[i]
 //   optional: static constexpr bool kOverwrites = true;
 //             the pixel written depends on the source pixel alone and every
 //             byte of it is written (repeated rows are then copied)
@@ -107,8 +105,6 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
         const std::uint8_t* sRow = src.bits + srcRow * srcPitch;
         if (shuffles) {
             shuffles->Row(dRow, sRow);
-        } else if constexpr (requires { op.StretchRow(dRow, sRow, cols, width); }) {
-            op.StretchRow(dRow, sRow, cols, width);
         } else {
             std::uint8_t* d = dRow;
             for (std::int32_t c = 0; c < width; ++c, d += kD) op(d, sRow + cols[c] * kS);
