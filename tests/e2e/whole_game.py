@@ -464,7 +464,11 @@ def main():
             shutil.copytree(folder, keep)
         road = [(kind, n) for _, kind, n in events]
         if road != EXPECTED_ROAD:
-            fail(f'the run went {road}')
+            at = next((i for i, (a, b) in enumerate(zip(road, EXPECTED_ROAD)) if a != b),
+                      min(len(road), len(EXPECTED_ROAD)))
+            frame = events[at][0] if at < len(events) else events[-1][0]
+            fail(f'the run left the road at step {at} (frame {frame}): it went {road[max(0, at - 3):at + 4]}, '
+                 f'expected {EXPECTED_ROAD[max(0, at - 3):at + 4]}')
         check_frames(script, events, dump)
         check_system_data(os.path.join(game, 'save', 'morvel.sav'))
         check_slots(game)
