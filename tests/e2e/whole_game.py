@@ -17,7 +17,8 @@ second pass the title's continue (the resume slot), back to the last choice
             epilogue in the main scene, 31, 32, 34, 33, the title;
 extras      extras menu (8), CG gallery (14) and viewer (19), recollections
             (15) and one replayed (20, mode 9), skits (17), music room (22),
-            memories (7) and their bookmarks (13).
+            memories (7), their bookmarks (13) and Kana's memories read
+            (18, mode 9), her album (16) and an episode of it (21).
 
 Afterwards it checks the scenes and modes the trace names, in order; the
 system data file (endings, CGs, music and recollections marked, the setting
@@ -180,6 +181,18 @@ def play():
     s.click(column(4), 100)                                        # out to the title
     s.click(TITLE_MEMORIES, 80).check('memories', ('scene', 7), -10)
     s.click(column(1), 80).check('bookmarks', ('scene', 13), -10)
+    # Kana's first memory from its start; the hill unlocked her sixth, which
+    # follows it.
+    s.click(column(0), 40).check('memory', ('scene', 18), 30)
+    s.clicks((320, 200), 14, 20).wait(60)
+    s.click(BACK, 80)
+    s.click(BACK, 100)
+    # The album holds the memories seen.
+    s.click(TITLE_EXTRAS, 80)
+    s.click(column(3), 80).check('album', ('scene', 16), -10)
+    s.click(column(1), 60).check("Kana's album", ('scene', 16), -10)
+    s.click((76, 120), 80).check('album episode', ('mode', 9), -10)
+    s.clicks((320, 200), 8, 20)
     s.click(BACK, 80)
     s.click(BACK, 100)
     return s
@@ -199,7 +212,8 @@ EXPECTED_ROAD = [
     # Extras.
     ('scene', 8), ('scene', 14), ('scene', 19), ('scene', 14), ('scene', 15), ('scene', 20), ('mode', 9),
     ('scene', 15), ('scene', 17), ('scene', 8), ('scene', 22), ('scene', 5), ('scene', 7), ('scene', 13),
-    ('scene', 7), ('scene', 5),
+    ('scene', 18), ('mode', 9), ('mode', 9), ('scene', 13), ('scene', 7), ('scene', 5),
+    ('scene', 8), ('scene', 16), ('scene', 21), ('mode', 9), ('scene', 16), ('scene', 8), ('scene', 5),
 ]
 
 
@@ -316,6 +330,11 @@ PIXELS = {
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
     'memories': [((60, 20), 0x203040), ((320, 200), 0x000000)],
     'bookmarks': [((60, 20), 0x606070), ((600, 94), 0x304870)],
+    'memory': [((320, 300), 0x4080D0), ((100, 50), 0x508DE2), ((600, 134), 0x304870)],
+    # Heroine 1's album all locked; Kana's first and sixth episodes open.
+    'album': [((76, 100), 0x303030), ((236, 260), 0x303030)],
+    "Kana's album": [((76, 100), 0x4060C0), ((236, 260), 0x4060C0), ((236, 100), 0x303030)],
+    'album episode': [((320, 300), 0x4080D0), ((600, 94), 0x284878)],
 }
 
 # Flags of the system data file after both passes: (flag, value, why).
@@ -330,6 +349,8 @@ SYSTEM_FLAGS = [
     (1500, 0, 'ending 1 not reached'), (1502, 1, 'ending 3 (the river)'), (1505, 1, 'ending 6 (the hill)'),
     (1607, 1, "the river's recollection"), (1615, 1, "the hill's recollection"), (1600, 0, 'recollection 0 not read'),
     (1705, 1, "the river's memory"), (1715, 1, "the hill's memory"),
+    (1810, 1, "Kana's first memory seen"), (1815, 1, "Kana's sixth memory seen, after the first"),
+    (1811, 0, "Kana's second memory, never unlocked"), (1800, 0, 'no memory of heroine 1 seen'),
 ]
 
 
@@ -473,7 +494,7 @@ def main():
         check_system_data(os.path.join(game, 'save', 'morvel.sav'))
         check_slots(game)
     print('whole game: logo to staff roll twice, by the river and over the hill (save, load, settings, '
-          'auto-play, skip, the choice again from the resume slot), and the extras')
+          'auto-play, skip, the choice again from the resume slot), the extras and the memories')
 
 
 if __name__ == '__main__':
