@@ -86,7 +86,6 @@ const Case kCases[] = {
 };
 
 void Ours(benchmark::State& state, const Case& c) {
-    InitBlendTables();
     Image src(c.src, kW, kH, 1), dst(c.dst, kW, kH, 2);
     BltParam p;
     const std::uint32_t values[2] = {static_cast<std::uint32_t>(c.level), 0};
@@ -165,7 +164,6 @@ bool ColoursDiffer(const Image& a, const Image& b) {
 }
 
 void Pixman(benchmark::State& state, const Case& c) {
-    InitBlendTables();
     const Image ours(c.src, kW, kH, 1);
     const bool add565 = c.op == 2 && c.dst == Rgb565;
     // Built once, outside the timed loop.
@@ -245,7 +243,6 @@ void Sdl(benchmark::State& state, const Case& c) {
 // alpha, a message window at a level, then a full-screen fade toward the
 // previous frame.
 void Frame(benchmark::State& state, SurfaceType screenType) {
-    InitBlendTables();
     const SurfaceType pictureType = AlphaTypeFor(screenType);
     Image screen(screenType, kW, kH, 1), background(screenType, kW, kH, 2), previous(screenType, kW, kH, 3);
     Image character(pictureType, 256, 400, 4), window(pictureType, 600, 140, 5);

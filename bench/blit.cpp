@@ -54,7 +54,6 @@ struct Image {
 };
 
 void Ours(benchmark::State& state, std::uint32_t op, SurfaceType dt, SurfaceType st, bool keyed, int sw, int sh) {
-    InitBlendTables();
     Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
     if (keyed) src.MakeKeyRuns();
     const Size size{kW, kH};

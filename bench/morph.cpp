@@ -118,7 +118,6 @@ void Polygon(benchmark::State& state, const Case& c) {
 
 // The general blit's copy of a rectangle of as many pixels as the shape.
 void Copy(benchmark::State& state, const Case& c) {
-    InitBlendTables();
     const Shape shape = c.turned ? TurnedHalf() : FullScreen();
     const long pixels = CoveredPixels(shape);
     const int w = c.turned ? 452 : kW, h = static_cast<int>(pixels / w);

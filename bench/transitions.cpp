@@ -74,7 +74,6 @@ public:
 const int kPhases[] = {1, 128, 255};
 
 void Effect(benchmark::State& state, int effect, int mode, int phase) {
-    InitBlendTables();
     BenchSurface src(mode == 3 ? Argb8888 : Xrgb8888, kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
     crt::Srand(1);
     for (auto _ : state) {
@@ -86,7 +85,6 @@ void Effect(benchmark::State& state, int effect, int mode, int phase) {
 }
 
 void WholeBlit(benchmark::State& state, int mode) {
-    InitBlendTables();
     BenchSurface src(mode == 3 ? Argb8888 : Xrgb8888, kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
     for (auto _ : state) {
         trans::DrawWhole(&dst, &src, 0, 0, mode, 160, nullptr);
@@ -107,7 +105,6 @@ void Memcpy(benchmark::State& state) {
 }
 
 void Fade(benchmark::State& state, int id) {
-    InitBlendTables();
     std::unique_ptr<CFade> fade(CFade::Create(id));
     auto* surface = new BenchSurface(Xrgb8888, kW, kH, 3);
     CPlane plane(smart_ptr<CSurface>(surface, true));
@@ -120,7 +117,6 @@ void Fade(benchmark::State& state, int id) {
 }
 
 void CrossFadeOfCharacters(benchmark::State& state, SurfaceType screen) {
-    InitBlendTables();
     const SurfaceType picture = screen == Rgb565 ? Argb565 : Argb8888;
     BenchSurface from(picture, 400, kH, 4), to(picture, 300, kH, 5), dst(screen, kW, kH, 6);
     for (auto _ : state) {

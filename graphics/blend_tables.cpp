@@ -1,54 +1,30 @@
 #include "graphics/blend_tables.h"
 
-#include <mutex>
+#include "blend_tables_data.h"
 
-std::uint8_t MulTable[256][256];
-std::uint8_t InvMulTable[256][256];
-std::int8_t DiffMulTable[256][512];
-std::uint16_t Level565Table[16][65536];
-std::uint16_t Level555Table[16][65536];
 std::uint8_t Rgb555ToPal8Table[32768];
 
-namespace {
+// The arithmetic tables are read-only data made at build time by
+// morvel-blend-tables (graphics/blend_tables_maker.cpp) and linked in here
+// from its output: nothing is computed at start-up, and the pages of a table
+// the game never reads (the 16-bit ones, under a 32-bit display) are never
+// even loaded. Offsets and sizes follow the order the maker writes them in.
+#define MORVEL_TABLE(name, offset, size)              \
+    ".globl " #name "\n"                              \
+    ".type " #name ", @object\n"                      \
+    ".size " #name ", " #size "\n"                    \
+    #name ":\n"                                       \
+    ".incbin \"" MORVEL_BLEND_TABLES_FILE "\", " #offset ", " #size "\n"
 
-void FillTables() {
-    for (int a = 0; a < 256; ++a) {
-        for (int x = 0; x < 256; ++x) {
-            const int product = a * x / 255;
-            MulTable[a][x] = static_cast<std::uint8_t>(product);
-            InvMulTable[a][x] = static_cast<std::uint8_t>((255 - a) * x / 255);
-            DiffMulTable[x][255 + a] = static_cast<std::int8_t>(static_cast<std::uint8_t>(product));
-        }
-    }
-    for (int row = 0; row < 256; ++row) {
-        for (int x = 1; x < 256; ++x)
-            DiffMulTable[row][255 - x] = static_cast<std::int8_t>(static_cast<std::uint8_t>(-MulTable[row][x]));
-    }
-    for (int a = 0; a < 16; ++a) {
-        for (int r = 0; r < 32; ++r) {
-            for (int g = 0; g < 64; ++g) {
-                for (int b = 0; b < 32; ++b) {
-                    Level565Table[a][r << 11 | g << 5 | b] =
-                        static_cast<std::uint16_t>((r * a / 15) << 11 | (g * a / 15) << 5 | (b * a / 15));
-                }
-            }
-        }
-        for (int r = 0; r < 32; ++r) {
-            for (int g = 0; g < 32; ++g) {
-                for (int b = 0; b < 32; ++b) {
-                    const int p = r << 10 | g << 5 | b;
-                    const auto v = static_cast<std::uint16_t>((r * a / 15) << 10 | (g * a / 15) << 5 | (b * a / 15));
-                    Level555Table[a][p] = v;
-                    Level555Table[a][p + 32768] = v;
-                }
-            }
-        }
-    }
-}
+asm(".pushsection .rodata.morvel_blend_tables, \"a\", @progbits\n"
+    ".balign 64\n"
+    MORVEL_TABLE(MulTable, 0, 65536)
+    MORVEL_TABLE(InvMulTable, 65536, 65536)
+    MORVEL_TABLE(DiffMulTable, 131072, 131072)
+    MORVEL_TABLE(Level565Table, 262144, 2097152)
+    MORVEL_TABLE(Level555Table, 2359296, 2097152)
+    ".popsection\n");
 
-}  // namespace
-
-void InitBlendTables() {
-    static std::once_flag once;
-    std::call_once(once, FillTables);
-}
+static_assert(sizeof MulTable == 65536 && sizeof InvMulTable == 65536 && sizeof DiffMulTable == 131072 &&
+              sizeof Level565Table == 2097152 && sizeof Level555Table == 2097152);
+static_assert(MORVEL_BLEND_TABLES_SUM != 0);

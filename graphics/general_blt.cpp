@@ -157,7 +157,6 @@ std::uint32_t CSurfaceInfo::GeneralBlt(std::uint32_t op, const CSurfaceInfo* sou
     // Missing records are refused before anything is locked.
     if (!source || !param) return 1;
     if ((ReadsLevel(op) || ReadsWeights(op)) && !pParam) return 1;
-    InitBlendTables();
 
     if (Lock() != 0) return 1;
     UnlockGuard dstGuard(*this);

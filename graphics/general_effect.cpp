@@ -166,7 +166,6 @@ int CSurfaceInfo::GeneralEffect(std::uint32_t op, const Rect* rect, const void* 
             if (args.blockSize < 1) return 1;
         }
     }
-    InitBlendTables();
     if (Lock() != 0) return 1;
     ClipRect(&args.r, rect);
     if (!args.r.IsEmpty()) {

@@ -52,7 +52,6 @@ CScreen::CScreen() : display_(platform::CreateDisplay()) {
     // pixels when it is re-made.
     primary_.SetSystemMemory(false);
     backBuffer_.keepContent = true;
-    InitBlendTables();
 }
 
 CScreen::~CScreen() {

@@ -71,7 +71,7 @@ void PutWord(std::uint8_t* p, std::uint16_t v) {
 }
 
 struct Blend16 {
-    std::uint16_t (*level)[65536];
+    const std::uint16_t (*level)[65536];
     bool is565;
     int k;  // the weight of to in sixteenths
 
@@ -126,7 +126,6 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
                     int bottom) {
     if (!from || !to || !dst) return;
     InitBlend16Tables();
-    InitBlendTables();
     CSurfaceInfo* fromInfo = from->GetSurfaceInfo();
     CSurfaceInfo* toInfo = to->GetSurfaceInfo();
     CSurfaceInfo* dstInfo = dst->GetSurfaceInfo();

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+
 namespace {
 
-class BlendTables : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() { InitBlendTables(); }
-};
+// Nothing fills the tables: they are right from the start.
+class BlendTables : public ::testing::Test {};
 
 TEST_F(BlendTables, WholeTablesEqualTheirFormulas) {
     for (int a = 0; a < 256; ++a) {
@@ -61,9 +64,42 @@ TEST_F(BlendTables, DiffMulAddedModulo256Blends) {
     }
 }
 
-TEST_F(BlendTables, RefillingIsHarmless) {
-    InitBlendTables();
-    EXPECT_EQ(MulTable[200][100], 200 * 100 / 255);
+// The arithmetic tables are read-only data of the program file: a page of
+// them costs memory only once it is read, and nothing can overwrite them.
+TEST_F(BlendTables, LieInReadOnlyMemoryOfTheProgram) {
+    struct Table {
+        const void* at;
+        std::size_t size;
+        const char* name;
+    };
+    const Table tables[] = {{MulTable, sizeof MulTable, "Mul"},
+                            {InvMulTable, sizeof InvMulTable, "InvMul"},
+                            {DiffMulTable, sizeof DiffMulTable, "DiffMul"},
+                            {Level565Table, sizeof Level565Table, "Level565"},
+                            {Level555Table, sizeof Level555Table, "Level555"}};
+    for (const Table& table : tables) {
+        const auto first = reinterpret_cast<std::uintptr_t>(table.at);
+        const std::uintptr_t last = first + table.size - 1;
+        std::ifstream maps("/proc/self/maps");
+        std::string line;
+        std::string perms, path;
+        bool found = false;
+        while (std::getline(maps, line)) {
+            std::istringstream fields(line);
+            std::string range, offset, device, inode;
+            fields >> range >> perms >> offset >> device >> inode >> path;
+            const std::size_t dash = range.find('-');
+            const auto low = std::stoull(range.substr(0, dash), nullptr, 16);
+            const auto high = std::stoull(range.substr(dash + 1), nullptr, 16);
+            if (first >= low && last < high) {
+                found = true;
+                break;
+            }
+        }
+        ASSERT_TRUE(found) << table.name << " lies in one mapping";
+        EXPECT_EQ(perms.substr(0, 2), "r-") << table.name;
+        EXPECT_FALSE(path.empty()) << table.name << " is data of the program file";
+    }
 }
 
 }  // namespace

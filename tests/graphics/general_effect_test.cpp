@@ -41,7 +41,6 @@ TEST(GeneralEffect, FillOfAnOddRectangleWritesExactlyIt) {
 }
 
 TEST(GeneralEffect, Fade) {
-    InitBlendTables();
     const std::uint8_t l240 = 240, l15 = 15, l255 = 255, l128 = 128;
     EXPECT_EQ(EffectOne(Rgb565, {0x34, 0x92}, 1, &l240), (Bytes{0x34, 0x92}));
     EXPECT_EQ(EffectOne(Rgb565, {0x34, 0x92}, 1, &l15), (Bytes{0, 0}));

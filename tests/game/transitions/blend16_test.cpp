@@ -135,7 +135,6 @@ const Case kCases[] = {
 };
 
 TEST(BlendSurface16, MatchesTheCrossFadeWorkedOutPerPixel) {
-    InitBlendTables();
     std::mt19937 rng(99);
     for (const Case& c : kCases) {
         auto from = Random(c.srcType, c.fromW, c.fromH, rng);

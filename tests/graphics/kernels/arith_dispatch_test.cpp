@@ -58,7 +58,6 @@ TEST(ArithDispatch, EmptyClipDrawsNothingAndStillAnswersZero) {
 // The kernels compute products arithmetically; every entry must equal the
 // tables the operations are defined by.
 TEST(ByteProducts, EqualTheBlendTablesEverywhere) {
-    InitBlendTables();
     for (int a = 0; a < 256; ++a) {
         for (int c = 0; c < 256; ++c) ASSERT_EQ(blit::Mul255(a, c), MulTable[a][c]) << a << " " << c;
         for (int e = -255; e <= 255; ++e)

@@ -196,7 +196,6 @@ void CheckScene(unsigned op, SurfaceType dt, SurfaceType st, Walk walk, Alpha al
 // the SSE2 fallback.
 class ArithExact : public ::testing::TestWithParam<std::tuple<unsigned, KernelPath>> {
 protected:
-    static void SetUpTestSuite() { InitBlendTables(); }
     void SetUp() override { path_.emplace(std::get<1>(GetParam())); }
     void TearDown() override { path_.reset(); }
     std::optional<ScopedKernelPath> path_;

@@ -213,10 +213,7 @@ const std::vector<Case>& Cases() {
     return cases;
 }
 
-class ArithVectors : public ::testing::TestWithParam<std::size_t> {
-protected:
-    static void SetUpTestSuite() { InitBlendTables(); }
-};
+class ArithVectors : public ::testing::TestWithParam<std::size_t> {};
 
 TEST_P(ArithVectors, GivesTheWorkedValue) {
     const Case& c = Cases()[GetParam()];

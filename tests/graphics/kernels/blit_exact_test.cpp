@@ -144,7 +144,6 @@ void CheckScene(unsigned op, SurfaceType dt, SurfaceType st, Walk walk, int widt
 class BlitExact : public ::testing::TestWithParam<std::tuple<unsigned, KernelPath>> {
 protected:
     static void SetUpTestSuite() {
-        InitBlendTables();
         for (int i = 0; i < 32768; ++i) Rgb555ToPal8Table[i] = static_cast<std::uint8_t>(i * 7 + (i >> 8));
     }
     void SetUp() override { path_.emplace(std::get<1>(GetParam())); }

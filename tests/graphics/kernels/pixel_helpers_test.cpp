@@ -81,7 +81,6 @@ TEST(PixelHelpers, FourBitAlphaIsMaskedWhereItPicksARowOrWeight) {
 }
 
 TEST(PixelHelpers, Argb16RoutinesWriteOnlyTheColourWord) {
-    InitBlendTables();
     std::uint8_t d[4] = {0x00, 0xA0, 7, 0x5A};  // 565 red 20
     const std::uint8_t s[4] = {0x00, 0xA0, 3, 0x11};
     PixelAddSat_Argb565(d, s);
@@ -96,7 +95,6 @@ TEST(PixelHelpers, Argb16RoutinesWriteOnlyTheColourWord) {
 }
 
 TEST(PixelHelpers, LevelBlendInto4BitAlphaFormats) {
-    InitBlendTables();
     std::mt19937 rng(8);
     for (int i = 0; i < 20000; ++i) {
         std::uint8_t d[4], s[4];
@@ -122,7 +120,6 @@ TEST(PixelHelpers, LevelBlendInto4BitAlphaFormats) {
 }
 
 TEST(PixelHelpers, TwoWeightMixSaturates) {
-    InitBlendTables();
     // Opaque white on white with both weights 200: 200 + 200 saturates.
     std::uint8_t d[4] = {255, 255, 255, 255};
     const std::uint8_t s[4] = {255, 255, 255, 255};
