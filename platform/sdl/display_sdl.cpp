@@ -2,6 +2,14 @@
 // every format the screen uses, so nothing is converted here), drawn into
 // the window's picture area with black bars around it. The renderer belongs
 // to the window's thread and must go before the window does.
+//
+// The renderer is SDL's software one, drawing into the window's own surface:
+// a GL renderer would load the host's GL driver, which on a machine without
+// a graphics card is a software GL compiler of some 55 MB that takes a few
+// hundred milliseconds to start, for a picture that is only copied and
+// scaled. The software renderer scales it (nearest pixel, as the GL one did
+// by default) and letterboxes it all the same. SDL_RENDER_DRIVER still picks
+// another renderer for a player who wants one.
 
 #include "platform/sdl/display_sdl.h"
 
@@ -42,8 +50,10 @@ public:
         if (!native || format == DisplayFormat::None || mode.width <= 0 || mode.height <= 0) return false;
         if (native != native_ || !WindowAlive()) {
             DestroyRenderer();
-            renderer_ = SDL_CreateRenderer(native, -1, SDL_RENDERER_ACCELERATED);
-            if (!renderer_) renderer_ = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
+            // Without this SDL may stand a GL texture in for the window's
+            // surface, and it tries a GL context to decide that.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
             if (!renderer_) {
                 Report("cannot create the renderer");
                 return false;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <string>
 
 #include "platform/diagnostics.h"
@@ -10,6 +11,18 @@
 
 namespace platform::sdl {
 namespace {
+
+// The video system CanOpenWindows started and left running for the first
+// window to take over: starting it costs a connection to the display server
+// and the keyboard's input method set-up (tens of milliseconds), and when the
+// check's connection was the server's only client, a server may even reset
+// itself before it takes the next one.
+std::atomic<bool> videoHeldByCheck{false};
+
+bool StartVideo() {
+    if (videoHeldByCheck.exchange(false)) return true;
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
 
 MessageWParam ButtonBits(Uint32 state) {
     return ((state & SDL_BUTTON_LMASK) ? msg::kButtonLeft : 0) | ((state & SDL_BUTTON_RMASK) ? msg::kButtonRight : 0);
@@ -21,7 +34,7 @@ public:
 
     bool Open(const WindowSettings& settings) override {
         Close();
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!StartVideo()) {
             ReportError(Utf8ToSjis(std::string("cannot start the video system: ") + SDL_GetError()));
             return false;
         }
@@ -236,11 +249,12 @@ private:
 std::unique_ptr<Window> CreateSdlWindow() { return std::make_unique<SdlWindow>(); }
 
 bool CanOpenWindows(std::string* reason) {
+    if (videoHeldByCheck) return true;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (reason) *reason = SDL_GetError();
         return false;
     }
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    videoHeldByCheck = true;
     return true;
 }
 
