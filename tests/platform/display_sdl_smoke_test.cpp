@@ -73,6 +73,40 @@ TEST(SdlDisplaySmoke, PresentsAndReadsBackEachFormat) {
     window->Close();
 }
 
+// A window twice the picture's size shows every picture pixel as a block of
+// two by two.
+TEST(SdlDisplaySmoke, ScalesThePictureIntoALargerWindow) {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    auto window = platform::CreateWindow(platform::Backend::Sdl);
+    ASSERT_TRUE(window->Open(platform::WindowSettings{}));
+    {
+        auto display = platform::CreateDisplay(platform::Backend::Sdl);
+        ASSERT_TRUE(display->SetMode(window.get(), platform::DisplayMode{false, 640, 480, 0}));
+        ASSERT_TRUE(window->SetClientSize(1280, 960));
+        std::vector<platform::WindowMessage> messages;
+        window->PollMessages(messages);
+        if (window->PictureArea().width != 1280) GTEST_SKIP() << "the video driver keeps the window's size";
+        std::vector<std::uint32_t> pixels(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x) pixels[y * 640 + x] = std::uint32_t(x * 0x10203 + y * 0x30201) & 0xFFFFFF;
+        const platform::Frame frame{reinterpret_cast<const std::uint8_t*>(pixels.data()), 640 * 4, 640, 480,
+                                    display->Format()};
+        ASSERT_EQ(frame.format, DisplayFormat::Xrgb32);
+        ASSERT_TRUE(display->Present(frame));
+        std::vector<std::uint32_t> back;
+        int w = 0, h = 0;
+        ASSERT_TRUE(display->ReadBack(back, &w, &h));
+        ASSERT_EQ(w, 1280);
+        ASSERT_EQ(h, 960);
+        int wrong = 0;
+        for (int y = 0; y < 960; ++y)
+            for (int x = 0; x < 1280; ++x) wrong += back[y * 1280 + x] != pixels[(y / 2) * 640 + x / 2];
+        EXPECT_EQ(wrong, 0);
+    }
+    window->Close();
+}
+
 TEST(SdlDisplaySmoke, WindowClosedFirst) {
     if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
