@@ -2,9 +2,10 @@
 // (platform::Display on SDL, dummy video driver unless a display is given)
 // beside the same job done with SDL2 directly: update a streaming texture,
 // clear, copy, present. Items are frames. After the run one line per format
-// gives frames per second and the ratio ours / SDL2 (above 1: faster). The
-// headless display, which keeps a copy and a checksum of each frame, is
-// listed too.
+// gives frames per second and the ratio ours / SDL2 (above 1: faster); both
+// draw with SDL's software renderer into the window's surface, as the game
+// does. The headless display, taking a checksum of each frame as it does for
+// a test that keeps frames, is listed too.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -69,7 +70,8 @@ void Ours(benchmark::State& state, const Format& f) {
 void Sdl(benchmark::State& state, const Format& f) {
     platform::Window* window = TheWindow();
     SDL_Window* native = window ? static_cast<SDL_Window*>(window->NativeHandle()) : nullptr;
-    SDL_Renderer* renderer = native ? SDL_CreateRenderer(native, -1, 0) : nullptr;
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_Renderer* renderer = native ? SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE) : nullptr;
     SDL_Texture* texture = renderer ? SDL_CreateTexture(renderer, f.sdl, SDL_TEXTUREACCESS_STREAMING, kW, kH) : nullptr;
     if (!texture) {
         state.SkipWithError("no SDL renderer");
@@ -92,7 +94,7 @@ void Sdl(benchmark::State& state, const Format& f) {
 }
 
 void Headless(benchmark::State& state, const Format& f) {
-    platform::headless::SetFrameCopyLimit(0);  // checksums only, as in long runs
+    platform::headless::KeepFrames(0);  // checksums only, as a test watching a long run does
     auto display = platform::CreateDisplay(platform::Backend::Headless);
     display->SetMode(nullptr, platform::DisplayMode{true, kW, kH, f.bits});
     const int bytes = platform::BytesPerPixel(display->Format());

@@ -16,7 +16,9 @@ struct State {
     std::vector<PresentedFrame> frames;
     std::vector<ModeAttempt> attempts;
     std::function<bool(const DisplayMode&)> refuse;
-    std::size_t copyLimit = 64;
+    bool keep = false;          // KeepFrames was called
+    std::size_t copyLimit = 0;  // frames kept with their pixels
+    std::size_t presented = 0;
     int desktopBits = 32;
     std::uint64_t lostGeneration = 0;  // bumped by LoseDisplay
     std::uint64_t dumped = 0;          // frames written to MORVEL_DUMP
@@ -128,19 +130,9 @@ public:
             return false;
         State& s = TheState();
         std::lock_guard<std::mutex> guard(s.lock);
-        PresentedFrame kept;
-        kept.width = frame.width;
-        kept.height = frame.height;
-        kept.format = frame.format;
-        kept.fullScreen = mode_.fullScreen;
-        const bool copy = s.frames.size() < s.copyLimit;
-        if (copy) kept.pixels.reserve(static_cast<std::size_t>(frame.width) * frame.height);
-        kept.checksum = HashFrame(frame, copy ? &kept.pixels : nullptr);
-        if (copy) last_ = kept.pixels;
+        ++s.presented;
+        if (s.keep) Keep(s, frame);
         else last_.clear();
-        lastWidth_ = frame.width;
-        lastHeight_ = frame.height;
-        s.frames.push_back(std::move(kept));
         if (const char* dir = std::getenv("MORVEL_DUMP"); dir && *dir) {
             // The variable was checked before the game started; a value
             // that cannot be read here keeps every frame.
@@ -165,6 +157,22 @@ public:
     }
 
 private:
+    void Keep(State& s, const Frame& frame) {
+        PresentedFrame kept;
+        kept.width = frame.width;
+        kept.height = frame.height;
+        kept.format = frame.format;
+        kept.fullScreen = mode_.fullScreen;
+        const bool copy = s.frames.size() < s.copyLimit;
+        if (copy) kept.pixels.reserve(static_cast<std::size_t>(frame.width) * frame.height);
+        kept.checksum = HashFrame(frame, copy ? &kept.pixels : nullptr);
+        if (copy) last_ = kept.pixels;
+        else last_.clear();
+        lastWidth_ = frame.width;
+        lastHeight_ = frame.height;
+        s.frames.push_back(std::move(kept));
+    }
+
     DisplayFormat format_ = DisplayFormat::None;
     DisplayMode mode_;
     std::uint64_t generation_ = 0;
@@ -185,15 +193,16 @@ std::vector<PresentedFrame> PresentedFrames() {
 std::size_t PresentedFrameCount() {
     State& s = TheState();
     std::lock_guard<std::mutex> guard(s.lock);
-    return s.frames.size();
+    return s.presented;
 }
 
 std::uint64_t FrameChecksum(const Frame& frame) { return HashFrame(frame, nullptr); }
 
-void SetFrameCopyLimit(std::size_t frames) {
+void KeepFrames(std::size_t withPixels) {
     State& s = TheState();
     std::lock_guard<std::mutex> guard(s.lock);
-    s.copyLimit = frames;
+    s.keep = true;
+    s.copyLimit = withPixels;
 }
 
 void SetModeRefusal(std::function<bool(const DisplayMode&)> refuse) {
@@ -230,9 +239,12 @@ void ResetDisplay() {
     State& s = TheState();
     std::lock_guard<std::mutex> guard(s.lock);
     s.frames.clear();
+    s.frames.shrink_to_fit();
     s.attempts.clear();
     s.refuse = nullptr;
-    s.copyLimit = 64;
+    s.keep = false;
+    s.copyLimit = 0;
+    s.presented = 0;
     s.desktopBits = 32;
 }
 

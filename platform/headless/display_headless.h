@@ -1,7 +1,9 @@
 #pragma once
-// The headless backend behind platform/display.h: no device; every presented
-// frame is kept for tests (its pixels, or only a checksum past a limit), and
-// with MORVEL_DUMP=DIR each one is also written there as a BMP file. Tests
+// The headless backend behind platform/display.h: no device. Presented
+// frames are counted; a test that asks for them (KeepFrames) gets a record of
+// each one after that (its checksum, and its pixels for the first few), and
+// with MORVEL_DUMP=DIR each one is also written there as a BMP file. A run
+// that asks for neither keeps no frame, so it measures the game alone. Tests
 // refuse modes, change the desktop's depth or lose the device here.
 
 #include <cstddef>
@@ -25,14 +27,17 @@ struct PresentedFrame {
     std::vector<std::uint32_t> pixels;  // 0x00RRGGBB; empty past the copy limit
 };
 
-// Frames presented since the last reset, oldest first.
+// The frames presented while they were kept, oldest first.
 std::vector<PresentedFrame> PresentedFrames();
+// Frames presented since the last reset, kept or not.
 std::size_t PresentedFrameCount();
 // The checksum PresentedFrame would carry for the pixels of a frame.
 std::uint64_t FrameChecksum(const Frame& frame);
 
-// Frames beyond this many keep only their checksum (default 64).
-void SetFrameCopyLimit(std::size_t frames);
+// From now on each presented frame is kept: its checksum, and its pixels
+// while fewer than `withPixels` frames are kept (ReadBack then answers from
+// the last of them).
+void KeepFrames(std::size_t withPixels);
 // Modes the test refuses (true: refused); null accepts every valid mode.
 void SetModeRefusal(std::function<bool(const DisplayMode&)> refuse);
 void SetDesktopBitsPerPixel(int bitsPerPixel);
@@ -47,7 +52,8 @@ struct ModeAttempt {
 };
 std::vector<ModeAttempt> ModeAttempts();
 
-// Forgets the frames and attempts; accepts every mode, desktop 32 bits.
+// Forgets the frames and attempts and keeps no more frames; accepts every
+// mode, desktop 32 bits.
 void ResetDisplay();
 
 }  // namespace platform::headless

@@ -36,7 +36,10 @@ public:
 
 class ScreenTest : public ::testing::Test {
 protected:
-    void SetUp() override { hl::ResetDisplay(); }
+    void SetUp() override {
+        hl::ResetDisplay();
+        hl::KeepFrames(64);
+    }
     void TearDown() override {
         hl::ResetDisplay();
         hl::ResetDevices();

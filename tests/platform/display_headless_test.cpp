@@ -1,6 +1,6 @@
-// The headless display: which modes it takes, that it keeps every presented
-// frame (pixels up to a limit, checksums after), that a lost device refuses
-// frames, and that MORVEL_DUMP writes readable BMP files.
+// The headless display: which modes it takes, that it keeps presented frames
+// only once asked (pixels up to a limit, checksums after), that a lost device
+// refuses frames, and that MORVEL_DUMP writes readable BMP files.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -64,7 +64,7 @@ TEST_F(HeadlessDisplay, KeepsFramesThenChecksums) {
     // RGB565: pure red, green, blue, white and a mid grey.
     std::vector<std::uint16_t> pixels = {0xF800, 0x07E0, 0x001F, 0xFFFF, 0x8410, 0x0000, 0x0000, 0x0000};
     platform::Frame frame{reinterpret_cast<const std::uint8_t*>(pixels.data()), 8, 4, 2, DisplayFormat::Rgb565};
-    headless::SetFrameCopyLimit(1);
+    headless::KeepFrames(1);
     ASSERT_TRUE(display_->Present(frame));
     ASSERT_TRUE(display_->Present(frame));
     const auto frames = headless::PresentedFrames();
@@ -87,7 +87,36 @@ TEST_F(HeadlessDisplay, KeepsFramesThenChecksums) {
     EXPECT_EQ(headless::PresentedFrameCount(), 2u);
 }
 
+TEST_F(HeadlessDisplay, KeepsNothingOfAFrameUntilAskedButCountsIt) {
+    ASSERT_TRUE(display_->SetMode(nullptr, DisplayMode{false, 2, 1, 0}));
+    std::uint32_t pixels[2] = {0x123456, 0x654321};
+    const platform::Frame frame{reinterpret_cast<const std::uint8_t*>(pixels), 8, 2, 1, DisplayFormat::Xrgb32};
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(display_->Present(frame));
+    EXPECT_EQ(headless::PresentedFrameCount(), 3u);
+    EXPECT_TRUE(headless::PresentedFrames().empty()) << "a run that did not ask keeps no frame";
+    std::vector<std::uint32_t> back;
+    int w = 0, h = 0;
+    EXPECT_FALSE(display_->ReadBack(back, &w, &h)) << "nothing kept to read back";
+
+    headless::KeepFrames(1);
+    pixels[0] = 0xABCDEF;
+    ASSERT_TRUE(display_->Present(frame));
+    ASSERT_TRUE(display_->Present(frame));
+    const auto frames = headless::PresentedFrames();
+    ASSERT_EQ(frames.size(), 2u) << "the frames presented since";
+    EXPECT_EQ(frames[0].pixels, (std::vector<std::uint32_t>{0xABCDEF, 0x654321}));
+    EXPECT_TRUE(frames[1].pixels.empty());
+    EXPECT_EQ(headless::PresentedFrameCount(), 5u);
+
+    headless::ResetDisplay();
+    ASSERT_TRUE(display_->SetMode(nullptr, DisplayMode{false, 2, 1, 0}));
+    ASSERT_TRUE(display_->Present(frame));
+    EXPECT_TRUE(headless::PresentedFrames().empty()) << "a reset stops keeping frames";
+    EXPECT_EQ(headless::PresentedFrameCount(), 1u);
+}
+
 TEST_F(HeadlessDisplay, LostDeviceRefusesFramesUntilTheModeIsSetAgain) {
+    headless::KeepFrames(1);
     const DisplayMode mode{false, 2, 1, 0};
     ASSERT_TRUE(display_->SetMode(nullptr, mode));
     std::uint32_t pixels[2] = {0x123456, 0x654321};
