@@ -1,7 +1,5 @@
 #include "graphics/dib_bitmap.h"
 
-#include <new>
-
 #include "frame/file.h"
 #include "graphics/graphic_loader.h"
 #include "platform/image_decoder.h"
@@ -45,7 +43,7 @@ int CDIBitmap::CreateSurface(int width, int height, int bitCount, bool alpha) {
     if (layout.bytes == 0) return 1;
     const std::int64_t pitch = (std::int64_t(width) * layout.bytes + 3) & ~std::int64_t(3);
     if (pitch * height > kMaxPlaneBytes) return 1;
-    block_.reset(new (std::nothrow) std::uint8_t[std::size_t(pitch * height)]());
+    block_ = AllocatePixelBlock(std::size_t(pitch * height));
     if (!block_) return 1;
 
     if (bitCount == 8) {

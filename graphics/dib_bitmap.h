@@ -11,6 +11,7 @@
 
 #include "frame/smart_ptr.h"
 #include "graphics/geometry.h"
+#include "graphics/pixel_block.h"
 #include "graphics/surface_info.h"
 
 // The drawing context of a DIB plane: its memory and layout. Pixels are
@@ -63,7 +64,7 @@ public:
     const std::array<std::uint32_t, 256>& GetColorTable() const { return colorTable_; }
 
 private:
-    std::unique_ptr<std::uint8_t[]> block_;
+    PixelBlock block_;
     std::int32_t width_ = 0;
     std::int32_t height_ = 0;
     std::int32_t bitCount_ = 0;

@@ -54,7 +54,7 @@ int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType typ
     FreeMemory();
     if (width < 1 || height < 1 || width > platform::kMaxImageSide || height > platform::kMaxImageSide) return 1;
     if (pitch * height > kMaxSurfaceBytes || pitch < std::int64_t(backingWidth) * GetBytesPerPixel(type)) return 1;
-    block_.reset(new (std::nothrow) std::uint8_t[std::size_t(pitch * height)]());
+    block_ = AllocatePixelBlock(std::size_t(pitch * height));
     if (!block_) return 1;
     memory_ = kind;
     ownsMemory_ = kind != Memory::Screen;

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "graphics/dib_bitmap.h"
+#include "graphics/pixel_block.h"
 #include "graphics/surface.h"
 
 class CDIBSurface;
@@ -101,7 +102,7 @@ private:
     int Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind);
 
     CScreenBinding* owner_ = nullptr;
-    std::unique_ptr<std::uint8_t[]> block_;
+    PixelBlock block_;
     Memory memory_ = Memory::None;
     DrawContext dc_;
     bool dcHeld_ = false;

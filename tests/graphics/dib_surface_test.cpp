@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <climits>
+#include <cstring>
+#include <fstream>
 
 #include "graphics/dib_surface.h"
 #include "image_test_support.h"
@@ -206,6 +210,31 @@ TEST(DIBSurface, DrawingContextOfScreenMemoryHasOneHolder) {
     EXPECT_EQ(section.GetSurfaceInfo()->pitch, 8);  // DIB rows
     EXPECT_NE(section.GetDC(), nullptr);
     EXPECT_NE(section.GetDC(), nullptr);
+}
+
+// A new block reads as zeros without having been written: a 64 MB surface
+// (beyond any allocator's reuse of freed memory) adds almost nothing to the
+// memory in use until it is drawn on.
+TEST(DIBSurface, ANewBlockReadsZeroWithoutBeingWritten) {
+    auto residentBytes = [] {
+        std::ifstream statm("/proc/self/statm");
+        long size = 0, resident = 0;
+        statm >> size >> resident;
+        return resident * sysconf(_SC_PAGESIZE);
+    };
+    FakeScreen screen(Xrgb8888);
+    CDIBSurface s(&screen);
+    const long before = residentBytes();
+    ASSERT_EQ(s.CreateSurface(4096, 4096, Xrgb8888), 0);
+    const long grown = residentBytes() - before;
+    const CSurfaceInfo* info = s.GetSurfaceInfo();
+    for (int y : {0, 1, 2047, 4095})
+        for (int x : {0, 1, 3000, 4095}) {
+            std::uint32_t pixel = 1;
+            std::memcpy(&pixel, info->bits + std::ptrdiff_t(y) * info->pitch + 4 * x, 4);
+            ASSERT_EQ(pixel, 0u) << x << "," << y;
+        }
+    EXPECT_LT(grown, 16l << 20) << "the 64 MB block was written when it was made";
 }
 
 }  // namespace
