@@ -168,12 +168,16 @@ class Game:
         shutil.copytree(self.demo, folder, ignore=lambda where, names: ['save'] if where == self.demo else [])
         return folder
 
-    def start(self, screen, folder, frames):
+    def start(self, screen, folder, frames, scene=None):
+        """Runs the game in `folder` for `frames` frames; with `scene`, it goes
+        to that scene after the startup scene (MORVEL_SCENE)."""
         env = dict(os.environ, DISPLAY=screen.display, MORVEL_PLATFORM='sdl', MORVEL_FRAMES=str(frames),
                    SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
         env.pop('WAYLAND_DISPLAY', None)
         for name in ('MORVEL_INPUT', 'MORVEL_DUMP', 'MORVEL_CLOCK', 'MORVEL_TRACE', 'MORVEL_SCENE'):
             env.pop(name, None)
+        if scene is not None:
+            env['MORVEL_SCENE'] = str(scene)
         # Under AddressSanitizer: the libraries behind a real window (the
         # session bus client, the GL driver) leave a few blocks at exit, not
         # in every run, that the leak checker cannot trace to a caller. The
