@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "game/transitions/trans_blt.h"
-#include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "graphics/surface.h"
 
@@ -82,7 +81,6 @@ PieceDrawer::PieceDrawer(CSurface* dst, CSurface* src, int x, int y, int mode, i
     const std::uint32_t op = OperationOf(mode_, s->type);
     const BltKernel kernel = FindBltKernel(op, d->type, s->type);
     if (!kernel) return;
-    InitBlendTables();
     if (op == BltOp_KeyCopy) arg_.key = PackBltKey(s->colorKey, s->type, d->type, op);
     if (op == BltOp_LevelBlend) arg_.level = static_cast<std::uint8_t>(static_cast<std::uint32_t>(alpha_) & 0xFF);
     kernel_ = kernel;

@@ -65,7 +65,6 @@ void FillRuns(TestImage& img, const std::uint8_t* key, std::mt19937& rng) {
 class WideRows : public ::testing::TestWithParam<std::tuple<unsigned, KernelPath>> {
 protected:
     static void SetUpTestSuite() {
-        InitBlendTables();
         for (int i = 0; i < 32768; ++i) Rgb555ToPal8Table[i] = static_cast<std::uint8_t>(i * 5 + (i >> 9));
     }
     void SetUp() override { path_.emplace(std::get<1>(GetParam())); }
