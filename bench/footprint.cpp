@@ -25,6 +25,8 @@ using bench_game::GameCopy;
 using bench_game::RunGame;
 using bench_game::Watch;
 
+// The input of tests/e2e/story_playthrough.py, which checks the road it takes;
+// here a run that does not reach the main scene fails.
 constexpr const char* kStoryInput = R"(0 mouse 320 240
 5 button left down     # the logo
 6 button left up
@@ -33,7 +35,7 @@ constexpr const char* kStoryInput = R"(0 mouse 320 240
 90 mouse 84 368        # the title's start row, once it has faded in
 100 button left down
 101 button left up
-170 mouse 10 10        # the game start's start button
+170 mouse 584 100      # the game start's start button
 180 button left down
 181 button left up
 200 key 0x1D down      # read on, one page every other frame
@@ -45,6 +47,15 @@ std::string StoryInput() {
     for (int f = 600; f < 700; f += 10)
         text += std::to_string(f) + " button left down\n" + std::to_string(f + 1) + " button left up\n";
     return text;
+}
+
+// Whether the trace has a line "FRAME what".
+bool Entered(const std::filesystem::path& trace, const std::string& what) {
+    std::ifstream in(trace);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.size() > what.size() && line.ends_with(" " + what)) return true;
+    return false;
 }
 
 bool failed = false;
@@ -60,11 +71,15 @@ void Headless(benchmark::State& state) {
     std::ofstream(script) << StoryInput();
     for (auto _ : state) {
         copy.FreshFolder();
+        const auto trace = copy.Scratch() / "trace.txt";
         const auto run = RunGame(copy,
                                  {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_CLOCK", "virtual"},
-                                  {"MORVEL_FRAMES", "3000"}, {"MORVEL_INPUT", script.string()}},
+                                  {"MORVEL_FRAMES", "3000"}, {"MORVEL_INPUT", script.string()},
+                                  {"MORVEL_TRACE", trace.string()}},
                                  Watch::None);
         if (!run.ok) return Fail(state, "the headless run failed", copy);
+        if (!Entered(trace, "scene 27") || !Entered(trace, "scene 30"))
+            return Fail(state, "the scripted run did not read the story through to the staff roll", copy);
         state.SetIterationTime(run.exitMs / 1000);
         state.counters["peak_MB"] = run.peakKb / 1024.0;
     }

@@ -10,6 +10,7 @@ namespace {
 std::mutex currentMutex;
 std::weak_ptr<HeadlessAudioDevice> current;
 std::atomic<bool> available{true};
+std::atomic<bool> keepSamples{false};
 
 }  // namespace
 
@@ -27,6 +28,8 @@ std::shared_ptr<HeadlessAudioDevice> HeadlessAudioDevice::Current() {
 }
 
 void HeadlessAudioDevice::SetAvailable(bool value) { available.store(value); }
+
+void HeadlessAudioDevice::KeepSamples(bool keep) { keepSamples.store(keep); }
 
 HeadlessAudioDevice::HeadlessAudioDevice() : lastMs_(NowMs()) { mixer_->SetPacer(this); }
 
@@ -88,7 +91,8 @@ std::uint64_t HeadlessAudioDevice::FramesDue() {
 
 void HeadlessAudioDevice::Consume(const std::int16_t* samples, std::uint32_t frames, std::uint16_t channels) {
     std::lock_guard lock(mutex_);
-    capture_.insert(capture_.end(), samples, samples + static_cast<std::size_t>(frames) * channels);
+    if (keepSamples.load(std::memory_order_relaxed))
+        capture_.insert(capture_.end(), samples, samples + static_cast<std::size_t>(frames) * channels);
     capturedFrames_ += frames;
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // The headless sound output: no device. The mixer runs as the platform clock
-// moves (a VirtualClock in tests) and when told to (Pump), and every mixed
-// frame is kept, so a test can read exactly what would have been heard.
+// moves (a VirtualClock in tests) and when told to (Pump), and mixed frames
+// are counted. A test that asks (KeepSamples) gets every frame mixed after
+// that kept, so it can read exactly what would have been heard; a run that
+// does not ask keeps none, so it measures the game alone.
 
 #include <cstdint>
 #include <memory>
@@ -21,13 +23,17 @@ public:
     static std::shared_ptr<HeadlessAudioDevice> Current();
     // Simulates a machine without sound output: Open then fails.
     static void SetAvailable(bool available);
+    // Whether every output keeps the frames it mixes from now on (default
+    // false: only counted).
+    static void KeepSamples(bool keep);
 
     // Mixes frames more, beyond what the clock asks for.
     void Pump(std::uint32_t frames);
     // Whether the clock drives the mixer (default true).
     void FollowClock(bool follow);
 
-    // Every frame mixed so far, interleaved in the output's channel count.
+    // Every frame mixed and kept so far, interleaved in the output's channel
+    // count; CapturedFrames counts them all, kept or not.
     std::vector<std::int16_t> Captured();
     std::uint64_t CapturedFrames();
     void ClearCapture();

@@ -26,6 +26,7 @@ std::shared_ptr<platform::AudioBuffer> ToneBuffer(platform::AudioDevice& device,
 
 TEST(HeadlessAudio, TheClockDrivesTheMixerAndEveryFrameIsKept) {
     platform::SelectBackend(platform::Backend::Headless);
+    platform::HeadlessAudioDevice::KeepSamples(true);
     platform::ScopedVirtualClock clock(5000);
     auto device = platform::AudioDevice::Open();
     ASSERT_TRUE(device);
@@ -52,6 +53,7 @@ TEST(HeadlessAudio, TheClockDrivesTheMixerAndEveryFrameIsKept) {
 
 TEST(HeadlessAudio, PumpingWithoutTheClock) {
     platform::SelectBackend(platform::Backend::Headless);
+    platform::HeadlessAudioDevice::KeepSamples(true);
     platform::ScopedVirtualClock clock;
     auto device = platform::AudioDevice::Open();
     auto* headless = dynamic_cast<platform::HeadlessAudioDevice*>(device.get());
@@ -74,6 +76,7 @@ TEST(HeadlessAudio, PumpingWithoutTheClock) {
 
 TEST(HeadlessAudio, OutputFormatChangesTheRate) {
     platform::SelectBackend(platform::Backend::Headless);
+    platform::HeadlessAudioDevice::KeepSamples(true);
     platform::ScopedVirtualClock clock;
     auto device = platform::AudioDevice::Open();
     auto* headless = dynamic_cast<platform::HeadlessAudioDevice*>(device.get());
@@ -83,6 +86,26 @@ TEST(HeadlessAudio, OutputFormatChangesTheRate) {
     clock->Advance(1000);
     EXPECT_EQ(headless->CapturedFrames(), 22050u);
     EXPECT_EQ(headless->Captured().size(), 22050u);  // mono
+}
+
+TEST(HeadlessAudio, ARunThatDoesNotAskKeepsNoSamplesButCountsThem) {
+    platform::SelectBackend(platform::Backend::Headless);
+    platform::HeadlessAudioDevice::KeepSamples(false);
+    platform::ScopedVirtualClock clock;
+    auto device = platform::AudioDevice::Open();
+    auto* headless = dynamic_cast<platform::HeadlessAudioDevice*>(device.get());
+    ASSERT_NE(headless, nullptr);
+    auto buffer = ToneBuffer(*device, 300, 44100);
+    buffer->Play(true);
+    clock->Advance(1000);
+    EXPECT_EQ(headless->CapturedFrames(), 44100u);
+    EXPECT_TRUE(headless->Captured().empty());
+    platform::HeadlessAudioDevice::KeepSamples(true);
+    clock->Advance(10);
+    const auto kept = headless->Captured();
+    ASSERT_EQ(kept.size(), 441u * 2u) << "kept from the moment it was asked";
+    EXPECT_EQ(kept.front(), 300);
+    EXPECT_EQ(headless->CapturedFrames(), 44100u + 441u);
 }
 
 TEST(HeadlessAudio, AMachineWithoutOutput) {

@@ -16,6 +16,7 @@ class SoundTest : public ::testing::Test {
 protected:
     SoundTest() {
         platform::SelectBackend(platform::Backend::Headless);
+        platform::HeadlessAudioDevice::KeepSamples(true);
         streams_ = new FakeStreamFactory;
         factory_.GetOptions()->SetStreamFactory(smart_ptr<CSoundStreamFactory>(streams_, true));
     }

@@ -382,6 +382,7 @@ TEST_F(SettingsScreenTest, HelpCodesFollowTheCursor) {
 int PeakHeard(const std::shared_ptr<platform::HeadlessAudioDevice>& output, std::uint32_t frames) {
     if (!output) return -1;
     output->FollowClock(false);
+    platform::HeadlessAudioDevice::KeepSamples(true);
     output->ClearCapture();
     output->Pump(frames);
     int peak = 0;
