@@ -160,10 +160,9 @@ void RegisterAll() {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     RegisterAll();
-    // The first blit of the process builds the blend tables and the kernel
-    // registry; that is not the cost of whichever case happens to run first.
+    // The first blit of the process builds the kernel registry; that is not
+    // the cost of whichever case happens to run first.
     {
-        InitBlendTables();
         BenchSurface src(Argb8888, 8, 8, 7), dst(Xrgb8888, 8, 8, 8);
         for (int mode : {0, 1, 2, 3}) trans::DrawWhole(&dst, &src, 0, 0, mode, 160, nullptr);
     }
