@@ -1,7 +1,8 @@
 // Saving and loading through the game's own screens over the demo story and
 // the real save manager, driven with the mouse: the in-game menu's save and
 // load screens (modes 14 and 15), the load scene reached from the title
-// (11), and the clear-data save after the ending (31). What is checked is
+// (11), the clear-data save after the ending (31), and a memory's bookmark
+// loaded from the bookmark scene (13) into the memory scene (18). What is checked is
 // what the player gets: the story back at the page saved, in the reading
 // mode; the slot files; what a slot shows.
 #include <gtest/gtest.h>
@@ -12,9 +13,11 @@
 #include <vector>
 
 #include "game/menus/adv_data_modes.h"
+#include "game/menus/bookmark_scene.h"
 #include "game/menus/data_scenes.h"
 #include "game/menus/data_slot_item.h"
 #include "game/menus/save_manager.h"
+#include "game/scenes/memory_scene.h"
 #include "game/shell/part_blt.h"
 #include "platform/local_time.h"
 #include "tests/game/menus/story_game.h"
@@ -333,6 +336,39 @@ TEST_F(StorySaves, AfterTheEndingTheSaveIsClearDataAndClosingGoesToTheEndScene) 
         EXPECT_EQ(std::string(dialog->Item(2).GetRecord()->state.Name()), "scenario/kaitui1.html");
         ClickRow(game, 5);
         EXPECT_EQ(SceneNo(game), 32);
+    });
+}
+
+// A bookmark of the memories, saved in the memory scene and loaded from the
+// bookmark scene: the memory scene goes on at the page of the bookmark.
+TEST_F(StorySaves, ABookmarkLoadedFromTheBookmarkSceneGoesOnInTheMemorySceneAtItsPage) {
+    RunMenuGame([&](MenuGame& game) {
+        game.Vars().SetFlag(131, CBookmarkScene::PackChoice(0, 0, 18));
+        GoToScene(game, CBookmarkScene::kSceneNo);
+        ASSERT_EQ(SceneNo(game), CBookmarkScene::kSceneNo);
+        EXPECT_EQ(game.Menu().GetStateAt(1), 0) << "no bookmark yet";
+        ClickRow(game, 0);  // the heroine's first memory from its start
+        ASSERT_EQ(SceneNo(game), CMemoryScene::kSceneNo);
+        game.Frames(10);
+        NextPage(game);
+        const Page saved = PageShown(game);
+        ClickRow(game, 1);  // bookmark 1: an empty slot, saved at once
+        const int slot = CMemoryScene::BookmarkSlot(0, 0);
+        ASSERT_FALSE(SlotFile(slot).empty());
+        NextPage(game);
+        ASSERT_NE(PageShown(game), saved);
+
+        // Back to the bookmarks as the memory scene's answer leads there.
+        GoToScene(game, CBookmarkScene::kSceneNo);
+        ASSERT_EQ(SceneNo(game), CBookmarkScene::kSceneNo);
+        ASSERT_EQ(game.Menu().GetStateAt(1), 1) << "the bookmark can be loaded";
+        ClickRow(game, 1);
+        ASSERT_EQ(SceneNo(game), CMemoryScene::kSceneNo);
+        game.Frames(10);
+        EXPECT_EQ(PageShown(game), saved);
+        EXPECT_EQ(Current<CMemoryScene>(game)->GetState(), CMemoryScene::kReading);
+        NextPage(game);
+        EXPECT_GT(TextPosition(game), saved.position) << "and reads on from there";
     });
 }
 
