@@ -16,8 +16,9 @@ sys.dont_write_bytecode = True  # no cache beside the sources
 from xvfb_game import CheckFailed, Game, Screen, finish, log_of, require_xvfb, run_check, wait_for
 
 MAIN_SCENE = 27
-# Ten seconds of frames at most; the check ends the run once it has seen the page.
-FRAMES = 600
+# A minute of frames at most: a loaded machine draws few of the first ones
+# and types the page slowly; the check ends the run once it has seen the page.
+FRAMES = 3600
 
 # The demo's message window: black, across the bottom of the picture, the
 # page's title in gold on its first rows and the text in white below.
