@@ -82,11 +82,13 @@ MORVEL_DEMO_CONTENT(layout) {
     content.List("cfg/se_list.txt").Set(1, "snd\\se\\se_select.wav\t選択", "layout");
     content.List("cfg/bgm_list.txt").Set(0, "snd\\bgm\\bgm_title.wav\tタイトル", "layout");
 
-    // The message window: one panel behind the text, the next-page mark, and
-    // the three window marks (close, backlog, auto) in the button list.
-    demo::Canvas window(620, 104);
-    window.Fill(0, 0, 620, 104, 0x182030);
-    window.Frame(0, 0, 620, 104, 0x8090C0, 2);
+    // The message window: one panel across the screen's foot, the text
+    // between the reading row's two columns of buttons (x 52..124 and
+    // 564..636), the next-page mark at the text's end, and the three window
+    // marks (close, backlog, auto) in the button list.
+    demo::Canvas window(640, 136);
+    window.Fill(0, 0, 640, 136, 0x182030);
+    window.Frame(0, 0, 640, 136, 0x8090C0, 2);
     content.Add(Road::Packed, "interface/mes_window.bmp", window.Bmp());
     for (int frame = 0; frame < 4; ++frame) {
         // Pure green is the list's colour key: the mark's background.
@@ -126,14 +128,14 @@ MORVEL_DEMO_CONTENT(layout) {
     content.Add(Road::Loose, "cfg/layout_define.txt",
                 demo::MakeText({
                     "// デモ用のレイアウト定義",
-                    "#mes_width 560",
-                    "#mes_xy 40, 380",
+                    "#mes_width 420",
+                    "#mes_xy 136, 358",
                     "#mes_fontsize 22",
                     "#mes_space 4",
                     "#mes_Height 4",
-                    "#mes_parts 10, 370, \"interface\\mes_window.bmp\"",
+                    "#mes_parts 0, 344, \"interface\\mes_window.bmp\"",
                     "#ProhibitString \"、。，．・？！」』）ー\"",
-                    "#NamePlate 40, 340",
+                    "#NamePlate 136, 314",
                     "#FaceMark 560, 300",
                     "#SkipFrame 1",
                     "#AutoPlayFrame 90",
@@ -159,10 +161,10 @@ MORVEL_DEMO_CONTENT(layout) {
                     "#SYSTEMBG_DEFINE cfg/systembg_list.txt",
                     "#TUTORIAL_TEXT_DEFINE cfg/tutorial_list.txt",
                     "#screentitle_xy 20, 12",
-                    "#mes_buttonX 540, 446, 400",
-                    "#mes_buttonB 568, 446, 404",
-                    "#mes_buttonP 596, 446, 408",
-                    "#mes_next 604, 420, 6",
+                    "#mes_buttonX 52, 352, 400",
+                    "#mes_buttonB 78, 352, 404",
+                    "#mes_buttonP 104, 352, 408",
+                    "#mes_next 540, 448, 6",
                     "#backlog_color \"#8080FF\"",
                     "#start_scene \"scenario/demo_start.html\"",
                 }));
