@@ -444,8 +444,10 @@ def check_frames(script, events, dump):
                 fail(f'{name}: the pixel at ({x}, {y}) of frame {frame} is {pixel(x, y):06X}, not {colour:06X}')
 
     def text_area(name):
+        # The message text between the reading row's two columns, left of
+        # the blinking next-page mark at its end.
         pixel = pictures[name]
-        return [pixel(x, y) for y in range(380, 470, 3) for x in range(20, 560, 3)]
+        return [pixel(x, y) for y in range(358, 448, 3) for x in range(136, 536, 3)]
     # The load brings back the page that was saved, not the one read last.
     if text_area('loaded page') != text_area('page to save'):
         fail('the loaded page is not the page that was saved')
