@@ -21,9 +21,11 @@ MAIN_SCENE = 27
 FRAMES = 3600
 
 # The demo's message window: black, across the bottom of the picture, the
-# page's title in gold on its first rows and the text in white below.
+# page's title in gold on its first rows and the text in white below it,
+# between the two columns of the reading row's buttons (whose labels are
+# white too, so they lie outside the text box).
 MESSAGE_AREA = (30, 380, 620, 480)  # left, top, right, bottom (exclusive)
-TEXT_ROWS = (425, 480)
+TEXT_BOX = (130, 405, 560, 480)
 TEXT_COLOUR = 0xFFFFFF
 MESSAGE_BACKGROUND = 0x000000
 PICTURE_ROWS = (0, 360)
@@ -46,7 +48,7 @@ def page_problem(frame):
     background = count(frame, MESSAGE_AREA, MESSAGE_BACKGROUND)
     if background < area // 2:
         return f'no message window: {background} of {area} pixels of its area are black'
-    text = count(frame, (left, TEXT_ROWS[0], right, TEXT_ROWS[1]), TEXT_COLOUR)
+    text = count(frame, TEXT_BOX, TEXT_COLOUR)
     if text < MIN_TEXT_PIXELS:
         return f'no page of text in the message window ({text} white pixels)'
     picture = [frame.at(x, y) for y in range(*PICTURE_ROWS) for x in range(0, frame.width, 4)]
