@@ -31,7 +31,7 @@ from story_playthrough import read_state  # noqa: E402  (the slot file's state, 
 MENU_SAVE = (584, 100)
 MENU_LOAD = (584, 140)
 MENU_SETTINGS = (584, 220)
-BACK = (584, 380)
+BACK = (584, 420)
 SETTINGS_FIRST_PAGE = (584, 100)
 SLOT = [(78, 126), (238, 126)]  # the data screen's items 0 and 1
 TRANSPARENCY_100 = (498, 256)  # on the settings' first page

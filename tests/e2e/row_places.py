@@ -18,7 +18,7 @@ SCENE = 25
 # The buttons' rectangles (left, top, right, bottom): DISPLAY, EFFECTS, TEXT,
 # SOUND, CANCEL, BACK.
 BUTTONS = [(536, 84, 632, 116), (536, 124, 632, 156), (536, 164, 632, 196), (536, 204, 632, 236),
-           (536, 244, 632, 276), (536, 364, 632, 396)]
+           (536, 244, 632, 276), (536, 404, 632, 436)]
 # The fills of the looks: normal, under the pointer, pressed.
 NORMAL, LIT, PRESSED = 0x304870, 0x5078B0, 0xB07830
 # Places beside and between the buttons that belong to none: the slots'

@@ -39,7 +39,7 @@ import story_playthrough  # noqa: E402  (its reader of the slots' states)
 
 # Places on the 640 x 480 screen. The menu-type screens keep their buttons in
 # a column at the right edge, one slot every 40 pixels from y 84; back is the
-# eighth slot.
+# ninth slot.
 COLUMN_X = 620
 
 
@@ -48,7 +48,7 @@ def column(slot):
 
 
 TITLE_START, TITLE_CONTINUE, TITLE_MEMORIES, TITLE_EXTRAS = (84, 368), (260, 368), (84, 408), (260, 408)
-BACK = column(7)
+BACK = column(8)
 SLOT_1, SLOT_2 = (80, 120), (240, 120)          # the data screens' first two slots
 CHOICE_RIVER, CHOICE_HILL = (320, 100), (320, 245)
 LEAVE_THE_FILM = (320, 247)
@@ -325,7 +325,7 @@ PIXELS = {
     'CG viewer': [((320, 240), 0xE8E0D0), ((600, 94), 0x284878)],
     # The river's recollection open, the first one locked.
     'recollections': [((500, 260), 0xC04060), ((60, 100), 0x303030)],
-    'recollection replayed': [((320, 100), 0x775737), ((600, 374), 0x304870)],
+    'recollection replayed': [((320, 100), 0x775737), ((600, 414), 0x304870)],
     'skits': [((60, 20), 0x203040), ((600, 134), 0x284878)],
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
     'memories': [((60, 20), 0x203040), ((320, 200), 0x000000)],

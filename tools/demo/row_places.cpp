@@ -15,7 +15,7 @@ constexpr Slot kColumn[] = {
     // The game start, the scenario start, the data screens and bookmarks.
     {268, 0}, {272, 1}, {276, 2}, {368, 1}, {372, 2}, {376, 3}, {364, 4},
     // Page buttons and back, shared by most screens.
-    {12, 5}, {8, 6}, {4, 7},
+    {12, 5}, {8, 6}, {4, 8},
     // Settings tabs and the in-game menu.
     {20, 0}, {24, 1}, {28, 2}, {32, 3}, {36, 4}, {80, 0}, {84, 1}, {88, 2}, {92, 3}, {96, 4},
     // Heroine choices (slot 0 is the hide button's on the event select).

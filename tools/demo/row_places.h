@@ -6,9 +6,10 @@
 // are hit by their pictures' pixels. A picture base names one button in
 // every screen that shows it, so its place is the same on all of them.
 //
-// The menu-type screens put their buttons in one column of eight slots at the
+// The menu-type screens put their buttons in one column of slots at the
 // right edge: slots 0..4 the screen's own choices, 5 and 6 the page buttons
-// (previous, next), 7 back. The reading row lies round the message window,
+// (previous, next), 8 back (below the reading row's top right button, which
+// the memory scene shows beside it). The reading row lies round the message window,
 // on the places the message mode lights up.
 
 #include <cstdint>

@@ -27,6 +27,29 @@ std::string ToolBesideTest(const std::string& name) {
     return path.substr(0, path.rfind('/')) + "/" + name;
 }
 
+// The engine as the startup scene builds it, on the demo's layout, and the
+// memory scene started on heroine 2's first memory.
+CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
+    CScenarioEngine& engine = *rig.engine;
+    engine.SetMouse(rig.harness.GameMain().GetMouse());
+    engine.SetKey(rig.harness.GameMain().GetKeyInput());
+    for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+    engine.SetSoundEffectPlayer(rig.sounds);
+    engine.SetMusicPlayer(rig.music);
+    if (engine.LoadConfig("cfg/layout_define.txt") != 0) return nullptr;
+    engine.modeControl->DropAll();
+    CPartGroup& group = *rig.harness.data.GetPartGroup();
+    group.WireSharedParts();
+    engine.SetPartGroup(rig.harness.data.GetPartGroup());
+
+    rig.Vars().SetFlag(131, CBookmarkScene::PackChoice(1, 72, 19));
+    rig.Vars().SetFlag(1712, 1);  // heroine 2's third memory unlocked
+    if (engine.StartScenario(CMemoryScene::MemoryScenario(1, 0)) != 0) return nullptr;
+    rig.harness.factory->SetMessage(rig.harness.data.MakeMessage(CMemoryScene::kSceneNo));
+    rig.harness.control->CreateScene(CMemoryScene::kSceneNo);
+    return dynamic_cast<CMemoryScene*>(rig.harness.control->GetScene().get());
+}
+
 TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
     const std::string tool = ToolBesideTest("morvel-demo");
     if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
@@ -40,27 +63,10 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
                 EXPECT_NE(rig.folder.Get(CMemoryScene::MemoryScenario(h, j).substr(2)).find("<HR>"),
                           std::string::npos) << h << " " << j;
 
-        // The engine as the startup scene builds it, on the demo's layout.
         CScenarioEngine& engine = *rig.engine;
-        engine.SetMouse(rig.harness.GameMain().GetMouse());
-        engine.SetKey(rig.harness.GameMain().GetKeyInput());
-        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-        engine.SetSoundEffectPlayer(rig.sounds);
-        engine.SetMusicPlayer(rig.music);
-        ASSERT_EQ(engine.LoadConfig("cfg/layout_define.txt"), 0);
-        engine.modeControl->DropAll();
-        CPartGroup& group = *rig.harness.data.GetPartGroup();
-        group.WireSharedParts();
-        engine.SetPartGroup(rig.harness.data.GetPartGroup());
-        CButtonGroup& row = *group.GetButtonList();
-
-        rig.Vars().SetFlag(131, CBookmarkScene::PackChoice(1, 72, 19));
-        rig.Vars().SetFlag(1712, 1);  // heroine 2's third memory unlocked
-        ASSERT_EQ(engine.StartScenario(CMemoryScene::MemoryScenario(1, 0)), 0);
-        rig.harness.factory->SetMessage(rig.harness.data.MakeMessage(CMemoryScene::kSceneNo));
-        rig.harness.control->CreateScene(CMemoryScene::kSceneNo);
-        auto* scene = dynamic_cast<CMemoryScene*>(rig.harness.control->GetScene().get());
+        CMemoryScene* scene = StartDemoMemory(rig);
         ASSERT_NE(scene, nullptr);
+        CButtonGroup& row = *rig.harness.data.GetPartGroup()->GetButtonList();
         rig.Frames(12);
         EXPECT_EQ(row.GetParamAt(1), 368);
         EXPECT_EQ(engine.bgNumber, 2) << "the memory's own background";
@@ -97,6 +103,31 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
         ASSERT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{18, 13}));
         engine.SetPartGroup(smart_ptr<CPartGroup>());
+    });
+}
+
+TEST(MemorySceneDemo, TheLeaveButtonAtItsPlaceLeavesWithoutAReview) {
+    const std::string tool = ToolBesideTest("morvel-demo");
+    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    RunOnAppThread([&](BodyFrame& frame) {
+        StoryEngineRig rig(frame);
+        const std::string command = "'" + tool + "' '" + rig.folder.host() + "' '" + rig.folder.host() + "' >/dev/null 2>&1";
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        CMemoryScene* scene = StartDemoMemory(rig);
+        ASSERT_NE(scene, nullptr);
+        rig.Frames(12);
+        // The menu column's back button, below the review button of the
+        // reading row that the scene shows beside it.
+        rig.MoveTo(584, 420);
+        hl::PressMouseButton(hl::MouseButton::Left, true);
+        rig.harness.Frame();
+        hl::PressMouseButton(hl::MouseButton::Left, false);
+        EXPECT_NE(scene->GetState(), CMemoryScene::kReviewing);
+        rig.Frames(2);
+        ASSERT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{18, 13}));
+        rig.engine->SetPartGroup(smart_ptr<CPartGroup>());
     });
 }
 
