@@ -28,6 +28,7 @@
 #include "game/engine/backlog.h"
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_engine.h"
+#include "game/menus/reading_steps.h"
 #include "game/shell/game_data.h"
 #include "game/shell/plane_loader.h"
 #include "game/shell/scenario_text_renderer.h"
@@ -149,17 +150,9 @@ public:
 
     // One frame of the reading mode.
     void Frame() {
-        engine.UpdateBackground(&target);
-        engine.StepEffects(&target, 0);
-        engine.UpdateStandCharacters(&target);
-        engine.popup->Update(target.get());
-        engine.StepEffects(&target, 8);
+        reading::MovePicture(engine, &target, false);
         soundEffects->OnMove();
-        engine.DrawBackground(&target, 1);
-        engine.DrawEffects(&target, 0);
-        engine.DrawStandCharacters(&target, 1);
-        engine.popup->Draw(target.get());
-        engine.DrawEffects(&target, 8);
+        reading::DrawPicture(engine, &target, false);
         engine.DrawMessageWindow(&target);
         engine.DrawNamePlate(&target, engine.nameString);
         engine.DrawMessageGlyphs(&target, Glyphs());

@@ -27,6 +27,13 @@ std::string ToolBesideTest(const std::string& name) {
     return path.substr(0, path.rfind('/')) + "/" + name;
 }
 
+// The demo content written into the rig's game folder by the tool.
+bool WriteDemoContent(const std::string& tool, StoryEngineRig& rig) {
+    const std::string command = "'" + tool + "' '" + rig.folder.host() + "' '" + rig.folder.host() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // The engine as the startup scene builds it, on the demo's layout, and the
 // memory scene started on heroine 2's first memory.
 CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
@@ -55,9 +62,7 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
     if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
     RunOnAppThread([&](BodyFrame& frame) {
         StoryEngineRig rig(frame);
-        const std::string command = "'" + tool + "' '" + rig.folder.host() + "' '" + rig.folder.host() + "' >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(WriteDemoContent(tool, rig));
         for (int h = 0; h < CMemoryScene::kHeroines; ++h)
             for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
                 EXPECT_NE(rig.folder.Get(CMemoryScene::MemoryScenario(h, j).substr(2)).find("<HR>"),
@@ -111,9 +116,7 @@ TEST(MemorySceneDemo, TheLeaveButtonAtItsPlaceLeavesWithoutAReview) {
     if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
     RunOnAppThread([&](BodyFrame& frame) {
         StoryEngineRig rig(frame);
-        const std::string command = "'" + tool + "' '" + rig.folder.host() + "' '" + rig.folder.host() + "' >/dev/null 2>&1";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        ASSERT_TRUE(WriteDemoContent(tool, rig));
         CMemoryScene* scene = StartDemoMemory(rig);
         ASSERT_NE(scene, nullptr);
         rig.Frames(12);
