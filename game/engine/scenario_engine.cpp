@@ -217,13 +217,16 @@ int CScenarioEngine::PickBaseMode() {
 }
 
 int CScenarioEngine::MoveModes(CPlane* target) {
+    jumpPageAdded = false;
     if (scenarioChanged) {
         const std::string path = pendingScenario;
         // The new scenario's first page is a page read like any other: the
         // state history ends with it, so a save made on it keeps this page
         // and not the last one of the scenario before the jump.
-        if (StartScenario(path) == 0 && historySwitch && !messageText->glyphBoxes.empty())
+        if (StartScenario(path) == 0 && historySwitch && !messageText->glyphBoxes.empty()) {
             stateHistory.push_back(CaptureState());
+            jumpPageAdded = true;
+        }
         scenarioChanged = false;
     }
     for (;;) {

@@ -362,6 +362,10 @@ public:
     // move.
     bool scenarioChanged = false;
     std::string pendingScenario;
+    // True during the move in which such a scenario's first page entered the
+    // state history: the reading mode keeps that page in the resume slot as
+    // it keeps a page read on.
+    bool jumpPageAdded = false;
 
     // Entry of the name-plate texts shown, -1 none.
     int nameString = -1;

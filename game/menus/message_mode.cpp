@@ -62,6 +62,12 @@ void CAdvMessageMode::OnInit() {
 
 void CAdvMessageMode::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
+    // A jump's first page is a new page like one read on: quitting on it
+    // and continuing must not go back to the page before the jump.
+    if (e.jumpPageAdded && !e.stopped) {
+        e.jumpPageAdded = false;
+        WriteResumeSave(e);
+    }
     reading::MovePicture(e, target);
     if (e.mesNext) e.mesNext->Update();
     reading::StepReveal(e);

@@ -73,6 +73,11 @@ TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {
     smart_ptr<SaveSlotRecord> saved = manager.ReadSlot(3);
     EXPECT_EQ(saved->state.Name(), std::string_view(kOther));
     EXPECT_EQ(saved->state.textPosition, TextPosition(*engine));
+    // The resume slot holds it too, without another page read.
+    smart_ptr<SaveSlotRecord> resume = Resume();
+    ASSERT_TRUE(manager.IsSlotUsed(resume));
+    EXPECT_EQ(resume->state.Name(), std::string_view(kOther));
+    EXPECT_EQ(resume->state.textPosition, TextPosition(*engine));
 }
 
 TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
