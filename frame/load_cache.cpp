@@ -42,10 +42,15 @@ int CLoadCache::Set(const std::string& listFile) {
 
 int CLoadCache::Load(int n) {
     if (!InRange(n)) return -1;
-    LoadCacheEntry& entry = *entries_[n];
+    LoadCacheEntry& entry = *entries_[n].get();
     const std::int32_t age = entry.age == -1 ? 0x7fffffff : entry.age;
-    for (auto& other : entries_) {
-        if (other->age != -1 && other->age < age) ++other->age;
+    // Every picture drawn asks for its entry each frame, and lists run to
+    // hundreds of entries: the entries (never null) are walked unchecked.
+    if (age != 0) {
+        for (const smart_ptr<LoadCacheEntry>& other : entries_) {
+            LoadCacheEntry* e = other.get();
+            if (e->age != -1 && e->age < age) ++e->age;
+        }
     }
     entry.age = 0;
     if (entry.loaded) return 0;
@@ -87,7 +92,8 @@ void CLoadCache::SetCacheMax(int n) {
 
 void CLoadCache::Trim(int keep) {
     for (int i = 0; i < GetCount(); ++i) {
-        if (i != keep && entries_[i]->loaded && entries_[i]->age >= cacheMax_) Release(i);
+        const LoadCacheEntry* e = entries_[static_cast<std::size_t>(i)].get();
+        if (i != keep && e->loaded && e->age >= cacheMax_) Release(i);
     }
 }
 
