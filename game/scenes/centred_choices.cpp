@@ -4,6 +4,18 @@
 #include "game/scenes/single_button.h"
 #include "game/shell/button_list.h"
 
+void OpenChoiceScreen(CPartGroup* group, int help, const int (*rowPictures)[6]) {
+    if (CButtonGroup* row = scene_parts::ButtonRow(group)) {
+        row->SetStateAll(0);
+        if (rowPictures)
+            for (int i = 0; i < CButtonGroup::kCount; ++i) row->SetParamAt(i, (*rowPictures)[i]);
+    }
+    scene_parts::SetAll(group, true);
+    scene_parts::ShowScreenTitle(group, false);
+    scene_parts::SetHelp(group, help);
+    scene_parts::ShowHelp(group, true);
+}
+
 void SetUpCentredChoices(const CScene& scene, CPartGroup* group, std::span<CButtonList> buttons,
                          std::span<const CentredChoice> choices) {
     CPlaneLoaderEx* pictures = scene_parts::ButtonPictures(group);

@@ -14,6 +14,11 @@ struct CentredChoice {
     int y;
 };
 
+// Opens such a screen over the part group: every row button off (after
+// giving the row these pictures, when given), the parts shown without the
+// screen title, and the help picture showing help.
+void OpenChoiceScreen(CPartGroup* group, int help, const int (*rowPictures)[6] = nullptr);
+
 void SetUpCentredChoices(const CScene& scene, CPartGroup* group, std::span<CButtonList> buttons,
                          std::span<const CentredChoice> choices);
 

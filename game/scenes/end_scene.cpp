@@ -12,7 +12,6 @@
 namespace {
 
 constexpr int kFirstHelp = 92;
-constexpr int kBackButton = 5;
 // Set by every choice: the new game comes from a cleared one.
 constexpr int kClearedMark = 46;
 
@@ -24,15 +23,8 @@ constexpr int kChoiceRequest[3] = {23, 27, 34};
 
 void CEndScene::OnInit() {
     TakeCreationMessage();
-    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        row->SetStateAll(0);
-        row->SetStateAt(kBackButton, 0);
-    }
-    scene_parts::SetAll(partGroup, true);
-    scene_parts::ShowScreenTitle(partGroup, false);
     m_helpText = kFirstHelp;
-    scene_parts::SetHelp(partGroup, m_helpText);
-    scene_parts::ShowHelp(partGroup, true);
+    OpenChoiceScreen(partGroup, m_helpText);
     SetUpCentredChoices(*this, partGroup, m_choiceButtons, kChoices);
     m_fade.Set(0, 255, 9);
     m_fade.subStep = 0;

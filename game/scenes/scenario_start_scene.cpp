@@ -27,16 +27,8 @@ constexpr int kStartMenu = 6;
 
 void CScenarioStartScene::OnInit() {
     TakeCreationMessage();
-    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        row->SetStateAll(0);
-        for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
-        row->SetStateAt(kBackButton, 0);
-    }
-    scene_parts::SetAll(partGroup, true);
-    scene_parts::ShowScreenTitle(partGroup, false);
     m_helpText = kFirstHelp;
-    scene_parts::SetHelp(partGroup, m_helpText);
-    scene_parts::ShowHelp(partGroup, true);
+    OpenChoiceScreen(partGroup, m_helpText, &kRowPictures);
     SetUpCentredChoices(*this, partGroup, m_choiceButtons, kChoices);
     m_fade.Set(0, 255, 9);
     m_fade.subStep = 0;
