@@ -269,19 +269,8 @@ void PieceDrawer::Stretched(int dx, int dy, const Size& size, const Rect& piece)
     Flush();
     Rect cut;
     if (refused_ || !Cut(piece, &cut)) return;
-    Size scaled = size;
-    if (!(cut == piece)) {
-        const auto scale = [](int at, int length, int stretched, int from) {
-            return static_cast<int>(static_cast<long long>(at - from) * stretched / length);
-        };
-        const int left = scale(cut.left, piece.Width(), size.cx, piece.left);
-        const int right = scale(cut.right, piece.Width(), size.cx, piece.left);
-        const int top = scale(cut.top, piece.Height(), size.cy, piece.top);
-        const int bottom = scale(cut.bottom, piece.Height(), size.cy, piece.top);
-        dx += left, dy += top;
-        scaled = Size{right - left, bottom - top};
-        if (scaled.cx <= 0 || scaled.cy <= 0) return;
-    }
+    Size scaled;
+    if (!StretchedCut(piece, cut, size, dx, dy, scaled)) return;
     Kernel(*srcInfo_, dx, dy, &scaled, cut);
 }
 

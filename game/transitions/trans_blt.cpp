@@ -116,22 +116,26 @@ void DrawPieceStretched(CSurface* dst, CSurface* src, int dx, int dy, const Size
                         int mode, int alpha, const Rect* clip) {
     Rect cut;
     if (!CutToSource(src, piece, &cut)) return;
-    Size scaled = size;
-    if (!(cut == piece)) {
-        // Only what lies on the source is drawn, at the size it would have had
-        // within the whole stretched piece.
-        const auto scale = [](int at, int length, int stretched, int from) {
-            return static_cast<int>(static_cast<long long>(at - from) * stretched / length);
-        };
-        const int left = scale(cut.left, piece.Width(), size.cx, piece.left);
-        const int right = scale(cut.right, piece.Width(), size.cx, piece.left);
-        const int top = scale(cut.top, piece.Height(), size.cy, piece.top);
-        const int bottom = scale(cut.bottom, piece.Height(), size.cy, piece.top);
-        dx += left, dy += top;
-        scaled = Size{right - left, bottom - top};
-        if (scaled.cx <= 0 || scaled.cy <= 0) return;
-    }
+    Size scaled;
+    if (!StretchedCut(piece, cut, size, dx, dy, scaled)) return;
     DrawCutPiece(dst, src, dx, dy, &scaled, cut, mode, alpha, clip);
+}
+
+bool StretchedCut(const Rect& piece, const Rect& cut, const Size& size, int& dx, int& dy, Size& scaled) {
+    scaled = size;
+    if (cut == piece) return true;
+    // Only what lies on the source is drawn, at the size it would have had
+    // within the whole stretched piece.
+    const auto scale = [](int at, int length, int stretched, int from) {
+        return static_cast<int>(static_cast<long long>(at - from) * stretched / length);
+    };
+    const int left = scale(cut.left, piece.Width(), size.cx, piece.left);
+    const int right = scale(cut.right, piece.Width(), size.cx, piece.left);
+    const int top = scale(cut.top, piece.Height(), size.cy, piece.top);
+    const int bottom = scale(cut.bottom, piece.Height(), size.cy, piece.top);
+    dx += left, dy += top;
+    scaled = Size{right - left, bottom - top};
+    return scaled.cx > 0 && scaled.cy > 0;
 }
 
 bool WholeOrNothing(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,

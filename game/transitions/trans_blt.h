@@ -81,6 +81,11 @@ void DrawPiece(CSurface* dst, CSurface* src, int x, int y, const Rect& piece, in
 void DrawPieceAt(CSurface* dst, CSurface* src, int dx, int dy, const Rect& piece, int mode, int alpha,
                  const Rect* clip);
 
+// The part of a stretched piece that the cut (the piece within the source)
+// keeps: where it lands and at what size, as it would within the whole
+// stretched piece. False when nothing of it is left to draw.
+bool StretchedCut(const Rect& piece, const Rect& cut, const Size& size, int& dx, int& dy, Size& scaled);
+
 // The piece stretched to size at (dx, dy).
 void DrawPieceStretched(CSurface* dst, CSurface* src, int dx, int dy, const Size& size, const Rect& piece,
                         int mode, int alpha, const Rect* clip);
