@@ -84,6 +84,9 @@ PieceDrawer::PieceDrawer(CSurface* dst, CSurface* src, int x, int y, int mode, i
     if (op == BltOp_KeyCopy) arg_.key = PackBltKey(s->colorKey, s->type, d->type, op);
     if (op == BltOp_LevelBlend) arg_.level = static_cast<std::uint8_t>(static_cast<std::uint32_t>(alpha_) & 0xFF);
     kernel_ = kernel;
+    blocks_ = FindBltBlocksKernel(op, d->type, s->type);
+    dstBytes_ = d->GetBytesPerPixel();
+    srcBytes_ = s->GetBytesPerPixel();
     visible_ = Rect{0, 0, d->width, d->height};
     if (clip_) IntersectRect(&visible_, visible_, *clip_);
     dstInfo_ = d;
@@ -176,9 +179,7 @@ void PieceDrawer::Flush() {
     std::vector<Open>& open = open_;
     std::vector<Open>& next = next_;
     open.clear();
-    const auto close = [&](const Open& o, int bottom) {
-        Kernel(*srcInfo_, x_ + o.start, y_ + o.top, nullptr, Rect{o.start, o.top, o.stop, bottom});
-    };
+    const auto close = [&](const Open& o, int bottom) { Draw(x_ + o.start, y_ + o.top, Rect{o.start, o.top, o.stop, bottom}); };
     for (int row = rowMin_; row < rowMax_; ++row) {
         std::uint64_t* words = coverage_ + static_cast<std::size_t>(row) * words_;
         // A row like the one above continues every open run as it is.
@@ -209,6 +210,7 @@ void PieceDrawer::Flush() {
     // Rows are cleared once the next differs from them; the last one here.
     std::memset(coverage_ + static_cast<std::size_t>(rowMax_ - 1) * words_, 0, rowBytes);
     for (const Open& o : open) close(o, rowMax_);
+    DrawBatch();
     open.clear();
     rowMin_ = rowMax_ = 0;
 }

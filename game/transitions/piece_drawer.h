@@ -14,6 +14,8 @@
 // registry has no kernel for) get every piece through their own Blt, one
 // call per piece, exactly as before.
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -86,7 +88,7 @@ public:
                     held_.right = piece.right;
                     return;
                 }
-                DrawHeld();
+                Release();
             }
             pending_ = true;
             heldX_ = dx, heldY_ = dy, held_ = piece;
@@ -111,16 +113,42 @@ private:
     void InPlaceAny(const Rect& piece);
     void Allocate();
     void AtAny(int dx, int dy, const Rect& piece);
-    // Draws the held displaced piece, if any.
+    // Draws the held displaced piece, if any, and the batch before it.
     void DrawHeld() {
-        if (!pending_) return;
+        if (pending_) Release();
+        DrawBatch();
+    }
+    void Release() {
         pending_ = false;
-        const Point at{heldX_, heldY_};
+        Draw(heldX_, heldY_, held_);
+    }
+    // A piece of the source (inside it) drawn at (dx, dy): wholly in view it
+    // joins the batch of pieces drawn without clipping, else it is drawn
+    // clipped (after the batch, to keep the order).
+    void Draw(int dx, int dy, const Rect& piece) {
+        const int w = piece.right - piece.left, h = piece.bottom - piece.top;
+        if (blocks_ && dx >= visible_.left && dy >= visible_.top && dx + w <= visible_.right &&
+            dy + h <= visible_.bottom) {
+            batch_[batched_++] =
+                BltBlock{dstInfo_->bits + static_cast<std::ptrdiff_t>(dy) * dstInfo_->pitch + dx * dstBytes_,
+                         srcInfo_->bits + static_cast<std::ptrdiff_t>(piece.top) * srcInfo_->pitch +
+                             piece.left * srcBytes_,
+                         w, h};
+            if (batched_ == batch_.size()) DrawBatch();
+            return;
+        }
+        DrawBatch();
+        const Point at{dx, dy};
         BltParam param;
         param.dstPoint = &at;
-        param.srcRect = &held_;
+        param.srcRect = &piece;
         param.dstClip = clip_;
         kernel_(*srcInfo_, *dstInfo_, param, arg_);
+    }
+    void DrawBatch() {
+        if (batched_ == 0) return;
+        blocks_(batch_.data(), batched_, dstInfo_->pitch, srcInfo_->pitch, arg_);
+        batched_ = 0;
     }
     bool Cut(const Rect& piece, Rect* cut) const;
     void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
@@ -151,6 +179,12 @@ private:
     bool pending_ = false;
     int heldX_ = 0, heldY_ = 0;
     Rect held_;
+    // Displaced pieces wholly in view, drawn together by the pair's block
+    // drawer (when it has one) before anything else is drawn.
+    BltBlocksKernel blocks_ = nullptr;
+    int dstBytes_ = 0, srcBytes_ = 0;
+    std::array<BltBlock, 256> batch_;
+    std::size_t batched_ = 0;
 
     // The gathered pieces: one bit per source pixel, rows of words_ words
     // (made on the first piece in place); rows [rowMin_, rowMax_) may hold

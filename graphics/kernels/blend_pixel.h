@@ -140,6 +140,25 @@ struct AlphaBlendPixel {
             (*this)(d + 4 * i, s + 4 * i);
     }
 
+    // Two rows of two pixels as one register of four: the row's arithmetic
+    // (weights 0 and 255 come out as the destination and the source too).
+    void Block2x2(std::uint8_t* __restrict d, std::ptrdiff_t dPitch, const std::uint8_t* __restrict s,
+                  std::ptrdiff_t sPitch) const
+        requires(IsXrgb32(D) && IsArgb32(S) && SourceByte(D, S, 0) == 0)
+    {
+        const auto pair = [](const std::uint8_t* p, std::ptrdiff_t pitch) {
+            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)));
+        };
+        const __m128i zero = _mm_setzero_si128(), sb = pair(s, sPitch), db = pair(d, dPitch);
+        const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
+        const __m128i lo = rows::Toward(_mm_unpacklo_epi8(db, zero), sl, rows::SpreadAlpha(sl));
+        const __m128i hi = rows::Toward(_mm_unpackhi_epi8(db, zero), sh, rows::SpreadAlpha(sh));
+        const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + dPitch), _mm_unpackhi_epi64(out, out));
+    }
+
     bool wide = rows::Wide();
 #endif
 };

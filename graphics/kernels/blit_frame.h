@@ -16,7 +16,12 @@
 //   optional: static constexpr bool kVerbatim = true;
 //             it also moves the source bytes unchanged into the same format
 //             (stretched rows then go by shuffles, StretchShuffles)
-// AddBltKernel<Op>(registry, op) instantiates the frame for it and registers it.
+//   optional: void Block2x2(uint8_t* d, ptrdiff_t dPitch, const uint8_t* s,
+//                           ptrdiff_t sPitch) const;
+//             a block of two rows of two pixels at once (the scattered
+//             blocks of transitions are mostly such)
+// AddBltKernel<Op>(registry, op) instantiates the frame and the block drawer
+// for it and registers them.
 
 #include <cstddef>
 #include <cstdint>
@@ -119,9 +124,40 @@ std::uint32_t FrameKernel(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltP
     return RunBlt(src, dst, blt, Op(arg));
 }
 
+// Blocks inside both surfaces, as RunBlt would draw each unstretched and
+// unclipped. Rows shorter than a vector go pixel by pixel: a whole-row
+// routine costs more to enter than such a row takes.
+template <class Op>
+void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstPitch, std::ptrdiff_t srcPitch,
+                  const BltOpParam& arg) {
+    constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
+    constexpr std::ptrdiff_t kS = pixel::Format<Op::kSrc>::kBytes;
+    constexpr std::int32_t kShortRow = 4;
+    const Op op(arg);
+    for (const BltBlock* b = blocks; b != blocks + count; ++b) {
+        std::uint8_t* d = b->dst;
+        const std::uint8_t* s = b->src;
+        if constexpr (requires { op.Block2x2(d, dstPitch, s, srcPitch); }) {
+            if (b->width == 2 && b->height == 2) {
+                op.Block2x2(d, dstPitch, s, srcPitch);
+                continue;
+            }
+        }
+        for (std::int32_t r = 0; r < b->height; ++r, d += dstPitch, s += srcPitch) {
+            if constexpr (requires { op.Row(d, s, b->width); }) {
+                if (b->width >= kShortRow) {
+                    op.Row(d, s, b->width);
+                    continue;
+                }
+            }
+            PixelRow<Op, kD, kS>(d, s, b->width, op);
+        }
+    }
+}
+
 template <class Op>
 void AddBltKernel(BltKernelRegistry& registry, std::uint32_t op) {
-    registry.Add(op, Op::kDst, Op::kSrc, &FrameKernel<Op>);
+    registry.Add(op, Op::kDst, Op::kSrc, &FrameKernel<Op>, &BlocksKernel<Op>);
 }
 
 }  // namespace blit

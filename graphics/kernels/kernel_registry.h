@@ -8,6 +8,7 @@
 // function below and call it from BuildRegistry() in kernel_registry.cpp; the
 // dispatcher, the pair-set tests and the reference-model tests then see it.
 
+#include <cstddef>
 #include <cstdint>
 
 #include "graphics/surface_info.h"
@@ -27,16 +28,32 @@ struct BltOpParam {
 using BltKernel = std::uint32_t (*)(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt,
                                     const BltOpParam& op);
 
+// One unstretched block already inside both surfaces (and any clip): its
+// first destination and source pixels and its size in pixels.
+struct BltBlock {
+    std::uint8_t* dst;
+    const std::uint8_t* src;
+    std::int32_t width, height;
+};
+// Draws count such blocks in order, as the pair's kernel would one blit each
+// but without clipping and with the operation set up once: for callers that
+// draw thousands of tiny pieces (the scattered blocks of transitions).
+using BltBlocksKernel = void (*)(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstPitch,
+                                 std::ptrdiff_t srcPitch, const BltOpParam& op);
+
 class BltKernelRegistry {
 public:
-    void Add(std::uint32_t op, SurfaceType dst, SurfaceType src, BltKernel kernel);
+    void Add(std::uint32_t op, SurfaceType dst, SurfaceType src, BltKernel kernel, BltBlocksKernel blocks = nullptr);
     // Null when the pair has no kernel for op (or a code is out of range).
     BltKernel Find(std::uint32_t op, SurfaceType dst, SurfaceType src) const;
+    // The pair's block drawer; null as Find, or when the kernel has none.
+    BltBlocksKernel FindBlocks(std::uint32_t op, SurfaceType dst, SurfaceType src) const;
 
     static constexpr std::uint32_t kOps = 18;
 
 private:
     BltKernel table_[kOps][kSurfaceTypeCount][kSurfaceTypeCount] = {};
+    BltBlocksKernel blocks_[kOps][kSurfaceTypeCount][kSurfaceTypeCount] = {};
 };
 
 // The process-wide registry, built on first use.
@@ -44,6 +61,9 @@ const BltKernelRegistry& BltKernels();
 
 inline BltKernel FindBltKernel(std::uint32_t op, SurfaceType dst, SurfaceType src) {
     return BltKernels().Find(op, dst, src);
+}
+inline BltBlocksKernel FindBltBlocksKernel(std::uint32_t op, SurfaceType dst, SurfaceType src) {
+    return BltKernels().FindBlocks(op, dst, src);
 }
 
 // Kernel families.
