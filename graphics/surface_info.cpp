@@ -10,8 +10,11 @@ CSurfaceInfo::CSurfaceInfo() { lock.Add(new CNullSurfaceLock); }
 int CSurfaceInfo::Lock() {
     if (!hasMemory) return -1;
     if (locked) throw CRuntimeException("２重Lock(CSurfaceInfo::Lock)");
-    locked = true;
-    return lock->Lock();
+    // A strategy that cannot lock leaves the surface as it was, so callers
+    // that give up on a failed lock can lock it again later.
+    const int result = lock->Lock();
+    locked = result == 0;
+    return result;
 }
 
 int CSurfaceInfo::Unlock() {

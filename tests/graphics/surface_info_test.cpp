@@ -143,6 +143,28 @@ TEST(GeneralBlt, LockFailuresGiveOneAndLeaveNothingLocked) {
     EXPECT_FALSE(src.info.locked);
 }
 
+// A lock strategy that fails once (a lost display surface, say).
+class FailingOnceLock : public ISurfaceLock {
+public:
+    int Lock() override { return failed_ ? 0 : (failed_ = true, -5); }
+    int Unlock() override { return 0; }
+
+private:
+    bool failed_ = false;
+};
+
+TEST(GeneralBlt, AFailedLockStrategyLeavesTheSurfaceUnlockedForTheNextBlit) {
+    TestImage dst(Rgb565, 2, 2), src(Rgb565, 2, 2);
+    dst.info.lock = smart_ptr<ISurfaceLock>(new FailingOnceLock, true);
+    std::fill(src.memory.begin(), src.memory.end(), 0x5A);
+    BltParam p;
+    EXPECT_EQ(dst.info.GeneralBlt(0, &src.info, &p, nullptr), 1u);
+    EXPECT_FALSE(dst.info.locked);
+    EXPECT_EQ(dst.info.GeneralBlt(0, &src.info, &p, nullptr), 0u);
+    EXPECT_EQ(std::vector<std::uint8_t>(dst.info.bits, dst.info.bits + 8), std::vector<std::uint8_t>(8, 0x5A));
+    EXPECT_FALSE(dst.info.locked);
+}
+
 TEST(GeneralBlt, SelfBlitThrowsTheDoubleLockAndUnlocksTheDestination) {
     TestImage img(Rgb565, 2, 2);
     BltParam p;
