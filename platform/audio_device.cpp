@@ -13,7 +13,9 @@ std::shared_ptr<AudioDevice> AudioDevice::Open() {
     return ActiveBackend() == Backend::Headless ? OpenHeadlessAudioDevice() : OpenSdlAudioDevice();
 }
 
-bool AudioDevice::Probe() { return Open() != nullptr; }
+bool AudioDevice::Probe() {
+    return ActiveBackend() == Backend::Headless ? OpenHeadlessAudioDevice() != nullptr : ProbeSdlAudioDevice();
+}
 
 bool AudioDevice::SetOutputFormat(const WaveFormat& format) {
     if (!IsMixablePcm(format)) return false;

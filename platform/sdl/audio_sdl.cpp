@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <mutex>
 
 #include "platform/audio_device.h"
 
@@ -65,12 +66,36 @@ private:
     std::uint16_t channels_ = 2;
 };
 
-}  // namespace
-
-std::shared_ptr<AudioDevice> OpenSdlAudioDevice() {
+std::shared_ptr<SdlAudioDevice> StartDevice() {
     auto device = std::make_shared<SdlAudioDevice>();
     if (!device->Start(44100, 2)) return nullptr;
     return device;
+}
+
+// The device a probe opened, kept for the next open to take over: closing a
+// device waits for its thread to finish a buffer (with some drivers a whole
+// buffer's time), and the game opens the real one right after asking.
+std::mutex probedMutex;
+std::shared_ptr<SdlAudioDevice>& ProbedDevice() {
+    static std::shared_ptr<SdlAudioDevice> device;
+    return device;
+}
+
+}  // namespace
+
+std::shared_ptr<AudioDevice> OpenSdlAudioDevice() {
+    {
+        std::lock_guard<std::mutex> lock(probedMutex);
+        if (auto probed = std::move(ProbedDevice())) return probed;
+    }
+    return StartDevice();
+}
+
+bool ProbeSdlAudioDevice() {
+    std::lock_guard<std::mutex> lock(probedMutex);
+    if (ProbedDevice()) return true;
+    ProbedDevice() = StartDevice();
+    return ProbedDevice() != nullptr;
 }
 
 }  // namespace platform
