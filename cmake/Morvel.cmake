@@ -86,3 +86,15 @@ function(morvel_test name dir)
     "${CMAKE_COMMAND};-E;env;MORVEL_PLATFORM=headless;TEST_TMPDIR=${scratch}/;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# morvel_library_soname(VAR NAME DIRS): the file name (soname) the host's
+# library NAME is loaded by at run time, for code that opens it itself.
+function(morvel_library_soname var name dirs)
+  find_library(morvel_lib_${name} NAMES ${name} HINTS ${dirs} REQUIRED)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${morvel_lib_${name}} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
+  string(REGEX MATCH "SONAME +([^ \n]+)" found "${dump}")
+  if(failed OR NOT found)
+    message(FATAL_ERROR "morvel: no soname found in ${morvel_lib_${name}}")
+  endif()
+  set(${var} ${CMAKE_MATCH_1} PARENT_SCOPE)
+endfunction()

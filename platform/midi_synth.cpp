@@ -1,11 +1,10 @@
 #include "platform/midi_synth.h"
 
-#include <fluidsynth.h>
-
 #include <cstdlib>
 #include <mutex>
 #include <vector>
 
+#include "platform/fluidsynth_library.h"
 
 namespace platform {
 namespace {
@@ -21,30 +20,32 @@ bool HostFileExists(const std::string& path) {
     return true;
 }
 
-void Quiet() {
+void Quiet(const fluid::Library& fl) {
     static std::once_flag once;
-    std::call_once(once, [] {
-        for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fluid_set_log_function(level, nullptr, nullptr);
+    std::call_once(once, [&fl] {
+        for (int level : {FLUID_WARN, FLUID_INFO, FLUID_DBG}) fl.fluid_set_log_function(level, nullptr, nullptr);
     });
 }
 
 class FluidSynth final : public MidiSynth {
 public:
+    explicit FluidSynth(const fluid::Library& library) : fl_(library) {}
+
     ~FluidSynth() override {
-        if (synth_) delete_fluid_synth(synth_);
-        if (settings_) delete_fluid_settings(settings_);
+        if (synth_) fl_.delete_fluid_synth(synth_);
+        if (settings_) fl_.delete_fluid_settings(settings_);
     }
 
     bool Create(std::uint32_t rate, const std::string& font, std::string& error) {
-        Quiet();
-        settings_ = new_fluid_settings();
+        Quiet(fl_);
+        settings_ = fl_.new_fluid_settings();
         if (!settings_) return Fail(error, "no synthesiser settings");
-        fluid_settings_setnum(settings_, "synth.sample-rate", rate);
-        fluid_settings_setint(settings_, "synth.polyphony", 64);
-        fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
-        synth_ = new_fluid_synth(settings_);
+        fl_.fluid_settings_setnum(settings_, "synth.sample-rate", rate);
+        fl_.fluid_settings_setint(settings_, "synth.polyphony", 64);
+        fl_.fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
+        synth_ = fl_.new_fluid_synth(settings_);
         if (!synth_) return Fail(error, "no synthesiser");
-        if (fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return Fail(error, "sound font not loaded");
+        if (fl_.fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return Fail(error, "sound font not loaded");
         rate_ = rate;
         return true;
     }
@@ -52,30 +53,27 @@ public:
     void Send(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
         const int channel = status & 0x0F;
         switch (status & 0xF0) {
-            case 0x80: fluid_synth_noteoff(synth_, channel, data1); break;
-            case 0x90: fluid_synth_noteon(synth_, channel, data1, data2); break;
-            case 0xA0: fluid_synth_key_pressure(synth_, channel, data1, data2); break;
-            case 0xB0: fluid_synth_cc(synth_, channel, data1, data2); break;
-            case 0xC0: fluid_synth_program_change(synth_, channel, data1); break;
-            case 0xD0: fluid_synth_channel_pressure(synth_, channel, data1); break;
-            case 0xE0: fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7); break;
+            case 0x80: fl_.fluid_synth_noteoff(synth_, channel, data1); break;
+            case 0x90: fl_.fluid_synth_noteon(synth_, channel, data1, data2); break;
+            case 0xA0: fl_.fluid_synth_key_pressure(synth_, channel, data1, data2); break;
+            case 0xB0: fl_.fluid_synth_cc(synth_, channel, data1, data2); break;
+            case 0xC0: fl_.fluid_synth_program_change(synth_, channel, data1); break;
+            case 0xD0: fl_.fluid_synth_channel_pressure(synth_, channel, data1); break;
+            case 0xE0: fl_.fluid_synth_pitch_bend(synth_, channel, data1 | data2 << 7); break;
             default: break;
         }
     }
 
     void AllSoundsOff() override {
-        fluid_synth_all_sounds_off(synth_, -1);
-        for (int channel = 0; channel < 16; ++channel) fluid_synth_cc(synth_, channel, 121, 0);
+        fl_.fluid_synth_all_sounds_off(synth_, -1);
+        for (int channel = 0; channel < 16; ++channel) fl_.fluid_synth_cc(synth_, channel, 121, 0);
     }
 
     std::uint32_t Rate() const override { return rate_; }
 
     void SetRate(std::uint32_t rate) override {
         if (rate == rate_ || rate == 0) return;
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
-        fluid_synth_set_sample_rate(synth_, static_cast<float>(rate));
-#pragma GCC diagnostic pop
+        fl_.fluid_synth_set_sample_rate(synth_, static_cast<float>(rate));
         rate_ = rate;
     }
 
@@ -86,7 +84,7 @@ public:
         }
         std::fill(left_.begin(), left_.begin() + frames, 0.0f);
         std::fill(right_.begin(), right_.begin() + frames, 0.0f);
-        fluid_synth_write_float(synth_, static_cast<int>(frames), left_.data(), 0, 1, right_.data(), 0, 1);
+        fl_.fluid_synth_write_float(synth_, static_cast<int>(frames), left_.data(), 0, 1, right_.data(), 0, 1);
         const float scale = 32768.0f * gain;
         for (std::uint32_t i = 0; i < frames; ++i) {
             if (channels == 2) {
@@ -98,7 +96,7 @@ public:
         }
     }
 
-    int ActiveVoices() override { return fluid_synth_get_active_voice_count(synth_); }
+    int ActiveVoices() override { return fl_.fluid_synth_get_active_voice_count(synth_); }
 
 private:
     bool Fail(std::string& error, const char* why) {
@@ -106,6 +104,7 @@ private:
         return false;
     }
 
+    const fluid::Library& fl_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
     std::uint32_t rate_ = 0;
@@ -144,7 +143,9 @@ std::unique_ptr<MidiSynth> MidiSynth::Create(std::uint32_t rate, std::string& er
         error = "no General MIDI sound font";
         return nullptr;
     }
-    auto synth = std::make_unique<FluidSynth>();
+    const fluid::Library* library = fluid::Load(error);
+    if (!library) return nullptr;
+    auto synth = std::make_unique<FluidSynth>(*library);
     if (!synth->Create(rate, font, error)) return nullptr;
     return synth;
 }

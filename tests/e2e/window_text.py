@@ -4,7 +4,8 @@ straight to the main scene (MORVEL_SCENE=27; scripted input drives only the
 headless backend), whose first page of the demo story must be drawn in the
 window: the scene's picture above, and in the message window below it white
 text on black. While it runs, the game must not have loaded a GL driver: its
-frames go through SDL's software renderer.
+frames go through SDL's software renderer; nor the MIDI synthesiser's
+library, which is opened with the first MIDI music (the demo plays none).
     tests/e2e/window_text.py [BUILD_DIR]     (default: build)
 Leaves what it saw as BUILD_DIR/e2e/window_text/screenshot.png.
 Status 77 (skipped) where Xvfb is not installed."""
@@ -34,6 +35,8 @@ MIN_TEXT_PIXELS = 400
 
 # Shared objects of a GL driver: none of them may be mapped by the game.
 GL_LIBRARIES = ('libGL.so', 'libGLX', 'libEGL', 'swrast_dri', 'libLLVM', '_dri.so')
+# The MIDI synthesiser's library, with the dozen it brings.
+MIDI_LIBRARIES = ('libfluidsynth',)
 
 
 def count(frame, box, colour):
@@ -58,9 +61,9 @@ def page_problem(frame):
     return None
 
 
-def gl_mapped(pid):
+def mapped(pid, libraries):
     with open(f'/proc/{pid}/maps') as maps:
-        found = {line.split()[-1] for line in maps if any(name in line for name in GL_LIBRARIES)}
+        found = {line.split()[-1] for line in maps if any(name in line for name in libraries)}
     return sorted(found)
 
 
@@ -86,16 +89,19 @@ def main():
             raise
         frame.save_png(os.path.join(game.folder, 'screenshot.png'))
 
-        mapped = gl_mapped(process.pid)
-        if mapped:
-            raise CheckFailed(f'the windowed game loaded a GL driver: {", ".join(mapped)}')
+        gl = mapped(process.pid, GL_LIBRARIES)
+        if gl:
+            raise CheckFailed(f'the windowed game loaded a GL driver: {", ".join(gl)}')
+        midi = mapped(process.pid, MIDI_LIBRARIES)
+        if midi:
+            raise CheckFailed(f'the game loaded the MIDI synthesiser without playing MIDI: {", ".join(midi)}')
 
         # A termination request is a close request: the game ends cleanly.
         process.terminate()
         status = finish(process, 60)
         if status != 0:
             raise CheckFailed(f'the game ended with status {status}; it said: {log_of(folder)}')
-    print('window text: the main scene showed a page of text in the window, without a GL driver')
+    print('window text: the main scene showed a page of text in the window, without a GL driver or the MIDI synthesiser')
 
 
 if __name__ == '__main__':
