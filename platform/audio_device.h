@@ -16,9 +16,9 @@ public:
     // Opens the output of the active backend at 44100 Hz, 16-bit stereo;
     // null when there is no output.
     static std::shared_ptr<AudioDevice> Open();
-    // Whether an output can be opened now. The sdl backend opens one and
-    // keeps it for the next Open to take over; the headless one opens one
-    // and closes it.
+    // Whether there is an output. The sdl backend answers yes while one is
+    // open, else opens one and keeps it for the next Open to take over; the
+    // headless one opens one and closes it.
     static bool Probe();
 
     virtual ~AudioDevice() = default;

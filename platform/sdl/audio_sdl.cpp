@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -11,6 +12,9 @@
 
 namespace platform {
 namespace {
+
+// Devices open now.
+std::atomic<int> openDevices{0};
 
 class SdlAudioDevice final : public AudioDevice {
 public:
@@ -34,6 +38,7 @@ public:
         // No changes allowed: SDL converts to whatever the hardware takes.
         id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (id_ == 0) return false;
+        ++openDevices;
         channels_ = channels;
         SDL_PauseAudioDevice(id_, 0);
         return true;
@@ -47,11 +52,16 @@ private:
     }
 
     void Close() {
-        if (id_ != 0) SDL_CloseAudioDevice(id_);  // waits for a running callback
+        if (id_ == 0) return;
+        SDL_CloseAudioDevice(id_);  // waits for a running callback
         id_ = 0;
+        --openDevices;
     }
 
     bool Reconfigure(std::uint32_t rate, std::uint16_t channels) override {
+        // The game sets the format the device opened with as it starts: a
+        // reopen would only wait for the device's thread to end a buffer.
+        if (id_ != 0 && rate == mixer_->OutputRate() && channels == mixer_->OutputChannels()) return true;
         const std::uint32_t oldRate = mixer_->OutputRate();
         const std::uint16_t oldChannels = mixer_->OutputChannels();
         Close();
@@ -74,7 +84,9 @@ std::shared_ptr<SdlAudioDevice> StartDevice() {
 
 // The device a probe opened, kept for the next open to take over: closing a
 // device waits for its thread to finish a buffer (with some drivers a whole
-// buffer's time), and the game opens the real one right after asking.
+// buffer's time), and the game opens the real one right after asking. While
+// a device is open, there is an output: a probe opens no second one (which
+// a driver without mixing of several clients would refuse).
 std::mutex probedMutex;
 std::shared_ptr<SdlAudioDevice>& ProbedDevice() {
     static std::shared_ptr<SdlAudioDevice> device;
@@ -93,7 +105,7 @@ std::shared_ptr<AudioDevice> OpenSdlAudioDevice() {
 
 bool ProbeSdlAudioDevice() {
     std::lock_guard<std::mutex> lock(probedMutex);
-    if (ProbedDevice()) return true;
+    if (openDevices > 0) return true;
     ProbedDevice() = StartDevice();
     return ProbedDevice() != nullptr;
 }

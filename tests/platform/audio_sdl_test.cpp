@@ -58,6 +58,8 @@ std::vector<char> FileBytes(const std::string& path) {
     return std::vector<char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 }
 
+bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+
 std::size_t ToneSamples(const std::vector<char>& bytes, std::int16_t value) {
     std::size_t count = 0;
     for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
@@ -68,52 +70,90 @@ std::size_t ToneSamples(const std::vector<char>& bytes, std::int16_t value) {
     return count;
 }
 
+void PlayTone(platform::AudioDevice& device, std::int16_t value) {
+    auto buffer = device.Mixer().CreateBuffer(platform::MakePcmFormat(44100, 16, 2), 4000);
+    void* p = nullptr;
+    void* q = nullptr;
+    std::uint32_t n = 0;
+    std::uint32_t m = 0;
+    ASSERT_EQ(buffer->Lock(0, 4000, &p, &n, &q, &m), platform::AudioResult::Ok);
+    for (int i = 0; i < 2000; ++i) static_cast<std::int16_t*>(p)[i] = value;
+    buffer->Unlock(p, n, q, m);
+    buffer->Play(true);
+    std::uint32_t play = 0;
+    for (int i = 0; i < 200 && play == 0; ++i) {
+        platform::SleepMs(10);
+        buffer->GetCurrentPosition(&play, nullptr);
+    }
+    EXPECT_GT(play, 0u);
+    platform::SleepMs(50);
+}
+
+// The disk driver names its file when a device opens: a file name changed
+// afterwards shows whether a device was opened again.
+class SdlDiskAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* name : {"first", "second", "third"}) {
+            files_.push_back(::testing::TempDir() + "morvel_sdl_" + name + ".raw");
+            std::remove(files_.back().c_str());
+        }
+        setenv("SDL_AUDIODRIVER", "disk", 1);
+        setenv("SDL_DISKAUDIODELAY", "1", 1);
+        platform::SelectBackend(platform::Backend::Sdl);
+    }
+    void TearDown() override {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+        for (const auto& file : files_) std::remove(file.c_str());
+    }
+    void NameFile(int index) { setenv("SDL_DISKAUDIOFILE", files_[index].c_str(), 1); }
+    std::vector<std::string> files_;
+};
+
 // A probe's device is the one the next open gets, not closed and opened
-// again: the disk driver names its file when a device opens, so a tone played
-// after the file name changed between the probe and the open still lands in
-// the probe's file.
-TEST(SdlAudio, TheProbedDeviceIsTheOneOpened) {
-    const std::string probed = ::testing::TempDir() + "morvel_sdl_probed.raw";
-    const std::string second = ::testing::TempDir() + "morvel_sdl_second.raw";
-    std::remove(probed.c_str());
-    std::remove(second.c_str());
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIODELAY", "1", 1);
-    platform::SelectBackend(platform::Backend::Sdl);
-    setenv("SDL_DISKAUDIOFILE", probed.c_str(), 1);
+// again; while a device is open a probe opens no second one.
+TEST_F(SdlDiskAudio, TheProbedDeviceIsTheOneOpened) {
+    NameFile(0);
     ASSERT_TRUE(platform::AudioDevice::Probe());
+    NameFile(1);
     EXPECT_TRUE(platform::AudioDevice::Probe()) << "a second probe finds the kept device";
-    setenv("SDL_DISKAUDIOFILE", second.c_str(), 1);
     {
         auto device = platform::AudioDevice::Open();
         ASSERT_TRUE(device);
-        auto buffer = device->Mixer().CreateBuffer(platform::MakePcmFormat(44100, 16, 2), 4000);
-        void* p = nullptr;
-        void* q = nullptr;
-        std::uint32_t n = 0;
-        std::uint32_t m = 0;
-        ASSERT_EQ(buffer->Lock(0, 4000, &p, &n, &q, &m), platform::AudioResult::Ok);
-        for (int i = 0; i < 2000; ++i) static_cast<std::int16_t*>(p)[i] = 1234;
-        buffer->Unlock(p, n, q, m);
-        buffer->Play(true);
-        std::uint32_t play = 0;
-        for (int i = 0; i < 200 && play == 0; ++i) {
-            platform::SleepMs(10);
-            buffer->GetCurrentPosition(&play, nullptr);
-        }
-        EXPECT_GT(play, 0u);
-        platform::SleepMs(50);
+        PlayTone(*device, 1234);
+        EXPECT_TRUE(platform::AudioDevice::Probe());
+        EXPECT_FALSE(Exists(files_[1])) << "a probe opened a device while one was open";
         // Taken over: the next open is a device of its own.
+        NameFile(2);
         auto other = platform::AudioDevice::Open();
         ASSERT_TRUE(other);
         EXPECT_NE(other.get(), device.get());
+        EXPECT_TRUE(Exists(files_[2]));
     }
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
-    EXPECT_GT(ToneSamples(FileBytes(probed), 1234), 1000u) << "the tone went to the probe's device";
-    EXPECT_EQ(ToneSamples(FileBytes(second), 1234), 0u);
-    std::remove(probed.c_str());
-    std::remove(second.c_str());
+    EXPECT_GT(ToneSamples(FileBytes(files_[0]), 1234), 1000u) << "the tone went to the probe's device";
+}
+
+// Setting the format the device already runs keeps it open (a reopen waits
+// for the device's thread); another rate or channel count reopens it.
+TEST_F(SdlDiskAudio, OnlyANewRateOrChannelCountReopensTheDevice) {
+    NameFile(0);
+    auto device = platform::OpenSdlAudioDevice();
+    ASSERT_TRUE(device);
+    NameFile(1);
+    ASSERT_TRUE(device->SetOutputFormat(platform::MakePcmFormat(44100, 16, 2)));
+    ASSERT_TRUE(device->SetOutputFormat(platform::MakePcmFormat(44100, 8, 2)));
+    EXPECT_EQ(device->OutputFormat().bitsPerSample, 8) << "the format is kept though the device stays";
+    EXPECT_FALSE(Exists(files_[1])) << "the same rate and channels reopened the device";
+    PlayTone(*device, 2345);
+    EXPECT_GT(ToneSamples(FileBytes(files_[0]), 2345), 1000u);
+
+    ASSERT_TRUE(device->SetOutputFormat(platform::MakePcmFormat(22050, 16, 2)));
+    EXPECT_TRUE(Exists(files_[1])) << "a new rate did not reopen the device";
+    EXPECT_EQ(device->Mixer().OutputRate(), 22050u);
+    NameFile(2);
+    ASSERT_TRUE(device->SetOutputFormat(platform::MakePcmFormat(22050, 16, 1)));
+    EXPECT_TRUE(Exists(files_[2])) << "a new channel count did not reopen the device";
 }
 
 }  // namespace
