@@ -7,6 +7,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/sdl/scancode_table.h"
+#include "platform/sdl/session_bus.h"
 #include "platform/text.h"
 
 namespace platform::sdl {
@@ -19,9 +20,14 @@ namespace {
 // itself before it takes the next one.
 std::atomic<bool> videoHeldByCheck{false};
 
+bool InitVideo() {
+    SkipSessionBusLaunch();
+    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+}
+
 bool StartVideo() {
     if (videoHeldByCheck.exchange(false)) return true;
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    return InitVideo();
 }
 
 MessageWParam ButtonBits(Uint32 state) {
@@ -250,7 +256,7 @@ std::unique_ptr<Window> CreateSdlWindow() { return std::make_unique<SdlWindow>()
 
 bool CanOpenWindows(std::string* reason) {
     if (videoHeldByCheck) return true;
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    if (!InitVideo()) {
         if (reason) *reason = SDL_GetError();
         return false;
     }
