@@ -94,21 +94,26 @@ void PlayTone(platform::AudioDevice& device, std::int16_t value) {
 class SdlDiskAudio : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Tests of the suite may run at once: each has files of its own.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
         for (const char* name : {"first", "second", "third"}) {
-            files_.push_back(::testing::TempDir() + "morvel_sdl_" + name + ".raw");
+            files_.push_back(::testing::TempDir() + "morvel_sdl_" + test + "_" + name + ".raw");
             std::remove(files_.back().c_str());
         }
         setenv("SDL_AUDIODRIVER", "disk", 1);
         setenv("SDL_DISKAUDIODELAY", "1", 1);
+        saved_ = platform::ActiveBackend();
         platform::SelectBackend(platform::Backend::Sdl);
     }
     void TearDown() override {
+        platform::SelectBackend(saved_);
         unsetenv("SDL_AUDIODRIVER");
         unsetenv("SDL_DISKAUDIOFILE");
         for (const auto& file : files_) std::remove(file.c_str());
     }
     void NameFile(int index) { setenv("SDL_DISKAUDIOFILE", files_[index].c_str(), 1); }
     std::vector<std::string> files_;
+    platform::Backend saved_ = platform::Backend::Headless;
 };
 
 // A probe's device is the one the next open gets, not closed and opened
