@@ -286,6 +286,9 @@ def read_bmp(path):
     return pixel
 
 
+KEY_GREEN = 0x00FF00
+
+
 def close(colour, expected, tolerance=24):
     return all(abs((colour >> s & 255) - (expected >> s & 255)) <= tolerance for s in (0, 8, 16))
 
@@ -296,9 +299,10 @@ PIXELS = {
     'logo': [((20, 20), 0x202040), ((600, 450), 0x202040)],
     'warning': [((320, 200), 0x302200), ((81, 121), 0x302200), ((20, 20), 0x000000)],
     'title': [((320, 40), 0x302050), ((140, 50), 0x302050)],
-    'game start': [((10, 100), 0x701820), ((600, 94), 0x304870)],
+    # The hall's curtain and its unlit screen, under the start menu's buttons.
+    'game start': [((10, 100), 0x701820), ((200, 100), 0x303038), ((600, 94), 0x304870)],
     'cinema': [((10, 100), 0x701820), ((320, 150), 0x836343)],
-    'film enter': [((200, 100), 0x0D370D), ((320, 150), 0xC9F3BB)],
+    'film enter': [((200, 100), 0x161617), ((320, 150), 0xD0D0C4)],
     'first page': [((320, 100), 0x775737), ((10, 10), 0x304050)],
     'menu': [((200, 120), 0x202838), ((320, 200), 0x202838)],
     'save screen': [((80, 150), 0x304870), ((20, 60), 0xF0F0F0)],
@@ -442,6 +446,15 @@ def check_frames(script, events, dump):
         for (x, y), colour in PIXELS.get(name, []):
             if not close(pixel(x, y), colour):
                 fail(f'{name}: the pixel at ({x}, {y}) of frame {frame} is {pixel(x, y):06X}, not {colour:06X}')
+
+    # The screens that copy the cinema hall whole show its screen unlit, and
+    # the cinema's reading shows the story through it: the list's key green
+    # shows on none of them.
+    for name in ('game start', 'cinema', 'film enter', 'film escape', 'film end'):
+        pixel = pictures[name]
+        green = [(x, y) for y in range(0, 480, 4) for x in range(0, 640, 4) if close(pixel(x, y), KEY_GREEN, 40)]
+        if green:
+            fail(f'{name}: {len(green)} key-green pixels show, the first at {green[0]}')
 
     def text_area(name):
         # The message text between the reading row's two columns, left of

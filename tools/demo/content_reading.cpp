@@ -1,7 +1,7 @@
 // What the story screens read besides the story itself: the six window
 // buttons of the reading row (speed, auto, skip, back, window, choice) in
 // their four looks and the speed button's pictures, their highlights, the
-// cinema's frame, the film picture and the film strip's frames.
+// cinema hall, the film picture and the film strip's frames.
 
 #include <cstdint>
 #include <string>
@@ -16,6 +16,12 @@ using demo::Canvas;
 
 // The system lists are keyed with pure green.
 constexpr std::uint32_t kKey = 0x00FF00;
+
+// The cinema hall's screen, (left, top) to (right, bottom).
+struct Area {
+    int left, top, right, bottom;
+};
+constexpr Area kCinemaScreen{48, 40, 592, 330};
 
 struct Button {
     int picture;
@@ -61,15 +67,25 @@ MORVEL_DEMO_CONTENT(reading) {
         content.List("cfg/systembg_list.txt").Set(239 + i, ListName(name), area);
     }
 
-    // The cinema: a curtain frame round a clear (keyed) screen.
-    Canvas frame(640, 480, kKey);
-    frame.Fill(0, 0, 640, 40, 0x601018);
-    frame.Fill(0, 330, 640, 150, 0x601018);
-    frame.Fill(0, 0, 48, 480, 0x701820);
-    frame.Fill(592, 0, 48, 480, 0x701820);
-    frame.TextCentered(0, 8, 640, 24, "CINEMA", 0xE0C080, 2);
-    content.Add(Road::Packed, "interface/reading/cinema_frame.bmp", frame.Bmp());
-    content.List("cfg/systembg_list.txt").Set(46, "interface\\reading\\cinema_frame.bmp", area);
+    // The cinema hall, system picture 46. The start menu and the film scenes
+    // copy it whole, so its screen is an unlit grey there; the cinema's
+    // reading draws it with its alpha, so the story shows through the clear
+    // screen. Rows of seats lie along the foot.
+    Canvas hall(640, 480);
+    hall.Fill(0, 0, 640, 40, 0x601018);
+    hall.Fill(0, 330, 640, 150, 0x601018);
+    hall.Fill(0, 0, 48, 480, 0x701820);
+    hall.Fill(592, 0, 48, 480, 0x701820);
+    hall.Gradient(kCinemaScreen.left, kCinemaScreen.top, kCinemaScreen.right - kCinemaScreen.left,
+                  kCinemaScreen.bottom - kCinemaScreen.top, 0x34343C, 0x202026);
+    for (int row = 0; row < 3; ++row)
+        for (int x = 56 + (row % 2) * 16; x + 24 <= 584; x += 32) hall.Fill(x, 350 + row * 40, 24, 22, 0x401010);
+    hall.TextCentered(0, 8, 640, 24, "CINEMA", 0xE0C080, 2);
+    content.Add(Road::Packed, "interface/reading/cinema_hall.voz", hall.Voz([](int x, int y) {
+        return x >= kCinemaScreen.left && x < kCinemaScreen.right && y >= kCinemaScreen.top &&
+               y < kCinemaScreen.bottom;
+    }));
+    content.List("cfg/systembg_list.txt").Set(46, "interface\\reading\\cinema_hall.voz", area);
 
     // The projector's screen the film enter zooms into.
     Canvas film(640, 480, 0x101010);

@@ -126,6 +126,23 @@ Bytes Canvas::Bmp() const {
     return MakeBmp(width_, height_, [this](int x, int y) { return At(x, y); });
 }
 
+Bytes Canvas::Voz(const std::function<bool(int x, int y)>& clear) const {
+    Bytes out;
+    const auto size = static_cast<std::uint32_t>(width_ * height_ * 4);
+    for (std::uint32_t word : {0x00616779u, std::uint32_t(width_), std::uint32_t(height_), 0u, size, size})
+        Put32(out, word);
+    for (int y = 0; y < height_; ++y) {
+        for (int x = 0; x < width_; ++x) {
+            const std::uint32_t rgb = At(x, y);
+            out.push_back(static_cast<std::uint8_t>(rgb));
+            out.push_back(static_cast<std::uint8_t>(rgb >> 8));
+            out.push_back(static_cast<std::uint8_t>(rgb >> 16));
+            out.push_back(clear(x, y) ? 0 : 255);
+        }
+    }
+    return out;
+}
+
 Canvas LabelledBox(int width, int height, std::uint32_t fill, std::uint32_t ink, const std::string& label, int scale) {
     Canvas canvas(width, height, fill);
     canvas.Frame(0, 0, width, height, ink, std::max(1, std::min(width, height) / 24));

@@ -5,6 +5,7 @@
 // in words, so a person playing the demo knows what each one stands for.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,11 @@ public:
     void Paste(int x, int y, const Canvas& other);
 
     Bytes Bmp() const;
+    // The picture in the system's own format with alpha (header "voz",
+    // width, height, raw, unpacked and stored sizes, then B, G, R, A rows
+    // from the top): clear where `clear` is true, opaque elsewhere. A clear
+    // pixel keeps its colour for the screens that copy the picture plainly.
+    Bytes Voz(const std::function<bool(int x, int y)>& clear) const;
 
 private:
     int width_;
