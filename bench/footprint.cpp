@@ -35,7 +35,7 @@ constexpr const char* kStoryInput = R"(0 mouse 320 240
 90 mouse 84 368        # the title's start row, once it has faded in
 100 button left down
 101 button left up
-170 mouse 584 100      # the game start's start button
+170 mouse 88 378       # the game start's start button, first of the window band's left rows
 180 button left down
 181 button left up
 200 key 0x1D down      # read on, one page every other frame

@@ -16,22 +16,26 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_layout import button  # noqa: E402
+
 FRAMES = 300
-# The bookmark scene's "from the start" button heads the column at the right
-# edge; in the memory scene bookmark 1 is the column's second button. A click
-# anywhere else on the story turns the page.
+# The bookmark scene's "from the start" button (picture 268) and, in the
+# memory scene, bookmark 1 (picture 368) at their places (demo_layout). A
+# click anywhere else on the story turns the page.
 INPUT = """0 mouse 320 240
-30 mouse 584 100
+30 mouse {start}
 40 button left down    # from the start: heroine 1's first memory
 41 button left up
 60 mouse 320 200
 80 button left down    # page 2
 81 button left up
-100 mouse 584 140
+100 mouse {bookmark}
 110 button left down   # bookmark 1 on page 2 (slot 50, empty: saved at once)
 111 button left up
 120 mouse 320 200
-""" + "".join(f"{f} button left down\n{f + 1} button left up\n" for f in range(130, 240, 20))
+""".format(start="%d %d" % button(268), bookmark="%d %d" % button(368)) + "".join(
+    f"{f} button left down\n{f + 1} button left up\n" for f in range(130, 240, 20))
 # Pages 3, 4 and 5 at frames 130, 150 and 170; the click at 190 is past the
 # last page.
 EXPECTED = [(0, 'scene', 1), (0, 'scene', 13), (40, 'scene', 18), (40, 'mode', 9), (190, 'scene', 13)]

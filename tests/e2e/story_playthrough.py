@@ -20,6 +20,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_layout import button  # noqa: E402
+
 # The frames of the run, and the input: clicks through the logo, the warning
 # and the title, Ctrl held from the game start on, the first choice clicked
 # from the frames the choice mode freezes the scene on (a click during its
@@ -34,12 +37,13 @@ INPUT = """0 mouse 320 240
 90 mouse 84 368        # the title's start row, once it has faded in
 100 button left down
 101 button left up
-170 mouse 584 100       # the game start's start button, first of the row's column
+170 mouse {start}      # the game start's start button
 180 button left down
 181 button left up
 200 key 0x1D down      # read on, one page every other frame
 600 mouse 320 100      # the first of the two choices, clicked until taken
-""" + "".join(f"{f} button left down\n{f + 1} button left up\n" for f in range(600, 700, 10))
+""".format(start='%d %d' % button(268)) + "".join(
+    f"{f} button left down\n{f + 1} button left up\n" for f in range(600, 700, 10))
 EXPECTED_ROAD = [('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5), ('scene', 6), ('scene', 23),
                  ('mode', 8), ('scene', 24), ('scene', 27), ('mode', 0), ('mode', 10), ('mode', 0), ('mode', 3),
                  ('mode', 0), ('scene', 30)]

@@ -36,19 +36,12 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import story_playthrough  # noqa: E402  (its reader of the slots' states)
+from demo_layout import button, fill_point  # noqa: E402
 
-# Places on the 640 x 480 screen. The menu-type screens keep their buttons in
-# a column at the right edge, one slot every 40 pixels from y 84; back is the
-# ninth slot.
-COLUMN_X = 620
-
-
-def column(slot):
-    return COLUMN_X, 94 + 40 * slot
-
-
+# Places on the 640 x 480 screen; the row's buttons by their picture bases
+# (demo_layout).
 TITLE_START, TITLE_CONTINUE, TITLE_MEMORIES, TITLE_EXTRAS = (84, 368), (260, 368), (84, 408), (260, 408)
-BACK = column(8)
+BACK = button(4)
 SLOT_1, SLOT_2 = (80, 120), (240, 120)          # the data screens' first two slots
 CHOICE_RIVER, CHOICE_HILL = (320, 100), (320, 245)
 LEAVE_THE_FILM = (320, 247)
@@ -115,24 +108,24 @@ def play():
     s.event('mouse 320 240').at(3).check('logo', ('scene', 2)).at(5).click((320, 240), 0)
     s.at(19).check('warning', ('scene', 3)).at(20).click((320, 240), 0)
     s.at(90).check('title', ('scene', 5)).click(TITLE_START, 0)
-    s.at(165).check('game start', ('scene', 6)).at(170).click(column(0), 0)
+    s.at(165).check('game start', ('scene', 6)).at(170).click(button(268), 0)
     s.at(180).check('cinema', ('mode', 8)).at(190).check('film enter', ('scene', 24), 110)
     s.hold_key(KEY_CTRL, 230)                                      # read the cinema
     s.at(480).check('first page', ('mode', 0))
     s.click((320, 200), 30).click((320, 200), 30)
     s.check('page to save', ('mode', 0), -5)
     s.key(KEY_ESC).check('menu', ('mode', 5), -5)
-    s.click(column(0)).check('save screen', ('mode', 14), -5)
+    s.click(button(80)).check('save screen', ('mode', 14), -5)
     s.click(SLOT_1).check('saved', ('mode', 14), -5)
     s.click(BACK)
-    s.click(column(3)).check('settings', ('mode', 11), -5)
-    s.click(column(0), 40)                                         # the display page
+    s.click(button(92)).check('settings', ('mode', 11), -5)
+    s.click(button(20), 40)                                        # the display page
     s.click((406, 252), 40).check('window 75 %', ('mode', 11), -5)
     s.click(BACK)                                                  # keep it: back to the menu
     s.click(BACK).check('saved page', ('mode', 0), -5)
     s.click((320, 200), 30).click((320, 200), 30).click((320, 200), 30)
     s.check('three pages on', ('mode', 0), -5)
-    s.key(KEY_ESC).click(column(1)).check('load screen', ('mode', 15), -5)
+    s.key(KEY_ESC).click(button(84)).check('load screen', ('mode', 15), -5)
     s.click(SLOT_1).check('loaded page', ('mode', 0), -5)
     s.wait(20).key(KEY_F2, 200).check('auto-play', ('mode', 1), -20)
     s.click((320, 200), 30)                                        # stops it
@@ -165,32 +158,32 @@ def play():
     # The extras.
     s.wait(60).check('title with extras', ('scene', 5))
     s.click(TITLE_EXTRAS, 80).check('extras menu', ('scene', 8), -10)
-    s.click(column(0), 80).check('CG gallery', ('scene', 14), -10)
+    s.click(button(312), 80).check('CG gallery', ('scene', 14), -10)
     s.click((76, 120), 80).check('CG viewer', ('scene', 19), -10)
     s.click((320, 240), 60).check('the next CG', ('scene', 19), -10)
     s.click(BACK, 80)
-    s.click(column(1), 80).check('recollections', ('scene', 15), -10)
+    s.click(button(316), 80).check('recollections', ('scene', 15), -10)
     s.click((500, 300), 80).check('recollection replayed', ('mode', 9), -10)
     s.clicks((320, 240), 8, 20)
-    s.click(column(4), 80).check('skits', ('scene', 17), -10)
-    s.click(column(1), 150).check("Kana's skit", ('scene', 17), -10)
-    s.click(column(5), 40)                                         # stop
+    s.click(button(328), 80).check('skits', ('scene', 17), -10)
+    s.click(button(296), 150).check("Kana's skit", ('scene', 17), -10)
+    s.click(button(348), 40)                                       # stop
     s.click(BACK, 80)
-    s.click(column(2), 80).check('music room', ('scene', 22), -10)
-    s.click(column(0), 120).check('music playing', ('scene', 22), -10)
-    s.click(column(4), 100)                                        # out to the title
+    s.click(button(320), 80).check('music room', ('scene', 22), -10)
+    s.click(button(336), 120).check('music playing', ('scene', 22), -10)
+    s.click(button(332), 100)                                      # out to the title
     s.click(TITLE_MEMORIES, 80).check('memories', ('scene', 7), -10)
-    s.click(column(1), 80).check('bookmarks', ('scene', 13), -10)
+    s.click(button(296), 80).check('bookmarks', ('scene', 13), -10)
     # Kana's first memory from its start; the hill unlocked her sixth, which
     # follows it.
-    s.click(column(0), 40).check('memory', ('scene', 18), 30)
+    s.click(button(268), 40).check('memory', ('scene', 18), 30)
     s.clicks((320, 200), 14, 20).wait(60)
     s.click(BACK, 80)
     s.click(BACK, 100)
     # The album holds the memories seen.
     s.click(TITLE_EXTRAS, 80)
-    s.click(column(3), 80).check('album', ('scene', 16), -10)
-    s.click(column(1), 60).check("Kana's album", ('scene', 16), -10)
+    s.click(button(324), 80).check('album', ('scene', 16), -10)
+    s.click(button(296), 60).check("Kana's album", ('scene', 16), -10)
     s.click((76, 120), 80).check('album episode', ('mode', 9), -10)
     s.clicks((320, 200), 8, 20)
     s.click(BACK, 80)
@@ -300,7 +293,7 @@ PIXELS = {
     'warning': [((320, 200), 0x302200), ((81, 121), 0x302200), ((20, 20), 0x000000)],
     'title': [((320, 40), 0x302050), ((140, 50), 0x302050)],
     # The hall's curtain and its unlit screen, under the start menu's buttons.
-    'game start': [((10, 100), 0x701820), ((200, 100), 0x303038), ((600, 94), 0x304870)],
+    'game start': [((10, 100), 0x701820), ((200, 100), 0x303038), (fill_point(4), 0x304870)],
     'cinema': [((10, 100), 0x701820), ((320, 150), 0x836343)],
     'film enter': [((200, 100), 0x161617), ((320, 150), 0xD0D0C4)],
     'first page': [((320, 100), 0x775737), ((10, 10), 0x304050)],
@@ -330,10 +323,10 @@ PIXELS = {
     # The river's recollection open, the first one locked.
     'recollections': [((500, 260), 0xC04060), ((60, 100), 0x303030)],
     'recollection replayed': [((320, 100), 0x775737), ((600, 414), 0x304870)],
-    'skits': [((60, 20), 0x203040), ((600, 134), 0x284878)],
+    'skits': [((60, 20), 0x203040), (fill_point(296), 0x284878)],
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
     'memories': [((60, 20), 0x203040), ((320, 200), 0x000000)],
-    'bookmarks': [((60, 20), 0x606070), ((600, 94), 0x304870)],
+    'bookmarks': [((60, 20), 0x203040), (fill_point(268), 0x304870)],
     'memory': [((320, 300), 0x4080D0), ((100, 50), 0x508DE2), ((600, 134), 0x304870)],
     # Heroine 1's album all locked; Kana's first and sixth episodes open.
     'album': [((76, 100), 0x303030), ((236, 260), 0x303030)],
@@ -433,6 +426,48 @@ def check_slots(game):
         fail(f'the resume slot\'s histories are {history} and {choices}')
 
 
+# The screens with a grid of cells across the whole width, the looks of
+# their cells' borders (width, height, border thickness, colours) and the
+# picture bases of their row's buttons.
+DATA_CELL = (156, 140, 5, [0xF0F0F0])
+ITEM_CELL = (152, 140, 4, [0x404858, 0x6878A0, 0xC09040, 0x303038])
+GRIDS = {
+    'save screen': (DATA_CELL, [272, 276, 12, 8, 4]),
+    'load screen': (DATA_CELL, [272, 276, 12, 8, 4]),
+    'after-ending data': (DATA_CELL, [272, 276, 12, 8, 4]),
+    'CG gallery': (ITEM_CELL, [8, 12, 316, 320, 324, 4]),
+    'recollections': (ITEM_CELL, [8, 12, 312, 320, 328, 4]),
+    'album': (ITEM_CELL, [292, 296, 300, 304, 360, 4]),
+    "Kana's album": (ITEM_CELL, [292, 296, 300, 304, 360, 4]),
+}
+CELL_X, CELL_Y = (0, 160, 320, 480), (56, 200)
+# The fills of the row's buttons in all their looks (menus, extras).
+BUTTON_FILLS = [0x304870, 0x5078B0, 0xB07830, 0x284878, 0x3C68A8, 0xB07828, 0x585858]
+
+
+def check_grids(pictures):
+    """On the grid screens every cell's border shows whole (no button of
+    the row lies over a cell) and every button of the row is drawn at its
+    place beside the grid."""
+    for name, ((width, height, border, colours), bases) in GRIDS.items():
+        pixel = pictures[name]
+        for left in CELL_X:
+            for top in CELL_Y:
+                ring = [(x, top + border // 2) for x in range(left, left + width, 2)]
+                ring += [(x, top + height - 1 - border // 2) for x in range(left, left + width, 2)]
+                ring += [(left + border // 2, y) for y in range(top, top + height, 2)]
+                ring += [(left + width - 1 - border // 2, y) for y in range(top, top + height, 2)]
+                for x, y in ring:
+                    # (The pointer's white and black may lie over a border.)
+                    if not any(close(pixel(x, y), c, 8) for c in colours + [0xFFFFFF, 0x000000]):
+                        fail(f'{name}: the border of the cell at ({left}, {top}) is covered at ({x}, {y}) '
+                             f'({pixel(x, y):06X})')
+        for base in bases:
+            x, y = fill_point(base)
+            if not any(close(pixel(x, y), c, 8) for c in BUTTON_FILLS):
+                fail(f'{name}: no button of picture {base} at ({x}, {y}) ({pixel(x, y):06X})')
+
+
 def check_frames(script, events, dump):
     pictures = {}
     for name, frame, (kind, n) in script.checks:
@@ -456,6 +491,8 @@ def check_frames(script, events, dump):
         if green:
             fail(f'{name}: {len(green)} key-green pixels show, the first at {green[0]}')
 
+    check_grids(pictures)
+
     def text_area(name):
         # The message text between the reading row's two columns, left of
         # the blinking next-page mark at its end.
@@ -477,12 +514,28 @@ def check_frames(script, events, dump):
     if area('after-ending data again', 164, 60, 310, 190) == area('after-ending data', 164, 60, 310, 190):
         fail('slot 2 looks empty after the clear data was saved in it')
     # Kana's skit plays under her button, which stays down.
-    if pictures["Kana's skit"](600, 134) == pictures['skits'](600, 134):
+    if pictures["Kana's skit"](*fill_point(296)) == pictures['skits'](*fill_point(296)):
         fail("the skit button did not change when Kana's skit started")
     # Playing changes the play button to pause.
     if text_area('music playing') == text_area('music room') and \
             pictures['music playing'](600, 94) == pictures['music room'](600, 94):
         fail('the music room shows no change when a track plays')
+
+
+# The help line lies in the window from x 136; its glyphs advance 26 pixels
+# (a half-width one 13). Fifteen full-width characters end left of the
+# buttons that the window band holds at its right (from x 520), and a line no
+# longer never wraps a word, or a lone full stop, onto a second line.
+HELP_LINE_WIDTH = 15 * 26
+
+
+def check_help_lines(game):
+    with open(os.path.join(game, 'cfg', 'tutorial_list.txt'), encoding='cp932') as f:
+        entries = [line.rstrip('\r\n').split('\t')[0] for line in f if line.strip() and not line.startswith('//')]
+    for code, text in enumerate(entries):
+        width = sum(13 if ord(c) < 0x80 or 0xFF61 <= ord(c) <= 0xFF9F else 26 for c in text)
+        if width > HELP_LINE_WIDTH:
+            fail(f'help line {code} ({text}) is {width} pixels wide, more than {HELP_LINE_WIDTH}')
 
 
 def main():
@@ -506,6 +559,7 @@ def main():
             fail(f'the run left the road at step {at} (frame {frame}): it went {road[max(0, at - 3):at + 4]}, '
                  f'expected {EXPECTED_ROAD[max(0, at - 3):at + 4]}')
         check_frames(script, events, dump)
+        check_help_lines(game)
         check_system_data(os.path.join(game, 'save', 'morvel.sav'))
         check_slots(game)
     print('whole game: logo to staff roll twice, by the river and over the hill (save, load, settings, '

@@ -35,6 +35,9 @@ using demo::Road;
 
 constexpr const char* kArea = "extras";
 
+// The left edge of the widest button the column shows on the music room.
+constexpr int kRowColumnLeft = demo::kRowColumnRight - 112;
+
 // Heroine colours, heroine 1 to 4.
 constexpr std::uint32_t kHeroineColours[4] = {0xC04060, 0x4060C0, 0x40A060, 0xC09020};
 
@@ -88,14 +91,17 @@ constexpr ButtonLabel kButtons[] = {
     {348, "STOP"},    {352, "TRACK+"},    {360, "PAGE 2"},
 };
 
+// Wide enough for the label in the large letters.
+int ButtonWidth(const char* label) { return std::max(104, Canvas::TextWidth(label, 2) + 6); }
+
 void AddButtons(DemoContent& content, Adder& files) {
     for (const ButtonLabel& button : kButtons) {
         for (int look = 0; look < 4; ++look) {
             char path[96];
             std::snprintf(path, sizeof path, "interface/button/btn%03d_%d.bmp", button.base, look);
             files.Add(Road::Packed, path,
-                      demo::PlacedRowPicture(button.base,
-                                             demo::LabelledBox(104, 28, kButtonFills[look], 0xF0F0F0, button.label))
+                      demo::PlacedRowPicture(button.base, demo::LabelledBox(ButtonWidth(button.label), 28,
+                                                                            kButtonFills[look], 0xF0F0F0, button.label))
                           .Bmp());
             content.List("cfg/button_list.txt").Set(button.base + look, ListName(path), kArea);
         }
@@ -148,7 +154,7 @@ void AddScreens(DemoContent& content, Adder& files) {
         {108, "ヒロイン４の思い出を選びます。"},
         {109, "立ち絵を次のページへ進めます。"},
         {110, "タイトル画面へ戻ります。"},
-        {111, "思い出を見るヒロインを選んでください。"},
+        {111, "誰の思い出を見ますか。"},
         {112, "ＣＧ鑑賞を開きます。"},
         {113, "回想を開きます。"},
         {114, "音楽鑑賞を開きます。"},
@@ -163,12 +169,12 @@ void AddScreens(DemoContent& content, Adder& files) {
         {123, "アルバムへ移ります。"},
         {124, "タイトル画面へ戻ります。"},
         {125, "見たいＣＧを選んでください。"},
-        {126, "ボタンを隠してＣＧだけを表示します。"},
+        {126, "ボタンを隠してＣＧだけに。"},
         {127, "次のＣＧグループへ進みます。"},
         {128, "前のＣＧグループへ戻ります。"},
         {129, "ＣＧ鑑賞の一覧へ戻ります。"},
         {130, "タイトル画面へ戻ります。"},
-        {131, "クリックで次のＣＧを表示します。"},
+        {131, "クリックで次のＣＧを見せます。"},
         {132, "次のページへ進みます。"},
         {133, "前のページへ戻ります。"},
         {134, "ＣＧ鑑賞へ移ります。"},
@@ -176,13 +182,13 @@ void AddScreens(DemoContent& content, Adder& files) {
         {136, "漫才へ移ります。"},
         {137, "タイトル画面へ戻ります。"},
         {138, "見たい回想を選んでください。"},
-        {139, "ヒロイン１のアルバムを表示します。"},
-        {140, "ヒロイン２のアルバムを表示します。"},
-        {141, "ヒロイン３のアルバムを表示します。"},
-        {142, "ヒロイン４のアルバムを表示します。"},
+        {139, "ヒロイン１のアルバムを見ます。"},
+        {140, "ヒロイン２のアルバムを見ます。"},
+        {141, "ヒロイン３のアルバムを見ます。"},
+        {142, "ヒロイン４のアルバムを見ます。"},
         {143, "もう一方のページを表示します。"},
         {144, "おまけのメニューへ戻ります。"},
-        {145, "見たいエピソードを選んでください。"},
+        {145, "見たいエピソードを選んでね。"},
         {146, "ヒロイン１の漫才を再生します。"},
         {147, "ヒロイン２の漫才を再生します。"},
         {148, "ヒロイン３の漫才を再生します。"},
@@ -302,8 +308,9 @@ void AddStaffRoll(Adder& files) {
 void AddMusicRoom(DemoContent& content, Adder& files) {
     Canvas room(640, 480);
     room.Gradient(0, 0, 640, 480, 0x102030, 0x304050);
-    for (int x = 40; x < 600; x += 40) room.Fill(x, 120 + (x * 7) % 160, 24, 60, 0x506070);
-    room.TextCentered(0, 20, 640, 60, "MUSIC ROOM", 0xE0E0F0, 4);
+    // Bars of an equaliser left of the button column; the screen title names
+    // the room.
+    for (int x = 40; x + 24 <= kRowColumnLeft; x += 40) room.Fill(x, 120 + (x * 7) % 160, 24, 60, 0x506070);
     files.Add(Road::Packed, kMusicRoomPicture, room.Bmp());
     // Tracks 0 and 1 belong to the story; the room's other thirteen are
     // short chords, each a step higher, so one tells them apart.

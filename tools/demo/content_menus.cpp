@@ -5,6 +5,7 @@
 // bookmark scene's buttons. Every button is three pictures in a row of the
 // button list: normal, under the cursor, pressed.
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
@@ -67,7 +68,7 @@ constexpr ButtonPictures kButtons[] = {
     {204, "to_volumes", "VOLUMES", 96, 28},
     {208, "to_switches", "SWITCHES", 96, 28},
     // The bookmark scene's row.
-    {268, "mark_start", "FROM START", 96, 32},
+    {268, "mark_start", "START", 96, 32},
     {364, "mark_next", "NEXT GIRL", 96, 32},
     {368, "mark_1", "MARK 1", 96, 32},
     {372, "mark_2", "MARK 2", 96, 32},
@@ -122,9 +123,9 @@ struct HelpLine {
     const char* text;
 };
 constexpr HelpLine kHelp[] = {
-    {6, "設定を変える項目を選んでください。"},
+    {6, "変える項目を選んでください。"},
     {10, "環境設定を開きます。"},
-    {11, "物語を終えてタイトルに戻ります。"},
+    {11, "物語を終えてタイトルへ。"},
     {12, "物語に戻ります。"},
     {33, "文章の設定です。"},
     {34, "音の設定です。"},
@@ -135,11 +136,11 @@ constexpr HelpLine kHelp[] = {
     {97, "前のページへ。"},
     {98, "次のページへ。"},
     {99, "戻ります。"},
-    {100, "セーブするところを選んでください。"},
+    {100, "セーブ先を選んでください。"},
     {101, "データを選んでください。"},
     {102, "いまの場面をセーブします。"},
     {103, "セーブした場面から始めます。"},
-    {104, "最後に読んだところから始めます。"},
+    {104, "最後に読んだところから。"},
     {153, "思い出を最初から見ます。"},
     {154, "次の女の子を選びます。"},
     {155, "思い出選択に戻ります。"},
@@ -154,13 +155,21 @@ std::string Entry(const std::string& path) {
     return line;
 }
 
+// A row button is made wide enough for its label in the large letters; the
+// settings pages' buttons keep the width their places leave them.
+int Width(const ButtonPictures& button) {
+    if (!demo::RowPlaceOf(button.base, button.width)) return button.width;
+    return std::max(button.width, demo::Canvas::TextWidth(button.label, 2) + 6);
+}
+
 void AddButtons(demo::DemoContent& content) {
     for (const ButtonPictures& button : kButtons) {
         for (int style = 0; style < 3; ++style) {
             const std::string path = Path("menu", std::string(button.file) + "_" + std::to_string(style));
             content.Add(demo::Road::Packed, path,
-                        demo::PlacedRowPicture(button.base, demo::LabelledBox(button.width, button.height,
-                                                                              kButtonFills[style], kInk, button.label))
+                        demo::PlacedRowPicture(button.base,
+                                               demo::LabelledBox(Width(button),
+                                                                 button.height, kButtonFills[style], kInk, button.label))
                             .Bmp());
             content.List("cfg/button_list.txt").Set(button.base + style, Entry(path), kArea);
         }

@@ -4,27 +4,49 @@ namespace demo {
 
 namespace {
 
-struct Slot {
-    int base;
-    int slot;
+// A place by its right edge and top; buttons are right-aligned to it.
+struct Anchor {
+    int right;
+    int top;
 };
 
-// Every screen's bases fall in different slots; a screen's choices keep
-// their order down the column where the shared buttons allow it.
-constexpr Slot kColumn[] = {
-    // The game start, the scenario start, the data screens and bookmarks.
-    {268, 0}, {272, 1}, {276, 2}, {368, 1}, {372, 2}, {376, 3}, {364, 4},
-    // Page buttons and back, shared by most screens.
-    {12, 5}, {8, 6}, {4, 8},
+constexpr Anchor Column(int slot) { return {kRowColumnRight, kRowColumnTop + slot * kRowSlotPitch}; }
+constexpr Anchor PageBand(int i) { return {kRowPageBandRights[i], kRowPageBandTop}; }
+constexpr Anchor WindowLeft(int row) { return {kRowWindowLeftRight, kRowWindowTop + row * kRowSlotPitch}; }
+constexpr Anchor WindowRight(int row) { return {kRowColumnRight, kRowWindowTop + row * kRowSlotPitch}; }
+
+struct Placed {
+    int base;
+    Anchor anchor;
+};
+
+// Every screen's bases fall in different places; a screen's choices keep
+// their order where the shared buttons allow it.
+constexpr Placed kPlaces[] = {
+    // Back, shared by most screens: the column's slot 8, which is also the
+    // window band's right middle row.
+    {4, Column(8)},
+    // The pages of the grids (and of the CG viewer and the replays).
+    {12, PageBand(0)}, {8, PageBand(1)},
+    // The game start, the scenario start and the data screens.
+    {268, WindowLeft(0)}, {272, WindowLeft(1)}, {276, WindowLeft(2)},
+    // The extras menu, the CG gallery and the recollections.
+    {312, WindowLeft(0)}, {316, WindowLeft(1)}, {320, WindowLeft(2)}, {324, WindowRight(0)}, {328, WindowRight(2)},
+    // The album, the memories and the skits: the heroines, then the album's
+    // other page, the memories' next preview or the skits' stop (which the
+    // music room shares).
+    {292, WindowLeft(0)}, {296, WindowLeft(1)}, {300, WindowLeft(2)}, {304, WindowRight(0)},
+    {360, WindowRight(2)}, {308, WindowRight(2)}, {348, WindowRight(2)},
+    // The bookmarks.
+    {368, Column(1)}, {372, Column(2)}, {376, Column(3)}, {364, Column(4)},
     // Settings tabs and the in-game menu.
-    {20, 0}, {24, 1}, {28, 2}, {32, 3}, {36, 4}, {80, 0}, {84, 1}, {88, 2}, {92, 3}, {96, 4},
-    // Heroine choices (slot 0 is the hide button's on the event select).
-    {148, 0}, {128, 1}, {132, 2}, {136, 3}, {140, 4}, {144, 5},
-    // The extras menu, the memories, the album and the skits.
-    {312, 0}, {316, 1}, {320, 2}, {324, 3}, {328, 4},
-    {292, 0}, {296, 1}, {300, 2}, {304, 3}, {308, 4}, {360, 4},
+    {20, Column(0)}, {24, Column(1)}, {28, Column(2)}, {32, Column(3)}, {36, Column(4)},
+    {80, Column(0)}, {84, Column(1)}, {88, Column(2)}, {92, Column(3)}, {96, Column(4)},
+    // Heroine choices (slot 0 is the hide button's on the event select, the
+    // CG viewer and the replays).
+    {148, Column(0)}, {128, Column(1)}, {132, Column(2)}, {136, Column(3)}, {140, Column(4)}, {144, Column(5)},
     // The music room and the playback screens.
-    {336, 0}, {340, 0}, {344, 1}, {352, 3}, {348, 5}, {332, 4},
+    {336, Column(0)}, {340, Column(0)}, {344, Column(1)}, {352, Column(3)}, {332, Column(4)},
 };
 
 // The reading row round the message window, where the message mode lights
@@ -44,8 +66,8 @@ constexpr Fixed kReading[] = {
 std::optional<RowPlace> RowPlaceOf(int base, int width) {
     for (const Fixed& fixed : kReading)
         if (fixed.base == base) return fixed.place;
-    for (const Slot& slot : kColumn)
-        if (slot.base == base) return RowPlace{kRowColumnRight - width, kRowColumnTop + slot.slot * kRowSlotPitch};
+    for (const Placed& placed : kPlaces)
+        if (placed.base == base) return RowPlace{placed.anchor.right - width, placed.anchor.top};
     return std::nullopt;
 }
 

@@ -7,9 +7,15 @@
 // every screen that shows it, so its place is the same on all of them.
 //
 // The menu-type screens put their buttons in one column of slots at the
-// right edge: slots 0..4 the screen's own choices, 5 and 6 the page buttons
-// (previous, next), 8 back (below the reading row's top right button, which
-// the memory scene shows beside it). The reading row lies round the message window,
+// right edge: slots 0..4 the screen's own choices, 8 back (below the reading
+// row's top right button, which the memory scene shows beside it). The
+// screens with a grid of cells across the whole width (the data screens, the
+// CG gallery, the recollections and the album) keep theirs off the grid:
+// the page buttons in the band above it, right of the screen title, and the
+// other choices in the window band below it, three rows at the left of the
+// help line and three at its right, back in the right one's middle row,
+// which is the column's slot 8. The pictures those screens share with others
+// take the same places there. The reading row lies round the message window,
 // on the places the message mode lights up.
 
 #include <cstdint>
@@ -27,6 +33,17 @@ inline constexpr std::uint32_t kRowKey = 0x00FF00;
 inline constexpr int kRowColumnRight = 632;
 inline constexpr int kRowColumnTop = 84;
 inline constexpr int kRowSlotPitch = 40;
+
+// The band above the grids: two places right-aligned to these edges, at the
+// screen title's height.
+inline constexpr int kRowPageBandTop = 12;
+inline constexpr int kRowPageBandRights[2] = {520, 632};
+
+// The window band below the grids: rows from kRowWindowTop, kRowSlotPitch
+// apart; the left ones right-aligned to kRowWindowLeftRight (before the help
+// line's start), the right ones to the column's edge.
+inline constexpr int kRowWindowTop = 364;
+inline constexpr int kRowWindowLeftRight = 128;
 
 struct RowPlace {
     int left;
