@@ -92,7 +92,7 @@ constexpr ButtonLabel kButtons[] = {
 };
 
 // Wide enough for the label in the large letters.
-int ButtonWidth(const char* label) { return std::max(104, Canvas::TextWidth(label, 2) + 6); }
+int ButtonWidth(const char* label) { return std::max(104, Canvas::TextWidth(label, 2) + 12); }
 
 void AddButtons(DemoContent& content, Adder& files) {
     for (const ButtonLabel& button : kButtons) {

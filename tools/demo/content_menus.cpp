@@ -159,7 +159,7 @@ std::string Entry(const std::string& path) {
 // settings pages' buttons keep the width their places leave them.
 int Width(const ButtonPictures& button) {
     if (!demo::RowPlaceOf(button.base, button.width)) return button.width;
-    return std::max(button.width, demo::Canvas::TextWidth(button.label, 2) + 6);
+    return std::max(button.width, demo::Canvas::TextWidth(button.label, 2) + 12);
 }
 
 void AddButtons(demo::DemoContent& content) {
