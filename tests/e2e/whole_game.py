@@ -36,7 +36,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import story_playthrough  # noqa: E402  (its reader of the slots' states)
-from demo_layout import button, fill_point  # noqa: E402
+from demo_layout import PLACES, button, fill_point  # noqa: E402
 
 # Places on the 640 x 480 screen; the row's buttons by their picture bases
 # (demo_layout).
@@ -468,6 +468,33 @@ def check_grids(pictures):
                 fail(f'{name}: no button of picture {base} at ({x}, {y}) ({pixel(x, y):06X})')
 
 
+# The music room's picture: the equaliser's bars and the heading's ink.
+MUSIC_BAR, MUSIC_HEADING_INK = 0x506070, 0xE0E0F0
+
+
+def check_music_room(pixel):
+    """The room's picture keeps its bars out of the button column and names
+    the room only through the screen title: no bar beside or under the
+    column, no heading of its own right of the title."""
+    for (left, top, right, bottom), colour, what in (((520, 84, 640, 340), MUSIC_BAR, 'a bar'),
+                                                     ((264, 0, 640, 84), MUSIC_HEADING_INK, 'a heading')):
+        for y in range(top, bottom, 2):
+            for x in range(left, right, 2):
+                if close(pixel(x, y), colour, 8):
+                    fail(f'music room: {what} shows at ({x}, {y})')
+
+
+def check_label_size(name, pixel, base):
+    """The label of the button of picture base is written in the large
+    letters (14 pixels high, not 7): the rows inside its border that hold
+    the label's ink."""
+    right, top = PLACES[base]
+    rows = [y for y in range(top + 3, top + 29)
+            if any(close(pixel(x, y), 0xF0F0F0, 16) for x in range(right - 90, right - 5))]
+    if len(rows) < 12:
+        fail(f'{name}: the label of button {base} is {len(rows)} pixels high')
+
+
 def check_frames(script, events, dump):
     pictures = {}
     for name, frame, (kind, n) in script.checks:
@@ -492,6 +519,9 @@ def check_frames(script, events, dump):
             fail(f'{name}: {len(green)} key-green pixels show, the first at {green[0]}')
 
     check_grids(pictures)
+    check_music_room(pictures['music room'])
+    for name, base in (('skits', 296), ('album', 304), ('bookmarks', 364), ('bookmarks', 268)):
+        check_label_size(name, pictures[name], base)
 
     def text_area(name):
         # The message text between the reading row's two columns, left of
