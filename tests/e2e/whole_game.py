@@ -297,7 +297,10 @@ PIXELS = {
     'cinema': [((10, 100), 0x701820), ((320, 150), 0x836343)],
     'film enter': [((200, 100), 0x161617), ((320, 150), 0xD0D0C4)],
     'first page': [((320, 100), 0x775737), ((10, 10), 0x304050)],
-    'menu': [((200, 120), 0x202838), ((320, 200), 0x202838)],
+    # The panel, and the left borders of the menu's buttons right of it
+    # (the panel ends at x 544).
+    'menu': [((200, 120), 0x202838), ((320, 200), 0x202838)]
+    + [((544, button(base)[1]), 0xF0F0F0) for base in (80, 84, 88, 92, 96)],
     'save screen': [((80, 150), 0x304870), ((20, 60), 0xF0F0F0)],
     'load screen': [((80, 150), 0x304870), ((20, 60), 0xF0F0F0)],
     'settings': [((320, 200), 0x10141C), ((600, 94), 0x304870)],

@@ -38,12 +38,12 @@ constexpr ButtonPictures kButtons[] = {
     {32, "tab_sound", "SOUND", 96, 32},
     {36, "cancel", "CANCEL", 96, 32},
     {4, "back", "BACK", 96, 32},
-    // The in-game menu's row.
-    {80, "menu_save", "SAVE", 96, 32},
-    {84, "menu_load", "LOAD", 96, 32},
-    {88, "menu_resume", "RESUME", 96, 32},
-    {92, "menu_settings", "SETTINGS", 96, 32},
-    {96, "menu_quit", "QUIT", 96, 32},
+    // The in-game menu's row, right of its panel (which ends at x 544).
+    {80, "menu_save", "SAVE", 88, 32},
+    {84, "menu_load", "LOAD", 88, 32},
+    {88, "menu_resume", "RESUME", 88, 32},
+    {92, "menu_settings", "CONFIG", 88, 32},
+    {96, "menu_quit", "QUIT", 88, 32},
     // The data screen's row and its slot frame.
     {272, "data_save", "SAVE", 96, 32},
     {276, "data_load", "LOAD", 96, 32},
