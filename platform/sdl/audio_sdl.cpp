@@ -1,28 +1,29 @@
 // The sdl sound output: SDL's audio device pulls 16-bit frames from the mixer
 // on its own thread.
 
-#include <SDL.h>
-
 #include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 
 #include "platform/audio_device.h"
+#include "platform/sdl/sdl_library.h"
 
 namespace platform {
 namespace {
+
+using sdl::Sdl;
 
 // Devices open now.
 std::atomic<int> openDevices{0};
 
 class SdlAudioDevice final : public AudioDevice {
 public:
-    SdlAudioDevice() { initialised_ = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
+    SdlAudioDevice() { initialised_ = sdl::OpenLibrary() && Sdl().SDL_InitSubSystem(SDL_INIT_AUDIO) == 0; }
 
     ~SdlAudioDevice() override {
         Close();
-        if (initialised_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (initialised_) Sdl().SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     bool Start(std::uint32_t rate, std::uint16_t channels) {
@@ -36,11 +37,11 @@ public:
         want.userdata = this;
         SDL_AudioSpec have{};
         // No changes allowed: SDL converts to whatever the hardware takes.
-        id_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        id_ = Sdl().SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
         if (id_ == 0) return false;
         ++openDevices;
         channels_ = channels;
-        SDL_PauseAudioDevice(id_, 0);
+        Sdl().SDL_PauseAudioDevice(id_, 0);
         return true;
     }
 
@@ -53,7 +54,7 @@ private:
 
     void Close() {
         if (id_ == 0) return;
-        SDL_CloseAudioDevice(id_);  // waits for a running callback
+        Sdl().SDL_CloseAudioDevice(id_);  // waits for a running callback
         id_ = 0;
         --openDevices;
     }

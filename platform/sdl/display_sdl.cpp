@@ -13,12 +13,11 @@
 
 #include "platform/sdl/display_sdl.h"
 
-#include <SDL.h>
-
 #include <cmath>
 #include <string>
 
 #include "platform/diagnostics.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -37,7 +36,7 @@ Uint32 SdlFormat(DisplayFormat format) {
     }
 }
 
-void Report(const char* what) { ReportError(Utf8ToSjis(std::string(what) + ": " + SDL_GetError())); }
+void Report(const char* what) { ReportError(Utf8ToSjis(std::string(what) + ": " + Sdl().SDL_GetError())); }
 
 class SdlDisplay final : public Display {
 public:
@@ -52,16 +51,17 @@ public:
             DestroyRenderer();
             // Without this SDL may stand a GL texture in for the window's
             // surface, and it tries a GL context to decide that.
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-            renderer_ = SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
+            Sdl().SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+            renderer_ = Sdl().SDL_CreateRenderer(native, -1, SDL_RENDERER_SOFTWARE);
             if (!renderer_) {
                 Report("cannot create the renderer");
                 return false;
             }
             native_ = native;
-            nativeId_ = SDL_GetWindowID(native);
+            nativeId_ = Sdl().SDL_GetWindowID(native);
         }
-        texture_ = SDL_CreateTexture(renderer_, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height);
+        texture_ = Sdl().SDL_CreateTexture(renderer_, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, mode.width,
+                                           mode.height);
         if (!texture_) {
             Report("cannot create the screen texture");
             return false;
@@ -73,7 +73,7 @@ public:
     }
 
     void Release() override {
-        if (texture_ && WindowAlive()) SDL_DestroyTexture(texture_);
+        if (texture_ && WindowAlive()) Sdl().SDL_DestroyTexture(texture_);
         texture_ = nullptr;
         format_ = DisplayFormat::None;
     }
@@ -92,13 +92,13 @@ public:
             return false;
         }
         int w = 0, h = 0;
-        SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
+        Sdl().SDL_QueryTexture(texture_, nullptr, nullptr, &w, &h);
         if (frame.width != w || frame.height != h) return false;
-        if (SDL_UpdateTexture(texture_, nullptr, frame.bits, frame.pitch) != 0 || !Draw()) {
+        if (Sdl().SDL_UpdateTexture(texture_, nullptr, frame.bits, frame.pitch) != 0 || !Draw()) {
             lost_ = true;
             return false;
         }
-        SDL_RenderPresent(renderer_);
+        Sdl().SDL_RenderPresent(renderer_);
         return true;
     }
 
@@ -107,7 +107,8 @@ public:
         if (!texture_ || !Draw()) return false;
         const SDL_Rect area = PictureArea();
         pixels.assign(static_cast<std::size_t>(area.w) * area.h, 0);
-        if (SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels.data(), area.w * 4) != 0) return false;
+        if (Sdl().SDL_RenderReadPixels(renderer_, &area, SDL_PIXELFORMAT_RGB888, pixels.data(), area.w * 4) != 0)
+            return false;
         for (std::uint32_t& p : pixels) p &= 0xFFFFFF;
         *width = area.w;
         *height = area.h;
@@ -119,8 +120,8 @@ private:
     SDL_Rect PictureArea() const {
         const Letterbox box = window_->PictureArea();
         int windowW = 0, windowH = 0, outputW = 0, outputH = 0;
-        SDL_GetWindowSize(native_, &windowW, &windowH);
-        SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
+        Sdl().SDL_GetWindowSize(native_, &windowW, &windowH);
+        Sdl().SDL_GetRendererOutputSize(renderer_, &outputW, &outputH);
         const double fx = windowW > 0 ? double(outputW) / windowW : 1.0;
         const double fy = windowH > 0 ? double(outputH) / windowH : 1.0;
         return SDL_Rect{int(std::lround(box.offsetX * fx)), int(std::lround(box.offsetY * fy)),
@@ -129,16 +130,18 @@ private:
 
     bool Draw() {
         const SDL_Rect area = PictureArea();
-        return SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && SDL_RenderClear(renderer_) == 0 &&
-               SDL_RenderCopy(renderer_, texture_, nullptr, &area) == 0;
+        return Sdl().SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255) == 0 && Sdl().SDL_RenderClear(renderer_) == 0 &&
+               Sdl().SDL_RenderCopy(renderer_, texture_, nullptr, &area) == 0;
     }
 
     // A window closed before its display took the renderer with it.
-    bool WindowAlive() const { return native_ && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetWindowFromID(nativeId_) == native_; }
+    bool WindowAlive() const {
+        return native_ && Sdl().SDL_WasInit(SDL_INIT_VIDEO) && Sdl().SDL_GetWindowFromID(nativeId_) == native_;
+    }
 
     void DestroyRenderer() {
         Release();
-        if (renderer_ && WindowAlive()) SDL_DestroyRenderer(renderer_);
+        if (renderer_ && WindowAlive()) Sdl().SDL_DestroyRenderer(renderer_);
         renderer_ = nullptr;
         native_ = nullptr;
     }

@@ -1,12 +1,11 @@
 #include "platform/sdl/input_sdl.h"
 
-#include <SDL.h>
-
 #include <cstring>
 #include <map>
 #include <mutex>
 
 #include "platform/sdl/scancode_table.h"
+#include "platform/sdl/sdl_library.h"
 
 namespace platform::sdl {
 namespace {
@@ -16,19 +15,19 @@ std::map<int, SDL_Joystick*> openJoysticks;
 bool joystickReady = false;
 
 bool StartJoysticks() {
-    if (!joystickReady) joystickReady = SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
+    if (!joystickReady) joystickReady = OpenLibrary() && Sdl().SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0;
     return joystickReady;
 }
 
 SDL_Joystick* OpenJoystick(int id) {
-    if (!StartJoysticks() || id < 0 || id >= SDL_NumJoysticks()) return nullptr;
+    if (!StartJoysticks() || id < 0 || id >= Sdl().SDL_NumJoysticks()) return nullptr;
     auto it = openJoysticks.find(id);
     if (it != openJoysticks.end()) {
-        if (SDL_JoystickGetAttached(it->second)) return it->second;
-        SDL_JoystickClose(it->second);
+        if (Sdl().SDL_JoystickGetAttached(it->second)) return it->second;
+        Sdl().SDL_JoystickClose(it->second);
         openJoysticks.erase(it);
     }
-    SDL_Joystick* joystick = SDL_JoystickOpen(id);
+    SDL_Joystick* joystick = Sdl().SDL_JoystickOpen(id);
     if (joystick) openJoysticks[id] = joystick;
     return joystick;
 }
@@ -40,10 +39,10 @@ std::uint32_t Axis(Sint16 value) { return static_cast<std::uint32_t>(value + 327
 
 bool ReadKeyboardSdl(std::uint8_t (&keys)[kKeyCount]) {
     std::memset(keys, 0, kKeyCount);
-    if (!SDL_WasInit(SDL_INIT_VIDEO)) return false;
-    if (!SDL_GetKeyboardFocus()) return true;  // inactive: every key up
+    if (!LibraryOpen() || !Sdl().SDL_WasInit(SDL_INIT_VIDEO)) return false;
+    if (!Sdl().SDL_GetKeyboardFocus()) return true;  // inactive: every key up
     int count = 0;
-    const Uint8* state = SDL_GetKeyboardState(&count);
+    const Uint8* state = Sdl().SDL_GetKeyboardState(&count);
     for (int scancode = 0; scancode < count; ++scancode) {
         if (!state[scancode]) continue;
         const int code = KeyCodeFromScancode(scancode);
@@ -55,15 +54,15 @@ bool ReadKeyboardSdl(std::uint8_t (&keys)[kKeyCount]) {
 int JoystickCountSdl() {
     std::lock_guard lock(joystickMutex);
     if (!StartJoysticks()) return 0;
-    return SDL_NumJoysticks();
+    return Sdl().SDL_NumJoysticks();
 }
 
 bool GetJoystickCapsSdl(int id, JoystickCaps* caps) {
     std::lock_guard lock(joystickMutex);
     SDL_Joystick* joystick = OpenJoystick(id);
-    if (!joystick || SDL_JoystickNumAxes(joystick) < 2) return false;
+    if (!joystick || Sdl().SDL_JoystickNumAxes(joystick) < 2) return false;
     *caps = JoystickCaps{};
-    caps->buttons = SDL_JoystickNumButtons(joystick);
+    caps->buttons = Sdl().SDL_JoystickNumButtons(joystick);
     return true;
 }
 
@@ -71,14 +70,14 @@ bool ReadJoystickSdl(int id, JoystickState* state) {
     std::lock_guard lock(joystickMutex);
     SDL_Joystick* joystick = OpenJoystick(id);
     if (!joystick) return false;
-    SDL_JoystickUpdate();
-    if (!SDL_JoystickGetAttached(joystick)) return false;
-    state->x = Axis(SDL_JoystickGetAxis(joystick, 0));
-    state->y = Axis(SDL_JoystickGetAxis(joystick, 1));
+    Sdl().SDL_JoystickUpdate();
+    if (!Sdl().SDL_JoystickGetAttached(joystick)) return false;
+    state->x = Axis(Sdl().SDL_JoystickGetAxis(joystick, 0));
+    state->y = Axis(Sdl().SDL_JoystickGetAxis(joystick, 1));
     state->buttons = 0;
-    const int buttons = SDL_JoystickNumButtons(joystick);
+    const int buttons = Sdl().SDL_JoystickNumButtons(joystick);
     for (int i = 0; i < buttons && i < 32; ++i) {
-        if (SDL_JoystickGetButton(joystick, i)) state->buttons |= 1u << i;
+        if (Sdl().SDL_JoystickGetButton(joystick, i)) state->buttons |= 1u << i;
     }
     return true;
 }

@@ -1,12 +1,11 @@
 #include "platform/sdl/window_sdl.h"
 
-#include <SDL.h>
-
 #include <atomic>
 #include <string>
 
 #include "platform/diagnostics.h"
 #include "platform/sdl/scancode_table.h"
+#include "platform/sdl/sdl_library.h"
 #include "platform/sdl/session_bus.h"
 #include "platform/text.h"
 
@@ -20,14 +19,18 @@ namespace {
 // itself before it takes the next one.
 std::atomic<bool> videoHeldByCheck{false};
 
-bool InitVideo() {
+// Opens SDL and starts its video system; error says why it could not.
+bool InitVideo(std::string& error) {
+    if (!OpenLibrary(&error)) return false;
     SkipSessionBusLaunch();
-    return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    error = Sdl().SDL_GetError();
+    return false;
 }
 
-bool StartVideo() {
+bool StartVideo(std::string& error) {
     if (videoHeldByCheck.exchange(false)) return true;
-    return InitVideo();
+    return InitVideo(error);
 }
 
 MessageWParam ButtonBits(Uint32 state) {
@@ -40,58 +43,59 @@ public:
 
     bool Open(const WindowSettings& settings) override {
         Close();
-        if (!StartVideo()) {
-            ReportError(Utf8ToSjis(std::string("cannot start the video system: ") + SDL_GetError()));
+        std::string why;
+        if (!StartVideo(why)) {
+            ReportError(Utf8ToSjis("cannot start the video system: " + why));
             return false;
         }
         // A full-screen game that loses the focus stays where it is.
-        SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        Sdl().SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
         pictureWidth_ = settings.clientWidth;
         pictureHeight_ = settings.clientHeight;
         fullScreen_ = settings.fullScreen;
         Uint32 flags = settings.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
         if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const int position = settings.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
-        window_ = SDL_CreateWindow(SjisToUtf8(settings.caption).c_str(), position, position, pictureWidth_,
+        window_ = Sdl().SDL_CreateWindow(SjisToUtf8(settings.caption).c_str(), position, position, pictureWidth_,
                                    pictureHeight_, flags);
         if (!window_) {
-            ReportError(Utf8ToSjis(std::string("cannot create the window: ") + SDL_GetError()));
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            ReportError(Utf8ToSjis(std::string("cannot create the window: ") + Sdl().SDL_GetError()));
+            Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        windowId_ = SDL_GetWindowID(window_);
+        windowId_ = Sdl().SDL_GetWindowID(window_);
         raisesSeen_ = RaiseRequestCount();
         return true;
     }
 
     void Close() override {
         if (!window_) return;
-        SDL_StopTextInput();
+        Sdl().SDL_StopTextInput();
         // A renderer (the display's) goes with its window, never after it.
-        if (SDL_Renderer* renderer = SDL_GetRenderer(window_)) SDL_DestroyRenderer(renderer);
-        SDL_DestroyWindow(window_);
+        if (SDL_Renderer* renderer = Sdl().SDL_GetRenderer(window_)) Sdl().SDL_DestroyRenderer(renderer);
+        Sdl().SDL_DestroyWindow(window_);
         window_ = nullptr;
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
         // SDL keeps per-thread data (its error text) for the application
         // thread, which it did not start and so never cleans up itself.
-        SDL_TLSCleanup();
+        Sdl().SDL_TLSCleanup();
     }
 
     bool IsOpen() const override { return window_ != nullptr; }
 
     void Show(bool visible) override {
         if (!window_) return;
-        if (visible) SDL_ShowWindow(window_);
-        else SDL_HideWindow(window_);
+        if (visible) Sdl().SDL_ShowWindow(window_);
+        else Sdl().SDL_HideWindow(window_);
     }
 
     void Minimize() override {
-        if (window_) SDL_MinimizeWindow(window_);
+        if (window_) Sdl().SDL_MinimizeWindow(window_);
     }
 
     bool SetPosition(int x, int y) override {
         if (!window_ || fullScreen_) return false;
-        SDL_SetWindowPosition(window_, x, y);
+        Sdl().SDL_SetWindowPosition(window_, x, y);
         return true;
     }
 
@@ -99,35 +103,39 @@ public:
         if (!window_ || width <= 0 || height <= 0) return false;
         pictureWidth_ = width;
         pictureHeight_ = height;
-        if (!fullScreen_) SDL_SetWindowSize(window_, width, height);
+        if (!fullScreen_) Sdl().SDL_SetWindowSize(window_, width, height);
         return true;
     }
 
     void SetFullScreen(bool fullScreen) override {
         if (!window_) return;
-        if (SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-            ReportError(Utf8ToSjis(std::string("cannot change the window mode: ") + SDL_GetError()));
+        if (Sdl().SDL_SetWindowFullscreen(window_, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            ReportError(Utf8ToSjis(std::string("cannot change the window mode: ") + Sdl().SDL_GetError()));
             return;
         }
         fullScreen_ = fullScreen;
         if (!fullScreen) {
-            SDL_SetWindowSize(window_, pictureWidth_, pictureHeight_);
-            SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+            Sdl().SDL_SetWindowSize(window_, pictureWidth_, pictureHeight_);
+            Sdl().SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
         }
     }
 
-    void ShowCursor(bool shown) override { SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE); }
+    // Before SDL is open there is no cursor or text input of it to change.
+    void ShowCursor(bool shown) override {
+        if (LibraryOpen()) Sdl().SDL_ShowCursor(shown ? SDL_ENABLE : SDL_DISABLE);
+    }
 
     void SetTextInput(bool enabled) override {
-        if (enabled) SDL_StartTextInput();
-        else SDL_StopTextInput();
+        if (!LibraryOpen()) return;
+        if (enabled) Sdl().SDL_StartTextInput();
+        else Sdl().SDL_StopTextInput();
     }
 
     void Raise() override {
         if (!window_) return;
-        SDL_ShowWindow(window_);
-        SDL_RestoreWindow(window_);
-        SDL_RaiseWindow(window_);
+        Sdl().SDL_ShowWindow(window_);
+        Sdl().SDL_RestoreWindow(window_);
+        Sdl().SDL_RaiseWindow(window_);
     }
 
     void PollMessages(std::vector<WindowMessage>& out) override {
@@ -138,17 +146,17 @@ public:
             Raise();
         }
         SDL_Event event;
-        while (SDL_PollEvent(&event)) Translate(event, out);
+        while (Sdl().SDL_PollEvent(&event)) Translate(event, out);
     }
 
     void GetCursorPosition(int* x, int* y) override {
         int wx = 0, wy = 0;
-        if (window_ && SDL_GetMouseFocus() == window_) {
-            SDL_GetMouseState(&wx, &wy);
+        if (window_ && Sdl().SDL_GetMouseFocus() == window_) {
+            Sdl().SDL_GetMouseState(&wx, &wy);
         } else if (window_) {
             int gx = 0, gy = 0, left = 0, top = 0;
-            SDL_GetGlobalMouseState(&gx, &gy);
-            SDL_GetWindowPosition(window_, &left, &top);
+            Sdl().SDL_GetGlobalMouseState(&gx, &gy);
+            Sdl().SDL_GetWindowPosition(window_, &left, &top);
             wx = gx - left;
             wy = gy - top;
         }
@@ -159,16 +167,16 @@ public:
         if (!window_) return;
         int wx = 0, wy = 0;
         PictureToWindow(PictureArea(), x, y, &wx, &wy);
-        SDL_WarpMouseInWindow(window_, wx, wy);
+        Sdl().SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
     bool HasFocus() const override {
-        return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
+        return window_ && (Sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
     Letterbox PictureArea() const override {
         int width = pictureWidth_, height = pictureHeight_;
-        if (window_) SDL_GetWindowSize(window_, &width, &height);
+        if (window_) Sdl().SDL_GetWindowSize(window_, &width, &height);
         return FitPicture(width, height, pictureWidth_, pictureHeight_);
     }
 
@@ -226,7 +234,7 @@ private:
                 if (event.button.button == SDL_BUTTON_LEFT) message = down ? msg::kLButtonDown : msg::kLButtonUp;
                 else if (event.button.button == SDL_BUTTON_RIGHT) message = down ? msg::kRButtonDown : msg::kRButtonUp;
                 else break;
-                out.push_back({message, ButtonBits(SDL_GetMouseState(nullptr, nullptr)),
+                out.push_back({message, ButtonBits(Sdl().SDL_GetMouseState(nullptr, nullptr)),
                                PicturePoint(event.button.x, event.button.y)});
                 break;
             }
@@ -256,8 +264,9 @@ std::unique_ptr<Window> CreateSdlWindow() { return std::make_unique<SdlWindow>()
 
 bool CanOpenWindows(std::string* reason) {
     if (videoHeldByCheck) return true;
-    if (!InitVideo()) {
-        if (reason) *reason = SDL_GetError();
+    std::string why;
+    if (!InitVideo(why)) {
+        if (reason) *reason = why;
         return false;
     }
     videoHeldByCheck = true;
