@@ -18,6 +18,7 @@ namespace platform::sdl {
     X(SDL_DestroyRenderer) \
     X(SDL_DestroyTexture) \
     X(SDL_DestroyWindow) \
+    X(SDL_GetCurrentVideoDriver) \
     X(SDL_GetError) \
     X(SDL_GetGlobalMouseState) \
     X(SDL_GetKeyboardFocus) \

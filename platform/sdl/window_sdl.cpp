@@ -1,9 +1,11 @@
 #include "platform/sdl/window_sdl.h"
 
 #include <atomic>
+#include <cstring>
 #include <string>
 
 #include "platform/diagnostics.h"
+#include "platform/sdl/compose_cache.h"
 #include "platform/sdl/scancode_table.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/session_bus.h"
@@ -23,7 +25,12 @@ std::atomic<bool> videoHeldByCheck{false};
 bool InitVideo(std::string& error) {
     if (!OpenLibrary(&error)) return false;
     SkipSessionBusLaunch();
-    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) return true;
+    UseComposeCache();
+    if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        if (const char* driver = Sdl().SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
+            PrepareComposeCache();
+        return true;
+    }
     error = Sdl().SDL_GetError();
     return false;
 }
