@@ -546,6 +546,13 @@ def check_frames(script, events, dump):
         fail('slot 1 looks the same before and after the save')
     if area('after-ending data again', 164, 60, 310, 190) == area('after-ending data', 164, 60, 310, 190):
         fail('slot 2 looks empty after the clear data was saved in it')
+    # The data screens' completion line (endings, CGs, recollections) keeps
+    # to its three rows: none wraps into a fourth at the window's foot.
+    for name in ('save screen', 'load screen'):
+        pixel = pictures[name]
+        ink = [(x, y) for y in range(456, 480, 2) for x in range(136, 536, 2) if close(pixel(x, y), 0xFFFFFF, 48)]
+        if ink:
+            fail(f'{name}: the completion line runs into a fourth row (text at {ink[0]})')
     # Kana's skit plays under her button, which stays down.
     if pictures["Kana's skit"](*fill_point(296)) == pictures['skits'](*fill_point(296)):
         fail("the skit button did not change when Kana's skit started")
@@ -555,18 +562,18 @@ def check_frames(script, events, dump):
         fail('the music room shows no change when a track plays')
 
 
-# The help line lies in the window from x 136; its glyphs advance 26 pixels
-# (a half-width one 13). Fifteen full-width characters end left of the
+# The help line lies in the window from x 136; its glyphs advance 24 pixels
+# (a half-width one 12). Fifteen full-width characters end left of the
 # buttons that the window band holds at its right (from x 520), and a line no
 # longer never wraps a word, or a lone full stop, onto a second line.
-HELP_LINE_WIDTH = 15 * 26
+HELP_LINE_WIDTH = 15 * 24
 
 
 def check_help_lines(game):
     with open(os.path.join(game, 'cfg', 'tutorial_list.txt'), encoding='cp932') as f:
         entries = [line.rstrip('\r\n').split('\t')[0] for line in f if line.strip() and not line.startswith('//')]
     for code, text in enumerate(entries):
-        width = sum(13 if ord(c) < 0x80 or 0xFF61 <= ord(c) <= 0xFF9F else 26 for c in text)
+        width = sum(12 if ord(c) < 0x80 or 0xFF61 <= ord(c) <= 0xFF9F else 24 for c in text)
         if width > HELP_LINE_WIDTH:
             fail(f'help line {code} ({text}) is {width} pixels wide, more than {HELP_LINE_WIDTH}')
 

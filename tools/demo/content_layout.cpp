@@ -131,7 +131,7 @@ MORVEL_DEMO_CONTENT(layout) {
                     "#mes_width 420",
                     "#mes_xy 136, 358",
                     "#mes_fontsize 22",
-                    "#mes_space 4",
+                    "#mes_space 2",
                     "#mes_Height 4",
                     "#mes_parts 0, 344, \"interface\\mes_window.bmp\"",
                     "#ProhibitString \"、。，．・？！」』）ー\"",
