@@ -9,11 +9,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 #include "platform/diagnostics.h"
 #include "platform/text.h"
@@ -23,6 +27,12 @@ namespace platform {
 namespace {
 
 constexpr char kRaiseRequest[] = "raise\n";
+
+// Held locks whose listener is not started yet; the mutex also guards every
+// lock's listener thread object.
+std::mutex listenerMutex;
+std::vector<InstanceLock*> waitingListeners;
+std::atomic<bool> anyWaiting{false};
 
 // The lock and socket files of a name: a hash keeps any name (a whole path,
 // say) within the limits of file names and socket addresses.
@@ -123,15 +133,31 @@ InstanceLock::Result InstanceLock::Acquire(std::string_view name, bool wait) {
         listenFd_ = wakeFd_ = -1;
         return Result::Acquired;
     }
-    listener_ = std::thread([this] { Listen(); });
+    std::lock_guard<std::mutex> lock(listenerMutex);
+    waitingListeners.push_back(this);
+    anyWaiting = true;
     return Result::Acquired;
 }
 
+void StartRaiseListeners() {
+    if (!anyWaiting.load(std::memory_order_acquire)) return;
+    std::lock_guard<std::mutex> lock(listenerMutex);
+    for (InstanceLock* held : waitingListeners) held->listener_ = std::thread([held] { held->Listen(); });
+    waitingListeners.clear();
+    anyWaiting = false;
+}
+
 void InstanceLock::Release() {
-    if (listener_.joinable()) {
-        const std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t written = ::write(wakeFd_, &one, sizeof one);
-        listener_.join();
+    {
+        std::lock_guard<std::mutex> lock(listenerMutex);
+        waitingListeners.erase(std::remove(waitingListeners.begin(), waitingListeners.end(), this),
+                               waitingListeners.end());
+        anyWaiting = !waitingListeners.empty();
+        if (listener_.joinable()) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] ssize_t written = ::write(wakeFd_, &one, sizeof one);
+            listener_.join();
+        }
     }
     if (listenFd_ >= 0) {
         ::close(listenFd_);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/headless/window_headless.h"
+#include "platform/instance_lock.h"
 #include "platform/sdl/window_sdl.h"
 
 namespace platform {
@@ -24,7 +25,10 @@ std::unique_ptr<Window> CreateWindow(Backend backend) {
 
 void RequestWindowRaise() { raiseRequests.fetch_add(1, std::memory_order_acq_rel); }
 
-std::uint32_t RaiseRequestCount() { return raiseRequests.load(std::memory_order_acquire); }
+std::uint32_t RaiseRequestCount() {
+    StartRaiseListeners();
+    return raiseRequests.load(std::memory_order_acquire);
+}
 
 std::uint32_t FrameLimitFromEnvironment() {
     const char* text = std::getenv("MORVEL_FRAMES");

@@ -76,7 +76,8 @@ std::unique_ptr<Window> CreateWindow(Backend backend);
 // polls its messages.
 void RequestWindowRaise();
 // Raise requests made so far in this process; a window compares it with the
-// count it last carried out.
+// count it last carried out. The first call starts taking the requests of
+// the single-instance lock (StartRaiseListeners).
 std::uint32_t RaiseRequestCount();
 
 // MORVEL_FRAMES: the run stops after this many frames; 0 when unset or invalid.

@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "platform/clock.h"
 #include "platform/window.h"
 
@@ -42,6 +44,32 @@ TEST(InstanceLock, OneHolderPerNameAndRaiseRequestsReachIt) {
     first.Release();
     EXPECT_FALSE(platform::AskHolderToRaise(name)) << "nobody listens after the release";
     EXPECT_EQ(second.Acquire(name), Result::Acquired);
+}
+
+std::size_t ThreadCount() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) ++count;
+    return count;
+}
+
+// Taking the lock starts no thread: requests wait in its queue until the
+// raise count is first asked for, and none is lost meanwhile.
+TEST(InstanceLock, TheListenerStartsWhenTheRaiseCountIsFirstAskedFor) {
+    const std::string name = UniqueName("later");
+    const std::uint32_t before = platform::RaiseRequestCount();
+    const std::size_t threads = ThreadCount();
+    platform::InstanceLock lock;
+    ASSERT_EQ(lock.Acquire(name), Result::Acquired);
+    EXPECT_EQ(ThreadCount(), threads) << "a thread started with the lock";
+    EXPECT_TRUE(platform::AskHolderToRaise(name)) << "a request before the listener starts is queued";
+    EXPECT_TRUE(platform::AskHolderToRaise(name));
+    EXPECT_EQ(ThreadCount(), threads);
+
+    platform::RaiseRequestCount();
+    EXPECT_EQ(ThreadCount(), threads + 1) << "asking for the count started no listener";
+    EXPECT_TRUE(WaitForRaises(before + 2)) << "the queued requests were lost";
+    lock.Release();
+    EXPECT_EQ(ThreadCount(), threads) << "the listener outlived the lock";
 }
 
 TEST(InstanceLock, LongNamesAndNamesWithAnyBytesWork) {
