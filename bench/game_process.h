@@ -105,8 +105,11 @@ public:
         if (::pipe(fds) != 0) throw std::runtime_error("pipe");
         const std::string fd = std::to_string(fds[1]);
         const std::string dir = folder_.path().string();
+        // -noreset: a desktop's server runs on between programs; Xvfb would
+        // reset itself each time its only client (the game) leaves, and
+        // rebuild its keyboard map while the next run connects.
         std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-fbdir", dir,
-                                         "-nolisten", "tcp"};
+                                         "-noreset", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);

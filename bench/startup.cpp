@@ -4,11 +4,12 @@
 //             moment the game creates its dump of it (MORVEL_DUMP, a file in
 //             a folder the benchmark watches); "exit_ms" is exec to the end of
 //             the one-frame run, shutting down included.
-//   window:   the SDL backend on a virtual X server (Xvfb, when installed);
-//             the first frame is the moment its picture lights the server's
-//             screen (the first frame of the logo scene is not black), after
-//             which the game is asked to close. Late frames are not drawn, so
-//             a run has frames to spare.
+//   window:   the SDL backend on a virtual X server (Xvfb, when installed,
+//             kept running between runs as a desktop's server is); the first
+//             frame is the moment its picture lights the server's screen (the
+//             first frame of the logo scene is not black), after which the
+//             game is asked to close. Late frames are not drawn, so a run has
+//             frames to spare.
 // The time of an iteration is exec to the first frame. There is no peer: no
 // other program does this job to compare with.
 #include <benchmark/benchmark.h>
