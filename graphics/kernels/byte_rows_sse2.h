@@ -2,14 +2,14 @@
 // Unstretched rows of 4-byte pixels four at a time in SSE2 registers, for the
 // blends and adds a 32-bit screen runs every frame (characters, message
 // windows, fades). Each lane computes the per-pixel operation's own integer
-// formula in 16 bits (every sum is below 65536, and there
+// formula exactly (products in 16 bits, every sum below 65536, and there
 // floor(t / 255) = (t * 0x8081) >> 23), so results are the same bit for bit.
-// Pictures are mostly transparent or opaque: four pixels of source alpha 0
-// leave the destination's colour as it is, four of alpha 255 give the
-// source's colour (for an add, the colour unscaled), without the arithmetic.
-// The functions return how many pixels they did, a multiple of four; the
-// caller finishes the row pixel by pixel. Without SSE2 nothing is declared
-// and the kernels keep their per-pixel rows.
+// Pictures are mostly transparent or opaque: source pixels of alpha 0 leave
+// the destination's colour as it is, those of alpha 255 give the source's
+// colour (for an add, the colour unscaled); whole blocks of them skip the
+// arithmetic. The functions return how many pixels they did, a multiple of
+// four; the caller finishes the row pixel by pixel. Without SSE2 nothing is
+// declared and the kernels keep their per-pixel rows.
 
 #include <cstdint>
 
@@ -34,28 +34,24 @@ inline __m128i Div255(__m128i t) {
     return _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(0x8081))), 7);
 }
 
-// Two pixels in 16-bit lanes; Swap exchanges the first and third channel.
-template <bool Swap>
-inline __m128i Order(__m128i v) {
-    if constexpr (Swap)
-        return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 0, 1, 2)), _MM_SHUFFLE(3, 0, 1, 2));
-    else
-        return v;
-}
-
 // The fourth lane of each pixel spread over its four lanes.
 inline __m128i SpreadAlpha(__m128i v) {
     return _mm_shufflehi_epi16(_mm_shufflelo_epi16(v, _MM_SHUFFLE(3, 3, 3, 3)), _MM_SHUFFLE(3, 3, 3, 3));
 }
 
-// d + w * (s - d) / 255, truncated toward zero, per lane. With e = s - d
-// that is floor((255 d + w e) / 255) for e >= 0 and its ceiling, i.e.
-// floor((255 d + w e + 254) / 255), for e < 0; 255 d + w e = w s + (255 - w) d,
-// so the sum stays within 0..65279.
-inline __m128i Toward(__m128i d, __m128i s, __m128i w) {
-    const __m128i sum = _mm_add_epi16(_mm_mullo_epi16(w, s), _mm_mullo_epi16(_mm_sub_epi16(_mm_set1_epi16(255), w), d));
-    return Div255(_mm_add_epi16(sum, _mm_and_si128(_mm_cmplt_epi16(s, d), _mm_set1_epi16(254))));
+// floor(level * e / 255) for every e in 0..255 is the high half of e times
+// ceil(level * 65536 / 255), for each level below 255: one multiply per lane
+// instead of a multiply and a division.
+constexpr std::uint16_t LevelFactor(int level) {
+    return static_cast<std::uint16_t>((static_cast<unsigned>(level) * 65536u + 254u) / 255u);
 }
+constexpr bool LevelFactorIsExact() {
+    for (unsigned level = 0; level < 255; ++level)
+        for (unsigned e = 0; e <= 255; ++e)
+            if ((e * LevelFactor(static_cast<int>(level))) >> 16 != level * e / 255) return false;
+    return true;
+}
+static_assert(LevelFactorIsExact());
 
 // Bit i set when byte i of the four pixels' alphas is 255 (all: 0xFFFF) or 0.
 inline bool AllOpaque(__m128i b) {
@@ -76,44 +72,126 @@ inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(out, db)) != 0xFFFF) Store(d, out);
 }
 
+// The same for sixteen pixels whose fourth byte is 0 or 255 (the usual
+// case: the screen's own) tested at once.
+inline void FinishFourth16(std::uint8_t* d, std::uint8_t fourth) {
+    const __m128i d0 = Load(d), d1 = Load(d + 16), d2 = Load(d + 32), d3 = Load(d + 48);
+    if (fourth == 0 ? AllClear(_mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3)))
+                    : AllOpaque(_mm_and_si128(_mm_and_si128(d0, d1), _mm_and_si128(d2, d3))))
+        return;
+    for (int k = 0; k < 4; ++k) FinishFourth(d + 16 * k, fourth);
+}
+
+// Bytes 0 and 2 of each pixel exchanged when Swap.
+template <bool Swap>
+inline __m128i Order(__m128i v) {
+    if constexpr (Swap) {
+        const __m128i outer = _mm_set1_epi32(0x00FF00FF);
+        const __m128i rb = _mm_and_si128(v, outer);
+        return _mm_or_si128(_mm_andnot_si128(outer, v),
+                            _mm_shufflehi_epi16(_mm_shufflelo_epi16(rb, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1)));
+    } else {
+        return v;
+    }
+}
+
+// The blend d + w * (s - d) / 255 truncated toward zero, worked on bytes:
+// with the gap e = |s - d| split into its rising and falling part (one of
+// them 0), the result is d + min(m, rise) - min(m, fall) for
+// m = floor(w * e / 255) <= e, which never leaves 0..255.
+struct Gap {
+    Gap(__m128i d, __m128i s) : rise(_mm_subs_epu8(s, d)), fall(_mm_subs_epu8(d, s)) {}
+    __m128i Size() const { return _mm_or_si128(rise, fall); }
+    __m128i Move(__m128i d, __m128i m) const {
+        return _mm_sub_epi8(_mm_add_epi8(d, _mm_min_epu8(m, rise)), _mm_min_epu8(m, fall));
+    }
+    __m128i rise, fall;
+};
+
+// floor(level * e / 255) per byte, factor = LevelFactor(level).
+inline __m128i ScaleByLevel(__m128i e, __m128i factor) {
+    const __m128i zero = _mm_setzero_si128();
+    return _mm_packus_epi16(_mm_mulhi_epu16(_mm_unpacklo_epi8(e, zero), factor),
+                            _mm_mulhi_epu16(_mm_unpackhi_epi8(e, zero), factor));
+}
+
+// floor(w * e / 255) per byte, each pixel's w in both 16-bit halves of it:
+// the even and the odd bytes of a pixel meet the same weight.
+inline __m128i ScaleByWeights(__m128i e, __m128i w) {
+    const __m128i even = Div255(_mm_mullo_epi16(_mm_and_si128(e, _mm_set1_epi16(0x00FF)), w));
+    const __m128i odd = Div255(_mm_mullo_epi16(_mm_srli_epi16(e, 8), w));
+    return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
+}
+
+// Each pixel's alpha in both 16-bit halves of it.
+inline __m128i AlphaWeights(__m128i s) {
+    const __m128i a = _mm_srli_epi32(s, 24);
+    return _mm_or_si128(a, _mm_slli_epi32(a, 16));
+}
+
 // Colour bytes blended toward the source; the fourth destination byte
-// becomes `fourth` (0 for Xrgb, 255 for Argb destinations).
+// becomes `fourth` (0 for Xrgb, 255 for Argb destinations). Sixteen pixels
+// of source alpha 0 (at any level) only set the fourth byte where needed;
+// sixteen of alpha 255 are copied, or blended by the level alone.
 template <Weight W, bool Swap>
 inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
-    const __m128i zero = _mm_setzero_si128(), lv = _mm_set1_epi16(static_cast<short>(level));
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), top = _mm_set1_epi32(static_cast<int>(fourth) << 24);
+    const auto finish = [&](__m128i v) { return _mm_or_si128(_mm_and_si128(v, colour), top); };
     int i = 0;
-    for (; i + 4 <= n; i += 4) {
-        std::uint8_t* dp = d + 4 * i;
-        const __m128i sb = Load(s + 4 * i);
-        bool opaque = false;
-        if constexpr (W != Weight::Level) {
-            // Source alpha 0 weighs 0 at any level.
-            if (AllClear(sb)) {
-                FinishFourth(dp, fourth);
-                continue;
-            }
-            opaque = AllOpaque(sb);
-            if (W == Weight::SourceAlpha && opaque) {
-                __m128i out = sb;
-                if constexpr (Swap)
-                    out = _mm_packus_epi16(Order<Swap>(_mm_unpacklo_epi8(sb, zero)), Order<Swap>(_mm_unpackhi_epi8(sb, zero)));
-                Store(dp, _mm_or_si128(_mm_and_si128(out, colour), top));
-                continue;
-            }
+    if (W != Weight::SourceAlpha && level == 255) {
+        if constexpr (W == Weight::Level) {  // every pixel weighs 255: the source's colour
+            for (; i + 4 <= n; i += 4) Store(d + 4 * i, finish(Order<Swap>(Load(s + 4 * i))));
+            return i;
         }
-        // Alpha 255 times the level is the level.
-        auto weight = [&](__m128i s16) {
-            if constexpr (W == Weight::Level) return lv;
-            else if constexpr (W == Weight::SourceAlpha) return SpreadAlpha(s16);
-            else return opaque ? lv : Div255(_mm_mullo_epi16(SpreadAlpha(s16), lv));
-        };
-        const __m128i db = Load(dp);
-        const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
-        const __m128i lo = Toward(_mm_unpacklo_epi8(db, zero), Order<Swap>(sl), weight(sl));
-        const __m128i hi = Toward(_mm_unpackhi_epi8(db, zero), Order<Swap>(sh), weight(sh));
-        Store(dp, _mm_or_si128(_mm_and_si128(_mm_packus_epi16(lo, hi), colour), top));
     }
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(LevelFactor(level < 255 ? level : 0)));
+    const auto byLevel = [&](std::uint8_t* dp, __m128i sb) {
+        const __m128i db = Load(dp);
+        const Gap gap(db, sb);
+        Store(dp, finish(gap.Move(db, ScaleByLevel(gap.Size(), factor))));
+    };
+    if constexpr (W == Weight::Level) {
+        for (; i + 4 <= n; i += 4) byLevel(d + 4 * i, Order<Swap>(Load(s + 4 * i)));
+        return i;
+    }
+    const __m128i lv = _mm_set1_epi16(static_cast<short>(level));
+    const auto byAlpha = [&](std::uint8_t* dp, __m128i raw) {
+        __m128i w = AlphaWeights(raw);
+        if constexpr (W == Weight::SourceAlphaTimesLevel) w = Div255(_mm_mullo_epi16(w, lv));
+        const __m128i db = Load(dp), sb = Order<Swap>(raw);
+        const Gap gap(db, sb);
+        Store(dp, finish(gap.Move(db, ScaleByWeights(gap.Size(), w))));
+    };
+    for (; i + 16 <= n; i += 16) {
+        std::uint8_t* dp = d + 4 * i;
+        const __m128i s0 = Load(s + 4 * i), s1 = Load(s + 4 * i + 16), s2 = Load(s + 4 * i + 32),
+                      s3 = Load(s + 4 * i + 48);
+        if (AllOpaque(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)))) {
+            // Alpha 255 times the level is the level.
+            if (W == Weight::SourceAlpha || level == 255) {
+                Store(dp, finish(Order<Swap>(s0)));
+                Store(dp + 16, finish(Order<Swap>(s1)));
+                Store(dp + 32, finish(Order<Swap>(s2)));
+                Store(dp + 48, finish(Order<Swap>(s3)));
+            } else {
+                byLevel(dp, Order<Swap>(s0));
+                byLevel(dp + 16, Order<Swap>(s1));
+                byLevel(dp + 32, Order<Swap>(s2));
+                byLevel(dp + 48, Order<Swap>(s3));
+            }
+            continue;
+        }
+        if (AllClear(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)))) {
+            FinishFourth16(dp, fourth);
+            continue;
+        }
+        // Weights 0 and 255 need no case of their own: they give d and s.
+        byAlpha(dp, s0);
+        byAlpha(dp + 16, s1);
+        byAlpha(dp + 32, s2);
+        byAlpha(dp + 48, s3);
+    }
+    for (; i + 4 <= n; i += 4) byAlpha(d + 4 * i, Load(s + 4 * i));
     return i;
 }
 

@@ -32,27 +32,49 @@ struct Narrowing {
 
 namespace sse2 {
 
-template <int Shift>
-inline __m128i Shift32(__m128i v) {
-    if constexpr (Shift >= 0) return _mm_slli_epi32(v, Shift);
-    else return _mm_srli_epi32(v, -Shift);
-}
-
+// Red and blue go to their places by one multiply-add: each pixel's two
+// 16-bit halves hold one of them (red's and blue's top five bits, kept in
+// place), and the two products are summed; green is masked into the same
+// word. The sum holds the 16-bit colour shifted left by kLift bits, so the
+// lowest field starts at bit kLift and red ends at bit 20.
 template <bool Is565, bool RedLow>
-inline __m128i NarrowHigh(__m128i v) {
-    using N = Narrowing<Is565, RedLow>;
-    const __m128i r = _mm_and_si128(Shift32<N::kRedToHigh>(v), _mm_set1_epi32(static_cast<int>(N::kRedMask)));
-    const __m128i g = _mm_and_si128(Shift32<N::kGreenToHigh>(v), _mm_set1_epi32(static_cast<int>(N::kGreenMask)));
-    const __m128i b = _mm_and_si128(Shift32<N::kBlueToHigh>(v), _mm_set1_epi32(static_cast<int>(N::kBlueMask)));
-    return _mm_srai_epi32(_mm_or_si128(_mm_or_si128(r, g), b), 16);
+struct MultiplyNarrowing {
+    static constexpr int kLift = Is565 ? 5 : 6;  // where green's top bits stand: bit 10 (565) or 11 (555)
+    static constexpr short kBlueFactor = static_cast<short>(1 << (kLift - 3));
+    static constexpr short kRedFactor = static_cast<short>(1 << (16 - 3));
+    static constexpr short kLowFactor = RedLow ? kRedFactor : kBlueFactor;
+    static constexpr short kHighFactor = RedLow ? kBlueFactor : kRedFactor;
+    static constexpr int kGreenMask = Is565 ? 0xFC00 : 0xF800;
+};
+
+// Four pixels' 16-bit colours as sign-extended 32-bit lanes (a 565 red of
+// 16 or more is negative), ready for the signed pack.
+template <bool Is565, bool RedLow>
+inline __m128i NarrowSigned(__m128i v) {
+    using N = MultiplyNarrowing<Is565, RedLow>;
+    const __m128i outer = _mm_and_si128(v, _mm_set1_epi32(0x00F800F8));
+    const __m128i sum = _mm_or_si128(_mm_madd_epi16(outer, _mm_setr_epi16(N::kLowFactor, N::kHighFactor, N::kLowFactor,
+                                                                           N::kHighFactor, N::kLowFactor, N::kHighFactor,
+                                                                           N::kLowFactor, N::kHighFactor)),
+                                     _mm_and_si128(v, _mm_set1_epi32(N::kGreenMask)));
+    // 555 colours are below 32768 already; 565 ones get red's top bit into
+    // the lane's sign.
+    if constexpr (Is565) return _mm_srai_epi32(_mm_slli_epi32(sum, 16 - N::kLift), 16);
+    else return _mm_srli_epi32(sum, N::kLift);
 }
 
 template <bool Is565, bool RedLow>
 inline int NarrowRow(std::uint8_t* d, const std::uint8_t* s, int n) {
     int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        _mm_prefetch(reinterpret_cast<const char*>(s + 4 * i + 1024), _MM_HINT_T0);
+        const __m128i a = Load(s + 4 * i), b = Load(s + 4 * i + 16), c = Load(s + 4 * i + 32), e = Load(s + 4 * i + 48);
+        Store(d + 2 * i, _mm_packs_epi32(NarrowSigned<Is565, RedLow>(a), NarrowSigned<Is565, RedLow>(b)));
+        Store(d + 2 * i + 16, _mm_packs_epi32(NarrowSigned<Is565, RedLow>(c), NarrowSigned<Is565, RedLow>(e)));
+    }
     for (; i + 8 <= n; i += 8)
-        Store(d + 2 * i, _mm_packs_epi32(NarrowHigh<Is565, RedLow>(Load(s + 4 * i)),
-                                         NarrowHigh<Is565, RedLow>(Load(s + 4 * i + 16))));
+        Store(d + 2 * i, _mm_packs_epi32(NarrowSigned<Is565, RedLow>(Load(s + 4 * i)),
+                                         NarrowSigned<Is565, RedLow>(Load(s + 4 * i + 16))));
     return i;
 }
 

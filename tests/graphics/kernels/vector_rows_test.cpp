@@ -1,12 +1,17 @@
-// The vector rows' blend arithmetic against the per-pixel byte blend for
-// every destination byte, source byte and weight, on both row paths.
+// The vector rows' arithmetic against the per-pixel forms for every value,
+// on both row paths: the blend for every destination byte, source byte and
+// weight (a level, a source alpha, an alpha times a level), the narrowing to
+// 16 bits for every colour.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
 #include "graphics/kernels/byte_rows_avx2.h"
+#include "graphics/kernels/narrow_rows.h"
+#include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_kind.h"
 #include "kernel_path.h"
 
@@ -40,6 +45,81 @@ TEST_P(VectorRows, LevelBlendIsTheByteBlendForEveryValue) {
             ASSERT_EQ(dst[4 * i + 3], 0);
         }
     }
+}
+
+// Every source alpha with every pair of bytes. A row holds one alpha, so its
+// blocks are all clear (alpha 0), all opaque (255) or all weighed; rows of
+// mixed alphas are the differential tests' part. With a level the weight is
+// alpha x level / 255: levels where that product rounds differently.
+TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
+    ScopedKernelPath path(GetParam());
+    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    constexpr int kPixels = 256 * 256;
+    std::vector<std::uint8_t> src(4 * kPixels), dst(4 * kPixels);
+    struct Case {
+        bool timesLevel;
+        int level;
+    } const cases[] = {{false, 0}, {true, 1}, {true, 128}, {true, 160}, {true, 254}, {true, 255}};
+    for (const Case& c : cases) {
+        for (int alpha = 0; alpha < 256; ++alpha) {
+            for (int i = 0; i < kPixels; ++i) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    src[4 * i + ch] = static_cast<std::uint8_t>(i / 256 + 85 * ch);
+                    dst[4 * i + ch] = static_cast<std::uint8_t>(i % 256 + 85 * ch);
+                }
+                src[4 * i + 3] = static_cast<std::uint8_t>(alpha);
+                dst[4 * i + 3] = static_cast<std::uint8_t>(i);  // made 255 by every blend
+            }
+            const bool wide = blit::rows::Wide();
+            const int done =
+                c.timesLevel
+                    ? blit::rows::Blend<blit::rows::Weight::SourceAlphaTimesLevel, false>(wide, dst.data(), src.data(),
+                                                                                          kPixels, c.level, 255)
+                    : blit::rows::Blend<blit::rows::Weight::SourceAlpha, false>(wide, dst.data(), src.data(), kPixels, 0,
+                                                                                255);
+            ASSERT_EQ(done, kPixels);
+            const int w = c.timesLevel ? blit::Mul255(alpha, c.level) : alpha;
+            for (int i = 0; i < kPixels; ++i) {
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int d = (i % 256 + 85 * ch) & 255, s = (i / 256 + 85 * ch) & 255;
+                    ASSERT_EQ(dst[4 * i + ch], blit::BlendByte(d, s, w))
+                        << "alpha " << alpha << " level " << c.level << " destination " << d << " source " << s;
+                }
+                ASSERT_EQ(dst[4 * i + 3], 255) << "alpha " << alpha << " pixel " << i;
+            }
+        }
+    }
+}
+
+// Every colour (24 bits), with the fourth byte running through its values,
+// narrowed to 565 and 555 from both channel orders.
+TEST_P(VectorRows, NarrowingKeepsTheTopBitsOfEveryColour) {
+    ScopedKernelPath path(GetParam());
+    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    constexpr int kPixels = 1 << 24;
+    std::vector<std::uint8_t> src(4 * static_cast<std::size_t>(kPixels));
+    std::vector<std::uint16_t> dst(kPixels);
+    for (int i = 0; i < kPixels; ++i) {
+        std::uint8_t* p = &src[4 * static_cast<std::size_t>(i)];
+        p[0] = static_cast<std::uint8_t>(i), p[1] = static_cast<std::uint8_t>(i >> 8), p[2] = static_cast<std::uint8_t>(i >> 16);
+        p[3] = static_cast<std::uint8_t>(i * 7 + (i >> 11));
+    }
+    const auto check = [&](auto narrow, bool is565, bool redLow) {
+        std::fill(dst.begin(), dst.end(), 0xDEAD);
+        auto* out = reinterpret_cast<std::uint8_t*>(dst.data());
+        ASSERT_EQ(narrow(blit::rows::Wide(), out, src.data(), kPixels), kPixels);
+        for (int i = 0; i < kPixels; ++i) {
+            const std::uint8_t* p = &src[4 * static_cast<std::size_t>(i)];
+            const pixel::Rgba8 c{redLow ? p[0] : p[2], p[1], redLow ? p[2] : p[0], 255};
+            const std::uint16_t expected = is565 ? pixel::Narrow565(c) : pixel::Narrow555(c);
+            ASSERT_EQ(pixel::Load16(out + 2 * i), expected)
+                << (is565 ? "565" : "555") << (redLow ? " red low" : " red high") << " pixel " << i;
+        }
+    };
+    check(blit::rows::Narrow<true, false>, true, false);
+    check(blit::rows::Narrow<true, true>, true, true);
+    check(blit::rows::Narrow<false, false>, false, false);
+    check(blit::rows::Narrow<false, true>, false, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, VectorRows, ::testing::Values(KernelPath::Avx2, KernelPath::Sse2),
