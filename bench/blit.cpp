@@ -29,6 +29,9 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
+// Where a keyed copy's source has its key pixels.
+enum class KeyLayout { None, Runs, Figure };
+
 struct Image {
     Image(SurfaceType type, int w, int h, std::uint32_t seed) : memory(static_cast<std::size_t>(w * h * GetBytesPerPixel(type))) {
         std::mt19937 rng(seed);
@@ -49,13 +52,30 @@ struct Image {
             if ((i / 16) % 2 == 0) std::memcpy(memory.data() + i * bpp, memory.data(), bpp);
         info.ReadPixel(0, 0, &info.colorKey);
     }
+    // A cut-out figure: the pixels outside an ellipse filling 80 % x 90 % of
+    // the picture (43 % of them) become copies of pixel 0, the key.
+    void MakeKeyFigure() {
+        const int bpp = GetBytesPerPixel(info.type);
+        const double rx = 0.4 * info.width, ry = 0.45 * info.height;
+        for (int y = 0; y < info.height; ++y) {
+            for (int x = 0; x < info.width; ++x) {
+                const double u = (x + 0.5 - info.width / 2.0) / rx, v = (y + 0.5 - info.height / 2.0) / ry;
+                if (u * u + v * v > 1.0) std::memcpy(memory.data() + (y * info.width + x) * bpp, memory.data(), bpp);
+            }
+        }
+        info.ReadPixel(0, 0, &info.colorKey);
+    }
+    void MakeKey(KeyLayout layout) {
+        if (layout == KeyLayout::Runs) MakeKeyRuns();
+        if (layout == KeyLayout::Figure) MakeKeyFigure();
+    }
     std::vector<std::uint8_t> memory;
     CSurfaceInfo info;
 };
 
-void Ours(benchmark::State& state, std::uint32_t op, SurfaceType dt, SurfaceType st, bool keyed, int sw, int sh) {
+void Ours(benchmark::State& state, std::uint32_t op, SurfaceType dt, SurfaceType st, KeyLayout key, int sw, int sh) {
     Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
-    if (keyed) src.MakeKeyRuns();
+    src.MakeKey(key);
     const Size size{kW, kH};
     BltParam p;
     if (sw != kW || sh != kH) p.dstSize = &size;
@@ -123,9 +143,10 @@ Uint32 SdlFormat(SurfaceType t) {
 // With `rle`, SDL2's run-length encoded keyed blit, its recommended path for
 // a keyed picture drawn again and again (encoded by a first blit before
 // timing).
-void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, bool keyed, int sw, int sh, bool rle) {
+void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, KeyLayout key, int sw, int sh, bool rle) {
     Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
-    if (keyed) src.MakeKeyRuns();
+    const bool keyed = key != KeyLayout::None;
+    src.MakeKey(key);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, src.info.width, src.info.height,
                                                         8 * GetBytesPerPixel(st), src.info.pitch, SdlFormat(st));
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(dst.info.bits, kW, kH, 8 * GetBytesPerPixel(dt),
@@ -173,6 +194,7 @@ struct Case {
     SurfaceType dst, src;
     int sw, sh;  // source size; other than 640 x 480, stretched to it
     bool memcpyPeer, pixmanPeer;
+    KeyLayout key = KeyLayout::None;  // op 1: where the key pixels are
 };
 
 const Case kCases[] = {
@@ -186,29 +208,31 @@ const Case kCases[] = {
     {"stretch2x_xrgb8888", 0, Xrgb8888, Xrgb8888, kW / 2, kH / 2, false, true},
     {"stretch1.6x_rgb565", 0, Rgb565, Rgb565, 400, 300, false, true},
     {"stretch1.6x_xrgb8888", 0, Xrgb8888, Xrgb8888, 400, 300, false, true},
-    {"key_rgb565", 1, Rgb565, Rgb565, kW, kH, false, false},
-    {"key_xrgb8888", 1, Xrgb8888, Xrgb8888, kW, kH, false, false},
-    {"key_xrgb8888_from_argb8888", 1, Xrgb8888, Argb8888, kW, kH, false, false},
+    {"key_rgb565", 1, Rgb565, Rgb565, kW, kH, false, false, KeyLayout::Runs},
+    {"key_xrgb8888", 1, Xrgb8888, Xrgb8888, kW, kH, false, false, KeyLayout::Runs},
+    {"key_xrgb8888_from_argb8888", 1, Xrgb8888, Argb8888, kW, kH, false, false, KeyLayout::Runs},
+    {"key_rgb565_figure", 1, Rgb565, Rgb565, kW, kH, false, false, KeyLayout::Figure},
+    {"key_xrgb8888_figure", 1, Xrgb8888, Xrgb8888, kW, kH, false, false, KeyLayout::Figure},
 };
 
 void RegisterAll() {
     for (const Case& c : kCases) {
-        const bool keyed = c.op == 1;
+        const bool keyed = c.key != KeyLayout::None;
         const std::string base = c.name;
-        benchmark::RegisterBenchmark((base + "/ours").c_str(), [c, keyed](benchmark::State& s) {
-            Ours(s, c.op, c.dst, c.src, keyed, c.sw, c.sh);
+        benchmark::RegisterBenchmark((base + "/ours").c_str(), [c](benchmark::State& s) {
+            Ours(s, c.op, c.dst, c.src, c.key, c.sw, c.sh);
         });
         if (c.memcpyPeer)
             benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [c](benchmark::State& s) { Memcpy(s, c.dst); });
         if (c.pixmanPeer)
             benchmark::RegisterBenchmark((base + "/pixman").c_str(),
                                          [c](benchmark::State& s) { Pixman(s, c.dst, c.src, c.sw, c.sh); });
-        benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c, keyed](benchmark::State& s) {
-            Sdl(s, c.dst, c.src, keyed, c.sw, c.sh, false);
+        benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c](benchmark::State& s) {
+            Sdl(s, c.dst, c.src, c.key, c.sw, c.sh, false);
         });
         if (keyed)
             benchmark::RegisterBenchmark((base + "/sdl_rle").c_str(), [c](benchmark::State& s) {
-                Sdl(s, c.dst, c.src, true, c.sw, c.sh, true);
+                Sdl(s, c.dst, c.src, c.key, c.sw, c.sh, true);
             });
     }
 }

@@ -134,7 +134,7 @@ inline __m128i AlphaWeights(__m128i s) {
 // of source alpha 0 (at any level) only set the fourth byte where needed;
 // sixteen of alpha 255 are copied, or blended by the level alone.
 template <Weight W, bool Swap>
-inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
+[[gnu::always_inline]] inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), top = _mm_set1_epi32(static_cast<int>(fourth) << 24);
     const auto finish = [&](__m128i v) { return _mm_or_si128(_mm_and_si128(v, colour), top); };
     int i = 0;
