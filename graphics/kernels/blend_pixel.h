@@ -150,11 +150,7 @@ struct AlphaBlendPixel {
             return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                                       _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)));
         };
-        const __m128i zero = _mm_setzero_si128(), sb = pair(s, sPitch), db = pair(d, dPitch);
-        const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
-        const __m128i lo = rows::Toward(_mm_unpacklo_epi8(db, zero), sl, rows::SpreadAlpha(sl));
-        const __m128i hi = rows::Toward(_mm_unpackhi_epi8(db, zero), sh, rows::SpreadAlpha(sh));
-        const __m128i out = _mm_and_si128(_mm_packus_epi16(lo, hi), _mm_set1_epi32(0x00FFFFFF));
+        const __m128i out = _mm_and_si128(rows::TowardByAlpha(pair(d, dPitch), pair(s, sPitch)), _mm_set1_epi32(0x00FFFFFF));
         _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
         _mm_storel_epi64(reinterpret_cast<__m128i*>(d + dPitch), _mm_unpackhi_epi64(out, out));
     }

@@ -129,6 +129,13 @@ inline __m128i AlphaWeights(__m128i s) {
     return _mm_or_si128(a, _mm_slli_epi32(a, 16));
 }
 
+// Four pixels blended toward the source by its alpha, every byte (the
+// caller sets the fourth).
+inline __m128i TowardByAlpha(__m128i db, __m128i sb) {
+    const Gap gap(db, sb);
+    return gap.Move(db, ScaleByWeights(gap.Size(), AlphaWeights(sb)));
+}
+
 // Colour bytes blended toward the source; the fourth destination byte
 // becomes `fourth` (0 for Xrgb, 255 for Argb destinations). Sixteen pixels
 // of source alpha 0 (at any level) only set the fourth byte where needed;
