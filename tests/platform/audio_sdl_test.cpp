@@ -53,9 +53,15 @@ TEST(SdlAudio, ATonePlaysThroughTheDiskDriver) {
     std::remove(path.c_str());
 }
 
+// What the file holds now (a device still open goes on writing to it).
 std::vector<char> FileBytes(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return std::vector<char>((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) return {};
+    std::vector<char> bytes(static_cast<std::size_t>(file.tellg()));
+    file.seekg(0);
+    file.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(file.gcount()));
+    return bytes;
 }
 
 bool Exists(const std::string& path) { return std::ifstream(path).good(); }
@@ -151,10 +157,10 @@ TEST_F(SdlDiskAudio, OnlyANewRateOrChannelCountReopensTheDevice) {
     EXPECT_EQ(device->OutputFormat().bitsPerSample, 8) << "the format is kept though the device stays";
     EXPECT_FALSE(Exists(files_[1])) << "the same rate and channels reopened the device";
     PlayTone(*device, 2345);
-    EXPECT_GT(ToneSamples(FileBytes(files_[0]), 2345), 1000u);
 
     ASSERT_TRUE(device->SetOutputFormat(platform::MakePcmFormat(22050, 16, 2)));
     EXPECT_TRUE(Exists(files_[1])) << "a new rate did not reopen the device";
+    EXPECT_GT(ToneSamples(FileBytes(files_[0]), 2345), 1000u) << "the tone did not reach the first device";
     EXPECT_EQ(device->Mixer().OutputRate(), 22050u);
     NameFile(2);
     ASSERT_TRUE(device->SetOutputFormat(platform::MakePcmFormat(22050, 16, 1)));
