@@ -4,9 +4,11 @@
 // build flag), so the program still runs on processors without it; a kernel
 // calls these only when cpu::Current().avx2 says so, once per row. The
 // arithmetic is the SSE2 rows' formula lane for lane, so both paths give the
-// same bytes. The rows finish what is left under eight pixels with the SSE2
-// rows and return how many pixels they did; the caller does the rest (fewer
-// than four) pixel by pixel.
+// same bytes. The rows return how many pixels they did: the add rows finish
+// what is left under eight pixels with the SSE2 rows, leaving fewer than four
+// to the caller; the blend rows leave their last (fewer than eight) pixels to
+// the caller's per-pixel loop, as a call of the SSE2 row there crowded the
+// AVX2 loop's registers (a tenth slower).
 
 #include <cstdint>
 
@@ -110,7 +112,7 @@ MORVEL_TARGET_AVX2 int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, i
         const __m256i hi = Toward(_mm256_unpackhi_epi8(db, zero), _mm256_unpackhi_epi8(sb, zero), wh);
         Store(dp, _mm256_or_si256(_mm256_and_si256(_mm256_packus_epi16(lo, hi), colour), top));
     }
-    return i + rows::BlendRow<W, Swap>(d + 4 * i, s + 4 * i, n - i, level, fourth);
+    return i;
 }
 
 // rows::AddAlphaRow.
