@@ -7,8 +7,8 @@
 // same bytes. The rows return how many pixels they did: the add rows finish
 // what is left under eight pixels with the SSE2 rows, leaving fewer than four
 // to the caller; the blend rows leave their last (fewer than eight) pixels to
-// the caller's per-pixel loop, as a call of the SSE2 row there crowded the
-// AVX2 loop's registers (a tenth slower).
+// rows::Blend, which hands them to the SSE2 row (a call of the SSE2 row inside
+// the AVX2 loop crowded its registers: a tenth slower).
 
 #include <cstdint>
 
@@ -160,10 +160,15 @@ inline bool Wide() {
 template <Weight W, bool Swap>
 inline int Blend(bool wide, std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
 #if defined(MORVEL_AVX2_ROWS)
-    if (wide) return avx2::BlendRow<W, Swap>(d, s, n, level, fourth);
-#endif
+    // The AVX2 row leaves its last pixels (fewer than eight, a whole row of
+    // the small blocks transitions scatter) to the SSE2 row, called from here
+    // rather than from inside the AVX2 loop.
+    const int i = wide ? avx2::BlendRow<W, Swap>(d, s, n, level, fourth) : 0;
+#else
     (void)wide;
-    return BlendRow<W, Swap>(d, s, n, level, fourth);
+    const int i = 0;
+#endif
+    return i + BlendRow<W, Swap>(d + 4 * i, s + 4 * i, n - i, level, fourth);
 }
 
 template <bool Add, bool ClearFourth>
