@@ -53,6 +53,12 @@ constexpr bool kOverwrites = requires { requires Op::kOverwrites; };
 template <class Op>
 constexpr bool kVerbatim = requires { requires Op::kVerbatim; };
 
+// Whether stretched rows gather their source pixels for the operation's
+// whole-row form, and from what width that pays.
+template <class Op>
+constexpr bool kGather = requires(const Op& op, std::uint8_t* d, const std::uint8_t* s) { op.Row(d, s, 1); };
+constexpr std::int32_t kGatherWidth = 32;
+
 template <class Op>
 std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const Op& op) {
     constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
@@ -111,8 +117,28 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
         if (shuffles) {
             shuffles->Row(dRow, sRow);
         } else {
-            std::uint8_t* d = dRow;
-            for (std::int32_t c = 0; c < width; ++c, d += kD) op(d, sRow + cols[c] * kS);
+            bool gathered = false;
+            if constexpr (kGather<Op>) {
+                if (width >= kGatherWidth) {
+                    // The chosen source pixels gathered into a run, then the
+                    // operation's whole-row form over it (the same pixels as
+                    // one at a time, in a fraction of the time for blends;
+                    // narrow pieces stay pixel by pixel).
+                    constexpr std::int32_t kRun = 256;
+                    alignas(32) std::uint8_t run[kRun * kS];
+                    for (std::int32_t c0 = 0; c0 < width; c0 += kRun) {
+                        const std::int32_t n = width - c0 < kRun ? width - c0 : kRun;
+                        for (std::int32_t c = 0; c < n; ++c)
+                            std::memcpy(run + c * kS, sRow + cols[c0 + c] * kS, kS);
+                        op.Row(dRow + c0 * kD, run, n);
+                    }
+                    gathered = true;
+                }
+            }
+            if (!gathered) {
+                std::uint8_t* d = dRow;
+                for (std::int32_t c = 0; c < width; ++c, d += kD) op(d, sRow + cols[c] * kS);
+            }
         }
         srcRow += clip.yStep;
     }

@@ -228,8 +228,12 @@ TEST_P(ArithExact, LongRowsOfAlphaRunsMatchTheModel) {
     std::mt19937 rng(9000 + op);
     for (const auto& [dt, st] : ExpectedPairs(op)) {
         for (int width : {31, 64, 150}) {
-            CheckScene(op, dt, st, Walk::Unscaled, Alpha::Runs, 50, width, rng);
-            if (HasFatalFailure()) return;
+            // Stretched rows this wide gather their source pixels for the
+            // whole-row form.
+            for (Walk walk : {Walk::Unscaled, Walk::StretchUp, Walk::StretchDown}) {
+                CheckScene(op, dt, st, walk, Alpha::Runs, 50, width, rng);
+                if (HasFatalFailure()) return;
+            }
         }
     }
 }
