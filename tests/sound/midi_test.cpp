@@ -120,7 +120,10 @@ protected:
     void SetUp() override {
         if (platform::MidiSynth::SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
         CDirectMusic::ForgetProbe();
-        name_ = fixtures::WriteTemp("song.mid", Song());
+        // A file of the test's own: ctest runs the suite's tests at once,
+        // and one rewriting a shared file under another's read broke it.
+        const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        name_ = fixtures::WriteTemp("song_" + test + ".mid", Song());
     }
     void Advance(std::uint32_t ms) { clock_->Advance(ms); }
     std::string name_;
