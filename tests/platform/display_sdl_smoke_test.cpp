@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "platform/display.h"
@@ -11,12 +12,17 @@
 
 namespace {
 
+// An SDL window, on SDL's dummy video driver where no display is.
+std::unique_ptr<platform::Window> OpenableSdlWindow() {
+    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    return platform::CreateWindow(platform::Backend::Sdl);
+}
+
 using platform::DisplayFormat;
 
 TEST(SdlDisplaySmoke, PresentsAndReadsBackEachFormat) {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto window = platform::CreateWindow(platform::Backend::Sdl);
+    auto window = OpenableSdlWindow();
     ASSERT_TRUE(window->Open(platform::WindowSettings{}));
     {
         auto display = platform::CreateDisplay(platform::Backend::Sdl);
@@ -76,9 +82,7 @@ TEST(SdlDisplaySmoke, PresentsAndReadsBackEachFormat) {
 // A window twice the picture's size shows every picture pixel as a block of
 // two by two.
 TEST(SdlDisplaySmoke, ScalesThePictureIntoALargerWindow) {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto window = platform::CreateWindow(platform::Backend::Sdl);
+    auto window = OpenableSdlWindow();
     ASSERT_TRUE(window->Open(platform::WindowSettings{}));
     {
         auto display = platform::CreateDisplay(platform::Backend::Sdl);
@@ -108,9 +112,7 @@ TEST(SdlDisplaySmoke, ScalesThePictureIntoALargerWindow) {
 }
 
 TEST(SdlDisplaySmoke, WindowClosedFirst) {
-    if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    auto window = platform::CreateWindow(platform::Backend::Sdl);
+    auto window = OpenableSdlWindow();
     ASSERT_TRUE(window->Open(platform::WindowSettings{}));
     auto display = platform::CreateDisplay(platform::Backend::Sdl);
     ASSERT_TRUE(display->SetMode(window.get(), platform::DisplayMode{false, 640, 480, 0}));
