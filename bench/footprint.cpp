@@ -25,29 +25,10 @@ using bench_game::GameCopy;
 using bench_game::RunGame;
 using bench_game::Watch;
 
-// The input of tests/e2e/story_playthrough.py, which checks the road it takes;
-// here a run that does not reach the main scene fails.
-constexpr const char* kStoryInput = R"(0 mouse 320 240
-5 button left down     # the logo
-6 button left up
-20 button left down    # the warning
-21 button left up
-90 mouse 84 368        # the title's start row, once it has faded in
-100 button left down
-101 button left up
-170 mouse 88 378       # the game start's start button, first of the window band's left rows
-180 button left down
-181 button left up
-200 key 0x1D down      # read on, one page every other frame
-600 mouse 320 100      # the first of the two choices, clicked until taken
-)";
-
-std::string StoryInput() {
-    std::string text = kStoryInput;
-    for (int f = 600; f < 700; f += 10)
-        text += std::to_string(f) + " button left down\n" + std::to_string(f + 1) + " button left up\n";
-    return text;
-}
+// The input tests/e2e/story_playthrough.py runs and checks the road of
+// (MORVEL_STORY_INPUT, its path in the source tree); here a run that does not
+// reach the main scene fails.
+constexpr const char* kStoryInput = MORVEL_STORY_INPUT;
 
 // Whether the trace has a line "FRAME what".
 bool Entered(const std::filesystem::path& trace, const std::string& what) {
@@ -67,14 +48,12 @@ void Fail(benchmark::State& state, const std::string& what, const GameCopy& copy
 
 void Headless(benchmark::State& state) {
     static GameCopy copy("footprint");
-    const auto script = copy.Scratch() / "input.txt";
-    std::ofstream(script) << StoryInput();
     for (auto _ : state) {
         copy.FreshFolder();
         const auto trace = copy.Scratch() / "trace.txt";
         const auto run = RunGame(copy,
                                  {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_CLOCK", "virtual"},
-                                  {"MORVEL_FRAMES", "3000"}, {"MORVEL_INPUT", script.string()},
+                                  {"MORVEL_FRAMES", "3000"}, {"MORVEL_INPUT", kStoryInput},
                                   {"MORVEL_TRACE", trace.string()}},
                                  Watch::None);
         if (!run.ok) return Fail(state, "the headless run failed", copy);

@@ -14,6 +14,7 @@ scenario of the story; the system data must mark the new story (flag 130).
     tests/e2e/story_playthrough.py [BUILD_DIR]     (default: build)"""
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -23,27 +24,26 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_layout import button  # noqa: E402
 
-# The frames of the run, and the input: clicks through the logo, the warning
-# and the title, Ctrl held from the game start on, the first choice clicked
-# from the frames the choice mode freezes the scene on (a click during its
-# fade-in is not read, so a few frames' drift on a loaded machine still
-# takes the same road).
+# The frames of the run, and its input (story_input.txt, which
+# bench_footprint runs too): clicks through the logo, the warning and the
+# title, Ctrl held from the game start on, the first choice clicked from the
+# frames the choice mode freezes the scene on (a click during its fade-in is
+# not read, so a few frames' drift on a loaded machine still takes the same
+# road).
 FRAMES = 900
-INPUT = """0 mouse 320 240
-5 button left down     # the logo
-6 button left up
-20 button left down    # the warning
-21 button left up
-90 mouse 84 368        # the title's start row, once it has faded in
-100 button left down
-101 button left up
-170 mouse {start}      # the game start's start button
-180 button left down
-181 button left up
-200 key 0x1D down      # read on, one page every other frame
-600 mouse 320 100      # the first of the two choices, clicked until taken
-""".format(start='%d %d' % button(268)) + "".join(
-    f"{f} button left down\n{f + 1} button left up\n" for f in range(600, 700, 10))
+INPUT_FILE = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'story_input.txt')
+
+
+def story_input():
+    """The shared input, checked to press the start button where the demo now draws it."""
+    with open(INPUT_FILE) as f:
+        text = f.read()
+    wanted = '%d %d' % button(268)
+    if not re.search(r'^170 mouse ' + wanted + r'\b', text, re.M):
+        fail(f'{INPUT_FILE} does not point at the start button ({wanted}) at frame 170')
+    return text
+
+
 EXPECTED_ROAD = [('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5), ('scene', 6), ('scene', 23),
                  ('mode', 8), ('scene', 24), ('scene', 27), ('mode', 0), ('mode', 10), ('mode', 0), ('mode', 3),
                  ('mode', 0), ('scene', 30)]
@@ -61,7 +61,7 @@ def run_game(build, folder, tag):
     trace = os.path.join(folder, f'trace-{tag}.txt')
     script = os.path.join(folder, 'input.txt')
     with open(script, 'w') as f:
-        f.write(INPUT)
+        f.write(story_input())
     env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
     env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(FRAMES),
                MORVEL_INPUT=script, MORVEL_TRACE=trace)
