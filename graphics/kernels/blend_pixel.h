@@ -18,6 +18,7 @@
 #include <cstring>
 
 #include "graphics/kernels/byte_rows_avx2.h"
+#include "graphics/kernels/level16_rows.h"
 #include "graphics/kernels/word_rows.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
@@ -207,6 +208,14 @@ struct LevelBlendPixel {
     {
         for (int i = rows::Blend16<Is565(D), rows::Row16::AlphaTimesLevel>(wide, d, s, n, level); i < n; ++i)
             (*this)(d + 2 * i, s + 4 * i);
+    }
+
+    // Fades of a 16-bit screen. Not with KeepEqual: that rule is per pixel.
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires(IsRgb16(D) && D == S && !KeepEqual)
+    {
+        for (int i = rows::LevelBlend16<Is565(D)>(wide, d, s, n, level); i < n; ++i)
+            (*this)(d + 2 * i, s + 2 * i);
     }
 
     bool wide = rows::Wide();

@@ -1,7 +1,7 @@
 // The vector rows' arithmetic against the per-pixel forms for every value,
 // on both row paths: the blend for every destination byte, source byte and
 // weight (a level, a source alpha, an alpha times a level), the narrowing to
-// 16 bits for every colour.
+// 16 bits for every colour, the 16-bit level blend for every word and level.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "graphics/kernels/byte_rows_avx2.h"
+#include "graphics/kernels/level16_rows.h"
 #include "graphics/kernels/narrow_rows.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_kind.h"
@@ -120,6 +121,38 @@ TEST_P(VectorRows, NarrowingKeepsTheTopBitsOfEveryColour) {
     check(blit::rows::Narrow<true, true>, true, true);
     check(blit::rows::Narrow<false, false>, false, false);
     check(blit::rows::Narrow<false, true>, false, true);
+}
+
+// Every destination word (bit 15 too) with every source word at every
+// level, in both 16-bit formats, against the level tables' rows.
+TEST_P(VectorRows, Level16BlendIsTheTablesForEveryWord) {
+    ScopedKernelPath path(GetParam());
+    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    constexpr int kPixels = 65536;
+    std::vector<std::uint16_t> src(kPixels), dst(kPixels);
+    const auto check = [&](auto blend, bool is565) {
+        for (int level = 0; level < 256; ++level) {
+            // An odd multiplier runs through every source word, paired
+            // differently at each level.
+            for (int i = 0; i < kPixels; ++i) {
+                dst[i] = static_cast<std::uint16_t>(i);
+                src[i] = static_cast<std::uint16_t>(i * 40503 + level * 4663);
+            }
+            auto* out = reinterpret_cast<std::uint8_t*>(dst.data());
+            ASSERT_EQ(blend(blit::rows::Wide(), out, reinterpret_cast<const std::uint8_t*>(src.data()), kPixels, level),
+                      kPixels);
+            const int r = level >> 4;
+            for (int i = 0; i < kPixels; ++i) {
+                const std::uint16_t expected =
+                    is565 ? static_cast<std::uint16_t>(blit::LevelRow<true>(15 - r)[i] + blit::LevelRow<true>(r)[src[i]])
+                          : static_cast<std::uint16_t>(blit::LevelRow<false>(15 - r)[i] + blit::LevelRow<false>(r)[src[i]]);
+                ASSERT_EQ(dst[i], expected) << (is565 ? "565" : "555") << " level " << level << " destination " << i
+                                            << " source " << src[i];
+            }
+        }
+    };
+    check(blit::rows::LevelBlend16<true>, true);
+    check(blit::rows::LevelBlend16<false>, false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, VectorRows, ::testing::Values(KernelPath::Avx2, KernelPath::Sse2),
