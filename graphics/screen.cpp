@@ -182,13 +182,20 @@ void CScreen::Present(const Rect* rect, bool runListeners) {
     CWindow* window = MyWindow();
     if (window && window->IsMinimized()) return;
     if (reactivated_) {
-        // The first frame after coming back only checks the device.
+        // The first frame after coming back checks the device first. Where
+        // the display was lost and had to be set again, that frame is not
+        // shown: the surfaces were only just re-made. Where nothing was lost
+        // it is shown as any other, or the window's first activation would
+        // hold back the game's first picture by a frame.
         IApplication* app = CAppManager::GetInstance()->GetMyApp();
-        if (app && app->PumpMessage()) {
+        if (!app || !app->PumpMessage()) return;
+        reactivated_ = false;
+        if (display_ && display_->IsLost()) {
             RestoreIfLost();
-            reactivated_ = false;
+            return;
         }
-        return;
+        // The pump may have brought a minimise.
+        if (window && window->IsMinimized()) return;
     }
     if (!display_ || !primary_.GetSurfaceInfo()->hasMemory) return;
     if (runListeners) {

@@ -37,7 +37,8 @@ public:
     std::int32_t WndProc(WindowHandle hwnd, std::uint32_t msg, platform::MessageWParam wParam,
                          platform::MessageLParam lParam) override;
     // Shows the back buffer (or a rectangle of it) when the window is not
-    // minimised and the frame is not the first after a reactivation.
+    // minimised. The first frame after a reactivation pumps the messages and
+    // restores a lost display; it is not shown when a restore was needed.
     virtual void Present(const Rect* rect = nullptr, bool runListeners = true);
 
     // One attempt at a mode; does nothing unless a change is pending, and

@@ -1,7 +1,8 @@
 // CScreen on the headless backend, run on an application thread as the game
 // runs it: the mode fall-back with refused modes, the restyle pause, frames
-// skipped while minimised and once after reactivation, a lost device, the
-// shake bands, the brightness fade and surfaces re-made after a change.
+// skipped while minimised and after a reactivation that restored the display,
+// a lost device, the shake bands, the brightness fade and surfaces re-made
+// after a change.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -183,6 +184,46 @@ TEST_F(ScreenTest, PresentSkipsWhileMinimisedAndOnceAfterReactivation) {
         EXPECT_TRUE(screen.IsReactivated());
         EXPECT_EQ(hl::PresentedFrameCount(), 2u);
     });
+}
+
+// The frame after an activation is shown unless the display had to be set
+// again; a minimise that the activation frame's pump brings still hides it.
+TEST_F(ScreenTest, TheFrameAfterAnActivationIsShownUnlessTheDisplayWasRestored) {
+    struct Case {
+        const char* name;
+        bool lose;           // the display is lost before the frame
+        bool minimiseQueued; // a minimise waits behind the activation
+        std::size_t shown;   // frames presented by that frame
+        bool modeSetAgain;
+    } cases[] = {
+        {"nothing lost: shown", false, false, 1, false},
+        {"display lost: restored, not shown", true, false, 0, true},
+        {"minimised meanwhile: not shown", false, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        hl::ResetDisplay();
+        hl::ResetDevices();
+        WithScreen([&c](BodyFrame& frame, CScreen& screen) {
+            ASSERT_EQ(screen.ChangeDisplayRetry(false), 0);
+            // The window's activation, as the window system sends it.
+            hl::SendWindowEvent(hl::WindowEvent::Activate);
+            frame.PumpMessage();
+            ASSERT_TRUE(screen.IsReactivated()) << c.name;
+            if (c.lose) hl::LoseDisplay();
+            if (c.minimiseQueued) hl::SendWindowEvent(hl::WindowEvent::Minimize);
+            const std::size_t attempts = hl::ModeAttempts().size();
+            screen.Present();
+            EXPECT_EQ(hl::PresentedFrameCount(), c.shown) << c.name;
+            EXPECT_FALSE(screen.IsReactivated()) << c.name << ": checked once";
+            EXPECT_EQ(hl::ModeAttempts().size() > attempts, c.modeSetAgain) << c.name;
+            if (c.minimiseQueued) {
+                hl::SendWindowEvent(hl::WindowEvent::Restore);
+                frame.PumpMessage();
+            }
+            screen.Present();
+            EXPECT_EQ(hl::PresentedFrameCount(), c.shown + 1) << c.name << ": the next frame is shown";
+        });
+    }
 }
 
 TEST_F(ScreenTest, ShakeBandsTakeTheFillColourInTheScreensFormat) {
