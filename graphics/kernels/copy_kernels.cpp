@@ -5,6 +5,7 @@
 #include "graphics/kernels/copy_pixel.h"
 #include "graphics/kernels/narrow_rows.h"
 #include "graphics/kernels/pixel_kind.h"
+#include "graphics/kernels/rgb24_rows.h"
 
 namespace blit {
 namespace {
@@ -34,6 +35,27 @@ struct NarrowCopy : CopyPixel<D, S> {
 #endif
 };
 
+// 32-bit byte-ordered pixels to 24-bit ones, whole rows in vector
+// registers; the per-pixel copy finishes each row.
+template <SurfaceType D, SurfaceType S>
+struct To24Copy : CopyPixel<D, S> {
+    explicit To24Copy(const BltOpParam& p) : CopyPixel<D, S>(p) {}
+
+#if defined(MORVEL_SSE2_ROWS)
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const {
+        for (int i = rows::To24<IsRedHigh(D) != IsRedHigh(S)>(wide, d, s, n); i < n; ++i)
+            (*this)(d + 3 * i, s + 4 * i);
+    }
+
+    bool wide = rows::Wide();
+#endif
+};
+
+template <SurfaceType D, SurfaceType... S>
+void AddTo24Copies(BltKernelRegistry& registry) {
+    (AddBltKernel<To24Copy<D, S>>(registry, BltOp_Copy), ...);
+}
+
 template <SurfaceType D, SurfaceType... S>
 void AddNarrowCopies(BltKernelRegistry& registry) {
     (AddBltKernel<NarrowCopy<D, S>>(registry, BltOp_Copy), ...);
@@ -61,6 +83,8 @@ void RegisterCopyKernels(BltKernelRegistry& registry) {
     // In place of the per-pixel entries of these pairs.
     AddNarrowCopies<Rgb565, Xrgb8888, Xbgr8888, Argb8888, Abgr8888>(registry);
     AddNarrowCopies<Rgb555, Xrgb8888, Xbgr8888, Argb8888, Abgr8888>(registry);
+    AddTo24Copies<Rgb888, Xrgb8888, Xbgr8888, Argb8888, Abgr8888>(registry);
+    AddTo24Copies<Bgr888, Xrgb8888, Xbgr8888, Argb8888, Abgr8888>(registry);
     AddCopies<Argb565, Rgb565, Argb565, Argb555, Argb8888, Abgr8888>(registry);
     AddCopies<Argb555, Rgb555, Argb565, Argb555, Argb8888, Abgr8888>(registry);
     AddCopies<Argb8888, Rgb888, Bgr888, Xrgb8888, Xbgr8888, Argb565, Argb555, Argb8888, Abgr8888>(registry);

@@ -1,7 +1,8 @@
 // The vector rows' arithmetic against the per-pixel forms for every value,
 // on both row paths: the blend for every destination byte, source byte and
 // weight (a level, a source alpha, an alpha times a level), the narrowing to
-// 16 bits for every colour, the 16-bit level blend for every word and level.
+// 16 bits and to 24 bits for every colour, the 16-bit level blend for every
+// word and level.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "graphics/kernels/narrow_rows.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_kind.h"
+#include "graphics/kernels/rgb24_rows.h"
 #include "kernel_path.h"
 
 namespace {
@@ -121,6 +123,37 @@ TEST_P(VectorRows, NarrowingKeepsTheTopBitsOfEveryColour) {
     check(blit::rows::Narrow<true, true>, true, true);
     check(blit::rows::Narrow<false, false>, false, false);
     check(blit::rows::Narrow<false, true>, false, true);
+}
+
+// Every colour (24 bits), the fourth byte varying, to 24-bit pixels in both
+// orders; the row ends off a block, and nothing past the pixels the row says
+// it did may be written.
+TEST_P(VectorRows, To24KeepsEveryColourByte) {
+    ScopedKernelPath path(GetParam());
+    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    constexpr int kPixels = (1 << 24) + 45;
+    std::vector<std::uint8_t> src(4 * static_cast<std::size_t>(kPixels)), dst(3 * static_cast<std::size_t>(kPixels));
+    for (int i = 0; i < kPixels; ++i) {
+        std::uint8_t* p = &src[4 * static_cast<std::size_t>(i)];
+        p[0] = static_cast<std::uint8_t>(i), p[1] = static_cast<std::uint8_t>(i >> 8), p[2] = static_cast<std::uint8_t>(i >> 16);
+        p[3] = static_cast<std::uint8_t>(i * 7 + (i >> 11));
+    }
+    const auto check = [&](auto to24, bool swap) {
+        std::fill(dst.begin(), dst.end(), 0xA5);
+        const int done = to24(blit::rows::Wide(), dst.data(), src.data(), kPixels);
+        ASSERT_LE(done, kPixels);
+        ASSERT_GE(done, kPixels - 31);
+        for (int i = 0; i < done; ++i) {
+            const std::uint8_t* p = &src[4 * static_cast<std::size_t>(i)];
+            const std::uint8_t* q = &dst[3 * static_cast<std::size_t>(i)];
+            ASSERT_TRUE(q[0] == p[swap ? 2 : 0] && q[1] == p[1] && q[2] == p[swap ? 0 : 2])
+                << (swap ? "swapped" : "same order") << " pixel " << i;
+        }
+        for (std::size_t b = 3 * static_cast<std::size_t>(done); b < dst.size(); ++b)
+            ASSERT_EQ(dst[b], 0xA5) << "byte " << b << " past the " << done << " pixels done";
+    };
+    check(blit::rows::To24<false>, false);
+    check(blit::rows::To24<true>, true);
 }
 
 // Every destination word (bit 15 too) with every source word at every
