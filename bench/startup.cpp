@@ -10,6 +10,9 @@
 //             first frame of the logo scene is not black), after which the
 //             game is asked to close. Late frames are not drawn, so a run has
 //             frames to spare.
+// Each is measured twice: as a first start (a folder without save data) and
+// as a later start, a player's usual one (the folder holds the save data a
+// first start left).
 // The time of an iteration is exec to the first frame. There is no peer: no
 // other program does this job to compare with.
 #include <benchmark/benchmark.h>
@@ -26,51 +29,79 @@ using bench_game::Watch;
 
 constexpr int kRuns = 25;
 
-void Headless(benchmark::State& state) {
-    static GameCopy copy("startup");
-    for (auto _ : state) {
+// The folder for a run: the demo content copied afresh for every run (the
+// same work before either kind of start); for a later start with the save
+// data that one first start left, kept aside once.
+template <typename Run>
+void PrepareFolder(const GameCopy& copy, bool laterStart, const Run& run) {
+    namespace fs = std::filesystem;
+    copy.FreshFolder();
+    if (!laterStart) return;
+    const fs::path kept = copy.Scratch() / "kept-save";
+    if (!fs::exists(kept)) {
+        run();
+        fs::copy(copy.Folder() / "save", kept, fs::copy_options::recursive);
         copy.FreshFolder();
+    }
+    fs::copy(kept, copy.Folder() / "save", fs::copy_options::recursive);
+}
+
+void Headless(benchmark::State& state, bool laterStart) {
+    static GameCopy firstCopy("startup"), laterCopy("startup-later");
+    const GameCopy& copy = laterStart ? laterCopy : firstCopy;
+    auto run = [&] {
         const auto dump = copy.Scratch() / "dump";
         std::filesystem::remove_all(dump);
-        const auto run = RunGame(copy,
-                                 {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_FRAMES", "1"},
-                                  {"MORVEL_DUMP", dump.string()}},
-                                 Watch::DumpFolder);
-        if (!run.ok || run.firstFrameMs < 0) {
+        return RunGame(copy,
+                       {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_FRAMES", "1"}, {"MORVEL_DUMP", dump.string()}},
+                       Watch::DumpFolder);
+    };
+    for (auto _ : state) {
+        PrepareFolder(copy, laterStart, run);
+        const auto result = run();
+        if (!result.ok || result.firstFrameMs < 0) {
             state.SkipWithError(("the headless run failed: " + bench_game::GameLog(copy)).c_str());
             return;
         }
-        state.SetIterationTime(run.firstFrameMs / 1000);
-        state.counters["exit_ms"] = run.exitMs;
-        state.counters["peak_MB"] = run.peakKb / 1024.0;
+        state.SetIterationTime(result.firstFrameMs / 1000);
+        state.counters["exit_ms"] = result.exitMs;
+        state.counters["peak_MB"] = result.peakKb / 1024.0;
     }
 }
 
-void Window(benchmark::State& state) {
+void Window(benchmark::State& state, bool laterStart) {
     if (!bench_game::VirtualScreen::Available()) {
         state.SkipWithError("Xvfb is not installed");
         return;
     }
-    static GameCopy copy("startup-window");
+    static GameCopy firstCopy("startup-window"), laterCopy("startup-window-later");
     static bench_game::VirtualScreen screen;
+    const GameCopy& copy = laterStart ? laterCopy : firstCopy;
+    auto run = [&] {
+        return RunGame(copy,
+                       {{"MORVEL_PLATFORM", "sdl"}, {"MORVEL_FRAMES", "120"}, {"DISPLAY", screen.Display()},
+                        {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+                       Watch::Screen, &screen, true);
+    };
     for (auto _ : state) {
-        copy.FreshFolder();
-        const auto run = RunGame(copy,
-                                 {{"MORVEL_PLATFORM", "sdl"}, {"MORVEL_FRAMES", "120"}, {"DISPLAY", screen.Display()},
-                                  {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
-                                 Watch::Screen, &screen, true);
-        if (!run.ok || run.firstFrameMs < 0) {
+        PrepareFolder(copy, laterStart, run);
+        const auto result = run();
+        if (!result.ok || result.firstFrameMs < 0) {
             state.SkipWithError(("the windowed run failed: " + bench_game::GameLog(copy)).c_str());
             return;
         }
-        state.SetIterationTime(run.firstFrameMs / 1000);
-        state.counters["peak_MB"] = run.peakKb / 1024.0;
+        state.SetIterationTime(result.firstFrameMs / 1000);
+        state.counters["peak_MB"] = result.peakKb / 1024.0;
     }
 }
 
 }  // namespace
 
-BENCHMARK(Headless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(Window)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(kRuns)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Headless, first_start, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Headless, later_start, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Window, first_start, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Window, later_start, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
+    ->Repetitions(kRuns)->ReportAggregatesOnly(true);

@@ -31,11 +31,32 @@ int LoadSystemData(CFlagTable& flags, const std::string& name) {
     return 0;
 }
 
+namespace {
+
+// Whether the file at `path` holds exactly `bytes`.
+bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    platform::InputFile in;
+    std::uint64_t size = 0;
+    if (!in.Open(path) || !in.Size(size) || size != bytes.size()) return false;
+    std::vector<std::uint8_t> held(bytes.size());
+    return in.Read(held.data(), held.size()) && held == bytes;
+}
+
+}  // namespace
+
 int SaveSystemData(CGameVars& vars, CFlagTable& flags, const std::string& name) {
     vars.MarkSystemDataWritten();
     CSerialize stream;
     stream.Clear();
     stream.Serialize(flags);
+    // Every start sets the settings again before loading them, which marks
+    // the data changed although the table then holds what the file does; a
+    // rewrite would wait on the disk twice (the new file, then its folder)
+    // before the first picture. A file that holds these bytes already stays.
+    if (FileHolds(CFile::GetFullPath(name), stream.GetBuffer())) {
+        vars.ClearChanged();
+        return 0;
+    }
     CFile file;
     int result = file.WriteVector(name, stream.GetBuffer());
     if (result != 0) {

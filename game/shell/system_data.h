@@ -21,8 +21,9 @@ int LoadSystemData(CFlagTable& flags, const std::string& name = kSystemDataFile)
 
 // Sets flag 128 to 1 through the accessor, stores the table and writes the
 // file; when the write fails the folder is made and the write tried once
-// more. 0 written, else the write code of CFile. The changed mark is cleared
-// only when the file was written.
+// more. A file that already holds exactly the table is not written again.
+// 0 written (or already held), else the write code of CFile. The changed
+// mark is cleared only when the file holds the table.
 int SaveSystemData(CGameVars& vars, CFlagTable& flags, const std::string& name = kSystemDataFile);
 
 // Writes the system data whenever a flag changed. A write that failed leaves

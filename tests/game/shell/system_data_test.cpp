@@ -145,6 +145,50 @@ TEST_F(SystemDataTest, RewriteReplacesTheOldFile) {
     EXPECT_EQ(ValueAt(bytes, 4095), 0);
 }
 
+// A save finds the file already holding the table (each start marks the data
+// changed by setting the settings again before loading them): the file is left
+// as it is, with no new file renamed over it. Any other file is replaced.
+TEST_F(SystemDataTest, AFileHoldingTheTableAlreadyIsNotWrittenAgain) {
+    gv().SetFlag(7, 5);
+    ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
+    const std::string image = folder.Get("save/morvel.sav");
+    ASSERT_EQ(image.size(), kSystemDataSize);
+    auto withValue = [&image](int index, std::int32_t v) {
+        std::string bytes = image;
+        bytes.replace(4 * index, 4, LittleEndian(v));
+        return bytes;
+    };
+    const struct Case {
+        const char* name;
+        std::string held;
+        bool replaced;
+    } cases[] = {
+        {"the same bytes", image, false},
+        {"one flag differs", withValue(7, 6), true},
+        {"only the written mark (flag 128) is clear", withValue(128, 0), true},
+        {"one value short", image.substr(0, kSystemDataSize - 4), true},
+        {"longer", image + LittleEndian(1), true},
+        {"empty", "", true},
+    };
+    const std::string path = folder.host() + "/save/morvel.sav";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink(path.c_str());
+        folder.Put("save/morvel.sav", c.held);
+        struct stat before;
+        ASSERT_EQ(::stat(path.c_str(), &before), 0);
+        gv().SetFlag(7, 6);
+        gv().SetFlag(7, 5);
+        ASSERT_TRUE(gv().IsChanged());
+        EXPECT_EQ(SaveSystemData(gv(), *flags), 0);
+        EXPECT_FALSE(gv().IsChanged());
+        EXPECT_EQ(folder.Get("save/morvel.sav"), image);
+        struct stat after;
+        ASSERT_EQ(::stat(path.c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino != before.st_ino, c.replaced);
+    }
+}
+
 class StillClock : public platform::Clock {
 public:
     StillClock() { platform::InstallClock(this); }
