@@ -210,9 +210,24 @@ void CScreen::Present(const Rect* rect, bool runListeners) {
         FadeBackBuffer(brightness_);
     }
     if (!backBuffer_.GetSurfaceInfo()->hasMemory) return;
-    Compose(rect);
-    const CSurfaceInfo* info = primary_.GetSurfaceInfo();
-    display_->Present(platform::Frame{info->bits, info->pitch, info->width, info->height, DisplayFormatOf(info->type)});
+    const CSurfaceInfo* shown = primary_.GetSurfaceInfo();
+    if (!rect && shakeX_ == 0 && shakeY_ == 0 && SameLayout(*backBuffer_.GetSurfaceInfo(), *shown)) {
+        // A whole frame without a shake is the back buffer as it stands: it
+        // goes to the display itself, not through a copy in the primary.
+        shown = backBuffer_.GetSurfaceInfo();
+        primaryBehind_ = true;
+    } else {
+        // Where the primary missed frames it cannot keep the last one shown
+        // around a rectangle: the whole frame is composed.
+        Compose(primaryBehind_ ? nullptr : rect);
+        primaryBehind_ = false;
+    }
+    display_->Present(
+        platform::Frame{shown->bits, shown->pitch, shown->width, shown->height, DisplayFormatOf(shown->type)});
+}
+
+bool CScreen::SameLayout(const CSurfaceInfo& a, const CSurfaceInfo& b) {
+    return a.type == b.type && a.width == b.width && a.height == b.height;
 }
 
 void CScreen::Compose(const Rect* rect) {

@@ -1,12 +1,13 @@
 #pragma once
 // CScreen: the display of one drawing thread. It owns the display mode
-// (windowed or full screen, size, depth), the primary surface the finished
-// frame is composed in, the back buffer every frame is drawn into, and the
-// list of DIB surfaces bound to it, which it tells about every mode change so
-// that they re-make themselves in the new format. Present shows the back
-// buffer once per drawn frame, shifted by the shake offset and dimmed by the
-// brightness level. A mode change falls back from full screen to a window;
-// the window takes the desktop's depth.
+// (windowed or full screen, size, depth), the primary surface a shaken or
+// partial frame is composed in, the back buffer every frame is drawn into,
+// and the list of DIB surfaces bound to it, which it tells about every mode
+// change so that they re-make themselves in the new format. Present shows
+// the back buffer once per drawn frame, shifted by the shake offset and
+// dimmed by the brightness level; a whole frame without a shake goes to the
+// display straight from the back buffer. A mode change falls back from full
+// screen to a window; the window takes the desktop's depth.
 
 #include <cstdint>
 #include <memory>
@@ -90,6 +91,7 @@ private:
     // Copies the back buffer into the primary surface as the shake offset and
     // the rectangle ask; the uncovered bands get the back buffer's fill colour.
     void Compose(const Rect* rect);
+    static bool SameLayout(const CSurfaceInfo& a, const CSurfaceInfo& b);
 
     std::unique_ptr<platform::Display> display_;
     bool fullScreen_ = false;
@@ -109,6 +111,9 @@ private:
     CListenerList afterContext_;
     CListenerList contextListeners_;
     bool reactivated_ = false;
+    // The last frame went to the display straight from the back buffer, so
+    // the primary does not hold it.
+    bool primaryBehind_ = false;
     // Not owned; declared before the member surfaces, which list themselves.
     std::vector<CDIBSurface*> surfaces_;
     CDIBSurface primary_{this};

@@ -265,6 +265,55 @@ TEST_F(ScreenTest, ShakeBandsTakeTheFillColourInTheScreensFormat) {
     });
 }
 
+// A whole frame without a shake goes to the display from the back buffer
+// itself, leaving the primary alone; a shaken frame is composed in the primary
+// and a partial one after such frames composes the whole, not around what the
+// primary held from an older frame.
+TEST_F(ScreenTest, AWholeUnshakenFrameIsShownFromTheBackBufferItself) {
+    WithScreen([](BodyFrame&, CScreen& screen) {
+        ASSERT_EQ(screen.ChangeDisplayRetry(false), 0);
+        CDIBSurface* back = screen.GetBackBuffer();
+        CDIBSurface* primary = screen.GetPrimarySurface();
+        ASSERT_EQ(primary->GetSurfaceType(), Xrgb8888);
+        auto fill = [](CDIBSurface* surface, std::uint32_t colour, const Rect* area = nullptr) {
+            surface->SetFillColor(0xFF000000u | colour);
+            surface->Clear(area);
+        };
+        auto primaryAt = [primary](int x, int y) {
+            const CSurfaceInfo* info = primary->GetSurfaceInfo();
+            const auto* row = static_cast<const std::uint8_t*>(info->bits) + std::ptrdiff_t(y) * info->pitch;
+            return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xFFFFFF;
+        };
+
+        fill(primary, 0x123456);
+        fill(back, 0x00FF00);
+        screen.Present();
+        EXPECT_EQ(Frame(0, 0, 0), 0x00FF00u);
+        EXPECT_EQ(Frame(0, 639, 479), 0x00FF00u);
+        EXPECT_EQ(primaryAt(320, 240), 0x123456u) << "the whole frame was copied through the primary";
+
+        // Shaken: composed in the primary, bands and all.
+        fill(back, 0xFF0000);
+        back->SetFillColor(0xFF000000u);  // black bands
+        screen.SetShakeOffset(4, 0);
+        screen.Present();
+        EXPECT_EQ(Frame(1, 2, 100), 0u) << "band";
+        EXPECT_EQ(Frame(1, 4, 100), 0xFF0000u);
+        screen.SetShakeOffset(0, 0);
+
+        // A whole frame, then a partial one that only changes the left half.
+        fill(back, 0x0000FF);
+        screen.Present();
+        EXPECT_EQ(Frame(2, 600, 10), 0x0000FFu);
+        const Rect left{0, 0, 320, 480};
+        fill(back, 0xFFFFFF, &left);
+        screen.Present(&left);
+        EXPECT_EQ(Frame(3, 10, 10), 0xFFFFFFu);
+        EXPECT_EQ(Frame(3, 600, 10), 0x0000FFu) << "the right half is not the older shaken frame";
+        EXPECT_EQ(Frame(3, 2, 100), 0xFFFFFFu);
+    });
+}
+
 TEST_F(ScreenTest, BrightnessDimsTheBackBuffer) {
     WithScreen([](BodyFrame&, CScreen& screen) {
         ASSERT_EQ(screen.ChangeDisplayRetry(false), 0);
