@@ -5,7 +5,9 @@
 // with r = level / 16 and q = 15 - r, each field becomes
 // floor(d * q / 15) + floor(s * r / 15) (the two never carry into the next
 // field), and a 555 pixel never gets bit 15. Row 0 keeps the destination's
-// colour, row 15 takes the source's.
+// colour, row 15 takes the source's. The keyed rows (level blend behind the
+// source's colour key) also leave a destination word alone where the source
+// word is the key or equals it.
 //
 // No field is moved out of its place: the field f at bit k, masked out of
 // the word, times the row's factor ceil(r * 65536 / 15) has
@@ -53,6 +55,10 @@ constexpr bool RowFactorIsExact() {
 }
 static_assert(RowFactorIsExact<true>() && RowFactorIsExact<false>());
 
+// Row 0 keeps the destination's colour, row 15 takes the source's, rows
+// between scale both.
+enum class RowKind { Keep, Take, Scale };
+
 namespace sse2 {
 
 // Every field of eight words times the row whose factor is m.
@@ -66,28 +72,38 @@ inline __m128i ScaleFields(__m128i w, __m128i m) {
     return _mm_add_epi16(_mm_add_epi16(r, g), b);
 }
 
-template <bool Is565>
-inline int LevelRow16(std::uint8_t* d, const std::uint8_t* s, int n, int level) {
-    using F = Fields16<Is565>;
-    const int r = level >> 4;
-    const __m128i colour = _mm_set1_epi16(static_cast<short>(F::kColour));
-    int i = 0;
-    if (r == 0) {
-        if constexpr (Is565) return n;  // every destination word as it is
-        for (; i + 8 <= n; i += 8) Store(d + 2 * i, _mm_and_si128(Load(d + 2 * i), colour));
-        return i;
-    }
-    if (r == 15) {
-        for (; i + 8 <= n; i += 8) Store(d + 2 * i, _mm_and_si128(Load(s + 2 * i), colour));
-        return i;
-    }
+template <bool Is565, RowKind K, bool Keyed>
+inline int LevelLoop16(std::uint8_t* d, const std::uint8_t* s, int n, int r, std::uint16_t key) {
+    const __m128i colour = _mm_set1_epi16(static_cast<short>(Fields16<Is565>::kColour));
     const __m128i ms = _mm_set1_epi16(static_cast<short>(RowFactor(r)));
     const __m128i md = _mm_set1_epi16(static_cast<short>(RowFactor(15 - r)));
+    const __m128i kv = _mm_set1_epi16(static_cast<short>(key));
+    int i = 0;
     for (; i + 8 <= n; i += 8) {
         std::uint8_t* dp = d + 2 * i;
-        Store(dp, _mm_add_epi16(ScaleFields<Is565>(Load(dp), md), ScaleFields<Is565>(Load(s + 2 * i), ms)));
+        const __m128i dw = Load(dp), sw = Load(s + 2 * i);
+        __m128i out;
+        if constexpr (K == RowKind::Keep) out = _mm_and_si128(dw, colour);
+        else if constexpr (K == RowKind::Take) out = _mm_and_si128(sw, colour);
+        else out = _mm_add_epi16(ScaleFields<Is565>(dw, md), ScaleFields<Is565>(sw, ms));
+        if constexpr (Keyed) {
+            const __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(sw, kv), _mm_cmpeq_epi16(dw, sw));
+            out = _mm_or_si128(_mm_and_si128(keep, dw), _mm_andnot_si128(keep, out));
+        }
+        Store(dp, out);
     }
     return i;
+}
+
+template <bool Is565, bool Keyed>
+inline int LevelRow16(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint16_t key) {
+    const int r = level >> 4;
+    if (r == 0) {
+        if constexpr (Is565) return n;  // every destination word as it is
+        return LevelLoop16<Is565, RowKind::Keep, Keyed>(d, s, n, r, key);
+    }
+    if (r == 15) return LevelLoop16<Is565, RowKind::Take, Keyed>(d, s, n, r, key);
+    return LevelLoop16<Is565, RowKind::Scale, Keyed>(d, s, n, r, key);
 }
 
 }  // namespace sse2
@@ -105,44 +121,57 @@ MORVEL_TARGET_AVX2 inline __m256i ScaleFields(__m256i w, __m256i m) {
     return _mm256_add_epi16(_mm256_add_epi16(r, g), b);
 }
 
-// Leaves its last (fewer than sixteen) pixels to rows::LevelBlend16.
-template <bool Is565>
-MORVEL_TARGET_AVX2 int LevelRow16(std::uint8_t* d, const std::uint8_t* s, int n, int level) {
-    using F = Fields16<Is565>;
-    const int r = level >> 4;
-    const __m256i colour = _mm256_set1_epi16(static_cast<short>(F::kColour));
-    int i = 0;
-    if (r == 0) {
-        if constexpr (Is565) return n;
-        for (; i + 16 <= n; i += 16) Store(d + 2 * i, _mm256_and_si256(Load(d + 2 * i), colour));
-        return i;
-    }
-    if (r == 15) {
-        for (; i + 16 <= n; i += 16) Store(d + 2 * i, _mm256_and_si256(Load(s + 2 * i), colour));
-        return i;
-    }
+template <bool Is565, RowKind K, bool Keyed>
+MORVEL_TARGET_AVX2 inline int LevelLoop16(std::uint8_t* d, const std::uint8_t* s, int n, int r, std::uint16_t key) {
+    const __m256i colour = _mm256_set1_epi16(static_cast<short>(Fields16<Is565>::kColour));
     const __m256i ms = _mm256_set1_epi16(static_cast<short>(RowFactor(r)));
     const __m256i md = _mm256_set1_epi16(static_cast<short>(RowFactor(15 - r)));
+    const __m256i kv = _mm256_set1_epi16(static_cast<short>(key));
+    int i = 0;
     for (; i + 16 <= n; i += 16) {
         std::uint8_t* dp = d + 2 * i;
-        Store(dp, _mm256_add_epi16(ScaleFields<Is565>(Load(dp), md), ScaleFields<Is565>(Load(s + 2 * i), ms)));
+        const __m256i dw = Load(dp), sw = Load(s + 2 * i);
+        __m256i out;
+        if constexpr (K == RowKind::Keep) out = _mm256_and_si256(dw, colour);
+        else if constexpr (K == RowKind::Take) out = _mm256_and_si256(sw, colour);
+        else out = _mm256_add_epi16(ScaleFields<Is565>(dw, md), ScaleFields<Is565>(sw, ms));
+        if constexpr (Keyed) {
+            const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi16(sw, kv), _mm256_cmpeq_epi16(dw, sw));
+            out = _mm256_blendv_epi8(out, dw, keep);
+        }
+        Store(dp, out);
     }
     return i;
+}
+
+// Leaves its last (fewer than sixteen) pixels to rows::LevelBlend16.
+template <bool Is565, bool Keyed>
+MORVEL_TARGET_AVX2 int LevelRow16(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint16_t key) {
+    const int r = level >> 4;
+    if (r == 0) {
+        if constexpr (Is565) return n;
+        return LevelLoop16<Is565, RowKind::Keep, Keyed>(d, s, n, r, key);
+    }
+    if (r == 15) return LevelLoop16<Is565, RowKind::Take, Keyed>(d, s, n, r, key);
+    return LevelLoop16<Is565, RowKind::Scale, Keyed>(d, s, n, r, key);
 }
 
 }  // namespace avx2
 #endif
 
-// Destination and source both of the format; level 0..255.
-template <bool Is565>
-inline int LevelBlend16(bool wide, std::uint8_t* d, const std::uint8_t* s, int n, int level) {
+// Destination and source both of the format; level 0..255. Keyed: a
+// source word equal to the key, or to its destination word, leaves that
+// destination word as it is (the table blend of two equal colours can lose
+// a step).
+template <bool Is565, bool Keyed = false>
+inline int LevelBlend16(bool wide, std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint16_t key = 0) {
 #if defined(MORVEL_AVX2_ROWS)
-    const int i = wide ? avx2::LevelRow16<Is565>(d, s, n, level) : 0;
+    const int i = wide ? avx2::LevelRow16<Is565, Keyed>(d, s, n, level, key) : 0;
 #else
     (void)wide;
     const int i = 0;
 #endif
-    return i + sse2::LevelRow16<Is565>(d + 2 * i, s + 2 * i, n - i, level);
+    return i + sse2::LevelRow16<Is565, Keyed>(d + 2 * i, s + 2 * i, n - i, level, key);
 }
 
 }  // namespace blit::rows

@@ -157,35 +157,44 @@ TEST_P(VectorRows, To24KeepsEveryColourByte) {
 }
 
 // Every destination word (bit 15 too) with every source word at every
-// level, in both 16-bit formats, against the level tables' rows.
+// level, in both 16-bit formats, against the level tables' rows; keyed, a
+// source word equal to the key (planted on every eleventh pixel) or to its
+// destination word (every seventh) keeps the destination word.
 TEST_P(VectorRows, Level16BlendIsTheTablesForEveryWord) {
     ScopedKernelPath path(GetParam());
     if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
     constexpr int kPixels = 65536;
     std::vector<std::uint16_t> src(kPixels), dst(kPixels);
-    const auto check = [&](auto blend, bool is565) {
+    const auto check = [&](auto blend, bool is565, bool keyed) {
         for (int level = 0; level < 256; ++level) {
             // An odd multiplier runs through every source word, paired
             // differently at each level.
+            const auto key = static_cast<std::uint16_t>(level * 257 + 99);
             for (int i = 0; i < kPixels; ++i) {
                 dst[i] = static_cast<std::uint16_t>(i);
                 src[i] = static_cast<std::uint16_t>(i * 40503 + level * 4663);
+                if (keyed && i % 7 == 3) src[i] = dst[i];
+                if (keyed && i % 11 == 5) src[i] = key;
             }
             auto* out = reinterpret_cast<std::uint8_t*>(dst.data());
-            ASSERT_EQ(blend(blit::rows::Wide(), out, reinterpret_cast<const std::uint8_t*>(src.data()), kPixels, level),
+            ASSERT_EQ(blend(blit::rows::Wide(), out, reinterpret_cast<const std::uint8_t*>(src.data()), kPixels, level,
+                            key),
                       kPixels);
             const int r = level >> 4;
             for (int i = 0; i < kPixels; ++i) {
-                const std::uint16_t expected =
+                std::uint16_t expected =
                     is565 ? static_cast<std::uint16_t>(blit::LevelRow<true>(15 - r)[i] + blit::LevelRow<true>(r)[src[i]])
                           : static_cast<std::uint16_t>(blit::LevelRow<false>(15 - r)[i] + blit::LevelRow<false>(r)[src[i]]);
-                ASSERT_EQ(dst[i], expected) << (is565 ? "565" : "555") << " level " << level << " destination " << i
-                                            << " source " << src[i];
+                if (keyed && (src[i] == key || src[i] == i)) expected = static_cast<std::uint16_t>(i);
+                ASSERT_EQ(dst[i], expected) << (is565 ? "565" : "555") << (keyed ? " keyed" : "") << " level " << level
+                                            << " destination " << i << " source " << src[i];
             }
         }
     };
-    check(blit::rows::LevelBlend16<true>, true);
-    check(blit::rows::LevelBlend16<false>, false);
+    check(blit::rows::LevelBlend16<true, false>, true, false);
+    check(blit::rows::LevelBlend16<false, false>, false, false);
+    check(blit::rows::LevelBlend16<true, true>, true, true);
+    check(blit::rows::LevelBlend16<false, true>, false, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, VectorRows, ::testing::Values(KernelPath::Avx2, KernelPath::Sse2),
