@@ -62,6 +62,7 @@ int CDIBitmap::CreateSurface(int width, int height, int bitCount, bool alpha) {
     info.height = height;
     info.hasMemory = true;
     info.type = layout.type;
+    info.Touch();
     return 0;
 }
 
@@ -73,14 +74,26 @@ int CDIBitmap::Release() {
     CSurfaceInfo& info = info_[0];
     info.hasMemory = false;
     info.bits = nullptr;
+    info.Touch();
     return 0;
 }
 
-DrawContext* CDIBitmap::GetDC() { return hasDC_ ? &dc_ : nullptr; }
+// Each hands the pixel memory out to be written outside any lock: no run
+// form of it can be trusted any more.
+DrawContext* CDIBitmap::GetDC() {
+    info_[0].keyRuns.Disable();
+    return hasDC_ ? &dc_ : nullptr;
+}
 
-std::uint8_t* CDIBitmap::GetBitmap() { return block_.get(); }
+std::uint8_t* CDIBitmap::GetBitmap() {
+    info_[0].keyRuns.Disable();
+    return block_.get();
+}
 
-std::uint8_t* CDIBitmap::GetBits() { return block_.get(); }
+std::uint8_t* CDIBitmap::GetBits() {
+    info_[0].keyRuns.Disable();
+    return block_.get();
+}
 
 CSurfaceInfo* CDIBitmap::GetSurfaceInfo() { return &info_[0]; }
 

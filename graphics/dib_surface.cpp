@@ -39,6 +39,7 @@ void CDIBSurface::FreeMemory() {
     CSurfaceInfo* info = GetSurfaceInfo();
     info->hasMemory = false;
     info->bits = nullptr;
+    info->Touch();
 }
 
 int CDIBSurface::Release() {
@@ -67,6 +68,7 @@ int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType typ
     info->height = height;
     info->hasMemory = true;
     info->type = type;
+    info->Touch();
     dc_ = DrawContext{block_.get(), std::int32_t(pitch), width, height, GetBytesPerPixel(type) * 8, type};
     return 0;
 }
@@ -194,11 +196,14 @@ void CDIBSurface::CreateNew(smart_ptr<CSurface>& out) {
 }
 
 DrawContext* CDIBSurface::GetDC() {
+    // The context writes the pixels outside any lock, for as long as its
+    // holder keeps it: no run form of them can be trusted any more.
     switch (memory_) {
-        case Memory::DibSection: return &dc_;
+        case Memory::DibSection: GetSurfaceInfo()->keyRuns.Disable(); return &dc_;
         case Memory::Screen:
             if (dcHeld_) return nullptr;
             dcHeld_ = true;
+            GetSurfaceInfo()->keyRuns.Disable();
             return &dc_;
         default: return nullptr;
     }

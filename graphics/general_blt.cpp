@@ -162,7 +162,7 @@ std::uint32_t CSurfaceInfo::GeneralBlt(std::uint32_t op, const CSurfaceInfo* sou
     UnlockGuard dstGuard(*this);
     // The source's pixels are only read; locking it marks it in use.
     CSurfaceInfo& src = const_cast<CSurfaceInfo&>(*source);
-    if (src.Lock() != 0) return 1;
+    if (src.LockForReading() != 0) return 1;
     UnlockGuard srcGuard(src);
 
     BltOpParam arg;

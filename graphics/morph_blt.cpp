@@ -32,7 +32,7 @@ std::uint32_t RunMorphBlt(std::uint32_t op, const CSurfaceInfo* srcInfo, CSurfac
     // The source's pixels are only read; locking marks it in use (and refuses
     // a source that is the destination itself).
     CSurfaceInfo& src = const_cast<CSurfaceInfo&>(*srcInfo);
-    if (src.Lock() != 0) return 1;
+    if (src.LockForReading() != 0) return 1;
     MorphUnlockGuard srcGuard(src);
 
     const MorphKernel kernel = FindMorphKernel(op, dstInfo->type, src.type);

@@ -8,6 +8,13 @@
 CSurfaceInfo::CSurfaceInfo() { lock.Add(new CNullSurfaceLock); }
 
 int CSurfaceInfo::Lock() {
+    keyRuns.Touch();
+    return LockPixels();
+}
+
+int CSurfaceInfo::LockForReading() { return LockPixels(); }
+
+int CSurfaceInfo::LockPixels() {
     if (!hasMemory) return -1;
     if (locked) throw CRuntimeException("２重Lock(CSurfaceInfo::Lock)");
     // A strategy that cannot lock leaves the surface as it was, so callers
@@ -33,7 +40,7 @@ void CSurfaceInfo::ClipRect(Rect* out, const Rect* in) const {
 }
 
 int CSurfaceInfo::ReadPixel(int x, int y, std::uint32_t* out) {
-    if (Lock() != 0) return 0;
+    if (LockForReading() != 0) return 0;
     if (x < 0 || y < 0 || x >= width || y >= height) {
         Unlock();
         return -1;

@@ -7,6 +7,7 @@
 
 #include "frame/smart_ptr.h"
 #include "graphics/geometry.h"
+#include "graphics/key_run_slot.h"
 #include "graphics/surface_type.h"
 
 class ISurfaceLock {
@@ -48,8 +49,13 @@ class CSurfaceInfo : public ISurfaceLock {
 public:
     CSurfaceInfo();
 
-    // 0 when locked; -1 without pixel memory. Locking twice throws.
+    // 0 when locked; -1 without pixel memory. Locking twice throws. A lock
+    // is taken to write: what was learnt from the pixels is forgotten
+    // (keyRuns), whether the lock succeeds or not.
     int Lock() override;
+    // The same for a holder that only reads the pixels (the source of a
+    // blit, a pixel read): keeps what was learnt from them.
+    int LockForReading();
     // 0 when unlocked; -1 without pixel memory. Unlocking an unlocked
     // descriptor throws.
     int Unlock() override;
@@ -87,6 +93,9 @@ public:
     // and bottom lowered to the size; may come out empty.
     void ClipRect(Rect* out, const Rect* in) const;
     int GetBytesPerPixel() const { return ::GetBytesPerPixel(type); }
+    // The pixels may have changed outside a lock (the memory was made,
+    // remade or freed): forgets what was learnt from them.
+    void Touch() { keyRuns.Touch(); }
 
     // Address of pixel (x, y); the caller keeps it inside the surface.
     std::uint8_t* PixelAddress(int x, int y) const {
@@ -103,4 +112,9 @@ public:
     std::uint32_t colorKey = 0;   // 0xAARRGGBB
     std::uint32_t fillColor = 0;  // 0xAARRGGBB
     smart_ptr<ISurfaceLock> lock;
+    // The run form kept for keyed copies from this surface (key_run_slot.h).
+    mutable KeyRunSlot keyRuns;
+
+private:
+    int LockPixels();
 };

@@ -4,7 +4,9 @@
 #include "graphics/kernels/copy_pixel.h"
 #include "graphics/kernels/cpu_features.h"
 #include "graphics/kernels/key_rows.h"
+#include "graphics/kernels/key_runs.h"
 
+#include <algorithm>
 #include <cstring>
 #include <type_traits>
 
@@ -71,9 +73,61 @@ struct KeyCopyPixel {
     CopyPixel<D, S> copy;
 };
 
+// An unstretched blit from a source with a run form: only the runs' pixels
+// are read, each run clipped to the blit's source columns. Same formats move
+// their bytes (the library copy: its widest stores are what such copies are
+// bound by, and it picks them for the machine), other pairs run the row
+// above over each run (none of its pixels is a key pixel, so the result is
+// the same).
+template <class Op>
+void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst, const BltClipResult& clip,
+             const Op& op) {
+    constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
+    constexpr std::ptrdiff_t kS = pixel::Format<Op::kSrc>::kBytes;
+    const std::int32_t left = clip.srcRect.left, right = clip.srcRect.right;
+    const std::ptrdiff_t dstPitch = dst.pitch, srcPitch = src.pitch;
+    std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * kD;
+    const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch;
+    const KeyRun* const runs = form.runs.data();
+    for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch, sRow += srcPitch) {
+        const KeyRun* run = runs + form.rowStart[static_cast<std::size_t>(y)];
+        const KeyRun* const end = runs + form.rowStart[static_cast<std::size_t>(y) + 1];
+        if (left > 0)  // the first run ending after the left edge
+            run = std::upper_bound(run, end, left, [](std::int32_t x, const KeyRun& r) { return x < r.end; });
+        for (; run != end && run->begin < right; ++run) {
+            const std::int32_t from = std::max<std::int32_t>(run->begin, left);
+            const std::int32_t n = std::min<std::int32_t>(run->end, right) - from;
+            std::uint8_t* const d = dRow + (from - left) * kD;
+            const std::uint8_t* const s = sRow + from * kS;
+            if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim)
+                std::memcpy(d, s, static_cast<std::size_t>(n * kS));
+            else if constexpr (requires { op.Row(d, s, n); })
+                op.Row(d, s, n);
+            else
+                PixelRow<Op, kD, kS>(d, s, n, op);
+        }
+    }
+}
+
+// The pair's kernel: through the source's run form when it has one to use
+// (KeyRunSlot::For), else the rows above.
+template <class Op>
+std::uint32_t KeyCopyKernel(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const BltOpParam& arg) {
+    const Op op(arg);
+    BltClipResult clip;
+    if (ClipBltRect(dst, src, &blt, &clip) != 0) return 1;
+    if (clip.sameSize) {
+        if (const KeyRunForm* form = src.keyRuns.For(src, op.key)) {
+            RunsBlt(*form, src, dst, clip, op);
+            return 0;
+        }
+    }
+    return RunBlt(src, dst, blt, op);
+}
+
 template <SurfaceType D, SurfaceType... S>
 void AddKeyCopies(BltKernelRegistry& registry) {
-    (AddBltKernel<KeyCopyPixel<D, S>>(registry, BltOp_KeyCopy), ...);
+    (registry.Add(BltOp_KeyCopy, D, S, &KeyCopyKernel<KeyCopyPixel<D, S>>, &BlocksKernel<KeyCopyPixel<D, S>>), ...);
 }
 
 }  // namespace

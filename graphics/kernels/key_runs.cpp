@@ -1,0 +1,100 @@
+#include "graphics/kernels/key_runs.h"
+
+#include <algorithm>
+
+#include "graphics/kernels/pixel_format.h"
+#include "graphics/surface_info.h"
+
+namespace blit {
+namespace {
+
+// Appends row's runs to out; false when they would pass maxRuns.
+template <SurfaceType S>
+bool RowRuns(const std::uint8_t* row, int width, std::uint32_t key, std::size_t maxRuns, std::vector<KeyRun>& out) {
+    constexpr int kS = pixel::Format<S>::kBytes;
+    int x = 0;
+    while (x < width) {
+        while (x < width && pixel::Format<S>::KeyPart(row + x * kS) == key) ++x;
+        if (x == width) break;
+        const int begin = x;
+        while (x < width && pixel::Format<S>::KeyPart(row + x * kS) != key) ++x;
+        if (out.size() == maxRuns) return false;
+        out.push_back(KeyRun{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
+    }
+    return true;
+}
+
+using RowRunsFn = bool (*)(const std::uint8_t*, int, std::uint32_t, std::size_t, std::vector<KeyRun>&);
+
+RowRunsFn RowRunsFor(SurfaceType type) {
+    switch (type) {
+        case Rgb565: return &RowRuns<Rgb565>;
+        case Rgb555: return &RowRuns<Rgb555>;
+        case Argb565: return &RowRuns<Argb565>;
+        case Argb555: return &RowRuns<Argb555>;
+        case Rgb888: return &RowRuns<Rgb888>;
+        case Bgr888: return &RowRuns<Bgr888>;
+        case Xrgb8888: return &RowRuns<Xrgb8888>;
+        case Xbgr8888: return &RowRuns<Xbgr8888>;
+        case Argb8888: return &RowRuns<Argb8888>;
+        case Abgr8888: return &RowRuns<Abgr8888>;
+        default: return nullptr;
+    }
+}
+
+KeyRunSlot::Fingerprint FingerprintOf(const CSurfaceInfo& info, std::uint32_t key) {
+    return KeyRunSlot::Fingerprint{info.bits, info.pitch, info.width, info.height, info.type, key};
+}
+
+}  // namespace
+
+bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t maxRuns, KeyRunForm* out) {
+    const RowRunsFn rowRuns = RowRunsFor(info.type);
+    if (!rowRuns || !info.hasMemory || !info.bits || info.width < 1 || info.height < 1 || info.width > 0xFFFF)
+        return false;
+    out->made = FingerprintOf(info, key);
+    out->rowStart.assign(1, 0);
+    out->rowStart.reserve(static_cast<std::size_t>(info.height) + 1);
+    out->runs.clear();
+    std::uint64_t shown = 0;
+    for (int y = 0; y < info.height; ++y) {
+        const std::size_t first = out->runs.size();
+        if (!rowRuns(info.PixelAddress(0, y), info.width, key, maxRuns, out->runs)) return false;
+        for (std::size_t i = first; i < out->runs.size(); ++i) shown += out->runs[i].end - out->runs[i].begin;
+        out->rowStart.push_back(static_cast<std::uint32_t>(out->runs.size()));
+    }
+    out->runs.shrink_to_fit();
+    out->keyPixels = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) - shown;
+    return true;
+}
+
+std::size_t KeyRunLimit(const CSurfaceInfo& info) {
+    // One run per 256 bytes of picture on average at most. Measured on
+    // 640 x 480 pictures of alternating runs, the runs lose to the vector
+    // rows up to 128 bytes per run and its gap (2x slower at 32 bytes), break
+    // even at 256 and win from there (the cut-out figure: 1.7x).
+    constexpr std::uint64_t kBytesPerRun = 256;
+    const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(info.width, 0)) *
+                                static_cast<std::uint64_t>(std::max(info.height, 0)) *
+                                static_cast<std::uint64_t>(std::max(info.GetBytesPerPixel(), 0));
+    return static_cast<std::size_t>(bytes / kBytesPerRun);
+}
+
+int FirstStaleRow(const KeyRunForm& form, const CSurfaceInfo& info) {
+    if (form.made != FingerprintOf(info, form.made.key)) return 0;
+    const RowRunsFn rowRuns = RowRunsFor(info.type);
+    if (!rowRuns || form.rowStart.size() != static_cast<std::size_t>(info.height) + 1) return 0;
+    std::vector<KeyRun> row;
+    for (int y = 0; y < info.height; ++y) {
+        row.clear();
+        rowRuns(info.PixelAddress(0, y), info.width, form.made.key, static_cast<std::size_t>(info.width), row);
+        const std::size_t first = form.rowStart[static_cast<std::size_t>(y)];
+        const std::size_t count = form.rowStart[static_cast<std::size_t>(y) + 1] - first;
+        if (count != row.size()) return y;
+        for (std::size_t i = 0; i < count; ++i)
+            if (row[i].begin != form.runs[first + i].begin || row[i].end != form.runs[first + i].end) return y;
+    }
+    return -1;
+}
+
+}  // namespace blit

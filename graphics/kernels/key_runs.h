@@ -1,0 +1,41 @@
+#pragma once
+// The run form of a keyed source: per row, the runs of pixels that are not
+// the key, so that a keyed copy reads only the pixels that show and skips
+// the key areas unread. Made and kept by the descriptor's KeyRunSlot
+// (graphics/key_run_slot.h), used by the keyed-copy kernels
+// (key_copy_kernels.cpp) for unstretched blits.
+
+#include <cstdint>
+#include <vector>
+
+#include "graphics/key_run_slot.h"
+
+namespace blit {
+
+// Columns [begin, end) of one row, none of them a key pixel.
+struct KeyRun {
+    std::uint16_t begin, end;
+};
+
+struct KeyRunForm {
+    KeyRunSlot::Fingerprint made;       // the pixels and key it describes
+    std::vector<std::uint32_t> rowStart;  // height + 1: row r's runs are runs[rowStart[r], rowStart[r + 1])
+    std::vector<KeyRun> runs;             // left to right within a row
+    std::uint64_t keyPixels = 0;          // pixels outside every run
+};
+
+// The form of info's pixels with key (the compared part of the packed key).
+// False, out unspecified, when the type has no keyed copy, the width does
+// not fit a run, or the runs exceed maxRuns.
+bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t maxRuns, KeyRunForm* out);
+
+// The most runs a form of info may have and still pay over the vector rows
+// (which compare 32 bytes at a time and skip 64 key bytes at once): a run
+// costs a call and a partial first and last block.
+std::size_t KeyRunLimit(const CSurfaceInfo& info);
+
+// The first row where form no longer describes info (its fingerprint, or
+// the pixels themselves), -1 when it does.
+int FirstStaleRow(const KeyRunForm& form, const CSurfaceInfo& info);
+
+}  // namespace blit
