@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "graphics/dib_bitmap.h"
 #include "graphics/dib_surface.h"
 #include "graphics/kernels/key_runs.h"
 #include "graphics/morph_blt.h"
@@ -179,6 +180,27 @@ TEST(KeyRunInvalidation, AHandedOutDrawingContextKeepsTheSurfaceWithoutForm) {
     const Copies after = KeyedCopies(*s.GetSurfaceInfo());
     EXPECT_EQ(after.cached, after.fresh);
     EXPECT_NE(after.fresh, before.fresh);
+}
+
+TEST(KeyRunInvalidation, BitmapsHandingOutTheirMemoryMakeNoForm) {
+    // Text and picture planes are drawn through their context or raw memory
+    // whenever their holder likes.
+    for (int way = 0; way < 3; ++way) {
+        SCOPED_TRACE(way);
+        CDIBitmap plane;
+        ASSERT_EQ(plane.CreateSurface(kW, kH, 32, false), 0);
+        CSurfaceInfo* info = plane.GetSurfaceInfo();
+        info->colorKey = 0;
+        std::uint8_t* memory = way == 0 ? plane.GetDC()->bits : way == 1 ? plane.GetBits() : plane.GetBitmap();
+        std::memset(memory, 0x40, std::size_t(info->pitch) * 4);  // four rows that show
+        TestImage dst(info->type, kW, kH);
+        BltParam whole;
+        for (int i = 0; i < 3; ++i) ASSERT_EQ(dst.info.GeneralBlt(BltOp_KeyCopy, info, &whole, nullptr), 0u);
+        EXPECT_EQ(info->keyRuns.Form(), nullptr);
+        std::memset(memory + std::size_t(info->pitch) * 10, 0x40, std::size_t(info->pitch));  // a fifth
+        ASSERT_EQ(dst.info.GeneralBlt(BltOp_KeyCopy, info, &whole, nullptr), 0u);
+        EXPECT_EQ(dst.At(5, 10)[0], 0x40);
+    }
 }
 
 TEST(KeyRunInvalidation, FreedWithTheMemory) {
