@@ -32,6 +32,13 @@ constexpr int kW = 640, kH = 480;
 // Where a keyed copy's source has its key pixels.
 enum class KeyLayout { None, Runs, Figure };
 
+// How many places side by side, one pixel apart, a case draws at in turn (on
+// a destination as much wider). A figure stands wherever the scene puts it,
+// and a copy's speed depends on how the source's and destination's rows fall
+// against each other's 64-byte lines: one place would measure one case of
+// that. 32 places cover every offset of 16- and 32-bit rows.
+int Places(KeyLayout key) { return key == KeyLayout::Figure ? 32 : 1; }
+
 struct Image {
     Image(SurfaceType type, int w, int h, std::uint32_t seed) : memory(static_cast<std::size_t>(w * h * GetBytesPerPixel(type))) {
         std::mt19937 rng(seed);
@@ -74,13 +81,16 @@ struct Image {
 };
 
 void Ours(benchmark::State& state, std::uint32_t op, SurfaceType dt, SurfaceType st, KeyLayout key, int sw, int sh) {
-    Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
+    Image src(st, sw, sh, 1), dst(dt, kW + Places(key) - 1, kH, 2);
     src.MakeKey(key);
     const Size size{kW, kH};
     BltParam p;
     if (sw != kW || sh != kH) p.dstSize = &size;
+    Point at{0, 0};
+    p.dstPoint = &at;
     for (auto _ : state) {
         dst.info.GeneralBlt(op, &src.info, &p, nullptr);
+        at.x = (at.x + 1) % Places(key);
         benchmark::DoNotOptimize(dst.memory.data());
         benchmark::ClobberMemory();
     }
@@ -144,12 +154,12 @@ Uint32 SdlFormat(SurfaceType t) {
 // a keyed picture drawn again and again (encoded by a first blit before
 // timing).
 void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, KeyLayout key, int sw, int sh, bool rle) {
-    Image src(st, sw, sh, 1), dst(dt, kW, kH, 2);
+    Image src(st, sw, sh, 1), dst(dt, kW + Places(key) - 1, kH, 2);
     const bool keyed = key != KeyLayout::None;
     src.MakeKey(key);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, src.info.width, src.info.height,
                                                         8 * GetBytesPerPixel(st), src.info.pitch, SdlFormat(st));
-    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(dst.info.bits, kW, kH, 8 * GetBytesPerPixel(dt),
+    SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(dst.info.bits, dst.info.width, kH, 8 * GetBytesPerPixel(dt),
                                                         dst.info.pitch, SdlFormat(dt));
     if (!s || !d) {
         state.SkipWithError(SDL_GetError());
@@ -165,11 +175,15 @@ void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, KeyLayout key,
     }
     SDL_Rect full{0, 0, kW, kH};
     const bool stretched = sw != kW || sh != kH;
+    SDL_Rect at{0, 0, 0, 0};
     const auto blit = [&] {
-        if (stretched)
+        if (stretched) {
             SDL_BlitScaled(s, nullptr, d, &full);
-        else
-            SDL_BlitSurface(s, nullptr, d, nullptr);
+        } else {
+            SDL_Rect place = at;  // SDL writes the clipped rectangle back
+            SDL_BlitSurface(s, nullptr, d, &place);
+            at.x = (at.x + 1) % Places(key);
+        }
     };
     blit();
     if (rle && !SDL_HasSurfaceRLE(s)) {
