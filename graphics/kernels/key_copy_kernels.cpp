@@ -73,12 +73,21 @@ struct KeyCopyPixel {
     CopyPixel<D, S> copy;
 };
 
+// One run of a same-format copy. Runs are long (a form is kept only when
+// they average 256 bytes and more), where 32-byte loads and stores of the
+// AVX2 loop beat the library copy on rows that fall at different offsets of
+// their cache lines, as a figure's placed anywhere do.
+inline void CopyBytes(bool avx2, std::uint8_t* d, const std::uint8_t* s, std::ptrdiff_t n) {
+    if (avx2 && n >= 32)
+        keyrows::CopyBytesAvx2(d, s, static_cast<std::size_t>(n));
+    else
+        std::memcpy(d, s, static_cast<std::size_t>(n));
+}
+
 // An unstretched blit from a source with a run form: only the runs' pixels
 // are read, each run clipped to the blit's source columns. Same formats move
-// their bytes (the library copy: its widest stores are what such copies are
-// bound by, and it picks them for the machine), other pairs run the row
-// above over each run (none of its pixels is a key pixel, so the result is
-// the same).
+// their bytes (CopyBytes), other pairs run the row above over each run (none
+// of its pixels is a key pixel, so the result is the same).
 template <class Op>
 void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst, const BltClipResult& clip,
              const Op& op) {
@@ -89,6 +98,19 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
     std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * kD;
     const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch;
     const KeyRun* const runs = form.runs.data();
+    const bool avx2 = keyrows::kHaveRows && cpu::Current().avx2;
+    if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim) {
+        if (left == 0 && right == src.width) {
+            // Whole rows: every run as it stands.
+            const std::uint32_t* start = form.rowStart.data() + clip.srcRect.top;
+            for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom;
+                 ++y, ++start, dRow += dstPitch, sRow += srcPitch) {
+                for (const KeyRun *run = runs + start[0], *end = runs + start[1]; run != end; ++run)
+                    CopyBytes(avx2, dRow + run->begin * kD, sRow + run->begin * kS, (run->end - run->begin) * kS);
+            }
+            return;
+        }
+    }
     for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch, sRow += srcPitch) {
         const KeyRun* run = runs + form.rowStart[static_cast<std::size_t>(y)];
         const KeyRun* const end = runs + form.rowStart[static_cast<std::size_t>(y) + 1];
@@ -100,7 +122,7 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
             std::uint8_t* const d = dRow + (from - left) * kD;
             const std::uint8_t* const s = sRow + from * kS;
             if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim)
-                std::memcpy(d, s, static_cast<std::size_t>(n * kS));
+                CopyBytes(avx2, d, s, n * kS);
             else if constexpr (requires { op.Row(d, s, n); })
                 op.Row(d, s, n);
             else

@@ -191,6 +191,20 @@ MORVEL_AVX2 void Copy16Blocks(std::uint8_t* d, const std::uint8_t* s, int bytes,
 
 }  // namespace
 
+MORVEL_AVX2 void CopyBytesAvx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+    std::size_t i = 0;
+    for (; i + 4 * kBlock <= n; i += 4 * kBlock) {
+        const __m256i a = Load256(s + i), b = Load256(s + i + kBlock), c = Load256(s + i + 2 * kBlock),
+                      e = Load256(s + i + 3 * kBlock);
+        Store256(d + i, a);
+        Store256(d + i + kBlock, b);
+        Store256(d + i + 2 * kBlock, c);
+        Store256(d + i + 3 * kBlock, e);
+    }
+    for (; i + kBlock <= n; i += kBlock) Store256(d + i, Load256(s + i));
+    if (i < n) Store256(d + n - kBlock, Load256(s + n - kBlock));
+}
+
 MORVEL_AVX2 void Copy16Avx2(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key) {
     if (2 * n < kBlock) return Pixels16(d, s, n, key);
     Copy16Blocks(d, s, 2 * n, _mm256_set1_epi16(static_cast<short>(key)));
@@ -211,6 +225,7 @@ void Copy16Sse2(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key
 void Copy16Avx2(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key) { Pixels16(d, s, n, key); }
 void Copy32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) { Pixels32(d, s, n, w); }
 void Copy32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) { Pixels32(d, s, n, w); }
+void CopyBytesAvx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) { std::memcpy(d, s, n); }
 
 #endif
 

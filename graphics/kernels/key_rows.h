@@ -8,6 +8,7 @@
 // processor has it (blit::cpu::Current()); the SSE2 forms run everywhere.
 // Rows shorter than a block go pixel by pixel.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace blit::keyrows {
@@ -22,6 +23,10 @@ struct Word32 {
 };
 void Copy32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
 void Copy32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
+
+// n bytes (at least 32) from s to d, which do not overlap: 32-byte loads and
+// stores, four at a time, the last block laid to end on the run's end.
+void CopyBytesAvx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n);
 
 // Whether this build has the vector forms at all (x86 with SSE2).
 #if defined(__SSE2__)

@@ -101,6 +101,8 @@ constexpr int kW = 300, kH = 24;
 
 const Case kCases[] = {
     {"565 figure whole", Rgb565, Rgb565, Layout::Figure, 0, false, {0, 0}, {}, {}},
+    {"xrgb figure whole, padded rows", Xrgb8888, Xrgb8888, Layout::Figure, 3, false, {0, 0}, {}, {}},
+    {"argb stripes whole, moved right", Argb8888, Argb8888, Layout::Stripes, 0, false, {1, 0}, {}, {}},
     {"565 stripes sub-rectangle", Rgb565, Rgb565, Layout::Stripes, 2, false, {5, 2}, Rect{37, 3, 260, 21}, {}},
     {"xrgb figure cut at left and top", Xrgb8888, Xrgb8888, Layout::Figure, 0, false, {-30, -4}, {}, {}},
     {"xrgb stripes clipped, bottom-up", Xrgb8888, Xrgb8888, Layout::Stripes, 4, true, {0, 0}, {}, Rect{10, 2, 170, 18}},
