@@ -72,6 +72,15 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
 
     if (clip.sameSize) {
         const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch + clip.srcRect.left * kS;
+        if constexpr (kVerbatim<Op>) {
+            // Whole rows of two top-down surfaces without padding are one
+            // block of bytes: one copy, not one per row.
+            const std::ptrdiff_t rowBytes = static_cast<std::ptrdiff_t>(width) * kD;
+            if (dstPitch == rowBytes && srcPitch == rowBytes) {
+                std::memcpy(dRow, sRow, static_cast<std::size_t>(rowBytes) * static_cast<std::size_t>(height));
+                return 0;
+            }
+        }
         for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch, sRow += srcPitch) {
             if constexpr (requires { op.Row(dRow, sRow, width); }) {
                 op.Row(dRow, sRow, width);

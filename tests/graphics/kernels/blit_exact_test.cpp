@@ -20,10 +20,10 @@
 namespace {
 
 enum class Walk { Unscaled, StretchUp, StretchDown, ClipLeft, ClipRight, ClipTop, ClipBottom, NegativePoint,
-                  StretchClipped, OneAxisStretchClipped };
+                  StretchClipped, OneAxisStretchClipped, WholeSurface };
 constexpr Walk kWalks[] = {Walk::Unscaled,  Walk::StretchUp,  Walk::StretchDown,   Walk::ClipLeft,
                            Walk::ClipRight, Walk::ClipTop,    Walk::ClipBottom,    Walk::NegativePoint,
-                           Walk::StretchClipped, Walk::OneAxisStretchClipped};
+                           Walk::StretchClipped, Walk::OneAxisStretchClipped, Walk::WholeSurface};
 
 struct Scene {
     int srcW, srcH, dstW, dstH;
@@ -69,6 +69,14 @@ Scene MakeScene(Walk walk, int width, std::mt19937& rng) {
             s.point = Point{-pick(0, 4), -pick(0, 4)};
             s.hasClip = true, s.clip = Rect{pick(0, 3), pick(0, 3), s.dstW - pick(0, 5), s.dstH - pick(0, 3)};
             break;
+        case Walk::WholeSurface:
+            // One surface onto another of its size, rows unpadded and top-down
+            // (CheckScene): the rows are one block of bytes.
+            s.srcW = s.dstW = width;
+            s.dstH = s.srcH;
+            s.point = Point{0, 0};
+            s.hasSrcRect = false;
+            break;
         case Walk::OneAxisStretchClipped:
             // One axis unstretched, the other stretched, clipped by exactly
             // one column: the case where the clip's tie rule shows.
@@ -88,9 +96,10 @@ std::string Describe(unsigned op, SurfaceType d, SurfaceType s, Walk walk, int w
 // byte of both buffers (guards and padding included) agrees.
 void CheckScene(unsigned op, SurfaceType dt, SurfaceType st, Walk walk, int width, std::mt19937& rng) {
     const Scene sc = MakeScene(walk, width, rng);
-    const bool bottomUp = rng() % 3 == 0;
-    TestImage src(st, sc.srcW, sc.srcH, static_cast<int>(rng() % 5), bottomUp);
-    TestImage dstA(dt, sc.dstW, sc.dstH, static_cast<int>(rng() % 5), rng() % 2 == 0);
+    const bool whole = walk == Walk::WholeSurface;
+    const bool bottomUp = !whole && rng() % 3 == 0;
+    TestImage src(st, sc.srcW, sc.srcH, whole ? 0 : static_cast<int>(rng() % 5), bottomUp);
+    TestImage dstA(dt, sc.dstW, sc.dstH, whole ? 0 : static_cast<int>(rng() % 5), !whole && rng() % 2 == 0);
     src.Randomize(rng);
     dstA.Randomize(rng);
     // Sprinkle copies of one pixel through the source and make it the key;
