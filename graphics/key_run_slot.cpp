@@ -18,6 +18,10 @@ KeyRunSlot& KeyRunSlot::operator=(const KeyRunSlot& other) {
     return *this;
 }
 
+KeyRunSlot::Fingerprint KeyRunSlot::Fingerprint::Of(const CSurfaceInfo& info, std::uint32_t key) {
+    return Fingerprint{info.bits, info.pitch, info.width, info.height, info.type, key};
+}
+
 void KeyRunSlot::Touch() {
     form_.reset();
     last_ = Fingerprint{};
@@ -32,7 +36,7 @@ void KeyRunSlot::Disable() const {
 
 const blit::KeyRunForm* KeyRunSlot::For(const CSurfaceInfo& info, std::uint32_t key) {
     if (disabled_) return nullptr;
-    const Fingerprint now{info.bits, info.pitch, info.width, info.height, info.type, key};
+    const Fingerprint now = Fingerprint::Of(info, key);
     if (form_ && form_->made == now) {
 #if defined(MORVEL_CHECK_KEY_RUNS)
         const int row = blit::FirstStaleRow(*form_, info);

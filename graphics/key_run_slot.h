@@ -55,6 +55,7 @@ public:
         SurfaceType type = FormatQueryFailed;
         std::uint32_t key = 0;
         bool operator==(const Fingerprint&) const = default;
+        static Fingerprint Of(const CSurfaceInfo& info, std::uint32_t key);
     };
 
 private:

@@ -13,6 +13,10 @@ namespace {
 
 CWindow* MyWindow() { return CAppManager::GetInstance()->GetMyWindow(); }
 
+bool SameLayout(const CSurfaceInfo& a, const CSurfaceInfo& b) {
+    return a.type == b.type && a.width == b.width && a.height == b.height;
+}
+
 }  // namespace
 
 SurfaceType SurfaceTypeOf(platform::DisplayFormat format) {
@@ -224,10 +228,6 @@ void CScreen::Present(const Rect* rect, bool runListeners) {
     }
     display_->Present(
         platform::Frame{shown->bits, shown->pitch, shown->width, shown->height, DisplayFormatOf(shown->type)});
-}
-
-bool CScreen::SameLayout(const CSurfaceInfo& a, const CSurfaceInfo& b) {
-    return a.type == b.type && a.width == b.width && a.height == b.height;
 }
 
 void CScreen::Compose(const Rect* rect) {

@@ -91,7 +91,6 @@ private:
     // Copies the back buffer into the primary surface as the shake offset and
     // the rectangle ask; the uncovered bands get the back buffer's fill colour.
     void Compose(const Rect* rect);
-    static bool SameLayout(const CSurfaceInfo& a, const CSurfaceInfo& b);
 
     std::unique_ptr<platform::Display> display_;
     bool fullScreen_ = false;

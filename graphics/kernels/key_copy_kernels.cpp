@@ -99,18 +99,6 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
     const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch;
     const KeyRun* const runs = form.runs.data();
     const bool avx2 = keyrows::kHaveRows && cpu::Current().avx2;
-    if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim) {
-        if (left == 0 && right == src.width) {
-            // Whole rows: every run as it stands.
-            const std::uint32_t* start = form.rowStart.data() + clip.srcRect.top;
-            for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom;
-                 ++y, ++start, dRow += dstPitch, sRow += srcPitch) {
-                for (const KeyRun *run = runs + start[0], *end = runs + start[1]; run != end; ++run)
-                    CopyBytes(avx2, dRow + run->begin * kD, sRow + run->begin * kS, (run->end - run->begin) * kS);
-            }
-            return;
-        }
-    }
     for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch, sRow += srcPitch) {
         const KeyRun* run = runs + form.rowStart[static_cast<std::size_t>(y)];
         const KeyRun* const end = runs + form.rowStart[static_cast<std::size_t>(y) + 1];

@@ -42,29 +42,21 @@ RowRunsFn RowRunsFor(SurfaceType type) {
     }
 }
 
-KeyRunSlot::Fingerprint FingerprintOf(const CSurfaceInfo& info, std::uint32_t key) {
-    return KeyRunSlot::Fingerprint{info.bits, info.pitch, info.width, info.height, info.type, key};
-}
-
 }  // namespace
 
 bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t maxRuns, KeyRunForm* out) {
     const RowRunsFn rowRuns = RowRunsFor(info.type);
     if (!rowRuns || !info.hasMemory || !info.bits || info.width < 1 || info.height < 1 || info.width > 0xFFFF)
         return false;
-    out->made = FingerprintOf(info, key);
+    out->made = KeyRunSlot::Fingerprint::Of(info, key);
     out->rowStart.assign(1, 0);
     out->rowStart.reserve(static_cast<std::size_t>(info.height) + 1);
     out->runs.clear();
-    std::uint64_t shown = 0;
     for (int y = 0; y < info.height; ++y) {
-        const std::size_t first = out->runs.size();
         if (!rowRuns(info.PixelAddress(0, y), info.width, key, maxRuns, out->runs)) return false;
-        for (std::size_t i = first; i < out->runs.size(); ++i) shown += out->runs[i].end - out->runs[i].begin;
         out->rowStart.push_back(static_cast<std::uint32_t>(out->runs.size()));
     }
     out->runs.shrink_to_fit();
-    out->keyPixels = static_cast<std::uint64_t>(info.width) * static_cast<std::uint64_t>(info.height) - shown;
     return true;
 }
 
@@ -81,7 +73,7 @@ std::size_t KeyRunLimit(const CSurfaceInfo& info) {
 }
 
 int FirstStaleRow(const KeyRunForm& form, const CSurfaceInfo& info) {
-    if (form.made != FingerprintOf(info, form.made.key)) return 0;
+    if (form.made != KeyRunSlot::Fingerprint::Of(info, form.made.key)) return 0;
     const RowRunsFn rowRuns = RowRunsFor(info.type);
     if (!rowRuns || form.rowStart.size() != static_cast<std::size_t>(info.height) + 1) return 0;
     std::vector<KeyRun> row;

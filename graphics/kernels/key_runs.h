@@ -21,7 +21,6 @@ struct KeyRunForm {
     KeyRunSlot::Fingerprint made;       // the pixels and key it describes
     std::vector<std::uint32_t> rowStart;  // height + 1: row r's runs are runs[rowStart[r], rowStart[r + 1])
     std::vector<KeyRun> runs;             // left to right within a row
-    std::uint64_t keyPixels = 0;          // pixels outside every run
 };
 
 // The form of info's pixels with key (the compared part of the packed key).

@@ -193,7 +193,9 @@ TEST(KeyRunForm, SmallBesideThePicture) {
     EXPECT_LE(form->runs.size(), 480u * 3);  // the figure, and pixels one bit off the key inside it
     const std::size_t bytes = form->runs.size() * sizeof(blit::KeyRun) + form->rowStart.size() * 4;
     EXPECT_LT(bytes * 20, static_cast<std::size_t>(640 * 480 * 2)) << bytes;
-    EXPECT_GT(form->keyPixels, 640u * 480u / 3);
+    std::uint64_t shown = 0;
+    for (const blit::KeyRun& run : form->runs) shown += run.end - run.begin;
+    EXPECT_GT(640u * 480u - shown, 640u * 480u / 3);  // the key pixels, outside every run
 }
 
 TEST(KeyRunForm, ShortRunsKeepTheVectorRows) {
