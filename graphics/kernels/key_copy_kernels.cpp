@@ -85,21 +85,32 @@ inline void CopyBytes(bool avx2, std::uint8_t* d, const std::uint8_t* s, std::pt
 }
 
 // An unstretched blit from a source with a run form: only the runs' pixels
-// are read, each run clipped to the blit's source columns. Same formats move
-// their bytes (CopyBytes), other pairs run the row above over each run (none
-// of its pixels is a key pixel, so the result is the same).
+// are read, from the form's packed copy, each run clipped to the blit's
+// source columns. Same formats move their bytes (CopyBytes), other pairs run
+// the row above over each run (none of its pixels is a key pixel, so the
+// result is the same).
 template <class Op>
 void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst, const BltClipResult& clip,
              const Op& op) {
     constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
     constexpr std::ptrdiff_t kS = pixel::Format<Op::kSrc>::kBytes;
     const std::int32_t left = clip.srcRect.left, right = clip.srcRect.right;
-    const std::ptrdiff_t dstPitch = dst.pitch, srcPitch = src.pitch;
+    const std::ptrdiff_t dstPitch = dst.pitch;
     std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * kD;
-    const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch;
     const KeyRun* const runs = form.runs.data();
+    const std::uint8_t* const pixels = form.pixels.data();
     const bool avx2 = keyrows::kHaveRows && cpu::Current().avx2;
-    for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch, sRow += srcPitch) {
+    if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim) {
+        if (left == 0 && right == src.width) {
+            // Whole rows: every run as it stands.
+            const std::uint32_t* start = form.rowStart.data() + clip.srcRect.top;
+            for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, ++start, dRow += dstPitch)
+                for (const KeyRun *run = runs + start[0], *end = runs + start[1]; run != end; ++run)
+                    CopyBytes(avx2, dRow + run->begin * kD, pixels + run->at, (run->end - run->begin) * kS);
+            return;
+        }
+    }
+    for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch) {
         const KeyRun* run = runs + form.rowStart[static_cast<std::size_t>(y)];
         const KeyRun* const end = runs + form.rowStart[static_cast<std::size_t>(y) + 1];
         if (left > 0)  // the first run ending after the left edge
@@ -108,7 +119,7 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
             const std::int32_t from = std::max<std::int32_t>(run->begin, left);
             const std::int32_t n = std::min<std::int32_t>(run->end, right) - from;
             std::uint8_t* const d = dRow + (from - left) * kD;
-            const std::uint8_t* const s = sRow + from * kS;
+            const std::uint8_t* const s = pixels + run->at + (from - run->begin) * kS;
             if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim)
                 CopyBytes(avx2, d, s, n * kS);
             else if constexpr (requires { op.Row(d, s, n); })

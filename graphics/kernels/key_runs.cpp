@@ -1,6 +1,8 @@
 #include "graphics/kernels/key_runs.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/surface_info.h"
@@ -19,7 +21,7 @@ bool RowRuns(const std::uint8_t* row, int width, std::uint32_t key, std::size_t 
         const int begin = x;
         while (x < width && pixel::Format<S>::KeyPart(row + x * kS) != key) ++x;
         if (out.size() == maxRuns) return false;
-        out.push_back(KeyRun{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x)});
+        out.push_back(KeyRun{static_cast<std::uint16_t>(begin), static_cast<std::uint16_t>(x), 0});
     }
     return true;
 }
@@ -57,6 +59,20 @@ bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t max
         out->rowStart.push_back(static_cast<std::uint32_t>(out->runs.size()));
     }
     out->runs.shrink_to_fit();
+    // The runs pay; now their pixels, packed.
+    const std::size_t bpp = static_cast<std::size_t>(info.GetBytesPerPixel());
+    std::size_t bytes = 0;
+    for (KeyRun& run : out->runs) {
+        if (bytes > std::numeric_limits<std::uint32_t>::max()) return false;
+        run.at = static_cast<std::uint32_t>(bytes);
+        bytes += (run.end - run.begin) * bpp;
+    }
+    out->pixels.assign(bytes, 0);
+    for (int y = 0; y < info.height; ++y)
+        for (std::uint32_t i = out->rowStart[static_cast<std::size_t>(y)]; i < out->rowStart[static_cast<std::size_t>(y) + 1]; ++i) {
+            const KeyRun& run = out->runs[i];
+            std::memcpy(out->pixels.data() + run.at, info.PixelAddress(run.begin, y), (run.end - run.begin) * bpp);
+        }
     return true;
 }
 
@@ -76,6 +92,7 @@ int FirstStaleRow(const KeyRunForm& form, const CSurfaceInfo& info) {
     if (form.made != KeyRunSlot::Fingerprint::Of(info, form.made.key)) return 0;
     const RowRunsFn rowRuns = RowRunsFor(info.type);
     if (!rowRuns || form.rowStart.size() != static_cast<std::size_t>(info.height) + 1) return 0;
+    const std::size_t bpp = static_cast<std::size_t>(info.GetBytesPerPixel());
     std::vector<KeyRun> row;
     for (int y = 0; y < info.height; ++y) {
         row.clear();
@@ -83,8 +100,14 @@ int FirstStaleRow(const KeyRunForm& form, const CSurfaceInfo& info) {
         const std::size_t first = form.rowStart[static_cast<std::size_t>(y)];
         const std::size_t count = form.rowStart[static_cast<std::size_t>(y) + 1] - first;
         if (count != row.size()) return y;
-        for (std::size_t i = 0; i < count; ++i)
-            if (row[i].begin != form.runs[first + i].begin || row[i].end != form.runs[first + i].end) return y;
+        for (std::size_t i = 0; i < count; ++i) {
+            const KeyRun& run = form.runs[first + i];
+            if (row[i].begin != run.begin || row[i].end != run.end) return y;
+            const std::size_t bytes = (run.end - run.begin) * bpp;
+            if (run.at + bytes > form.pixels.size() ||
+                std::memcmp(form.pixels.data() + run.at, info.PixelAddress(run.begin, y), bytes) != 0)
+                return y;
+        }
     }
     return -1;
 }

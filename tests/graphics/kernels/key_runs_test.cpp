@@ -183,7 +183,7 @@ TEST(KeyRunForm, MadeOnTheSecondUseOfTheSamePixelsAndKept) {
     EXPECT_EQ(src.info.keyRuns.Form(), nullptr);
 }
 
-TEST(KeyRunForm, SmallBesideThePicture) {
+TEST(KeyRunForm, HoldsTheShownPixelsAndLittleBeside) {
     std::mt19937 rng(8);
     TestImage src(Rgb565, 640, 480);
     PaintKeyed(src, Layout::Figure, rng);
@@ -191,11 +191,21 @@ TEST(KeyRunForm, SmallBesideThePicture) {
     const blit::KeyRunForm* form = src.info.keyRuns.Form();
     ASSERT_NE(form, nullptr);
     EXPECT_LE(form->runs.size(), 480u * 3);  // the figure, and pixels one bit off the key inside it
-    const std::size_t bytes = form->runs.size() * sizeof(blit::KeyRun) + form->rowStart.size() * 4;
-    EXPECT_LT(bytes * 20, static_cast<std::size_t>(640 * 480 * 2)) << bytes;
-    std::uint64_t shown = 0;
-    for (const blit::KeyRun& run : form->runs) shown += run.end - run.begin;
-    EXPECT_GT(640u * 480u - shown, 640u * 480u / 3);  // the key pixels, outside every run
+    // The runs' pixels packed one after another, as the picture holds them.
+    std::size_t shown = 0;
+    for (int y = 0; y < 480; ++y)
+        for (std::uint32_t i = form->rowStart[std::size_t(y)]; i < form->rowStart[std::size_t(y) + 1]; ++i) {
+            const blit::KeyRun& run = form->runs[i];
+            ASSERT_EQ(run.at, shown) << "row " << y;
+            const std::size_t bytes = std::size_t(run.end - run.begin) * 2;
+            ASSERT_TRUE(std::equal(src.At(run.begin, y), src.At(run.begin, y) + bytes, form->pixels.begin() + run.at))
+                << "row " << y;
+            shown += bytes;
+        }
+    EXPECT_EQ(form->pixels.size(), shown);
+    EXPECT_LT(shown, std::size_t(640 * 480 * 2) * 2 / 3);  // the key pixels are left out
+    const std::size_t index = form->runs.size() * sizeof(blit::KeyRun) + form->rowStart.size() * 4;
+    EXPECT_LT(index * 20, shown) << index;
 }
 
 TEST(KeyRunForm, ShortRunsKeepTheVectorRows) {
@@ -244,6 +254,16 @@ TEST(KeyRunForm, StaleRowsAreFound) {
     corner[0] ^= 0x40;
     EXPECT_EQ(blit::FirstStaleRow(*form, src.info), 17);
     corner[0] ^= 0x40;
+    EXPECT_EQ(blit::FirstStaleRow(*form, src.info), -1);
+    // A shown pixel changed to another shown colour: the runs still fit, the
+    // copy of their pixels does not.
+    std::uint8_t* middle = src.At(kW / 2, 21);
+    ASSERT_FALSE(IsKeyAt(Layout::Figure, kW / 2, 21, kW, kH));
+    const std::uint8_t was = middle[1];
+    middle[1] = static_cast<std::uint8_t>(was ^ 0x80);
+    ASSERT_FALSE(std::equal(middle, middle + 2, src.At(0, 0))) << "still not the key";
+    EXPECT_EQ(blit::FirstStaleRow(*form, src.info), 21);
+    middle[1] = was;
     EXPECT_EQ(blit::FirstStaleRow(*form, src.info), -1);
     src.info.colorKey ^= 0x080000;
     EXPECT_EQ(blit::FirstStaleRow(*form, src.info), -1) << "the key is the form's, not the descriptor's";
