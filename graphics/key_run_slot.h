@@ -2,8 +2,9 @@
 // KeyRunSlot: what a surface descriptor remembers of its pixels as a keyed
 // source, so that repeated keyed copies read only the pixels that show
 // (graphics/kernels/key_runs.h). The run form is made lazily, once the same
-// pixels have been a keyed source twice, and is forgotten whenever the pixels
-// may have changed:
+// pixels have been a keyed source twice; it holds a copy of those pixels, so
+// it costs up to the picture's own size again. It is forgotten whenever the
+// pixels may have changed:
 //   - CSurfaceInfo::Lock() (every lock but LockForReading) forgets it, so
 //     every blit, effect, morph, load or other write under a lock does;
 //   - owners that make, remake or free a descriptor's memory call Touch();
