@@ -68,11 +68,11 @@ bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t max
         bytes += (run.end - run.begin) * bpp;
     }
     out->pixels.assign(bytes, 0);
-    for (int y = 0; y < info.height; ++y)
-        for (std::uint32_t i = out->rowStart[static_cast<std::size_t>(y)]; i < out->rowStart[static_cast<std::size_t>(y) + 1]; ++i) {
-            const KeyRun& run = out->runs[i];
-            std::memcpy(out->pixels.data() + run.at, info.PixelAddress(run.begin, y), (run.end - run.begin) * bpp);
-        }
+    for (int y = 0; y < info.height; ++y) {
+        const std::uint32_t* start = out->rowStart.data() + y;
+        for (const KeyRun *run = out->runs.data() + start[0], *end = out->runs.data() + start[1]; run != end; ++run)
+            std::memcpy(out->pixels.data() + run->at, info.PixelAddress(run->begin, y), (run->end - run->begin) * bpp);
+    }
     return true;
 }
 
