@@ -78,9 +78,10 @@ bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t max
 
 std::size_t KeyRunLimit(const CSurfaceInfo& info) {
     // One run per 256 bytes of picture on average at most. Measured on
-    // 640 x 480 pictures of alternating runs, the runs lose to the vector
-    // rows up to 128 bytes per run and its gap (2x slower at 32 bytes), break
-    // even at 256 and win from there (the cut-out figure: 1.7x).
+    // 640 x 480 pictures of alternating runs and gaps of equal length, the
+    // form loses to the vector rows at 32 bytes each (1.6x slower), breaks
+    // even at 64 and wins from 128 on (1.4x on 32-bit pixels, 1.6x on
+    // 16-bit); the limit keeps the forms where they win.
     constexpr std::uint64_t kBytesPerRun = 256;
     const std::uint64_t bytes = static_cast<std::uint64_t>(std::max(info.width, 0)) *
                                 static_cast<std::uint64_t>(std::max(info.height, 0)) *
