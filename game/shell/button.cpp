@@ -19,7 +19,14 @@ void CButton::Activate() {
 
 void CButton::Deactivate() {
     active_ = false;
-    gui_->SetPictureOffset(0);
+    // A marked button's fixed picture is its third, like an active one's.
+    gui_->SetPictureOffset(marked_ ? 2 : 0);
+}
+
+void CButton::SetMark(bool marked) {
+    marked_ = marked;
+    gui_->SetAlternate(marked);
+    if (!active_) gui_->SetPictureOffset(marked ? 2 : 0);
 }
 
 void CButton::SetPixelHit(bool on) {
@@ -61,6 +68,8 @@ void CButton::UpdateState(CPlane* target, bool input) {
             Activate();
         }
     }
+    // A marked button that takes clicks shows its alternate pair.
+    if (marked_ && flags == 0x09) flags |= 0x02;
     if (!input) flags = 0;
     if (flags != 0) flags |= pixelHit_;
     if (gui_->GetFlags() != flags) gui_->SetFlags(flags);

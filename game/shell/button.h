@@ -3,6 +3,9 @@
 // State 0 shows its fixed picture and ignores clicks; state 1 flashes its
 // third picture for twenty updates after a click, then looks normal again;
 // state 2 keeps the third picture from a click until somebody deactivates it.
+// A mark (something new behind the button) stays until it is taken off: a
+// marked button shows its alternate pair, the third picture and, under the
+// pointer, the fourth; marked and in state 0, its third.
 // UpdateState reads the mouse and runs the state machine; UpdateStateSimple
 // draws.
 
@@ -29,6 +32,9 @@ public:
     bool SetState(int state);
     int GetState() const { return state_; }
     bool IsActive() const { return active_; }
+    // The mark outlives clicks, flashes and state changes.
+    void SetMark(bool marked);
+    bool IsMarked() const { return marked_; }
     void SetPictureBase(int base) { pictureBase_ = base; }
     int GetPictureBase() const { return pictureBase_; }
     // With pixel hits on, the gui is hit only on the pixels of its picture
@@ -45,5 +51,6 @@ private:
     std::int32_t pictureBase_ = 0;
     std::int32_t state_ = 0;
     bool active_ = false;
+    bool marked_ = false;
     std::uint32_t pixelHit_ = 0;
 };

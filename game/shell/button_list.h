@@ -26,7 +26,10 @@ public:
     int GetParam() const { return button_->GetPictureBase(); }
     int GetState() const { return button_->GetState(); }
     bool SetState(int state);
-    bool IsFlag() const { return button_->IsActive(); }
+    // The button's flag: set while it is active after a click, and while it
+    // carries the mark.
+    bool IsFlag() const { return button_->IsActive() || button_->IsMarked(); }
+    void SetMark(bool marked) { button_->SetMark(marked); }
     void SetPartParams(CMouse* mouse);
     // 0 when the button was clicked this frame, else -1.
     int FindPressed() const { return button_->GetGui().IsClicked() ? 0 : -1; }

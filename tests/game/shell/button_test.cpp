@@ -181,6 +181,46 @@ TEST_F(ButtonTest, PressClicksAndBlinkingOfTheGuiButton) {
     EXPECT_EQ(seen, "1111100000011");
 }
 
+// The mark stays through clicks, flashes and state changes until it is
+// taken off: the flag reports it, and the button shows its alternate pair
+// (the third picture, the fourth under the pointer), or its third picture
+// as a state-0 button.
+TEST_F(ButtonTest, MarkShowsTheAlternatePairAndOutlivesClicksAndStates) {
+    CButton& button = list.GetButton();
+    struct Look {
+        int state;
+        int away, over;  // pictures shown with the pointer off and on it
+    } looks[] = {{1, 2, 3}, {2, 2, 3}, {0, 2, 2}};
+    for (const Look& look : looks) {
+        ASSERT_TRUE(list.SetState(look.state));
+        list.SetMark(true);
+        EXPECT_TRUE(list.IsFlag()) << look.state;
+        Frame(0, 0, 0);
+        EXPECT_EQ(Shown(button), look.away) << look.state;
+        Frame(105, 105, 0);
+        EXPECT_EQ(Shown(button), look.over) << look.state;
+        list.SetMark(false);
+        Frame(0, 0, 0);
+        EXPECT_FALSE(list.IsFlag()) << look.state;
+        EXPECT_EQ(Shown(button), 0) << look.state;
+    }
+
+    // A click's flash ends in the marked look, not the plain one.
+    ASSERT_TRUE(list.SetState(1));
+    list.SetMark(true);
+    Frame(105, 105, 0);
+    EXPECT_TRUE(Frame(105, 105, kLeft));
+    for (int update = 0; update < 25; ++update) Frame(0, 0, 0);
+    EXPECT_FALSE(button.IsActive());
+    EXPECT_TRUE(list.IsFlag());
+    EXPECT_EQ(Shown(button), 2);
+    // A new state keeps the mark.
+    ASSERT_TRUE(list.SetState(0));
+    Frame(0, 0, 0);
+    EXPECT_TRUE(list.IsFlag());
+    EXPECT_EQ(Shown(button), 2);
+}
+
 TEST_F(ButtonTest, GroupOperations) {
     CButtonGroup group;
     group.SetParamAt(1, 2);  // without pictures: nothing
