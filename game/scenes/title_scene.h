@@ -3,9 +3,10 @@
 // dimmed, the logo and the notice over it), fades in, offers six buttons and
 // fades out after a choice; settings and quit skip the fade-out. Which rows
 // work follows what the player has seen and whether the resume slot holds a
-// game. A resume slot that does not load keeps the player on the title
-// with the row disabled. The first menu frame is kept in the game system for the scenes that
-// draw over the title.
+// game; the memories and extras rows carry a mark once any ending was seen.
+// A resume slot that does not load keeps the player on the title with the
+// row disabled. The first menu frame is kept in the game system for the
+// scenes that draw over the title.
 
 #include "game/shell/button_list.h"
 #include "game/shell/scene_base.h"

@@ -1,7 +1,10 @@
 // The title screen: its background, the logo (a picture with alpha in the
 // system's own format), the notice in the corner and the six rows of buttons
 // (start, continue, settings, memories, extras, quit), each in four looks:
-// normal, pressed, lit and disabled.
+// normal, pressed, lit and disabled. Memories and extras carry a mark once an
+// ending was seen: their third and fourth looks are the lit and the pressed
+// look with a gold diamond at the right end, which the title shows in place
+// of the normal and the pressed look while the mark is on.
 
 #include <cstdint>
 #include <string>
@@ -47,9 +50,20 @@ Canvas TitleLogo() {
 struct Row {
     int picture;
     const char* label;
+    bool markable;
 };
-constexpr Row kRows[] = {{100, "START"},  {104, "CONTINUE"}, {108, "SETTINGS"},
-                         {112, "MEMORIES"}, {116, "EXTRAS"},   {120, "QUIT"}};
+constexpr Row kRows[] = {{100, "START", false},   {104, "CONTINUE", false}, {108, "SETTINGS", false},
+                         {112, "MEMORIES", true}, {116, "EXTRAS", true},    {120, "QUIT", false}};
+
+constexpr std::uint32_t kMarkColour = 0xFFD040;
+
+// The mark: a diamond 11 pixels across, centred at (cx, cy).
+void DrawMark(Canvas& canvas, int cx, int cy) {
+    for (int dy = -5; dy <= 5; ++dy) {
+        const int half = 5 - (dy < 0 ? -dy : dy);
+        canvas.Fill(cx - half, cy + dy, 2 * half + 1, 1, kMarkColour);
+    }
+}
 
 }  // namespace
 
@@ -70,7 +84,12 @@ MORVEL_DEMO_CONTENT(title) {
         for (int look = 0; look < 4; ++look) {
             const std::string name =
                 "interface/title/row" + std::to_string(row.picture) + "_" + std::to_string(look) + ".bmp";
-            content.Add(Road::Packed, name, demo::LabelledBox(128, 32, fills[look], inks[look], row.label).Bmp());
+            // A markable row's fourth look is the marked one under the
+            // pointer: the pressed colours, not the disabled ones.
+            const int colours = row.markable && look == 3 ? 1 : look;
+            Canvas box = demo::LabelledBox(128, 32, fills[colours], inks[colours], row.label);
+            if (row.markable && look >= 2) DrawMark(box, 120, 16);
+            content.Add(Road::Packed, name, box.Bmp());
             std::string line = name;
             for (char& c : line) {
                 if (c == '/') c = '\\';

@@ -45,26 +45,43 @@ public:
     CTitleScene* scene = nullptr;
 };
 
+// Rows 3 and 4 carry the mark once any ending was seen, also an ending that
+// is no heroine's (row 3 then stays disabled, marked all the same).
 TEST(TitleScene, RowsFollowWhatWasSeen) {
     struct Case {
         const char* what;
         std::vector<int> flags;
         std::vector<int> states;
+        bool marked;
     };
     const Case cases[] = {
-        {"nothing seen", {}, {1, 0, 1, 0, 0, 1}},
-        {"the default music mark", {1000}, {1, 0, 1, 0, 1, 1}},
-        {"a CG", {1250}, {1, 0, 1, 0, 1, 1}},
-        {"a recollection", {1640}, {1, 0, 1, 0, 1, 1}},
-        {"heroine 2's ending", {1505}, {1, 0, 1, 1, 1, 1}},
-        {"an ending that is no heroine's", {1501}, {1, 0, 1, 0, 0, 1}},
+        {"nothing seen", {}, {1, 0, 1, 0, 0, 1}, false},
+        {"the default music mark", {1000}, {1, 0, 1, 0, 1, 1}, false},
+        {"a CG", {1250}, {1, 0, 1, 0, 1, 1}, false},
+        {"a recollection", {1640}, {1, 0, 1, 0, 1, 1}, false},
+        {"heroine 2's ending", {1505}, {1, 0, 1, 1, 1, 1}, true},
+        {"an ending that is no heroine's", {1501}, {1, 0, 1, 0, 0, 1}, true},
+        {"the last ending", {1514}, {1, 0, 1, 0, 0, 1}, true},
     };
     for (const Case& c : cases) {
         RunOnAppThread([&c](BodyFrame& frame) {
             TitleRig rig(frame);
             for (int flag : c.flags) rig.Vars().SetFlag(flag, 1);
-            rig.Start();
+            CTitleScene* scene = rig.Start();
             EXPECT_EQ(rig.States(), c.states) << c.what;
+            rig.ToMenu();
+            for (int i = 0; i < 6; ++i) {
+                const bool marked = c.marked && (i == 3 || i == 4);
+                const CButtonList& row = scene->GetButton(i);
+                EXPECT_EQ(row.IsFlag(), marked) << c.what << ", row " << i;
+                // The look follows the mark: the alternate pair of a row that
+                // takes clicks, the third picture of a disabled one.
+                CGUIButton& gui = row.GetButton().GetGui();
+                if (row.GetState() != 0)
+                    EXPECT_EQ((gui.GetFlags() & 0x02) != 0 && gui.IsAlternate(), marked) << c.what << ", row " << i;
+                else
+                    EXPECT_EQ(gui.GetPictureOffset(), marked ? 2 : 0) << c.what << ", row " << i;
+            }
         });
     }
 }
