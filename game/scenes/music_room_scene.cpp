@@ -122,7 +122,11 @@ void CMusicRoomScene::NextSlide() {
 }
 
 void CMusicRoomScene::StartShownTrack() {
-    if (CSoundPlayer* music = Music(); music && HasTrack(m_shownTrack)) music->PlayOnce(m_shownTrack);
+    m_trackStarted = false;
+    if (CSoundPlayer* music = Music(); music && HasTrack(m_shownTrack)) {
+        music->PlayOnce(m_shownTrack);
+        m_trackStarted = music->QuerySound(m_shownTrack);
+    }
     m_playState = kPlaying;
     m_playingTrack = m_shownTrack;
     m_pictureCursor = -1;
@@ -145,9 +149,12 @@ void CMusicRoomScene::OnMove(CPlane* target) {
     }
     if (!hovered && m_helpRow != kNoButtonRow) MakeHelpText(m_shownTrack, kNoButtonRow);
 
-    // The playing track came to its end.
+    // The playing track came to its end. Continuous play goes on only from a
+    // track that did play: one that never started (the music switched off
+    // in the settings, a file that does not play) would else hand on to the
+    // next track in every frame.
     if (m_playState == kPlaying && !(music && HasTrack(m_playingTrack) && music->QuerySound(m_playingTrack))) {
-        if (m_continuous && gameVars) {
+        if (m_continuous && m_trackStarted && gameVars) {
             StepMusicTrack(*gameVars, m_playingTrack, true);
             MakeHelpText(m_playingTrack, m_helpRow);
             StartShownTrack();

@@ -72,5 +72,7 @@ private:
     int m_playingTrack = 0;
     bool m_continuous = false;
     bool m_selectionMoved = false;
+    // The player reported the last started track playing right after the start.
+    bool m_trackStarted = false;
     int m_helpRow = 8;
 };

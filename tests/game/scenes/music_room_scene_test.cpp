@@ -23,12 +23,13 @@ using Answer = std::vector<std::int32_t>;
 class FakeTrack : public CNullSound {
 public:
     FakeTrack(int n, std::string* log) : n_(n), log_(log) {}
-    int Play() override { return Note("p"), playing = true, 0; }
+    int Play() override { return Note("p"), playing = !broken, broken ? 1 : 0; }
     int Stop() override { return Note("s"), playing = false, 0; }
     int Pause() override { return Note("z"), playing = false, 0; }
     int Replay() override { return Note("r"), playing = true, 0; }
     bool IsPlay() override { return playing; }
     bool playing = false;
+    bool broken = false;  // its Play fails: the file does not play
 
 private:
     void Note(const char* what) { *log_ += std::to_string(n_) + what + " "; }
@@ -163,6 +164,35 @@ TEST(MusicRoomScene, ContinuousPlayGoesOnInTrackOrderAndWraps) {
         rig.Frames(1);
         EXPECT_EQ(scene->GetPlayState(), CMusicRoomScene::kStopped);
     });
+}
+
+// A track that never starts, because the music is switched off in the
+// settings or its file does not play, ends at once; continuous play must not
+// hand on from it, which would start another track in every frame.
+TEST(MusicRoomScene, ContinuousPlayStopsOnATrackThatNeverStarted) {
+    for (const bool musicOff : {true, false}) {
+        RunOnAppThread([musicOff](BodyFrame& frame) {
+            MusicRig rig(frame, {0, 3, 7});
+            if (musicOff)
+                rig.music->SetEnable(false);
+            else
+                rig.factory->tracks.at(0)->broken = true;
+            CMusicRoomScene* scene = rig.Start<CMusicRoomScene>();
+            rig.Press(1);
+            ASSERT_TRUE(scene->IsContinuous());
+            rig.Take();
+            rig.ClickRow(0);
+            for (int f = 0; f < 20; ++f) {
+                rig.harness.Frame();
+                EXPECT_EQ(scene->GetShownTrack(), 0) << (musicOff ? "music off" : "broken file") << ", frame " << f;
+            }
+            EXPECT_EQ(scene->GetPlayState(), CMusicRoomScene::kStopped);
+            EXPECT_EQ(scene->GetPlayingTrack(), 0);
+            EXPECT_EQ(rig.row->GetParamAt(0), CMusicRoomScene::kPlayPicture);
+            // Track 0 stopped as the room stops, and no other track started.
+            EXPECT_EQ(rig.Take(), musicOff ? "0s " : "0p 0s ");
+        });
+    }
 }
 
 TEST(MusicRoomScene, SlideShowChangesEveryThreeHundredFramesWhilePlaying) {

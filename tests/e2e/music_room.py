@@ -1,0 +1,94 @@
+#!/usr/bin/env python3
+"""The music room (scene 22) in the real executable, headless on the virtual
+clock, with system data that offers tracks 3 and 7 (flags 1003 and 1007):
+- with the music on (the settings the game writes itself), a click on PLAY
+  starts track 3, whose 5 seconds the button shows PAUSE, and PLAY again once
+  it has ended; with continuous play on, track 7 follows it at its end;
+- with the music switched off (a system data file of zeros apart from the two
+  flags: flag 107, music on, is 0), nothing sounds, so a started track ends at
+  once: the room stops, and continuous play must not hand on to the next
+  track, which would change the title in every frame.
+The button's look and the help line, which names the shown track, are read
+from dumped frames and compared between frames.
+    tests/e2e/music_room.py [BUILD_DIR]     (default: build)"""
+
+import os
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from demo_layout import PLACES, button  # noqa: E402
+from scratch_game import Game  # noqa: E402
+
+PLAY, REPEAT = 336, 344
+# The play button's picture, and the help line with the shown track's title.
+PLAY_BUTTON = (PLACES[PLAY][0] - 96, PLACES[PLAY][1], PLACES[PLAY][0], PLACES[PLAY][1] + 28)
+HELP_LINE = (100, 366, 420, 396)
+AWAY = '320 240'
+# Track 3 lasts 5 seconds, 150 frames, from the click at frame 30.
+BEFORE, PLAYING, NEAR_END, AFTER_END = 20, 60, 170, 200
+FRAMES = AFTER_END + 1
+
+
+def fail(message):
+    print(f'music room run failed: {message}', file=sys.stderr)
+    sys.exit(1)
+
+
+def script(continuous):
+    """Continuous play first when asked, then PLAY clicked at frame 30; the
+    pointer rests away from the buttons otherwise."""
+    lines = [f'0 mouse {AWAY}']
+    if continuous:
+        lines += ['8 mouse %d %d' % button(REPEAT), '10 button left down', '11 button left up', f'12 mouse {AWAY}']
+    lines += ['28 mouse %d %d' % button(PLAY), '30 button left down', '31 button left up', f'33 mouse {AWAY}']
+    return ''.join(line + '\n' for line in lines)
+
+
+def check_music_on(game, base):
+    tracks = {1000: 0, 1003: 1, 1007: 1}
+    for continuous in (False, True):
+        game.system_data(tracks, base)
+        game.run(FRAMES, script(continuous), 22, (BEFORE, PLAYING, NEAR_END, AFTER_END))
+        what = 'with continuous play' if continuous else 'alone'
+        play, pause = game.look(BEFORE, PLAY_BUTTON), game.look(PLAYING, PLAY_BUTTON)
+        if play == pause:
+            fail(f'{what}: the play button does not change when track 3 starts')
+        if game.look(NEAR_END, PLAY_BUTTON) != pause:
+            fail(f'{what}: track 3 ended before its 5 seconds')
+        if game.look(PLAYING, HELP_LINE) != game.look(NEAR_END, HELP_LINE):
+            fail(f'{what}: the shown track changed while track 3 played')
+        after = game.look(AFTER_END, PLAY_BUTTON)
+        if continuous:
+            if after != pause:
+                fail('continuous play stopped at the end of track 3')
+            if game.look(AFTER_END, HELP_LINE) == game.look(NEAR_END, HELP_LINE):
+                fail('continuous play did not go on to track 7')
+        elif after != play:
+            fail('the play button does not offer PLAY again after track 3 ended')
+
+
+def check_music_off(game):
+    # Zeros apart from the two tracks: the music is switched off (flag 107).
+    game.system_data({1003: 1, 1007: 1})
+    frames = list(range(36, 50))
+    game.run(PLAYING + 1, script(True), 22, [BEFORE] + frames + [PLAYING])
+    lines = [game.look(f, HELP_LINE) for f in frames]
+    changes = sum(a != b for a, b in zip(lines, lines[1:]))
+    if changes:
+        fail(f'with the music off, continuous play changed the shown track {changes} times in {len(frames)} frames')
+    if game.look(PLAYING, PLAY_BUTTON) != game.look(BEFORE, PLAY_BUTTON):
+        fail('with the music off, the room does not come back to PLAY')
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    with tempfile.TemporaryDirectory(prefix='morvel-music-') as folder:
+        game = Game(build, folder, fail)
+        check_music_on(game, game.own_system_data())
+        check_music_off(game)
+    print('music room: a track plays its length and ends, continuous play goes on; with the music off nothing runs away')
+
+
+if __name__ == '__main__':
+    main()
