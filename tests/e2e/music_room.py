@@ -4,6 +4,9 @@ clock, with system data that offers tracks 3 and 7 (flags 1003 and 1007):
 - with the music on (the settings the game writes itself), a click on PLAY
   starts track 3, whose 5 seconds the button shows PAUSE, and PLAY again once
   it has ended; with continuous play on, track 7 follows it at its end;
+- TRACK+ while track 3 plays moves only the shown title: track 3 goes on
+  (the help line under the pointer on the play button still offers to
+  pause) until its own end;
 - with the music switched off (a system data file of zeros apart from the two
   flags: flag 107, music on, is 0), nothing sounds, so a started track ends at
   once: the room stops, and continuous play must not hand on to the next
@@ -20,10 +23,12 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_layout import PLACES, button  # noqa: E402
 from scratch_game import Game  # noqa: E402
 
-PLAY, REPEAT = 336, 344
-# The play button's picture, and the help line with the shown track's title.
+PLAY, REPEAT, NEXT = 336, 344, 352
+# The play button's picture; the help line's first row, the shown track's
+# title, and its second, what the button under the pointer does.
 PLAY_BUTTON = (PLACES[PLAY][0] - 96, PLACES[PLAY][1], PLACES[PLAY][0], PLACES[PLAY][1] + 28)
 HELP_LINE = (100, 366, 420, 396)
+HELP_TEXT = (100, 396, 420, 426)
 AWAY = '320 240'
 # Track 3 lasts 5 seconds, 150 frames, from the click at frame 30.
 BEFORE, PLAYING, NEAR_END, AFTER_END = 20, 60, 170, 200
@@ -68,6 +73,25 @@ def check_music_on(game, base):
             fail('the play button does not offer PLAY again after track 3 ended')
 
 
+def check_next_track(game, base):
+    game.system_data({1000: 0, 1003: 1, 1007: 1}, base)
+    # The pointer on PLAY while track 3 plays (frame 40), TRACK+ clicked at
+    # frame 52, the pointer on PLAY again at 66 and after the end at 200.
+    moves = ['36 mouse %d %d' % button(PLAY), f'42 mouse {AWAY}', '48 mouse %d %d' % button(NEXT),
+             '52 button left down', '53 button left up', f'56 mouse {AWAY}', '62 mouse %d %d' % button(PLAY),
+             f'70 mouse {AWAY}', '%d mouse %d %d' % ((AFTER_END - 4,) + button(PLAY))]
+    game.run(FRAMES, script(False) + ''.join(m + '\n' for m in moves), 22, (29, 40, 66, AFTER_END))
+    offer_play, offer_pause = game.look(29, HELP_TEXT), game.look(40, HELP_TEXT)
+    if offer_play == offer_pause:
+        fail('the play button explains the same while stopped and while playing')
+    if game.look(66, HELP_LINE) == game.look(40, HELP_LINE):
+        fail('TRACK+ did not move the shown title')
+    if game.look(66, HELP_TEXT) != offer_pause:
+        fail('TRACK+ stopped track 3')
+    if game.look(AFTER_END, HELP_TEXT) != offer_play:
+        fail('track 3 did not end at its own end after TRACK+')
+
+
 def check_music_off(game):
     # Zeros apart from the two tracks: the music is switched off (flag 107).
     game.system_data({1003: 1, 1007: 1})
@@ -85,9 +109,12 @@ def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     with tempfile.TemporaryDirectory(prefix='morvel-music-') as folder:
         game = Game(build, folder, fail)
-        check_music_on(game, game.own_system_data())
+        base = game.own_system_data()
+        check_music_on(game, base)
+        check_next_track(game, base)
         check_music_off(game)
-    print('music room: a track plays its length and ends, continuous play goes on; with the music off nothing runs away')
+    print('music room: a track plays its length and ends, TRACK+ leaves it playing, continuous play goes on; '
+          'with the music off nothing runs away')
 
 
 if __name__ == '__main__':
