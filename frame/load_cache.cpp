@@ -29,6 +29,7 @@ int CLoadCache::Set(const std::string& listFile) {
     }
     entries_.clear();
     Clear();
+    listFile_ = listFile;
     if (names.empty()) return 0;
     entries_.reserve(names.size());
     for (std::string& name : names) {

@@ -55,6 +55,8 @@ public:
     virtual int GetCount();
     // The name of entry n; empty for an index out of range.
     virtual std::string GetName(int n);
+    // The list file the entries were last read from; empty before that.
+    const std::string& GetListFile() const { return listFile_; }
     virtual void SetIndexMap(smart_ptr<IndexMap> map);
     virtual smart_ptr<IndexMap> GetIndexMap();
     virtual void SetListEnable(bool enable);
@@ -73,6 +75,7 @@ private:
     bool InRange(int n) const { return n >= 0 && static_cast<std::size_t>(n) < entries_.size(); }
 
     std::vector<smart_ptr<LoadCacheEntry>> entries_;
+    std::string listFile_;
     std::int32_t cacheMax_ = 0x7fffffff;
     bool listEnable_ = true;
     smart_ptr<IndexMap> indexMap_;

@@ -1,12 +1,14 @@
 #include "game/menus/choice_button_row.h"
 
 #include <algorithm>
+#include <string>
 
 #include "frame/exceptions.h"
 #include "game/shell/button.h"
 #include "game/shell/gui_frame.h"
 #include "game/shell/plane_loader.h"
 #include "graphics/plane.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -44,7 +46,14 @@ void CChoiceButtonRow::SetPictureList(const smart_ptr<CPlaneLoaderEx>& pictures)
 
 void CChoiceButtonRow::SetChoice(int i, int picture) {
     if (!pictures_ || i < 0 || i >= count_) return;
-    if (picture < 0 || picture >= pictures_->GetCount()) return;
+    if (picture < 0 || picture >= pictures_->GetCount()) {
+        // Nothing to show or click: the other choices stay playable.
+        const std::string& list = pictures_->GetListFile();
+        platform::ReportErrorOnce("choice picture:" + list + ":" + std::to_string(picture),
+                                  "choice picture " + std::to_string(picture) + " is missing from \"" + list + "\" (" +
+                                      std::to_string(pictures_->GetCount()) + " pictures); that choice is not shown");
+        return;
+    }
     const auto slot = static_cast<std::size_t>(i);
     CButton& button = *buttons_[slot];
     picture_[slot] = picture;

@@ -1,7 +1,26 @@
 #include "game/shell/gui_button.h"
 
+#include <string>
+
 #include "game/shell/part_blt.h"
 #include "game/shell/plane_loader.h"
+#include "platform/diagnostics.h"
+
+namespace {
+
+bool InList(CPlaneLoaderEx& planes, int index) { return index >= 0 && index < planes.GetCount(); }
+
+// Once per picture and list for the whole run: a button asks for its
+// pictures every frame.
+void ReportMissing(CPlaneLoaderEx& planes, int index) {
+    const std::string& list = planes.GetListFile();
+    const std::string shown = list.empty() ? std::string("a list read from no file") : "\"" + list + "\"";
+    platform::ReportErrorOnce("button picture:" + list + ":" + std::to_string(index),
+                              "button picture " + std::to_string(index) + " is missing from " + shown + " (" +
+                                  std::to_string(planes.GetCount()) + " pictures); the button shows what the list has");
+}
+
+}  // namespace
 
 CGUIButton::CGUIButton() {
     animation_.Set(0, 6, 1);
@@ -44,10 +63,19 @@ void CGUIButton::SetFlags(std::uint32_t flags) {
 
 CPlane CGUIButton::GetStatePlane(bool pressed) {
     if (!planes_) return CPlane(smart_ptr<CSurface>());
-    if (flags_ & 0x60) return planes_->GetPlane(base_ + pictureOffset_);
-    int index = base_ + (pressed ? 1 : 0);
-    if ((flags_ & 0x02) && alternate_) index += 2;
-    return planes_->GetPlane(index);
+    int index = base_ + pictureOffset_;
+    if ((flags_ & 0x60) == 0) {
+        index = base_ + (pressed ? 1 : 0);
+        if ((flags_ & 0x02) && alternate_) index += 2;
+    }
+    if (InList(*planes_, index)) return planes_->GetPlane(index);
+    // A look the list lacks (a button whose number sits near the list's end
+    // has no pressed or highlighted picture after it) shows the button's own
+    // picture: the button stays where the player sees and clicks it.
+    ReportMissing(*planes_, index);
+    if (index != base_ && InList(*planes_, base_)) return planes_->GetPlane(base_);
+    if (index != base_) ReportMissing(*planes_, base_);
+    return CPlane(smart_ptr<CSurface>());
 }
 
 bool CGUIButton::HitTest(int x, int y) {

@@ -41,7 +41,8 @@ public:
     virtual void SetPictureOffset(int offset) { pictureOffset_ = offset; }
     virtual int GetPictureOffset() { return pictureOffset_; }
     // The picture shown for the pressed or released look; an empty plane
-    // without a list.
+    // without a list. A look the list lacks is reported once and shows the
+    // base picture, or nothing when the list lacks that too.
     virtual CPlane GetStatePlane(bool pressed);
     virtual void OnClickHook() {}
     virtual void OnBit0ClickHook() {}

@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "game/menus/choice_button_row.h"
 #include "game/menus/choice_mode.h"
 #include "game/menus/event_replay_mode.h"
 #include "game/shell/game_vars.h"
 #include "game/menus/window_modes.h"
+#include "game/shell/plane_loader.h"
 #include "tests/game/menus/mode_rig.h"
 
 namespace {
@@ -251,6 +255,86 @@ TEST(ChoiceButtonRowTest, HeightsByCountAndAtMostFourButtons) {
     EXPECT_EQ(CChoiceButtonRow(6).Count(), 4);
     EXPECT_EQ(CChoiceButtonRow(-1).Count(), 0);
     EXPECT_THROW(CChoiceButtonRow(2).SetMouse(smart_ptr<CMouse>()), CNullPointerException);
+}
+
+// The number of a case is a picture of the select-button list, whatever the
+// number of choices: a choice near the list's end lacks its highlighted or
+// pressed look (the list has one picture per choice text), and picking it
+// still works, frame after frame, with its own picture shown.
+TEST(ChoiceButtonRowTest, ACaseNumberNearTheListsEndIsShownAndPicked) {
+    struct Case {
+        std::vector<int> pictures;
+        int pick;
+    };
+    const Case cases[] = {{{0, 2}, 1}, {{3, 1}, 0}, {{2, 3}, 1}, {{0, 1}, 0}};
+    BoundScreen bound;
+    TempFolder folder;
+    smart_ptr<CPlaneLoaderEx> list(new CPlaneLoaderEx, true);
+    ASSERT_EQ(list->Set(WritePictureList(folder, {40, 40, 40, 40})), 0);
+    RecordingSurface* surface = nullptr;
+    CPlane target = RecordingPlane(surface);
+    for (const Case& c : cases) {
+        SCOPED_TRACE("pictures " + std::to_string(c.pictures[0]) + ", " + std::to_string(c.pictures[1]));
+        smart_ptr<ScriptedMouse> mouse(new ScriptedMouse, true);
+        CChoiceButtonRow row(2);
+        row.SetPictureList(list);
+        for (int i = 0; i < 2; ++i) row.SetChoice(i, c.pictures[static_cast<std::size_t>(i)]);
+        row.SetMouse(mouse);
+        row.SetEnabled(true);
+        for (int i = 0; i < 2; ++i) {
+            EXPECT_EQ(row.Picture(i), c.pictures[static_cast<std::size_t>(i)]);
+            EXPECT_EQ(row.X(i), 300);
+        }
+        mouse->x = 320;
+        mouse->y = row.Y(c.pick) + 20;
+        std::vector<int> picked;
+        ::testing::internal::CaptureStderr();
+        for (int buttons : {0, 0, kLeft, 0, 0, 0, 0, 0}) {
+            mouse->buttons = buttons;
+            surface->calls.clear();
+            ASSERT_NO_THROW(row.Update(&target));
+            picked.push_back(row.GetClicked());
+            ASSERT_NO_THROW(row.Draw(&target));
+            EXPECT_EQ(surface->calls.size(), 2u) << "both buttons are drawn";
+        }
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(picked, (std::vector<int>{-1, -1, c.pick, -1, -1, -1, -1, -1}));
+    }
+}
+
+// A case whose picture the list does not have at all: that choice is not
+// shown and the missing picture is named once; the other choice is picked.
+TEST(ChoiceButtonRowTest, ACasePictureOutsideTheListIsReportedAndLeftOut) {
+    BoundScreen bound;
+    TempFolder folder;
+    smart_ptr<CPlaneLoaderEx> list(new CPlaneLoaderEx, true);
+    ASSERT_EQ(list->Set(WritePictureList(folder, {40, 40, 40})), 0);
+    smart_ptr<ScriptedMouse> mouse(new ScriptedMouse, true);
+    CChoiceButtonRow row(2);
+    row.SetPictureList(list);
+    ::testing::internal::CaptureStderr();
+    row.SetChoice(0, 7);
+    row.SetChoice(0, 7);
+    row.SetChoice(1, 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(row.Picture(0), -1);
+    EXPECT_EQ(row.Picture(1), 0);
+    const std::string expected = "choice picture 7 is missing from \"" + list->GetListFile() + "\"";
+    EXPECT_NE(err.find(expected), std::string::npos) << err;
+    EXPECT_EQ(err.find(expected), err.rfind(expected)) << "reported once: " << err;
+    row.SetMouse(mouse);
+    row.SetEnabled(true);
+    RecordingSurface* surface = nullptr;
+    CPlane target = RecordingPlane(surface);
+    mouse->x = 320;
+    mouse->y = row.Y(1) + 20;
+    std::vector<int> picked;
+    for (int buttons : {0, kLeft, 0}) {
+        mouse->buttons = buttons;
+        row.Update(&target);
+        picked.push_back(row.GetClicked());
+    }
+    EXPECT_EQ(picked, (std::vector<int>{-1, 1, -1}));
 }
 
 TEST(NextSeenEntryTest, StepsToTheNextSeenEntryAndStopsAfterOneTurn) {

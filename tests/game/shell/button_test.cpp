@@ -221,6 +221,73 @@ TEST_F(ButtonTest, MarkShowsTheAlternatePairAndOutlivesClicksAndStates) {
     EXPECT_EQ(Shown(button), 2);
 }
 
+// A button whose number sits at or near the list's end: the looks the list
+// lacks show the button's own picture, the click is taken, and each missing
+// picture is reported once with its number and the list's file, however
+// many frames ask for it. A button whose own picture is missing shows
+// nothing and cannot be hit.
+TEST_F(ButtonTest, LooksMissingFromTheListShowTheButtonsOwnPictureAndAreReportedOnce) {
+    struct Case {
+        int base;
+        std::string looks;  // idle, hover, press frame, flashed after it
+        bool clickable;
+        std::vector<int> reported;
+    };
+    const Case cases[] = {
+        {1, "1223", true, {}},
+        {2, "2332", true, {4}},
+        {3, "3333", true, {4, 5}},
+        {4, "----", false, {4}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("base " + std::to_string(c.base));
+        // A list of its own: a picture is reported once for the whole run.
+        TempFolder own;
+        pictures.Release();
+        pictures.Add(new CPlaneLoaderEx);
+        ASSERT_EQ(pictures->Set(WritePictureList(own, {10, 10, 10, 10})), 0);
+        CButtonList button;
+        button.Add(pictures);
+        button.SetPartParams(&mouse);
+        button.SetPos(100, 100);
+        button.SetVisible(true);
+        button.SetParam(c.base);
+        ASSERT_TRUE(button.SetState(1));
+        const std::string list = pictures->GetListFile();
+        ::testing::internal::CaptureStderr();
+        std::string looks;
+        bool clicked = false;
+        const auto look = [&] {
+            const int shown = Shown(button.GetButton());
+            return shown < 0 ? '-' : char('0' + shown);
+        };
+        const auto frame = [&](int x, int buttons) {
+            mouse.x = x, mouse.y = 105, mouse.buttons = buttons;
+            EXPECT_NO_THROW(button.Update(&target));
+            clicked = clicked || button.FindPressed() == 0;
+        };
+        frame(0, 0);
+        looks += look();
+        frame(105, 0);
+        looks += look();
+        frame(105, kLeft);
+        looks += look();
+        for (int i = 0; i < 5; ++i) frame(0, 0);
+        looks += look();
+        const std::string err = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(looks, c.looks);
+        EXPECT_EQ(clicked, c.clickable);
+        std::size_t lines = 0;
+        for (char ch : err) lines += ch == '\n';
+        EXPECT_EQ(lines, c.reported.size()) << err;
+        for (int missing : c.reported) {
+            EXPECT_NE(err.find("button picture " + std::to_string(missing) + " is missing from \"" + list + "\""),
+                      std::string::npos)
+                << err;
+        }
+    }
+}
+
 TEST_F(ButtonTest, GroupOperations) {
     CButtonGroup group;
     group.SetParamAt(1, 2);  // without pictures: nothing
