@@ -13,6 +13,9 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
+#include "frame/exceptions.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_vars.h"
@@ -24,6 +27,7 @@
 #include "game/shell/scene_startup.h"
 #include "game/shell/sound_player.h"
 #include "platform/headless/input_headless.h"
+#include "platform/text.h"
 #include "sound/sound_list_player.h"
 #include "tests/frame/app_thread.h"
 #include "tests/frame/file_test_support.h"
@@ -58,7 +62,15 @@ public:
     void MainRoutine() override {
         StartUp();
         Frame();  // the startup scene, then the host
-        steps_(*this);
+        // The game's loop would report a throw and go on: here it fails the
+        // test, which would otherwise pass with its steps cut short.
+        try {
+            steps_(*this);
+        } catch (const CException& e) {
+            ADD_FAILURE() << "the test's steps threw: " << platform::SjisToUtf8(e.getMessage());
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "the test's steps threw: " << e.what();
+        }
         ShutDown();
     }
 

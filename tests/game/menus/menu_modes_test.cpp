@@ -9,6 +9,7 @@
 #include "game/engine/scenario_engine.h"
 #include "game/menus/adv_config_mode.h"
 #include "game/menus/adv_mode_control.h"
+#include "game/menus/adv_mode_factory.h"
 #include "game/menus/save_manager.h"
 #include "game/shell/game_system.h"
 #include "tests/game/menus/menu_game.h"
@@ -19,6 +20,12 @@ namespace {
 class ModeRun {
 public:
     explicit ModeRun(MenuGame& game) : game_(game), engine(*game.Group().GetEngine()) {
+        // The test game has no layout file, which would have made the
+        // engine's mode stack: the stack the layout makes is made here.
+        if (!engine.modeControl) {
+            engine.modeControl.Add(new CAdvModeControl);
+            engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(&engine), true));
+        }
         MenuHostScene::move = [this](CPlane* plane) {
             engine.MoveModes(plane);
             engine.InputModes();
