@@ -110,6 +110,10 @@ void CAdvMode5::OnDraw(CPlane* target) {
         quitBox_->Draw(target);
         return;
     }
+    DrawMenu(target);
+}
+
+void CAdvMode5::DrawMenu(CPlane* target) {
     CPartGroup& group = Group();
     (*target)->BltMode0(background_.get(), 0, 0);
     DrawGroupParts(group, target);
@@ -217,7 +221,13 @@ void CAdvMode5::Press(int button) {
             Jump(11);
             break;
         case kQuit:
-            boxBackground_ = ComposeMenuPicture();
+            // The box stands over the menu as the player saw it, darkened. The
+            // help line drawn straight onto the bright capture (without the
+            // window parts that dim the page under it) would lie on the page's
+            // own text, and neither could be read.
+            boxBackground_ = CPlane();
+            boxBackground_->Resize(640, 480);
+            DrawMenu(&boxBackground_);
             boxBackground_->FadeEffect(kDarkLevel, nullptr);
             boxState_ = 1;
             break;

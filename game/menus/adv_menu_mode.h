@@ -35,14 +35,19 @@ public:
     CButtonList& Mark(int i) { return markButtons_.at(static_cast<std::size_t>(i)); }
     CYesNoBox* QuitBox() { return quitBox_.get(); }
     const CPlane& GetBackground() const { return background_; }
+    // The darkened picture the quit box stands over while it is open.
+    const CPlane& GetBoxBackground() const { return boxBackground_; }
 
 private:
     CPartGroup& Group() const;
     CGameVars& Vars() const;
     void Jump(int mode);
-    // The menu as it is drawn, on the captured screen: the settings show it
-    // darkened behind their pages, the quit box over it.
+    // The menu's pictures, marks and help line on the bare captured screen:
+    // the settings show it darkened behind their pages.
     CPlane ComposeMenuPicture();
+    // The menu as the player sees it: the darkened capture, the window
+    // parts, the pictures, the marks and the help line.
+    void DrawMenu(CPlane* target);
     void DrawMenuPictures(CPlane* target);
     void Press(int button);
 

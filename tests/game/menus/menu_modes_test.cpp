@@ -201,6 +201,29 @@ TEST_F(MenuModeTest, TheQuitBoxClosesOnNoAndCancelAndYesStopsTheStory) {
     });
 }
 
+// The quit box stands over the menu as the player saw it, darkened: the
+// window band the menu draws over the message window (cleared here) stays
+// under the help line, instead of the bright page text of the bare capture.
+TEST_F(MenuModeTest, TheQuitBoxStandsOverTheMenuAsShownDarkened) {
+    RunMenuGame([&](MenuGame& game) {
+        WireMenuParts(game, folder);
+        ASSERT_TRUE(game.Group().bandPart);
+        game.Vars().SetFlag115(0);  // the band clears the message window's strip
+        game.GetGameSystem()->SetAt(Filled(0xF0F0F0), CGameSystem::kCaptureSlot);
+        ModeRun run(game);
+        run.Open(5);
+        CAdvMode5& menu = *run.Top<CAdvMode5>();
+        const std::uint32_t story = PixelAt(*menu.GetBackground(), 300, 200);
+        game.ClickMenu(4);
+        ASSERT_TRUE(menu.IsBoxOpen());
+        CSurface& box = *menu.GetBoxBackground();
+        EXPECT_EQ(PixelAt(box, 300, 400), 0u) << "the message window's strip as the menu shows it";
+        const std::uint32_t darker = PixelAt(box, 300, 200);
+        EXPECT_LT(darker & 0xFF, (story & 0xFF) * 3 / 4) << "the story area darker than in the menu";
+        EXPECT_GT(darker & 0xFF, 0u);
+    });
+}
+
 TEST_F(MenuModeTest, SettingsFromTheMenuAndBackBuildANewScreenEachTime) {
     RunMenuGame([&](MenuGame& game) {
         WireMenuParts(game, folder);
