@@ -17,8 +17,6 @@ struct DialogButton {
     int y;
 };
 constexpr DialogButton kButtons[2] = {{152, 235, 211}, {156, 331, 211}};
-constexpr int kFramePicture = 61;
-constexpr int kQuestionPicture = 115;
 constexpr int kCancelAfter = 15;
 constexpr int kTitle = 5;
 

@@ -11,6 +11,9 @@ public:
     static constexpr int kSceneNo = 26;
     // The pause after yes, so the choice sound is heard before the game ends.
     static constexpr unsigned kQuitPauseMs = 750;
+    // Of the system picture list: the box and the question in it.
+    static constexpr int kFramePicture = 61;
+    static constexpr int kQuestionPicture = 115;
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

@@ -90,6 +90,7 @@ constexpr Label kSystemPictures[] = {
     {6, "mark_slash", "/", 16, 20},
     {61, "box_frame", "", 256, 124},
     {81, "ask_quit", "QUIT THE STORY?", 216, 40},
+    {115, "ask_quit_game", "QUIT THE GAME?", 216, 40},
     {234, "ask_overwrite", "OVERWRITE?", 216, 40},
     {25, "set_display", "DISPLAY", 192, 24},
     {29, "set_display_sub", "SCREEN AND WINDOW", 240, 20},

@@ -7,9 +7,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "game/menus/adv_menu_mode.h"
+#include "game/menus/data_dialog.h"
+#include "game/menus/yes_no_box.h"
+#include "game/scenes/confirm_scene.h"
 #include "game/scenes/event_select_scene.h"
 #include "game/scenes/new_game_start.h"
 #include "tests/frame/file_test_support.h"
@@ -60,6 +65,32 @@ TEST(StoryRoadDemoContent, ScenariosAndChoiceButtonsAreThere) {
             EXPECT_EQ(folder.Get(file).substr(0, 2), "BM") << base + look << " " << file;
         }
     }
+}
+
+// Every yes/no question the demo asks (quitting the game from the title,
+// quitting the story, overwriting a save) is a picture of its own in the
+// system picture list, not the stand-in every unset entry shows.
+TEST(StoryRoadDemoContent, EveryQuestionIsAPictureOfItsOwn) {
+    const std::string tool = ToolBesideTest("morvel-demo");
+    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    ScratchFolder folder;
+    const std::string command = "'" + tool + "' '" + folder.host() + "' '" + folder.host() + "' >/dev/null 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+    const std::string pictures = folder.Get("cfg/systembg_list.txt");
+    const std::string standIn = "interface\\placeholder.bmp";
+    std::set<std::string> files;
+    for (int n : {CConfirmScene::kFramePicture, CConfirmScene::kQuestionPicture, CYesNoBox::kFramePicture,
+                  CAdvMode5::kQuitQuestion, CDataDialog::kQuestionPicture}) {
+        std::string file = Entry(pictures, n);
+        EXPECT_NE(file, standIn) << n;
+        for (char& c : file)
+            if (c == '\\') c = '/';
+        EXPECT_EQ(folder.Get(file).substr(0, 2), "BM") << n << " " << file;
+        files.insert(file);
+    }
+    EXPECT_EQ(files.size(), 4u) << "one frame and three questions";
 }
 
 }  // namespace
