@@ -4,6 +4,7 @@
 
 #include "frame/serialize.h"
 #include "game/engine/popup_window.h"
+#include "game/menus/adv_mode_control.h"
 #include "game/menus/resume_save_writer.h"
 #include "game/shell/automation.h"
 #include "game/shell/game_main.h"
@@ -39,6 +40,10 @@ CSceneFactory& FactoryOf(ISceneControl& control) {
 }  // namespace
 
 CSceneStartup::~CSceneStartup() {
+    // The story's modes end first, while all they touch is there: the
+    // window-hidden view gives the picture-area setting back, and the last
+    // save below keeps the player's own.
+    if (engine_ && engine_->GetModeControl()) engine_->GetModeControl()->DropAll();
     // The engine and the part group hold each other: both handles are cut
     // before anything is released.
     if (gameData_) gameData_->GetPartGroup()->engine.Release();
@@ -49,10 +54,12 @@ CSceneStartup::~CSceneStartup() {
         // A destructor that runs while an exception unwinds must not throw;
         // the data is lost only when the tables themselves are gone.
     }
+    // The scenes go before the objects they reach: a scene that holds the
+    // engine would otherwise end it, and its modes, after the game data.
+    inner_.Release();
     engine_.Release();
     varTable_.Release();
     gameData_.Release();
-    inner_.Release();
 }
 
 // The game main's flag table, reached through the game data that shares it:

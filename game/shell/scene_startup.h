@@ -22,8 +22,9 @@ constexpr int kStartupScene = 1;
 class CSceneStartup : public CScene {
 public:
     CSceneStartup() = default;
-    // Writes the system data a last time (SaveOnLeave), then releases the
-    // members in reverse order.
+    // Ends the story's modes, writes the system data a last time
+    // (SaveOnLeave), then releases the scenes before the engine, the tables
+    // and the game data they reach.
     ~CSceneStartup() override;
 
     void OnDraw(CPlane* surface) override;
