@@ -8,6 +8,11 @@
 //
 // Kinds in use: "scene" (a scene of the game entered, through its OnInit or
 // its OnComeBack) and "mode" (a mode of the main screen entered).
+//
+// For measuring, MORVEL_TRACE_CPU=1 (read only with MORVEL_TRACE; 0 or empty
+// is off) adds "FRAME cpu MICROSECONDS" at the end of every frame: the
+// processor time the frame loop's thread spent on that frame, from the end of
+// the frame before (for frame 0, from ResetTraceFrame).
 
 #include <cstdint>
 #include <string>
@@ -15,9 +20,13 @@
 // Opens (creates or empties) the trace file; false with a reason when it
 // cannot be written. An open trace is closed first.
 bool OpenTrace(const std::string& path, std::string* error);
-// Opens the file MORVEL_TRACE names; true with nothing done when it is unset
-// or empty.
+// Opens the file MORVEL_TRACE names, with the frames' processor times when
+// MORVEL_TRACE_CPU asks for them; true with nothing done when MORVEL_TRACE
+// is unset or empty. False with a message naming the variable when the file
+// cannot be written or MORVEL_TRACE_CPU is neither 0 nor 1.
 bool OpenTraceFromEnvironment(std::string* error);
+// Whether each frame's end writes its processor time (off after OpenTrace).
+void SetTraceFrameTimes(bool on);
 void CloseTrace();
 bool IsTraceOpen();
 
@@ -25,7 +34,7 @@ bool IsTraceOpen();
 void TraceEvent(const char* kind, int number);
 
 // The frame counter: the frame loop calls AdvanceTraceFrame at the end of
-// every frame.
+// every frame (and ResetTraceFrame before the first), on its own thread.
 void AdvanceTraceFrame();
 std::uint32_t TraceFrame();
 void ResetTraceFrame();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <time.h>
 
 #include "platform/backend.h"
 #include "platform/headless/frame_clock.h"
@@ -30,6 +31,12 @@ std::uint32_t NowMs() {
 void SleepMs(std::uint32_t ms) {
     if (Clock* clock = installed.load(std::memory_order_acquire)) return clock->SleepMs(ms);
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::uint64_t ThreadCpuMicroseconds() {
+    timespec t{};
+    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    return std::uint64_t(t.tv_sec) * 1000000u + std::uint64_t(t.tv_nsec) / 1000u;
 }
 
 void InstallClock(Clock* clock) { installed.store(clock, std::memory_order_release); }

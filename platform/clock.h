@@ -18,6 +18,11 @@ public:
 std::uint32_t NowMs();
 void SleepMs(std::uint32_t ms);
 
+// The processor time the calling thread has used since it started, in
+// microseconds (whichever clock is installed): for measuring how much work a
+// frame takes, not for timing the game.
+std::uint64_t ThreadCpuMicroseconds();
+
 // Replaces the host clock (nullptr restores it). The clock is not owned.
 void InstallClock(Clock* clock);
 // The clock installed, or null for the host clock.

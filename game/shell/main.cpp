@@ -45,6 +45,8 @@ constexpr const char* kHelp =
     "  MORVEL_DUMP=DIR                headless: every frame as DIR/frame-NNNNNN.bmp\n"
     "  MORVEL_DUMP_FRAMES=LIST        only the frames listed: N or FIRST-LAST, comma-separated\n"
     "  MORVEL_TRACE=FILE              a line \"FRAME scene N\" for each scene entered\n"
+    "  MORVEL_TRACE_CPU=1             with MORVEL_TRACE: \"FRAME cpu MICROSECONDS\" after\n"
+    "                                 each frame, the processor time it took\n"
     "  MORVEL_SCENE=N                 start at scene N (0..37) instead of the logo\n"
     "  MORVEL_SOUNDFONT=FILE          the General MIDI sound font for MIDI music\n"
     "\n"

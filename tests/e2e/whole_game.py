@@ -25,7 +25,10 @@ system data file (endings, CGs, music and recollections marked, the setting
 kept); the slot files byte by byte (checksums, the scenario and page each
 holds); and on frames of the run (MORVEL_DUMP) pixels that only the scene on
 screen draws.
-    tests/e2e/whole_game.py [BUILD_DIR]     (default: build)"""
+    tests/e2e/whole_game.py [BUILD_DIR]     (default: build)
+    tests/e2e/whole_game.py --input FILE    writes the run's input script to
+                                            FILE and prints its frame count
+                                            (bench_frame_times runs the same)"""
 
 import os
 import shutil
@@ -579,9 +582,14 @@ def check_help_lines(game):
 
 
 def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     script = play()
     frames = script.t + 100
+    if len(sys.argv) == 3 and sys.argv[1] == '--input':
+        with open(sys.argv[2], 'w') as f:
+            f.write(script.text())
+        print(frames)
+        return
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     with tempfile.TemporaryDirectory(prefix='morvel-whole-') as folder:
         game = os.path.join(folder, 'game')
         shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))

@@ -11,10 +11,12 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/exceptions.h"
 #include "frame/trace.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -354,4 +356,92 @@ TEST(Trace, UnwritableFileIsRefusedWithItsName) {
     ::unsetenv("MORVEL_TRACE");
     EXPECT_TRUE(OpenTraceFromEnvironment(&error)) << "unset is no trace, not an error";
     EXPECT_FALSE(IsTraceOpen());
+}
+
+namespace {
+
+// Keeps the calling thread busy until it has used `us` more of processor time.
+void Spin(std::uint64_t us) {
+    const std::uint64_t until = platform::ThreadCpuMicroseconds() + us;
+    volatile std::uint64_t sink = 0;
+    while (platform::ThreadCpuMicroseconds() < until) sink = sink + 1;
+}
+
+std::string ReadWhole(const char* path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+}  // namespace
+
+// Asked for, each frame's end gives the processor time the frame loop's
+// thread spent on that frame, after the frame's events: the work of that
+// thread counts, another thread's work meanwhile does not, and a trace
+// opened again starts without them.
+TEST(Trace, FrameTimesCountTheFrameLoopThreadsWorkOnly) {
+    char pattern[] = "/tmp/morvel-trace-XXXXXX";
+    const int fd = ::mkstemp(pattern);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    std::string error;
+    ::setenv("MORVEL_TRACE", pattern, 1);
+    ::setenv("MORVEL_TRACE_CPU", "1", 1);
+    ASSERT_TRUE(OpenTraceFromEnvironment(&error)) << error;
+    ResetTraceFrame();
+    Spin(30000);  // frame 0: 30 ms of this thread's own work
+    TraceEvent("scene", 4);
+    AdvanceTraceFrame();
+    std::uint64_t otherUsed = 0;
+    std::thread other([&otherUsed] {  // frame 1: the work is another thread's
+        const std::uint64_t start = platform::ThreadCpuMicroseconds();
+        Spin(60000);
+        otherUsed = platform::ThreadCpuMicroseconds() - start;
+    });
+    other.join();
+    AdvanceTraceFrame();
+    CloseTrace();
+
+    unsigned frame0 = 9, frame1 = 9, sceneFrame = 9;
+    long long time0 = -1, time1 = -1;
+    int scene = 0;
+    char kind0[8] = {}, kind1[8] = {};
+    const std::string text = ReadWhole(pattern);
+    ASSERT_EQ(std::sscanf(text.c_str(), "%u scene %d\n%u %7s %lld\n%u %7s %lld\n", &sceneFrame, &scene, &frame0, kind0,
+                          &time0, &frame1, kind1, &time1),
+              8)
+        << text;
+    EXPECT_EQ(sceneFrame, 0u);
+    EXPECT_EQ(scene, 4);
+    EXPECT_EQ(frame0, 0u);
+    EXPECT_STREQ(kind0, "cpu");
+    EXPECT_EQ(frame1, 1u);
+    EXPECT_STREQ(kind1, "cpu");
+    EXPECT_GE(time0, 30000) << text;
+    EXPECT_GE(otherUsed, 60000u);
+    EXPECT_LT(time1, 30000) << "the other thread's 60 ms were counted: " << text;
+
+    // Without the variable (or with 0), a trace has only its events.
+    for (const char* value : {"0", ""}) {
+        ::setenv("MORVEL_TRACE_CPU", value, 1);
+        ASSERT_TRUE(OpenTraceFromEnvironment(&error)) << error;
+        ResetTraceFrame();
+        TraceEvent("mode", 2);
+        AdvanceTraceFrame();
+        CloseTrace();
+        EXPECT_EQ(ReadWhole(pattern), "0 mode 2\n") << "MORVEL_TRACE_CPU=" << value;
+    }
+    ::setenv("MORVEL_TRACE_CPU", "1", 1);
+    ASSERT_TRUE(OpenTrace(pattern, &error)) << error;
+    ResetTraceFrame();
+    AdvanceTraceFrame();
+    CloseTrace();
+    EXPECT_EQ(ReadWhole(pattern), "") << "OpenTrace alone does not read MORVEL_TRACE_CPU";
+
+    ::setenv("MORVEL_TRACE_CPU", "yes", 1);
+    EXPECT_FALSE(OpenTraceFromEnvironment(&error));
+    EXPECT_EQ(error, "MORVEL_TRACE_CPU: \"yes\" is neither 0 nor 1");
+    EXPECT_FALSE(IsTraceOpen());
+    ::unsetenv("MORVEL_TRACE_CPU");
+    ::unsetenv("MORVEL_TRACE");
+    ::unlink(pattern);
 }

@@ -81,7 +81,7 @@ protected:
         if (pid == 0) {
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
             for (const char* name : {"MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_DUMP_FRAMES", "MORVEL_CLOCK",
-                                     "MORVEL_TRACE", "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
+                                     "MORVEL_TRACE", "MORVEL_TRACE_CPU", "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
                 ::unsetenv(name);
             ::setenv("MORVEL_PLATFORM", "headless", 1);
             ::setenv("TMPDIR", (root / "runtime").c_str(), 1);
@@ -136,6 +136,30 @@ TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
                                   "MORVEL_TRACE=" + trace.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n6 scene 3\n");
+
+    // Asked for, every frame ends with its processor time; the events stay
+    // as they were, each before its frame's time.
+    const GameRun timed = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
+                                    "MORVEL_TRACE=" + trace.string(), "MORVEL_TRACE_CPU=1"});
+    ASSERT_EQ(timed.status, 0) << timed.err;
+    std::ifstream in(trace);
+    std::string events, line;
+    unsigned next = 0;
+    while (std::getline(in, line)) {
+        unsigned frame = 0;
+        char kind[8] = {};
+        long long number = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%u %7s %lld", &frame, kind, &number), 3) << line;
+        if (std::string(kind) != "cpu") {
+            EXPECT_EQ(frame, next) << "an event after its frame's end: " << line;
+            events += line + "\n";
+            continue;
+        }
+        EXPECT_EQ(frame, next++) << line;
+        EXPECT_GE(number, 0) << line;
+    }
+    EXPECT_EQ(next, 20u) << "one time for each frame run";
+    EXPECT_EQ(events, "0 scene 1\n0 scene 2\n6 scene 3\n");
 }
 
 TEST_F(AutomationRunTest, StartSceneReplacesTheLogo) {
@@ -191,6 +215,8 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
         {{"MORVEL_SCENE=38"}, {}, 1, "MORVEL_SCENE: \"38\" is not a scene number (0 to 37)"},
         {{"MORVEL_SCENE=title"}, {}, 1, "MORVEL_SCENE: \"title\" is not a scene number"},
         {{"MORVEL_TRACE=" + (root / "no" / "trace.txt").string()}, {}, 1, "MORVEL_TRACE: cannot write"},
+        {{"MORVEL_TRACE=" + (root / "no-trace.txt").string(), "MORVEL_TRACE_CPU=yes"}, {}, 1,
+         "MORVEL_TRACE_CPU: \"yes\" is neither 0 nor 1"},
         {{"MORVEL_DUMP=" + (root / "a-file").string()}, {}, 1, "MORVEL_DUMP: " + (root / "a-file").string() + " is not a folder"},
         {{"MORVEL_DUMP=" + (root / "frames").string(), "MORVEL_DUMP_FRAMES=5,9-7"}, {}, 1, "MORVEL_DUMP_FRAMES: \"9-7\""},
         {{}, {"--fast"}, 2, "unknown argument \"--fast\""},
@@ -208,6 +234,7 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
         EXPECT_FALSE(fs::exists(dir / "save")) << label << ": the game ran";
     }
     EXPECT_FALSE(fs::exists(root / "no")) << "a trace folder was made";
+    EXPECT_FALSE(fs::exists(root / "no-trace.txt")) << "a trace was opened";
 }
 
 TEST_F(AutomationRunTest, HelpTellsHowToRunAndExitsZero) {
