@@ -16,6 +16,7 @@
 #include "game/shell/game_folder.h"
 #include "platform/automation.h"
 #include "platform/diagnostics.h"
+#include "platform/heap_policy.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::KeepFreedMemoryForReuse();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kHelp, stdout);

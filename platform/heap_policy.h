@@ -1,0 +1,19 @@
+#pragma once
+// How the process's heap hands memory back to the system. The game makes and
+// frees pictures of a megabyte and more at every scene change, capture and
+// fade. With the C library's defaults a block that large is mapped afresh
+// from the system each time, or the heap's free top is handed back, so every
+// page of the next picture faults in again on its first touch (a picture of
+// 640 x 480 x 4 bytes is 300 faults; in a virtual machine each costs tens of
+// microseconds). Kept instead, freed memory serves the next picture at once;
+// the process's peak size stays what its largest moment needs.
+
+namespace platform {
+
+// Call once at the start of the process, before any thread is made. Blocks
+// up to 32 MB come from the heap, and the heap keeps up to 64 MB of free
+// memory. Nothing happens where the C library offers no such settings (or a
+// sanitizer provides the allocator).
+void KeepFreedMemoryForReuse();
+
+}  // namespace platform

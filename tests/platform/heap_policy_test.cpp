@@ -1,0 +1,51 @@
+#include "platform/heap_policy.h"
+
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <thread>
+
+namespace {
+
+long ThreadFaults() {
+    rusage usage{};
+    ::getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// The pages of a new block of `bytes` that fault in when it is written whole.
+long FaultsOfNewBlock(std::size_t bytes) {
+    const long before = ThreadFaults();
+    // Every page written through a volatile pointer, so that the compiler
+    // cannot drop the writes of a block that is only freed afterwards.
+    auto* block = static_cast<volatile unsigned char*>(std::malloc(bytes));
+    for (std::size_t at = 0; at < bytes; at += 4096) block[at] = 1;
+    const long faults = ThreadFaults() - before;
+    std::free(const_cast<unsigned char*>(block));
+    return faults;
+}
+
+// A picture-sized block freed and made again, on a thread of its own as the
+// game's drawing thread is, is served from memory the process kept: its
+// pages do not fault in a second time.
+TEST(HeapPolicy, FreedLargeBlocksServeTheNextOnesWithoutFaults) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside";
+#endif
+    platform::KeepFreedMemoryForReuse();
+    // Larger than any block the other tests free, so that the library's own
+    // threshold changes cannot have taken it to the heap already.
+    constexpr std::size_t kBytes = 24u << 20;
+    constexpr long kPages = long(kBytes / 4096);
+    long first = 0, second = 0;
+    std::thread([&] {
+        first = FaultsOfNewBlock(kBytes);
+        second = FaultsOfNewBlock(kBytes);
+    }).join();
+    EXPECT_GE(first, kPages / 2) << "the first block's pages are new";
+    EXPECT_LT(second, kPages / 16) << "the second block faulted in again";
+}
+
+}  // namespace
