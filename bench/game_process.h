@@ -39,6 +39,24 @@ inline double NowMs() {
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// The processor time a running process has used, in milliseconds: the time
+// on the processor of each of its threads (their schedstat), summed; -1 when
+// the process is gone.
+inline double ProcessCpuMs(pid_t pid) {
+    std::error_code ec;
+    double ns = 0;
+    bool any = false;
+    for (const auto& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+        std::ifstream in(task.path() / "schedstat");
+        double onCpu = 0;
+        if (in >> onCpu) {
+            ns += onCpu;
+            any = true;
+        }
+    }
+    return any ? ns / 1e6 : -1;
+}
+
 inline fs::path BuildBin() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
 // A folder of its own under the temporary folder, removed with the object.
@@ -183,6 +201,7 @@ struct RunResult {
     bool ok = false;
     int status = -1;
     double firstFrameMs = -1;  // exec to the first frame seen; -1: not watched or not seen
+    double firstFrameCpuMs = -1;  // the processor time the game used by then, all its threads
     double exitMs = -1;        // exec to the end of the process
     long peakKb = 0;           // the process's peak resident memory (getrusage)
 };
@@ -246,7 +265,20 @@ inline RunResult RunGame(const GameCopy& copy, const std::map<std::string, std::
             }
             if (seen) {
                 result.firstFrameMs = since();
-                if (closeOnFirstFrame) ::kill(pid, SIGTERM);
+                // Held still while its threads' times are read (a one-frame
+                // run may be ending meanwhile); a run that has already
+                // ended gives its whole time instead.
+                ::kill(pid, SIGSTOP);
+                if (::wait4(pid, &status, WUNTRACED, &usage) == pid && !WIFSTOPPED(status)) {
+                    ended = true;
+                    result.exitMs = since();
+                    result.firstFrameCpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1e3 +
+                                             (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
+                    break;
+                }
+                result.firstFrameCpuMs = ProcessCpuMs(pid);
+                ::kill(pid, closeOnFirstFrame ? SIGTERM : SIGCONT);
+                if (closeOnFirstFrame) ::kill(pid, SIGCONT);
             }
         }
         const pid_t done = ::wait4(pid, &status, WNOHANG, &usage);

@@ -13,8 +13,11 @@
 // Each is measured twice: as a first start (a folder without save data) and
 // as a later start, a player's usual one (the folder holds the save data a
 // first start left).
-// The time of an iteration is exec to the first frame. There is no peer: no
-// other program does this job to compare with.
+// The time of an iteration is exec to the first frame (wall time); the
+// counter "cpu_ms" is the processor time the game used by then, all its
+// threads together, which a busy shared machine disturbs far less (the game
+// is held still for the moment its threads' times are read). There is no
+// peer: no other program does this job to compare with.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -64,6 +67,7 @@ void Headless(benchmark::State& state, bool laterStart) {
             return;
         }
         state.SetIterationTime(result.firstFrameMs / 1000);
+        state.counters["cpu_ms"] = result.firstFrameCpuMs;
         state.counters["exit_ms"] = result.exitMs;
         state.counters["peak_MB"] = result.peakKb / 1024.0;
     }
@@ -91,6 +95,7 @@ void Window(benchmark::State& state, bool laterStart) {
             return;
         }
         state.SetIterationTime(result.firstFrameMs / 1000);
+        state.counters["cpu_ms"] = result.firstFrameCpuMs;
         state.counters["peak_MB"] = result.peakKb / 1024.0;
     }
 }

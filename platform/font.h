@@ -74,4 +74,12 @@ struct FaceLocation {
 };
 FaceLocation FindFace(std::string_view sjisName);
 
+// Starts reading the host's font configuration (and matching the Windows
+// faces the game names) on a thread of its own, so that the first text does
+// not wait tens of milliseconds for it; a FindFace meanwhile waits for the
+// part still running. Once per process; later calls do nothing.
+void PrepareFaceMatching();
+// Whether the configuration has been read (by the preparation or a FindFace).
+bool IsFaceMatchingReady();
+
 }  // namespace platform

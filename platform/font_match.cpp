@@ -1,7 +1,9 @@
 #include <fontconfig/fontconfig.h>
 
+#include <atomic>
 #include <mutex>
 #include <string>
+#include <thread>
 
 #include "platform/font.h"
 #include "platform/text.h"
@@ -21,9 +23,29 @@ constexpr FaceAlias kAliases[] = {
     {"ＭＳ Ｐ明朝", "IPAPMincho"},
 };
 
-std::mutex& MatchLock() {
-    static std::mutex lock;
-    return lock;
+// The matcher's state. At the end of the process the preparation is waited
+// for before fontconfig's configuration and caches go.
+struct Matcher {
+    std::mutex lock;
+    std::atomic<bool> ready{false};
+    std::thread preparing;
+    ~Matcher() {
+        if (preparing.joinable()) preparing.join();
+        if (ready.load()) FcFini();
+    }
+};
+
+Matcher& TheMatcher() {
+    static Matcher matcher;
+    return matcher;
+}
+
+// With the lock held: reads the configuration once.
+bool InitLocked(Matcher& matcher) {
+    if (matcher.ready.load(std::memory_order_relaxed)) return true;
+    if (!FcInit()) return false;
+    matcher.ready.store(true, std::memory_order_release);
+    return true;
 }
 
 }  // namespace
@@ -38,12 +60,9 @@ FaceLocation FindFace(std::string_view sjisName) {
             found.standIn = true;
         }
 
-    std::lock_guard<std::mutex> guard(MatchLock());
-    if (!FcInit()) return found;
-    // Fontconfig's configuration and caches go when the process ends.
-    static const struct Finish {
-        ~Finish() { FcFini(); }
-    } finish;
+    Matcher& matcher = TheMatcher();
+    std::lock_guard<std::mutex> guard(matcher.lock);
+    if (!InitLocked(matcher)) return found;
     FcPattern* pattern = FcPatternCreate();
     if (!pattern) return found;
     if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
@@ -69,5 +88,19 @@ FaceLocation FindFace(std::string_view sjisName) {
     FcPatternDestroy(pattern);
     return found;
 }
+
+void PrepareFaceMatching() {
+    Matcher& matcher = TheMatcher();
+    static std::once_flag once;
+    std::call_once(once, [&matcher] {
+        // At the usual priority: a thread that ran only on idle time could
+        // hold the lock for long on a busy machine while the game waits.
+        matcher.preparing = std::thread([] {
+            for (const FaceAlias& alias : kAliases) FindFace(Utf8ToSjis(alias.windowsName));
+        });
+    });
+}
+
+bool IsFaceMatchingReady() { return TheMatcher().ready.load(std::memory_order_acquire); }
 
 }  // namespace platform

@@ -6,6 +6,7 @@
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
 #include "platform/clock.h"
+#include "platform/font.h"
 #include "sound/wave_output.h"
 
 namespace {
@@ -166,6 +167,10 @@ void CGameMain::RunFrame() {
         param.dstPoint = &at;
         back->Blt(1, cursor_->GetSurfaceInfo(), &param, nullptr);
         screen_->Present(nullptr, true);
+        // Once the first picture is up, the font matcher is prepared beside
+        // the game: the first text would otherwise wait for the host's
+        // whole font configuration to be read (once; later calls do nothing).
+        platform::PrepareFaceMatching();
     }
     frameTimer_->WaitFrame();
     AdvanceTraceFrame();

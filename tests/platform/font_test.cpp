@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/clock.h"
 
 namespace {
 
@@ -56,6 +57,26 @@ TEST(FontMatch, WindowsFacesMapToIpaFonts) {
     for (const auto& [name, family] : cases) EXPECT_EQ(platform::FindFace(name).family, family) << family;
     EXPECT_FALSE(platform::FindFace("no such face at all").file.empty()) << "fontconfig falls back to some face";
     EXPECT_FALSE(platform::FindFace("").file.empty());
+}
+
+// Preparing the matcher reads the font configuration on a thread of its
+// own, once however often it is asked; the faces found afterwards are the
+// same, and a process that ends meanwhile waits for it (in a fresh process:
+// the other tests here have read the configuration already).
+TEST(FontMatchDeathTest, PreparationReadsTheConfigurationBesideTheCaller) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            if (platform::IsFaceMatchingReady()) std::_Exit(2);
+            platform::PrepareFaceMatching();
+            platform::PrepareFaceMatching();
+            for (int i = 0; i < 4000 && !platform::IsFaceMatchingReady(); ++i) platform::SleepMs(5);
+            if (!platform::IsFaceMatchingReady()) std::_Exit(3);
+            if (platform::FindFace(kGothic).family != "IPAGothic") std::_Exit(4);
+            if (platform::FindFace(kPMincho).family != "IPAPMincho") std::_Exit(5);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(FontMetrics, CellHeightAndAdvances) {
