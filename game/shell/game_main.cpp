@@ -140,6 +140,10 @@ void CGameMain::StartUp() {
 }
 
 void CGameMain::RunFrame() {
+    // Once the first picture is up and the game goes on, the font matcher is
+    // prepared beside it: the first text would otherwise wait for the host's
+    // whole font configuration to be read (once; later calls do nothing).
+    if (presented_) platform::PrepareFaceMatching();
     CPlane back = BackBufferOf(*screen_);
     back->SetColorKey(0);
     keyboard_->Input();
@@ -167,10 +171,7 @@ void CGameMain::RunFrame() {
         param.dstPoint = &at;
         back->Blt(1, cursor_->GetSurfaceInfo(), &param, nullptr);
         screen_->Present(nullptr, true);
-        // Once the first picture is up, the font matcher is prepared beside
-        // the game: the first text would otherwise wait for the host's
-        // whole font configuration to be read (once; later calls do nothing).
-        platform::PrepareFaceMatching();
+        presented_ = true;
     }
     frameTimer_->WaitFrame();
     AdvanceTraceFrame();

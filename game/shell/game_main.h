@@ -102,6 +102,8 @@ private:
     smart_ptr<CDefaultKey> keyboard_;
     smart_ptr<CMouse> mouse_;
     bool capture_ = false;
+    // A frame has been presented: the game is up (see RunFrame).
+    bool presented_ = false;
     Rect captureRect_{0, 0, kScreenWidth, kScreenHeight};
     CPlane cursor_{smart_ptr<CSurface>()};
 };
