@@ -24,6 +24,11 @@ bool GameFolderWanted() {
 
 }  // namespace
 
+void UseEmptyComposeTable() {
+    if (const char* named = std::getenv("XCOMPOSEFILE"); named && *named) return;
+    ::setenv("XCOMPOSEFILE", "/dev/null", 1);
+}
+
 std::string ComposeCacheFolder() {
     // The X library keeps no cache for these.
     if (::getuid() != ::geteuid() || ::getgid() != ::getegid() || ::geteuid() == 0) return {};

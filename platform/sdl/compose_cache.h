@@ -11,6 +11,14 @@
 
 namespace platform::sdl {
 
+// Before the video system starts: the game reads keys, never composed text
+// (it takes no text input), so the keyboard's compose table would serve it
+// nothing; unless the user names a table of their own (XCOMPOSEFILE), the X
+// library is given an empty one and parses nothing. The game's keys are
+// read as key presses either way; only sequences of dead and compose keys,
+// which the game never reads, are no longer combined.
+void UseEmptyComposeTable();
+
 // The game's folder for the cache, "" where the X library keeps none for
 // this process (run as root or with changed ids) or no home is known.
 std::string ComposeCacheFolder();

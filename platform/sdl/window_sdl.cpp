@@ -25,6 +25,7 @@ std::atomic<bool> videoHeldByCheck{false};
 bool InitVideo(std::string& error) {
     if (!OpenLibrary(&error)) return false;
     SkipSessionBusLaunch();
+    UseEmptyComposeTable();
     UseComposeCache();
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
         if (const char* driver = Sdl().SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)

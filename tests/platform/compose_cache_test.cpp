@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 using platform::sdl::ComposeCacheFolder;
 using platform::sdl::PrepareComposeCache;
 using platform::sdl::UseComposeCache;
+using platform::sdl::UseEmptyComposeTable;
 
 int failures = 0;
 
@@ -128,6 +129,25 @@ TEST(ComposeCache, TheGamesFolderOnlyWhereTheXLibraryKeepsACacheAndNoneIsNamed) 
     if (savedCache != "(unset)") ::setenv("XDG_CACHE_HOME", savedCache.c_str(), 1);
     ::unsetenv("XCOMPOSECACHE");
     fs::remove_all(root);
+}
+
+// The game takes no composed text: the X library gets an empty compose table
+// to parse, unless the user names a table (then theirs stays, and an empty
+// value counts as none).
+TEST(ComposeTable, EmptyUnlessTheUserNamesOne) {
+    const std::string saved = Env("XCOMPOSEFILE");
+    const struct Case {
+        const char* before;  // nullptr: unset
+        std::string after;
+    } cases[] = {{nullptr, "/dev/null"}, {"", "/dev/null"}, {"/home/someone/.XCompose", "/home/someone/.XCompose"}};
+    for (const Case& c : cases) {
+        if (c.before) ::setenv("XCOMPOSEFILE", c.before, 1);
+        else ::unsetenv("XCOMPOSEFILE");
+        UseEmptyComposeTable();
+        EXPECT_EQ(Env("XCOMPOSEFILE"), c.after) << (c.before ? c.before : "(unset)");
+    }
+    if (saved != "(unset)") ::setenv("XCOMPOSEFILE", saved.c_str(), 1);
+    else ::unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace
