@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "graphics/kernels/pixel_format.h"
+#include "graphics/kernels/rgb32_rows.h"
 
 namespace {
 
@@ -17,6 +18,21 @@ void ConvertRow(const std::uint8_t* s, std::uint8_t* d, int n) {
     if constexpr (D == S) {
         std::memcpy(d, s, static_cast<std::size_t>(n) * DF::kBytes);
     } else {
+#if defined(MORVEL_AVX2_ROWS)
+        // 24-bit rows widened to 32-bit byte-ordered ones (every picture of
+        // 24 bits loaded for a 32-bit screen) go eight pixels at a time.
+        constexpr bool kWiden = (S == Rgb888 || S == Bgr888) &&
+                                (D == Xrgb8888 || D == Xbgr8888 || D == Argb8888 || D == Abgr8888);
+        if constexpr (kWiden) {
+            if (blit::rows::Wide()) {
+                constexpr bool kSwap = (S == Rgb888) != (D == Xrgb8888 || D == Argb8888);
+                const int done = blit::rows::avx2::From24Row<kSwap, DF::kAlpha>(d, s, n);
+                s += done * SF::kBytes;
+                d += done * DF::kBytes;
+                n -= done;
+            }
+        }
+#endif
         for (int i = 0; i < n; ++i, s += SF::kBytes, d += DF::kBytes) {
             if constexpr (S == Rgb555 && D == Argb555) {
                 // The word moves as it is, bit 15 included.

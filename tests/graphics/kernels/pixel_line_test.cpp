@@ -69,6 +69,27 @@ TEST(ConvertLine, EveryPairFollowsTheChannelRules) {
     }
 }
 
+// 24-bit rows widened to 32 bits go by whole vector blocks where the
+// processor allows: every length (each block, and the pixels after the last
+// block) gives the per-pixel model's bytes, and nothing is written past the
+// row. The source holds exactly the row, so a read past it shows in the
+// sanitizer build.
+TEST(ConvertLine, WideningRowsOfEveryLength) {
+    std::mt19937 rng(11);
+    const std::pair<SurfaceType, SurfaceType> pairs[] = {
+        {Rgb888, Xrgb8888}, {Rgb888, Xbgr8888}, {Rgb888, Argb8888}, {Rgb888, Abgr8888}, {Bgr888, Argb8888}};
+    for (const auto& [st, dt] : pairs) {
+        for (int n = 0; n <= 70; ++n) {
+            Bytes src(static_cast<std::size_t>(3 * n)), dst(static_cast<std::size_t>(4 * n + 16));
+            for (auto& b : src) b = static_cast<std::uint8_t>(rng());
+            for (auto& b : dst) b = static_cast<std::uint8_t>(rng());
+            Bytes expected = dst;
+            for (int i = 0; i < n; ++i) ref::ReferencePixel(0, dt, st, expected.data() + 4 * i, src.data() + 3 * i, {});
+            EXPECT_EQ(Convert(st, src, dt, dst, n), expected) << st << " -> " << dt << ", " << n << " pixels";
+        }
+    }
+}
+
 TEST(ConvertLine, WorkedExamples) {
     EXPECT_EQ(Convert(Rgb555, {0xFF, 0x7F}, Rgb565, {0, 0}), (Bytes{0xDF, 0xFF}));
     EXPECT_EQ(Convert(Rgb555, {0xFF, 0x7F}, Argb555, {0, 0, 0, 0x42}), (Bytes{0xFF, 0x7F, 15, 0x42}));
