@@ -8,6 +8,7 @@
 
 #include "frame/file.h"
 #include "frame/lzss.h"
+#include "platform/heap_policy.h"
 
 namespace {
 
@@ -16,6 +17,10 @@ constexpr PackArchiveLayout kLayouts[] = {
     {2, "braupkEx", 44, 32},
     {3, "braupkDx", 268, 256},
 };
+
+// Entries this large have their memory mapped in at once (smaller ones are
+// not worth the call).
+constexpr std::uint32_t kPrefaultBytes = 64u << 10;
 
 // Directory entries are read this many at a time.
 constexpr std::uint32_t kDirectoryChunk = 256;
@@ -148,6 +153,8 @@ int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& bl
     if (!file_.Seek(entry.offset)) return 4;
     std::unique_ptr<std::uint8_t[]> data(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(entry.size) + 1]);
     if (!data) return 3;
+    // Read or unpacked whole right away: mapped in at once, not page by page.
+    if (entry.size >= kPrefaultBytes) platform::PrefaultForWriting(data.get(), entry.size);
     data[entry.size] = 0;
     if (!entry.IsPacked()) {
         if (!file_.Read(data.get(), entry.size)) return 4;

@@ -9,8 +9,12 @@
 #include "graphics/graphic_loader.h"
 #include "graphics/surface.h"
 #include "graphics/voz_format.h"
+#include "platform/heap_policy.h"
 
 namespace {
+
+// Smaller pictures are not worth the call.
+constexpr std::size_t kPrefaultBytes = 64u << 10;
 
 // Why no decoder took the file: what it holds, when that is known.
 std::string RefusalReason(CFile& file, const CGraphicLoader& loader) {
@@ -58,6 +62,10 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     if (CreateSurface(width, height, create) != 0) return -3;
 
     CSurfaceInfo* info = GetSurfaceInfo();
+    // The decoders below write every pixel: the new memory is mapped in at
+    // once rather than page by page under them.
+    if (info->bits && std::size_t(info->pitch) * std::size_t(height) >= kPrefaultBytes)
+        platform::PrefaultForWriting(info->bits, std::size_t(info->pitch) * std::size_t(height));
     const int locked = info->Lock();
     const int decoded = loader->DecodeTo(info);
     if (locked == 0) info->Unlock();

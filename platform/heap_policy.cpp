@@ -1,6 +1,10 @@
 #include "platform/heap_policy.h"
 
 #include <malloc.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 namespace platform {
 
@@ -10,6 +14,21 @@ void KeepFreedMemoryForReuse() {
     // start after the first large block has been mapped and unmapped.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+#endif
+}
+
+void PrefaultForWriting(void* data, std::size_t bytes) {
+#if defined(__linux__)
+    // Linux 5.14 and later; an older kernel refuses the advice, and the
+    // pages fault in one by one as before.
+    constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
+    static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+    if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, kPopulateWrite);
+#else
+    (void)data;
+    (void)bytes;
 #endif
 }
 

@@ -8,6 +8,8 @@
 // microseconds). Kept instead, freed memory serves the next picture at once;
 // the process's peak size stays what its largest moment needs.
 
+#include <cstddef>
+
 namespace platform {
 
 // Call once at the start of the process, before any thread is made. Blocks
@@ -15,5 +17,13 @@ namespace platform {
 // memory. Nothing happens where the C library offers no such settings (or a
 // sanitizer provides the allocator).
 void KeepFreedMemoryForReuse();
+
+// Maps in every whole page of [data, data + bytes) for writing at once, where
+// the host can: one call in place of one fault per page at the first writes
+// (in a virtual machine about half the cost of those faults). Pages already
+// in place stay as they are, and the contents never change. Only for a block
+// about to be written whole: pages never written would cost memory for
+// nothing.
+void PrefaultForWriting(void* data, std::size_t bytes);
 
 }  // namespace platform

@@ -1,6 +1,8 @@
 #include "platform/heap_policy.h"
 
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +48,32 @@ TEST(HeapPolicy, FreedLargeBlocksServeTheNextOnesWithoutFaults) {
     }).join();
     EXPECT_GE(first, kPages / 2) << "the first block's pages are new";
     EXPECT_LT(second, kPages / 16) << "the second block faulted in again";
+}
+
+// Prefaulting maps in every whole page of the range, and only those; what
+// the pages held stays.
+TEST(HeapPolicy, PrefaultMapsTheWholePagesOfTheRangeAndKeepsTheirBytes) {
+    const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    constexpr int kPages = 16;
+    auto* region = static_cast<unsigned char*>(
+        ::mmap(nullptr, kPages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(region, MAP_FAILED);
+    if (::madvise(region + (kPages - 1) * page, page, 23 /* MADV_POPULATE_WRITE */) != 0) {
+        ::munmap(region, kPages * page);
+        GTEST_SKIP() << "the kernel maps no pages in ahead (before Linux 5.14)";
+    }
+    region[3 * page + 7] = 0x5A;  // page 3 in place, with a byte of its own
+    // From inside page 2 to inside page 10: pages 3 to 9 are whole.
+    platform::PrefaultForWriting(region + 2 * page + 100, 8 * page);
+    unsigned char present[kPages] = {};
+    ASSERT_EQ(::mincore(region, kPages * page, present), 0);
+    for (int i = 0; i < kPages - 1; ++i) {
+        const bool whole = i >= 3 && i <= 9;
+        EXPECT_EQ(present[i] & 1, whole ? 1 : 0) << "page " << i;
+    }
+    EXPECT_EQ(region[3 * page + 7], 0x5A);
+    EXPECT_EQ(region[5 * page], 0);
+    ::munmap(region, kPages * page);
 }
 
 }  // namespace
