@@ -89,8 +89,11 @@ bool SamePlace(const CScenarioState* a, const CScenarioState* b) {
 }
 
 void CycleMessageSpeed(CScenarioEngine& engine) {
-    int speed = engine.gameVars ? engine.gameVars->GetFlag1() + 1 : 0;
-    if (speed < 0 || speed > 3) speed = 0;
+    // Flag 1 comes from the system data file and may hold anything: the
+    // next speed is taken only from one of the four, never by adding to
+    // any value.
+    const int current = engine.gameVars ? engine.gameVars->GetFlag1() : -1;
+    const int speed = current >= 0 && current < CScenarioEngine::kSpeeds - 1 ? current + 1 : 0;
     engine.SetMessageSpeed(speed);
 }
 

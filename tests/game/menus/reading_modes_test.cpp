@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <string>
 #include <vector>
 
 #include "game/menus/choice_button_row.h"
 #include "game/menus/choice_mode.h"
 #include "game/menus/event_replay_mode.h"
+#include "game/menus/reading_steps.h"
 #include "game/shell/game_vars.h"
 #include "game/menus/window_modes.h"
 #include "game/shell/plane_loader.h"
@@ -86,6 +88,22 @@ TEST_F(ReadingModesTest, SpeedButtonAndF1CycleTheFourSpeeds) {
         EXPECT_EQ(rig.engine.reveal.step, rig.engine.messageSpeeds[static_cast<std::size_t>(seen.back())]);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
+}
+
+// Flag 1 comes from the system data file: whatever it holds, the speed
+// button goes on to one of the four speeds (the largest value used to
+// overflow on the way).
+TEST_F(ReadingModesTest, TheSpeedButtonStartsOverFromAnyStoredFlag) {
+    struct Case {
+        int stored;
+        int next;
+    };
+    for (const Case c : {Case{2, 3}, Case{3, 0}, Case{-1, 0}, Case{4, 0}, Case{INT_MAX, 0}, Case{INT_MIN, 0}}) {
+        rig.vars->SetFlag(1, c.stored);
+        reading::CycleMessageSpeed(rig.engine);
+        EXPECT_EQ(rig.vars->GetFlag1(), c.next) << c.stored;
+        EXPECT_EQ(rig.engine.reveal.step, rig.engine.messageSpeeds[static_cast<std::size_t>(c.next)]) << c.stored;
+    }
 }
 
 TEST_F(ReadingModesTest, WindowButtonsAndFunctionKeysOpenTheirModes) {
