@@ -10,6 +10,8 @@ size_t ReadImage(void* out, size_t size, size_t count, void* source) {
     auto* image = static_cast<CVorbisStream::Image*>(source);
     if (size == 0) return 0;
     const size_t items = std::min(count, (image->bytes.size() - image->at) / size);
+    // An empty file has no data block at all: nothing is copied from it.
+    if (items == 0) return 0;
     std::memcpy(out, image->bytes.data() + image->at, items * size);
     image->at += items * size;
     return items;

@@ -312,6 +312,30 @@ TEST_F(VorbisPlugin, MoreThanTwoChannelsAreRefusedAndUnregisteredOggIsSilent) {
     EXPECT_NE(factory_.CreateStream(name)->GetFormat(), nullptr);
 }
 
+// Files that hold no whole stream are refused as not Ogg Vorbis; the empty
+// one used to hand the decoder a copy from no memory at all.
+TEST_F(VorbisPlugin, FilesWithoutAWholeStreamAreRefused) {
+    const auto ogg = fixtures::EncodeOgg(fixtures::Sine(kRate, 1, 4410), 1, kRate);
+    ASSERT_GT(ogg.size(), 200u);
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"empty.ogg", {}},
+        {"cut.ogg", std::vector<std::uint8_t>(ogg.begin(), ogg.begin() + 100)},
+        {"text.ogg", {'O', 'g', 'g', 'S', '?'}},
+    };
+    for (const Case& c : cases) {
+        auto* reader = static_cast<ISoundStream*>(manager_.CreateInstance("Tesk.brauKit.Plugin.CVorbisStream"));
+        ASSERT_NE(reader, nullptr);
+        fixtures::WriteTemp(c.name, c.bytes);
+        EXPECT_EQ(reader->Load(::testing::TempDir() + c.name), 2) << c.name;
+        EXPECT_EQ(reader->GetFormat(), nullptr) << c.name;
+        delete reader;
+    }
+}
+
 namespace {
 
 // A layout-1 archive ("dazizadu", 40-byte entries) holding the given files.
