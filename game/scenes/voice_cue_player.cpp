@@ -13,13 +13,18 @@ bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
 bool IsWhite(unsigned char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// The bytes that may follow a first byte in a double-byte character.
+bool IsSecondByte(unsigned char c) { return (c >= 0x40 && c <= 0x7E) || (c >= 0x80 && c <= 0xFC); }
+
 // A folder separator in the name would let a cue file reach files outside
 // the voice folder ("../../save/..."). The second byte of a double-byte
-// character may be 0x5C and is not a separator.
+// character may be 0x5C and is not a separator; a first byte followed by
+// anything else (a slash, say) takes nothing with it.
 bool HasSeparator(const std::string& name) {
     for (std::size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
-        if (CStringScanner::IsLeadByte(c))
+        if (CStringScanner::IsLeadByte(c) && i + 1 < name.size() &&
+            IsSecondByte(static_cast<unsigned char>(name[i + 1])))
             ++i;
         else if (c == '/' || c == '\\')
             return true;

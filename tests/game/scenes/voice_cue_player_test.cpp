@@ -272,6 +272,11 @@ TEST_F(VoiceCuePlayerTest, NamesThatLeaveTheVoiceFolderStartNothing) {
     EXPECT_EQ(CVoiceCuePlayer::VoicePath("../../save/sys"), "");
     EXPECT_EQ(CVoiceCuePlayer::VoicePath("..\\x"), "");
     EXPECT_EQ(CVoiceCuePlayer::VoicePath("\x83\x5C"), Voice("\x83\x5C"));  // 0x5C as a second byte
+    // A first byte followed by no second byte of a character takes nothing
+    // with it: a slash or backslash after it still separates.
+    for (const char* name : {"\xE7/x", "a\xE7/..\xE7/..\xE7/x", "x\x83"})
+        EXPECT_EQ(CVoiceCuePlayer::VoicePath(name).find_first_of("/\\", 13), std::string::npos) << name;
+    EXPECT_EQ(CVoiceCuePlayer::VoicePath("\xE7/x"), "");
     Load("1 ../../save/sys\r\n2 \\x\r\n3 fine\r\n");
     EXPECT_EQ(player->GetLastCueTime(), 3);  // the timeline keeps its length
     EXPECT_EQ(Run(5), (std::map<int, std::vector<std::string>>{{3, {Voice("fine")}}}));
