@@ -189,8 +189,9 @@ int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
         if (record.slotOrder[s] < -1 || record.slotOrder[s] >= CScenarioEngine::kSlots)
             return Refuse(record, "slot order " + std::to_string(record.slotOrder[s]) + " names no slot");
     }
-    if (record.nameString != -1 && !InTextList(record.nameString, engine.namePlates))
-        return Refuse(record, "name string " + std::to_string(record.nameString) + " is not in the list");
+    // A name string past the list is one the engine records itself (the
+    // command takes any number from -1 up) and draws nothing for, as music.
+    if (record.nameString < -1) return Refuse(record, "name string " + std::to_string(record.nameString));
     if (record.bgmNumber < -1) return Refuse(record, "music " + std::to_string(record.bgmNumber));
     const CScriptSub& popup = *engine.GetPopup();
     for (int i = 0; i < record.UsedPopups(); ++i) {

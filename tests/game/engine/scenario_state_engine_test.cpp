@@ -187,7 +187,7 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
         {"character past the list", [](CScenarioState& s, int) { s.charaId[2] = 8; }},
         {"slot order 3", [](CScenarioState& s, int) { s.slotOrder[0] = 3; }},
         {"slot order -2", [](CScenarioState& s, int) { s.slotOrder[1] = -2; }},
-        {"name string past the list", [](CScenarioState& s, int) { s.nameString = 3; }},
+        {"name string -2", [](CScenarioState& s, int) { s.nameString = -2; }},
         {"music -2", [](CScenarioState& s, int) { s.bgmNumber = -2; }},
         {"text popup past its list", [](CScenarioState& s, int) { s.popups[0].index = 4; }},
         {"picture popup past its list", [](CScenarioState& s, int) { s.popups[1].index = 4; }},
@@ -205,7 +205,8 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
         EXPECT_EQ(OpenPopups(*engine).size(), 2u) << c.what;
     }
     // The edges that are allowed: the end of the file, the last entries,
-    // music past its list (the engine records such numbers itself).
+    // music and name strings past their lists (the engine records such
+    // numbers itself, and draws nothing for them).
     smart_ptr<CScenarioState> edge(new CScenarioState(good), true);
     edge->textPosition = storySize;
     edge->bgNumber = 5;
@@ -214,6 +215,9 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
     edge->bgmNumber = 40;
     EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
     EXPECT_EQ(engine->bgmNumber, 40);
+    edge->nameString = 3;
+    EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
+    EXPECT_EQ(engine->nameString, 3);
     // A handle without a record raises before anything changes.
     EXPECT_THROW(engine->RestoreState(smart_ptr<CScenarioState>(), false, false), CNullPointerException);
 }
