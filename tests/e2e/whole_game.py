@@ -134,6 +134,7 @@ def play():
     s.click((320, 200), 30)                                        # stops it
     s.key(KEY_F3, 190)                                             # skip to the choice
     s.check('the choice', ('mode', 3), -10)
+    s.event('mouse 200 100').wait(6).check('the river pointed at', ('mode', 3), -1)
     s.clicks(CHOICE_RIVER, 6)
     s.hold_key(KEY_CTRL, 150)                                      # read to the end
     s.wait(20).check('staff roll, plain', ('scene', 30)).hold_button(1550)
@@ -310,6 +311,8 @@ PIXELS = {
     'window 75 %': [((426, 252), 0xB07830), ((600, 94), 0xB07830)],
     'auto-play': [((88, 400), 0x6090C0)],
     'the choice': [((200, 100), 0x305080), ((200, 244), 0x508030)],
+    # Under the pointer the river's button lights up in its own colours.
+    'the river pointed at': [((170, 85), 0x4878B8), ((200, 244), 0x508030)],
     'staff roll, plain': [((20, 20), 0x080810), ((300, 380), 0x000000)],
     'after-ending data': [((300, 350), 0x6676B1), ((80, 150), 0x304870)],
     'end scene': [((210, 90), 0x304860), ((210, 240), 0x304860), ((20, 300), 0x5C6CA6)],
@@ -556,6 +559,13 @@ def check_frames(script, events, dump):
         ink = [(x, y) for y in range(456, 480, 2) for x in range(136, 536, 2) if close(pixel(x, y), 0xFFFFFF, 48)]
         if ink:
             fail(f'{name}: the completion line runs into a fourth row (text at {ink[0]})')
+    # The choice under the pointer keeps its own label: the white letters
+    # across the river's button are the same as before it was pointed at.
+    def label(name):
+        pixel = pictures[name]
+        return [(x, y) for y in range(84, 116) for x in range(232, 410) if close(pixel(x, y), 0xFFFFFF, 8)]
+    if not label('the choice') or label('the river pointed at') != label('the choice'):
+        fail('the river\'s button shows another label under the pointer')
     # Kana's skit plays under her button, which stays down.
     if pictures["Kana's skit"](*fill_point(296)) == pictures['skits'](*fill_point(296)):
         fail("the skit button did not change when Kana's skit started")

@@ -132,15 +132,28 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.List("cfg/popupname_list.txt").Set(1, "カナ", area);
     content.List("cfg/popupname_list.txt").Set(2, "ミオ", area);
 
-    content.Add(Road::Packed, "interface/select_river.bmp",
-                demo::LabelledBox(320, 40, 0x305080, 0xFFFFFF, "TO THE RIVER").Bmp());
-    content.Add(Road::Packed, "interface/select_hill.bmp",
-                demo::LabelledBox(320, 40, 0x508030, 0xFFFFFF, "TO THE HILL").Bmp());
-    content.Add(Road::Packed, "interface/select_home.bmp",
-                demo::LabelledBox(320, 40, 0x804030, 0xFFFFFF, "GO HOME").Bmp());
-    content.List("cfg/selectbutton_list.txt").Set(0, "interface\\select_river.bmp\t川へ", area);
-    content.List("cfg/selectbutton_list.txt").Set(1, "interface\\select_hill.bmp\t丘へ", area);
-    content.List("cfg/selectbutton_list.txt").Set(2, "interface\\select_home.bmp\t帰る", area);
+    // The choice buttons: each choice takes three pictures in a row of the
+    // list, the one its case names and the two after it, which the button
+    // shows under the pointer and pressed; so the cases name 0, 3 and 6.
+    const struct {
+        const char* file;
+        const char* label;
+        const char* note;
+        std::uint32_t fills[3];
+    } choices[] = {
+        {"select_river", "TO THE RIVER", "川へ", {0x305080, 0x4878B8, 0xB07830}},
+        {"select_hill", "TO THE HILL", "丘へ", {0x508030, 0x70B048, 0xB07830}},
+        {"select_home", "GO HOME", "帰る", {0x804030, 0xB06048, 0xB07830}},
+    };
+    int picture = 0;
+    for (const auto& choice : choices) {
+        for (int look = 0; look < 3; ++look, ++picture) {
+            const std::string name = std::string(choice.file) + "_" + std::to_string(look) + ".bmp";
+            content.Add(Road::Packed, "interface/" + name,
+                        demo::LabelledBox(320, 40, choice.fills[look], 0xFFFFFF, choice.label).Bmp());
+            content.List("cfg/selectbutton_list.txt").Set(picture, "interface\\" + name + "\t" + choice.note, area);
+        }
+    }
 
     // The start of the story (the layout's "#start_scene"): the room, three
     // friends, an earthquake, the dark, and a jump to the park.
@@ -156,7 +169,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     "<StandCharaIn 1, 0><NameString 1><SEPLAY 3, -2, 20>",
                     "<IndentForBracket 1>「ハルカ、おそいよ。鐘が二回鳴ったら出発って、きのう約束したでしょう？　もう待ちくたびれちゃった」<HR>",
                     "<StandCharaIn 2, 2, 3><SEPLAY 2, 1><GAMEOPTION 0, 1><SetReadPosition 4><HR>",
-                    "<SESTOP 2><NameString 2><love1up 0, 3><love2up 0, 2><love3up 1, 5><love1down 1, 1>",
+                    "<SESTOP 2><NameString 2><love1up 0, 3><love2up 0, 2><love3up 1, 5><love1up 1, 2><love1down 1, 1>",
                     "「ふたりとも、朝から元気だね。<FONT face=\"ＭＳ 明朝\" size=\"-1\">……わたしは眠いけど</FONT>」<HR>",
                     "<SetReadPosition 0><StandCharaIn 2, 0, 7><StandCharaOut 2><TextSize 24>",
                     "<TextIn 0, 400, 40, 54><BMPIn 0, 460, 100, 3><NameString -1>",
@@ -190,7 +203,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
                     "「どっちに行く？」<HR>",
                     // The choice is a message of its own: going back to the
                     // last choice shows the question again and runs this.
-                    "<select><case 0,demo_river,0,0><case 1,demo_hill,60,1><case 2,demo_home,61,9></select><HR>",
+                    "<select><case 0,demo_river,0,0><case 3,demo_hill,60,1><case 6,demo_home,61,9></select><HR>",
                     "</body></html>",
                 }));
 

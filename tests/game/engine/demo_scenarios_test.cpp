@@ -130,8 +130,10 @@ TEST(DemoScenarios, TogetherTheyRunEveryCommandWithItsVariants) {
     for (A a : c[ScriptCommand::kFlagSet])
         if (a.n[0] == 83) endings.insert(a.n[1]);
     EXPECT_EQ(endings, (std::set<int>{3, 6}));
-    EXPECT_EQ(seen.cases, (std::set<std::string>{"case 0,demo_river,0,0", "case 1,demo_hill,60,1",
-                                                 "case 2,demo_home,61,9"}));
+    // Each choice names the first of its three pictures (normal, under the
+    // pointer, pressed).
+    EXPECT_EQ(seen.cases, (std::set<std::string>{"case 0,demo_river,0,0", "case 3,demo_hill,60,1",
+                                                 "case 6,demo_home,61,9"}));
 
     EXPECT_GE(seen.tagsOnlyMessages, 2);
     EXPECT_GE(seen.rubyMessages, 1);

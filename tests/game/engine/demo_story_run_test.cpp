@@ -141,8 +141,41 @@ void PlayThrough(int choice) {
                                                    ending}));
 }
 
+// A saved game keeps the first 250 game variables in a byte each: the demo
+// story leaves every one of them within 0..255 after each of its messages,
+// on both roads, so saving anywhere keeps the story's values.
+void ExpectEveryMessageSavable(int choice) {
+    SCOPED_TRACE(choice);
+    std::string why;
+    auto folder = WriteDemoContent(&why);
+    if (!folder) GTEST_SKIP() << why;
+    DemoStory s;
+    ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
+    ASSERT_EQ(s.engine.StartScenario(""), 0);
+    bool chosen = false;
+    for (int messages = 0; !s.engine.stopped; ++messages) {
+        ASSERT_LT(messages, 60);
+        for (int v = 0; v < 250; ++v) {
+            const int value = s.vars->GetVar(v);
+            EXPECT_TRUE(value >= 0 && value <= 255)
+                << "game variable " << v << " is " << value << " in " << s.engine.scenarioPath;
+        }
+        if (!chosen && !s.engine.choices.empty()) {
+            s.engine.LoadScenario(s.engine.choices[static_cast<std::size_t>(choice)].text);
+            chosen = true;
+        }
+        if (s.Next() != 0) break;
+    }
+    EXPECT_TRUE(chosen);
+}
+
 TEST(DemoStoryRun, TheStoryRunsToItsEndByTheRiver) { PlayThrough(0); }
 
 TEST(DemoStoryRun, TheStoryRunsToItsEndOverTheHill) { PlayThrough(1); }
+
+TEST(DemoStoryRun, EveryGameVariableFitsASaveOnBothRoads) {
+    ExpectEveryMessageSavable(0);
+    ExpectEveryMessageSavable(1);
+}
 
 }  // namespace
