@@ -31,8 +31,10 @@ void CConfigPage1::OnMove(CPlane* plane) {
 }
 
 void CConfigPage1::OnDraw(CPlane* plane) {
-    DrawLabels(group_, plane, kLabels);
+    DrawLabels(group_, plane, Labels());
     buttons_.Draw(plane, 0, 1);
 }
 
 void CConfigPage1::Revert() { vars_.SetFlag(kFlag, revertTransitions_); }
+
+const std::vector<PageLabel>& CConfigPage1::Labels() const { return kLabels; }

@@ -50,7 +50,7 @@ void CConfigPage2::OnMove(CPlane* plane) {
 }
 
 void CConfigPage2::OnDraw(CPlane* plane) {
-    DrawLabels(group_, plane, kLabels);
+    DrawLabels(group_, plane, Labels());
     buttons_.Draw(plane, 0, 5);
 }
 
@@ -58,3 +58,5 @@ void CConfigPage2::Revert() {
     vars_.SetFlag(1, revertSpeed_);
     vars_.SetFlag116(revertRuby_);
 }
+
+const std::vector<PageLabel>& CConfigPage2::Labels() const { return kLabels; }

@@ -115,13 +115,11 @@ void CConfigPage3::HoldCurrent() {
 }
 
 void CConfigPage3::OnDraw(CPlane* plane) {
-    if (view_ == 0) {
-        DrawLabels(group_, plane, kSwitchLabels);
+    DrawLabels(group_, plane, Labels());
+    if (view_ == 0)
         buttons_.Draw(plane, 0, kToVolumes);
-    } else {
-        DrawLabels(group_, plane, kVolumeLabels);
+    else
         buttons_.Draw(plane, kMusicVolume, kToSwitches);
-    }
 }
 
 void CConfigPage3::Revert() {
@@ -132,3 +130,5 @@ void CConfigPage3::Revert() {
     vars_.SetFlag104(revertEffectVolume_);
     vars_.SetFlag105(revertVoiceVolume_);
 }
+
+const std::vector<PageLabel>& CConfigPage3::Labels() const { return view_ == 0 ? kSwitchLabels : kVolumeLabels; }

@@ -94,6 +94,8 @@ void CConfigPage4::Revert() {
 }
 
 void CConfigPage4::OnDraw(CPlane* plane) {
-    DrawLabels(group_, plane, kLabels);
+    DrawLabels(group_, plane, Labels());
     buttons_.Draw(plane, 0, kLast);
 }
+
+const std::vector<PageLabel>& CConfigPage4::Labels() const { return kLabels; }

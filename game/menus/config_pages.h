@@ -28,6 +28,8 @@ public:
     virtual void OnMove(CPlane* plane) = 0;
     virtual void OnDraw(CPlane* plane) = 0;
     virtual void Revert() = 0;
+    // The label pictures the page draws now, at their places.
+    virtual const std::vector<PageLabel>& Labels() const = 0;
 };
 
 class CConfigPage4 : public CConfigPage {
@@ -36,6 +38,7 @@ public:
     void OnMove(CPlane* plane) override;
     void OnDraw(CPlane* plane) override;
     void Revert() override;
+    const std::vector<PageLabel>& Labels() const override;
 
     int GetDisplayMode() const { return displayMode_; }
     int GetTransparency() const { return transparency_; }
@@ -64,6 +67,7 @@ public:
     void OnMove(CPlane* plane) override;
     void OnDraw(CPlane* plane) override;
     void Revert() override;
+    const std::vector<PageLabel>& Labels() const override;
 
     CPageButtons& Buttons() { return buttons_; }
 
@@ -81,6 +85,7 @@ public:
     void OnMove(CPlane* plane) override;
     void OnDraw(CPlane* plane) override;
     void Revert() override;
+    const std::vector<PageLabel>& Labels() const override;
 
     CPageButtons& Buttons() { return buttons_; }
 
@@ -102,6 +107,7 @@ public:
     void OnMove(CPlane* plane) override;
     void OnDraw(CPlane* plane) override;
     void Revert() override;
+    const std::vector<PageLabel>& Labels() const override;
 
     int GetView() const { return view_; }
     CPageButtons& Buttons() { return buttons_; }

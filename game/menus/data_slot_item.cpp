@@ -45,8 +45,8 @@ void CDataSlotItem::Draw(CPlane* target, const CPlane& picture, int x, int y) {
 void CDataSlotItem::OnDraw(CPlane* target) {
     const int style = Style();
     button_.Draw(target);
-    Draw(target, pictures_->SlotLabel(slot_, style), x_ + 5, y_ + 7);
+    Draw(target, pictures_->SlotLabel(slot_, style), x_ + kLabelX, y_ + kLabelY);
     if (!IsUsed()) return;
-    if (record_->cleared) Draw(target, pictures_->ClearMark(style), x_ + 47, y_ + 11);
+    if (record_->cleared) Draw(target, pictures_->ClearMark(style), x_ + kClearX, y_ + kClearY);
     for (const Digit& digit : DigitsOf(*record_)) Draw(target, pictures_->Digit(digit.value, style), x_ + digit.dx, y_ + digit.dy);
 }

@@ -14,6 +14,10 @@ class CPartGroup;
 class CDataSlotItem {
 public:
     static constexpr int kButtonPicture = 288;
+    // Where the slot's label and, for clear data, the clear mark stand in
+    // the slot.
+    static constexpr int kLabelX = 5, kLabelY = 7;
+    static constexpr int kClearX = 47, kClearY = 11;
 
     CDataSlotItem(CPartGroup& group, smart_ptr<DataScreenPictures> pictures, int slot, int x, int y);
     virtual ~CDataSlotItem() = default;
