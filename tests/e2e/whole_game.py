@@ -309,7 +309,7 @@ PIXELS = {
     'load screen': [((80, 150), 0x304870), ((20, 60), 0xF0F0F0)],
     'settings': [((320, 200), 0x10141C), ((600, 94), 0x304870)],
     'window 75 %': [((426, 252), 0xB07830), ((600, 94), 0xB07830)],
-    'auto-play': [((88, 400), 0x6090C0)],
+    'auto-play': [((60, 410), 0x6090C0)],
     'the choice': [((200, 100), 0x305080), ((200, 244), 0x508030)],
     # Under the pointer the river's button lights up in its own colours.
     'the river pointed at': [((170, 85), 0x4878B8), ((200, 244), 0x508030)],
@@ -325,17 +325,17 @@ PIXELS = {
     'epilogue': [((320, 100), 0x775737)],
     'after-ending data again': [((300, 350), 0x6676B1), ((80, 150), 0x304870)],
     'title with extras': [((320, 40), 0x302050)],
-    'extras menu': [((20, 300), 0x2C3C4C), ((60, 20), 0x203040)],
+    'extras menu': [((20, 300), 0x2C3C4C), ((100, 20), 0x203040)],
     # Group 1 (two CGs seen) and group 2 (one) open, group 3 locked.
     'CG gallery': [((76, 100), 0xC04060), ((236, 100), 0xC04060), ((396, 100), 0x303030)],
     'CG viewer': [((320, 240), 0xE8E0D0), ((600, 94), 0x284878)],
     # The river's recollection open, the first one locked.
     'recollections': [((500, 260), 0xC04060), ((60, 100), 0x303030)],
     'recollection replayed': [((320, 100), 0x775737), ((600, 414), 0x304870)],
-    'skits': [((60, 20), 0x203040), (fill_point(296), 0x284878)],
+    'skits': [((100, 20), 0x203040), (fill_point(296), 0x284878)],
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
-    'memories': [((60, 20), 0x203040), ((320, 200), 0x000000)],
-    'bookmarks': [((60, 20), 0x203040), (fill_point(268), 0x304870)],
+    'memories': [((100, 20), 0x203040), ((320, 200), 0x000000)],
+    'bookmarks': [((100, 20), 0x203040), (fill_point(268), 0x304870)],
     'memory': [((320, 300), 0x4080D0), ((100, 50), 0x508DE2), ((600, 134), 0x304870)],
     # Heroine 1's album all locked; Kana's first and sixth episodes open.
     'album': [((76, 100), 0x303030), ((236, 260), 0x303030)],
@@ -486,7 +486,7 @@ def check_music_room(pixel):
     the room only through the screen title: no bar beside or under the
     column, no heading of its own right of the title."""
     for (left, top, right, bottom), colour, what in (((520, 84, 640, 340), MUSIC_BAR, 'a bar'),
-                                                     ((264, 0, 640, 84), MUSIC_HEADING_INK, 'a heading')):
+                                                     ((324, 0, 640, 84), MUSIC_HEADING_INK, 'a heading')):
         for y in range(top, bottom, 2):
             for x in range(left, right, 2):
                 if close(pixel(x, y), colour, 8):

@@ -140,7 +140,7 @@ void AddScreens(DemoContent& content, Adder& files) {
     for (const auto& title : titles) {
         char path[64];
         std::snprintf(path, sizeof path, "interface/title/screen_title_%02d.bmp", title.n);
-        files.Add(Road::Packed, path, demo::LabelledBox(240, 36, 0x203040, 0xE0E0F0, title.label).Bmp());
+        files.Add(Road::Packed, path, demo::ScreenTitlePicture(title.label).Bmp());
         content.List("cfg/screentitle_list.txt").Set(title.n, ListName(path), kArea);
     }
 

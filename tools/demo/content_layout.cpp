@@ -85,7 +85,13 @@ MORVEL_DEMO_CONTENT(layout) {
     // The message window: one panel across the screen's foot, the text
     // between the reading row's two columns of buttons (x 52..124 and
     // 564..636), the next-page mark at the text's end, and the three window
-    // marks (close, backlog, auto) in the button list.
+    // marks (close, backlog, auto) in the button list, in a column of their
+    // own left of the reading row. The speaker's name stands at the top of
+    // the row's left column, on the window band, which gives it its plate:
+    // no picture is drawn behind a name, and over the story's picture it
+    // would stand on the characters. A full-width space is kept at the end
+    // of a line, like the punctuation before it, rather than starting the
+    // next one.
     demo::Canvas window(640, 136);
     window.Fill(0, 0, 640, 136, 0x182030);
     window.Frame(0, 0, 640, 136, 0x8090C0, 2);
@@ -134,8 +140,8 @@ MORVEL_DEMO_CONTENT(layout) {
                     "#mes_space 2",
                     "#mes_Height 4",
                     "#mes_parts 0, 344, \"interface\\mes_window.bmp\"",
-                    "#ProhibitString \"、。，．・？！」』）ー\"",
-                    "#NamePlate 136, 314",
+                    "#ProhibitString \"、。，．・？！」』）ー　\"",
+                    "#NamePlate 52, 370",
                     "#FaceMark 560, 300",
                     "#SkipFrame 1",
                     "#AutoPlayFrame 90",
@@ -161,9 +167,9 @@ MORVEL_DEMO_CONTENT(layout) {
                     "#SYSTEMBG_DEFINE cfg/systembg_list.txt",
                     "#TUTORIAL_TEXT_DEFINE cfg/tutorial_list.txt",
                     "#screentitle_xy 20, 12",
-                    "#mes_buttonX 52, 352, 400",
-                    "#mes_buttonB 78, 352, 404",
-                    "#mes_buttonP 104, 352, 408",
+                    "#mes_buttonX 16, 372, 400",
+                    "#mes_buttonB 16, 404, 404",
+                    "#mes_buttonP 16, 436, 408",
                     "#mes_next 540, 448, 6",
                     "#backlog_color \"#8080FF\"",
                     "#start_scene \"scenario/demo_start.html\"",

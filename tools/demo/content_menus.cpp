@@ -45,8 +45,11 @@ constexpr ButtonPictures kButtons[] = {
     {92, "menu_settings", "CONFIG", 88, 32},
     {96, "menu_quit", "QUIT", 88, 32},
     // The data screen's row and its slot frame.
-    {272, "data_save", "SAVE", 96, 32},
-    {276, "data_load", "LOAD", 96, 32},
+    // The data screens light the button of the screen that is open: the
+    // save screen its second, the load screen its first; the game start
+    // takes the first as its load button.
+    {272, "data_load", "LOAD", 96, 32},
+    {276, "data_save", "SAVE", 96, 32},
     {12, "data_prev", "< PAGE", 96, 32},
     {8, "data_next", "PAGE >", 96, 32},
     {288, "data_slot", "", 156, 140},
@@ -65,8 +68,8 @@ constexpr ButtonPictures kButtons[] = {
     {192, "pct_100", "100", 60, 28},
     {196, "on", "ON", 60, 28},
     {200, "off", "OFF", 60, 28},
-    {204, "to_volumes", "VOLUMES", 96, 28},
-    {208, "to_switches", "SWITCHES", 96, 28},
+    {204, "to_volumes", "VOLUMES", 112, 28},
+    {208, "to_switches", "SWITCHES", 112, 28},
     // The bookmark scene's row.
     {268, "mark_start", "START", 96, 32},
     {364, "mark_next", "NEXT GIRL", 96, 32},
@@ -83,39 +86,58 @@ struct Label {
     int height;
 };
 
-// System picture list entries.
+// System picture list entries drawn as boxes.
 constexpr Label kSystemPictures[] = {
-    {2, "menu_panel", "MENU", 448, 272},
-    {5, "mark_total", "14", 24, 20},
-    {6, "mark_slash", "/", 16, 20},
     {61, "box_frame", "", 256, 124},
     {81, "ask_quit", "QUIT THE STORY?", 216, 40},
     {115, "ask_quit_game", "QUIT THE GAME?", 216, 40},
     {234, "ask_overwrite", "OVERWRITE?", 216, 40},
-    {25, "set_display", "DISPLAY", 192, 24},
-    {29, "set_display_sub", "SCREEN AND WINDOW", 240, 20},
-    {33, "set_mode", "MODE", 64, 20},
-    {38, "set_alpha", "WINDOW", 64, 20},
-    {193, "set_effects", "EFFECTS", 192, 24},
-    {194, "set_effects_sub", "SCREEN CHANGES", 240, 20},
-    {195, "set_transitions", "TRANSITIONS", 180, 20},
-    {196, "set_text", "TEXT", 192, 24},
-    {197, "set_text_sub", "MESSAGES", 240, 20},
-    {198, "set_speed", "SPEED", 96, 20},
-    {199, "set_ruby", "RUBY", 96, 20},
-    {200, "set_sound", "SOUND", 192, 24},
-    {201, "set_sound_sub", "MUSIC AND VOICES", 240, 20},
-    {202, "set_music", "MUSIC", 88, 20},
-    {203, "set_se", "EFFECTS", 88, 20},
-    {204, "set_voice", "VOICE", 88, 20},
-    {205, "set_voice_a", "A", 24, 20},
-    {206, "set_voice_b", "B", 24, 20},
-    {207, "set_voice_c", "C", 24, 20},
-    {208, "set_voice_d", "D", 24, 20},
-    {209, "set_voice_e", "E", 24, 20},
-    {210, "set_volume", "VOLUME", 192, 24},
+    {5, "mark_total", "14", 24, 20},
+    {6, "mark_slash", "/", 16, 20},
     {227, "page_slash", "/", 16, 20},
     {233, "page_total", "5", 16, 20},
+};
+
+// The settings pages' labels: words in the large letters on the list's key
+// colour, each picture as large as its words, so that a label takes no more
+// room than the player sees. Each page leaves a label the room up to the
+// next button or label on its line; the words are chosen to fit it.
+struct PageLabelPicture {
+    int index;
+    const char* file;
+    const char* text;
+    int scale;
+    std::uint32_t ink;
+};
+constexpr std::uint32_t kHeadingInk = 0xF0D890;
+constexpr std::uint32_t kSubheadingInk = 0xA0B8E0;
+constexpr std::uint32_t kLabelInk = 0xF0F0F0;
+constexpr PageLabelPicture kPageLabels[] = {
+    {25, "set_display", "DISPLAY", 3, kHeadingInk},
+    {29, "set_display_sub", "SCREEN AND WINDOW", 2, kSubheadingInk},
+    {33, "set_mode", "MODE", 2, kLabelInk},
+    {38, "set_alpha", "SHADE", 2, kLabelInk},
+    {193, "set_effects", "EFFECTS", 3, kHeadingInk},
+    {194, "set_effects_sub", "SCREEN CHANGES", 2, kSubheadingInk},
+    {195, "set_transitions", "TRANSITIONS", 2, kLabelInk},
+    {196, "set_text", "TEXT", 3, kHeadingInk},
+    {197, "set_text_sub", "MESSAGES", 2, kSubheadingInk},
+    {198, "set_speed", "SPEED", 2, kLabelInk},
+    {199, "set_ruby", "RUBY", 2, kLabelInk},
+    {200, "set_sound", "SOUND", 3, kHeadingInk},
+    // Shown on both views of the sound page, left of the first row's
+    // buttons: a short word.
+    {201, "set_sound_sub", "AUDIO", 2, kSubheadingInk},
+    {202, "set_music", "MUSIC", 2, kLabelInk},
+    {203, "set_se", "SFX", 2, kLabelInk},
+    {204, "set_voice", "VOICE", 2, kLabelInk},
+    // The five heroines' voices, by the prefix of their voice files.
+    {205, "set_voice_a", "HA", 2, kLabelInk},
+    {206, "set_voice_b", "KA", 2, kLabelInk},
+    {207, "set_voice_c", "MI", 2, kLabelInk},
+    {208, "set_voice_d", "NA", 2, kLabelInk},
+    {209, "set_voice_e", "SA", 2, kLabelInk},
+    {210, "set_volume", "VOLUME", 3, kHeadingInk},
 };
 
 // Help lines by help code.
@@ -124,16 +146,84 @@ struct HelpLine {
     const char* text;
 };
 constexpr HelpLine kHelp[] = {
+    // Code 0 is shown while the pointer rests on nothing: an empty line.
+    {0, "　"},
     {6, "変える項目を選んでください。"},
     {10, "環境設定を開きます。"},
     {11, "物語を終えてタイトルへ。"},
     {12, "物語に戻ります。"},
+    {17, "しるし１です。"},
+    {18, "しるし２です。"},
+    {19, "しるし３です。"},
+    {20, "しるし４です。"},
+    {21, "しるし５です。"},
+    {22, "しるし６です。"},
+    {23, "しるし７です。"},
+    {24, "しるし８です。"},
+    {25, "しるし９です。"},
+    {26, "しるし１０です。"},
+    {27, "しるし１１です。"},
+    {28, "しるし１２です。"},
+    {29, "しるし１３です。"},
+    {30, "しるし１４です。"},
+    // The settings: the tabs, cancel and back, then each page's buttons.
+    {31, "画面と窓の設定です。"},
+    {32, "場面転換の設定です。"},
     {33, "文章の設定です。"},
     {34, "音の設定です。"},
     {35, "変更を取り消して戻ります。"},
     {36, "変更を残して戻ります。"},
-    {94, "セーブ画面です。"},
-    {95, "ロード画面です。"},
+    {37, "ウィンドウで遊びます。"},
+    {38, "全画面、１６ビット色で。"},
+    {39, "全画面、２４ビット色で。"},
+    {40, "全画面、３２ビット色で。"},
+    {41, "ＦＵＬＬ表示の窓：透明。"},
+    {42, "ＦＵＬＬ表示の窓：２５％。"},
+    {43, "ＦＵＬＬ表示の窓：５０％。"},
+    {44, "ＦＵＬＬ表示の窓：７５％。"},
+    {45, "ＦＵＬＬ表示の窓：黒。"},
+    {46, "場面転換の効果を見せます。"},
+    {47, "場面転換の効果を省きます。"},
+    {48, "文章を一度に表示します。"},
+    {49, "文章を速く表示します。"},
+    {50, "文章をふつうの速さで。"},
+    {51, "文章をゆっくり表示します。"},
+    {52, "ルビを表示します。"},
+    {53, "ルビを表示しません。"},
+    {54, "音楽を鳴らします。"},
+    {55, "音楽を止めます。"},
+    {56, "効果音を鳴らします。"},
+    {57, "効果音を止めます。"},
+    {58, "ＨＡの声を出します。"},
+    {59, "ＨＡの声を消します。"},
+    {60, "ＫＡの声を出します。"},
+    {61, "ＫＡの声を消します。"},
+    {62, "ＭＩの声を出します。"},
+    {63, "ＭＩの声を消します。"},
+    {64, "ＮＡの声を出します。"},
+    {65, "ＮＡの声を消します。"},
+    {66, "ＳＡの声を出します。"},
+    {67, "ＳＡの声を消します。"},
+    {68, "音量の設定へ。"},
+    {69, "音楽の音量：０。"},
+    {70, "音楽の音量：２５。"},
+    {71, "音楽の音量：５０。"},
+    {72, "音楽の音量：７５。"},
+    {73, "音楽の音量：１００。"},
+    {74, "効果音の音量：０。"},
+    {75, "効果音の音量：２５。"},
+    {76, "効果音の音量：５０。"},
+    {77, "効果音の音量：７５。"},
+    {78, "効果音の音量：１００。"},
+    {79, "声の音量：０。"},
+    {80, "声の音量：２５。"},
+    {81, "声の音量：５０。"},
+    {82, "声の音量：７５。"},
+    {83, "声の音量：１００。"},
+    {84, "音のオン・オフへ。"},
+    // The data screens: the first two buttons name the screen.
+    {94, "ロードの画面です。"},
+    {95, "セーブの画面です。"},
     {97, "前のページへ。"},
     {98, "次のページへ。"},
     {99, "戻ります。"},
@@ -187,6 +277,23 @@ void AddButtons(demo::DemoContent& content) {
     }
 }
 
+// The in-game menu's panel (drawn at 96, 56): the fourteen places where
+// the marks of the story show once found, each an empty outline until then,
+// and the count of marks found under the last column.
+demo::Canvas MenuPanel() {
+    constexpr int kLeft = 96, kTop = 56;
+    demo::Canvas panel(448, 272, 0x202838);
+    panel.Frame(0, 0, 448, 272, 0x8090C0, 2);
+    panel.Text(16, 16, "MARKS OF THE STORY", 0xF0D890, 2);
+    for (int i = 0; i < 14; ++i) {
+        const int x = 112 + 144 * (i / 5) - kLeft, y = 126 + 40 * (i % 5) - kTop;
+        panel.Frame(x, y, 136, 36, 0x3A4660, 1);
+        panel.TextCentered(x, y, 136, 36, std::to_string(i + 1), 0x3A4660, 2);
+    }
+    panel.Text(429 - kLeft, 313 - kTop, "MARKS FOUND", 0xA0B8E0, 1);
+    return panel;
+}
+
 void AddSystemPictures(demo::DemoContent& content) {
     for (const Label& label : kSystemPictures) {
         const std::string path = Path("menu", label.file);
@@ -194,6 +301,16 @@ void AddSystemPictures(demo::DemoContent& content) {
                     demo::LabelledBox(label.width, label.height, 0x202838, 0xE0E0FF, label.text).Bmp());
         content.List("cfg/systembg_list.txt").Set(label.index, Entry(path), kArea);
     }
+    for (const PageLabelPicture& label : kPageLabels) {
+        const std::string path = Path("menu", label.file);
+        demo::Canvas words(demo::Canvas::TextWidth(label.text, label.scale) + 2,
+                           demo::Canvas::TextHeight(label.scale) + 2, demo::kRowKey);
+        words.Text(1, 1, label.text, label.ink, label.scale);
+        content.Add(demo::Road::Packed, path, words.Bmp());
+        content.List("cfg/systembg_list.txt").Set(label.index, Entry(path), kArea);
+    }
+    content.Add(demo::Road::Packed, Path("menu", "menu_panel"), MenuPanel().Bmp());
+    content.List("cfg/systembg_list.txt").Set(2, Entry(Path("menu", "menu_panel")), kArea);
     // The number of marks shown (0..14) and the page number (1..5).
     for (int n = 0; n <= 14; ++n) {
         const std::string path = Path("menu", "mark_count" + std::to_string(n));
@@ -222,9 +339,11 @@ void AddDataScreenPictures(demo::DemoContent& content) {
             std::snprintf(name, sizeof name, "interface/deta/sv%02d_%02d.bmp", digit, style);
             content.Add(demo::Road::Packed, name, canvas.Bmp());
         }
+        // The slot label stands at (5, 7) of the slot and the clear mark at
+        // (47, 11): the label keeps left of the mark.
         for (int slot = 1; slot <= 40; ++slot) {
-            demo::Canvas canvas(84, 16, 0);
-            canvas.Text(0, 1, "NO." + std::string(slot < 10 ? "0" : "") + std::to_string(slot), ink, 2);
+            demo::Canvas canvas(36, 16, 0);
+            canvas.Text(1, 1, "#" + std::string(slot < 10 ? "0" : "") + std::to_string(slot), ink, 2);
             std::snprintf(name, sizeof name, "interface/deta/svn%02d_%02d.bmp", slot, style);
             content.Add(demo::Road::Packed, name, canvas.Bmp());
         }

@@ -4,6 +4,7 @@
 // cinema hall, the film picture and the film strip's frames.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "demo_canvas.h"
@@ -28,10 +29,11 @@ struct Button {
     const char* label;
 };
 // The speed button's pictures (44 high, 48 normal, 52 low, 40 all at once),
-// then auto-play, skip, back, the picture area (72 band, 68 whole screen) and
-// back to the last choice.
+// then auto-play, skip, review of earlier pages, the picture area (72 while
+// the picture fills the screen, 68 while it keeps to its band) and back to
+// the last choice.
 constexpr Button kButtons[] = {{40, "INSTANT"}, {44, "FAST"},   {48, "NORMAL"}, {52, "SLOW"},
-                               {56, "AUTO"},    {60, "SKIP"},   {64, "BACK"},   {68, "WINDOW"},
+                               {56, "AUTO"},    {60, "SKIP"},   {64, "REVIEW"},   {68, "WINDOW"},
                                {72, "FULL"},    {76, "CHOICE"}};
 
 std::string ListName(std::string path) {
@@ -59,9 +61,19 @@ MORVEL_DEMO_CONTENT(reading) {
             content.List("cfg/button_list.txt").Set(button.picture + look, ListName(name), area);
         }
     }
+    // Each highlight frames its button from the message mode's highlight
+    // place; the speed button has no place of the row, so its highlight is
+    // clear rather than a frame round an empty spot.
     for (int i = 0; i < 6; ++i) {
-        Canvas highlight(72, 24, kKey);
-        highlight.Frame(0, 0, 72, 24, 0xFFE060, 2);
+        const std::optional<demo::RowPlace> place =
+            demo::kReadingBases[i] < 0 ? std::nullopt : demo::RowPlaceOf(demo::kReadingBases[i], 72);
+        Canvas highlight(1, 1, kKey);
+        if (place) {
+            const int dx = place->left - demo::kReadingHighlights[i].left;
+            const int dy = place->top - demo::kReadingHighlights[i].top;
+            highlight = Canvas(dx + 72, dy + 24, kKey);
+            highlight.Frame(dx, dy, 72, 24, 0xFFE060, 2);
+        }
         const std::string name = "interface/reading/highlight" + std::to_string(i) + ".bmp";
         content.Add(Road::Packed, name, highlight.Bmp());
         content.List("cfg/systembg_list.txt").Set(239 + i, ListName(name), area);

@@ -7,6 +7,7 @@
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "row_places.h"
 
 namespace {
 
@@ -16,8 +17,28 @@ struct Title {
     int n;
     const char* label;
 };
-constexpr Title kTitles[] = {{0, "HEROINES"}, {1, "SETTINGS"}, {2, "MENU"},      {3, "GAME START"},
-                             {4, "LOAD"},     {5, "SAVE"},     {13, "BOOKMARKS"}};
+constexpr Title kTitles[] = {{0, "HEROINES"}, {2, "MENU"}, {3, "GAME START"},
+                             {4, "LOAD"},     {5, "SAVE"}, {13, "BOOKMARKS"}};
+
+// The settings' title is their panel: drawn over the darkened picture of the
+// screen they were opened from (the title, or the in-game menu over the
+// story) and under the pages' labels and buttons, it covers that picture
+// from the title's place to the window band, but for the tab buttons of
+// the column at the right, which are drawn before it and show through.
+demo::Canvas SettingsPanel() {
+    using namespace demo;
+    constexpr int kBandTop = 367;
+    Canvas panel(640 - kTitleX, kBandTop - kTitleY, 0x141C2A);
+    panel.Frame(0, kTitleBoxHeight + 8, panel.Width(), panel.Height() - kTitleBoxHeight - 8, 0x506080, 2);
+    panel.Fill(0, 0, panel.Width(), kTitleBoxHeight + 8, kRowKey);
+    panel.Paste(0, 0, ScreenTitlePicture("SETTINGS"));
+    for (int tab = 0; tab < 5; ++tab) {
+        const int width = 96, height = 32;
+        const std::optional<RowPlace> place = RowPlaceOf(20 + 4 * tab, width);
+        if (place) panel.Fill(place->left - kTitleX, place->top - kTitleY, width, height, kRowKey);
+    }
+    return panel;
+}
 
 struct HelpLine {
     int code;
@@ -37,9 +58,11 @@ MORVEL_DEMO_CONTENT(screen_titles) {
     for (const Title& title : kTitles) {
         char path[64];
         std::snprintf(path, sizeof path, "interface/title/screen_title_%02d.bmp", title.n);
-        content.Add(demo::Road::Packed, path, demo::LabelledBox(240, 36, 0x203040, 0xE0E0F0, title.label).Bmp());
+        content.Add(demo::Road::Packed, path, demo::ScreenTitlePicture(title.label).Bmp());
         std::snprintf(path, sizeof path, "interface\\title\\screen_title_%02d.bmp", title.n);
         content.List("cfg/screentitle_list.txt").Set(title.n, path, kArea);
     }
+    content.Add(demo::Road::Packed, "interface/title/screen_title_01.bmp", SettingsPanel().Bmp());
+    content.List("cfg/screentitle_list.txt").Set(1, "interface\\title\\screen_title_01.bmp", kArea);
     for (const HelpLine& line : kHelp) content.List("cfg/tutorial_list.txt").Set(line.code, line.text, kArea);
 }

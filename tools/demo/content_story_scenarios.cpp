@@ -67,11 +67,17 @@ Bytes MakeCharacter(std::uint32_t body, std::uint32_t hair, const std::string& n
     return out;
 }
 
+// A placeholder picture's name, in its top-right corner: the top-left one
+// holds the reading row's speed button.
+void DrawPictureName(Canvas& canvas, const std::string& name) {
+    canvas.Text(canvas.Width() - 16 - Canvas::TextWidth(name, 2), 16, name, 0xFFFFFF, 2);
+}
+
 Bytes MakeScenery(std::uint32_t top, std::uint32_t bottom, std::uint32_t ground, const std::string& label) {
     Canvas canvas(640, 480);
     canvas.Gradient(0, 0, 640, 300, top, bottom);
     canvas.Fill(0, 300, 640, 180, ground);
-    canvas.Text(16, 16, label, 0xFFFFFF, 2);
+    DrawPictureName(canvas, label);
     return canvas.Bmp();
 }
 
@@ -85,7 +91,7 @@ Bytes MakeEventPicture() {
             if (dx * dx + dy * dy <= 120 * 120) canvas.Set(x, y, 0xE0E0C0);
         }
     }
-    canvas.Text(16, 16, "EVENT", 0xFFFFFF, 2);
+    DrawPictureName(canvas, "EVENT");
     return canvas.Bmp();
 }
 

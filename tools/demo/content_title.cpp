@@ -75,8 +75,11 @@ MORVEL_DEMO_CONTENT(title) {
     for (int x = 0; x < 640; x += 64) background.Fill(x, 300, 32, 180, 0x503870);
     content.Add(Road::Loose, "res/bg/b_06m.bmp", background.Bmp());
     content.Add(Road::Packed, "interface/title/title_rogo.voz", MakeVoz(TitleLogo()));
-    content.Add(Road::Packed, "interface/title/hyouki.bmp",
-                demo::LabelledBox(144, 24, 0x202030, 0xC0C0C0, "(C) MORVEL", 1).Bmp());
+    // The notice is drawn with its colour key, the colour of its top-left
+    // pixel: a black edge round the plate, used nowhere on it.
+    Canvas notice(146, 26, 0x000000);
+    notice.Paste(1, 1, demo::LabelledBox(144, 24, 0x302848, 0xE0E0E0, "(C) MORVEL", 1));
+    content.Add(Road::Packed, "interface/title/hyouki.bmp", notice.Bmp());
 
     const std::uint32_t fills[4] = {0x284878, 0x4878C0, 0x5890E0, 0x505058};
     const std::uint32_t inks[4] = {0xF0F0F0, 0xFFFFFF, 0xFFFF80, 0x909090};

@@ -49,16 +49,18 @@ constexpr Placed kPlaces[] = {
     {336, Column(0)}, {340, Column(0)}, {344, Column(1)}, {352, Column(3)}, {332, Column(4)},
 };
 
-// The reading row round the message window, where the message mode lights
-// the buttons up: auto, skip on the left below the speed button's place,
-// back, window, choice on the right. The speed pictures (40..52) are also the
-// settings page's own speed buttons and stay unplaced.
+// The reading row in the window band, where the message mode lights the
+// buttons up (its highlights follow these places, row_places.h): auto and
+// skip in the left column under the name plate, review, picture area and
+// choice in the right one. The speed pictures (40..52) are also the settings
+// page's own speed buttons, drawn at that page's places, so they stay
+// unplaced.
 struct Fixed {
     int base;
     RowPlace place;
 };
 constexpr Fixed kReading[] = {
-    {56, {52, 394}}, {60, {52, 431}}, {64, {564, 357}}, {68, {564, 394}}, {72, {564, 394}}, {76, {564, 431}},
+    {56, {52, 404}}, {60, {52, 436}}, {64, {564, 372}}, {68, {564, 404}}, {72, {564, 404}}, {76, {564, 436}},
 };
 
 }  // namespace
@@ -77,6 +79,12 @@ Canvas PlacedRowPicture(int base, const Canvas& picture) {
     Canvas placed(place->left + picture.Width(), place->top + picture.Height(), kRowKey);
     placed.Paste(place->left, place->top, picture);
     return placed;
+}
+
+Canvas ScreenTitlePicture(const std::string& label) {
+    Canvas title(kTitleBoxOffset + kTitleBoxWidth, kTitleBoxHeight, kRowKey);
+    title.Paste(kTitleBoxOffset, 0, LabelledBox(kTitleBoxWidth, kTitleBoxHeight, 0x203040, 0xE0E0F0, label));
+    return title;
 }
 
 }  // namespace demo

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "demo_canvas.h"
 
@@ -50,6 +51,15 @@ struct RowPlace {
     int top;
 };
 
+// Where the message mode draws the highlights of the reading row's six
+// buttons (speed, auto, skip, review, picture area, choice): a highlight
+// picture is drawn there and frames its button further right and down.
+inline constexpr RowPlace kReadingHighlights[6] = {{52, 357}, {52, 394}, {52, 431},
+                                                   {564, 357}, {564, 394}, {564, 431}};
+// The first picture of each reading button, -1 for the speed button, whose
+// pictures are the settings page's and have no place of the row.
+inline constexpr int kReadingBases[6] = {-1, 56, 60, 64, 68, 76};
+
 // The place of the button drawn by the four pictures from base; none for a
 // picture that is not one of the row's (or that other screens also show as
 // a button of its own, placed by the screen).
@@ -58,5 +68,16 @@ std::optional<RowPlace> RowPlaceOf(int base, int width);
 // The picture as the row shows it: on a green field from (0, 0) to the
 // place's lower-right corner; the picture itself where it has no place.
 Canvas PlacedRowPicture(int base, const Canvas& picture);
+
+// The screen title stands at the layout's title place, (kTitleX, kTitleY).
+// Its box begins kTitleBoxOffset further right, on the list's key colour:
+// the menus show the story behind them, and the reading row's speed button
+// keeps the screen's top-left corner there.
+inline constexpr int kTitleX = 20;
+inline constexpr int kTitleY = 12;
+inline constexpr int kTitleBoxOffset = 60;
+inline constexpr int kTitleBoxWidth = 240;
+inline constexpr int kTitleBoxHeight = 36;
+Canvas ScreenTitlePicture(const std::string& label);
 
 }  // namespace demo
