@@ -44,6 +44,7 @@ from demo_layout import PLACES, button, fill_point  # noqa: E402
 # Places on the 640 x 480 screen; the row's buttons by their picture bases
 # (demo_layout).
 TITLE_START, TITLE_CONTINUE, TITLE_MEMORIES, TITLE_EXTRAS = (84, 368), (260, 368), (84, 408), (260, 408)
+TITLE_QUIT, QUIT_NO = (480, 408), (367, 225)
 BACK = button(4)
 SLOT_1, SLOT_2 = (80, 120), (240, 120)          # the data screens' first two slots
 CHOICE_RIVER, CHOICE_HILL = (320, 100), (320, 245)
@@ -192,6 +193,9 @@ def play():
     s.clicks((320, 200), 8, 20)
     s.click(BACK, 80)
     s.click(BACK, 100)
+    # The title's quit question, and no.
+    s.wait(40).click(TITLE_QUIT, 60).check('quit question', ('scene', 26), -10)
+    s.click(QUIT_NO, 60)
     return s
 
 
@@ -211,6 +215,8 @@ EXPECTED_ROAD = [
     ('scene', 15), ('scene', 17), ('scene', 8), ('scene', 22), ('scene', 5), ('scene', 7), ('scene', 13),
     ('scene', 18), ('mode', 9), ('mode', 9), ('scene', 13), ('scene', 7), ('scene', 5),
     ('scene', 8), ('scene', 16), ('scene', 21), ('mode', 9), ('scene', 16), ('scene', 8), ('scene', 5),
+    # The quit question, answered no.
+    ('scene', 26), ('scene', 5),
 ]
 
 
@@ -566,6 +572,17 @@ def check_frames(script, events, dump):
         return [(x, y) for y in range(84, 116) for x in range(232, 410) if close(pixel(x, y), 0xFFFFFF, 8)]
     if not label('the choice') or label('the river pointed at') != label('the choice'):
         fail('the river\'s button shows another label under the pointer')
+    # Slot 2 holds clear data: its number and its CLEAR mark (drawn 47
+    # pixels into the slot) each show, with a gap between them.
+    pixel = pictures['after-ending data again']
+    inked = {x for x in range(165, 300) if any(close(pixel(x, y), 0xE0E0E0, 24) for y in range(63, 80))}
+    if not inked & set(range(165, 203)) or not inked & set(range(207, 260)) or inked & set(range(203, 207)):
+        fail('slot 2: its number and its CLEAR mark run into each other')
+    # The quit question shows its words in its box.
+    pixel = pictures['quit question']
+    words = [(x, y) for y in range(152, 184) for x in range(216, 424) if close(pixel(x, y), 0xE0E0FF, 16)]
+    if len(words) < 200:
+        fail(f'the quit question shows {len(words)} pixels of words')
     # Kana's skit plays under her button, which stays down.
     if pictures["Kana's skit"](*fill_point(296)) == pictures['skits'](*fill_point(296)):
         fail("the skit button did not change when Kana's skit started")
