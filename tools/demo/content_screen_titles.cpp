@@ -29,9 +29,8 @@ demo::Canvas SettingsPanel() {
     using namespace demo;
     constexpr int kBandTop = 367;
     Canvas panel(640 - kTitleX, kBandTop - kTitleY, 0x141C2A);
-    panel.Frame(0, kTitleBoxHeight + 8, panel.Width(), panel.Height() - kTitleBoxHeight - 8, 0x506080, 2);
-    panel.Fill(0, 0, panel.Width(), kTitleBoxHeight + 8, kRowKey);
-    panel.Paste(0, 0, ScreenTitlePicture("SETTINGS"));
+    panel.Frame(0, 0, panel.Width(), panel.Height(), 0x506080, 2);
+    panel.Paste(kTitleBoxOffset, 0, LabelledBox(kTitleBoxWidth, kTitleBoxHeight, 0x203040, 0xE0E0F0, "SETTINGS"));
     for (int tab = 0; tab < 5; ++tab) {
         const int width = 96, height = 32;
         const std::optional<RowPlace> place = RowPlaceOf(20 + 4 * tab, width);
