@@ -52,17 +52,27 @@ void CSceneControl::OnDraw(CPlane* target) {
 }
 
 void CSceneControl::OnMove(CPlane* target) {
-    do {
+    bool again = true;
+    while (again) {
         const std::int32_t code = request;
         request = kNone;
         if (code == kExit) return;
         CarryOut(code);
+        // A scene that asks for a change as it is entered (OnInit,
+        // OnComeBack) gets it in this step, after its first move, so a scene
+        // that is already leaving never shows.
+        again = request != kNone;
         if (!IsEnd()) {
             // A local handle keeps the scene alive through its own call.
             smart_ptr<IScene> scene = stack.back()->scene;
             if (scene) scene->OnMove(target);
         }
-    } while (request != kNone);
+    }
+    // What the top scene asked for in its move waits for the next step: the
+    // frame it asked in still shows it, and input it read in this frame is
+    // not read again by the scene that follows. An exit asked there ends
+    // this step, which is over anyway.
+    if (request == kExit) request = kNone;
 }
 
 void CSceneControl::CarryOut(std::int32_t code) {

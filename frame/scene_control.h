@@ -2,7 +2,8 @@
 // CSceneControl runs the numbered scenes of the game: the scene on top of its
 // stack moves and draws; the scenes below wait. Scene changes are requests
 // that the next move step carries out, so a scene never switches away from
-// itself in the middle of its own call.
+// itself in the middle of its own call, and a scene that asks to leave in
+// its move is still the one drawn in that frame.
 
 #include <cstdint>
 #include <vector>
@@ -66,13 +67,18 @@ public:
     void DropAll();
 
     void OnDraw(CPlane* target) override;
-    // Carries out pending requests, each followed by the top scene's OnMove,
-    // until none is left. An empty-stack return throws CSyntaxException.
+    // Carries out the pending request, then moves the top scene. A request
+    // made while a scene was entered (its OnInit or OnComeBack) is carried
+    // out in the same step after that move; one made by the top scene's
+    // OnMove waits for the next step (an exit made there is dropped). An
+    // empty-stack return throws CSyntaxException.
     void OnMove(CPlane* target) override;
 
     void SetSceneFactory(const smart_ptr<ISceneFactory>& factory) override;
     smart_ptr<ISceneFactory> GetSceneFactory() override { return factory; }
     bool IsEnd() override { return stack.empty(); }
+    // The request that waits for the next move step; kNone when none does.
+    std::int32_t GetRequest() const { return request; }
     // -1 when the stack is empty.
     int GetSceneNo() override;
     // The top entry's scene handle (which may be empty).

@@ -37,8 +37,9 @@ INPUT = """0 mouse 320 240
 """.format(start="%d %d" % button(268), bookmark="%d %d" % button(368)) + "".join(
     f"{f} button left down\n{f + 1} button left up\n" for f in range(130, 240, 20))
 # Pages 3, 4 and 5 at frames 130, 150 and 170; the click at 190 is past the
-# last page.
-EXPECTED = [(0, 'scene', 1), (0, 'scene', 13), (40, 'scene', 18), (40, 'mode', 9), (190, 'scene', 13)]
+# last page. A scene asks to leave in the frame of the click, and the next
+# one comes in the frame after.
+EXPECTED = [(0, 'scene', 1), (0, 'scene', 13), (41, 'scene', 18), (41, 'mode', 9), (191, 'scene', 13)]
 
 
 def fail(message):

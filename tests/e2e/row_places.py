@@ -99,7 +99,9 @@ def check_click(build, folder, place, index):
     x, y = place
     scenes = run(build, folder, f'10 mouse {x} {y}\n20 button left down\n21 button left up\n', 24)
     if index in LEAVING:
-        if scenes != [(20, 5)]:
+        # The settings ask to leave in the frame of the press; the title
+        # comes in the next.
+        if scenes != [(21, 5)]:
             fail(f'a click at {place} went to {scenes}, not to the title')
         return
     if scenes:

@@ -127,9 +127,50 @@ TEST_F(SceneControlTest, CallKeepingTheCallerComesBackToTheSameObject) {
     control.JumpScene(1);
     Move();
     control.CallSceneFast(5);
-    // Scene 5 asks to return in its first move; the same step carries that out.
-    EXPECT_EQ(Move(), (Log{"new 5", "init 5", "move 5", "delete 5", "comeback 1 with 1", "move 1"}));
+    // Scene 5 asks to return in its first move; the next step carries that out.
+    EXPECT_EQ(Move(), (Log{"new 5", "init 5", "move 5"}));
+    EXPECT_EQ(Move(), (Log{"delete 5", "comeback 1 with 1", "move 1"}));
     EXPECT_EQ(control.GetSceneNo(), 1);
+}
+
+// What a scene asks for in its own move is carried out by the next step,
+// never by the step it was asked in: the scene moved (and is drawn) in that
+// frame, and the scene that follows first moves in the next frame, so it
+// does not read that frame's input again.
+TEST_F(SceneControlTest, RequestMadeInAMoveWaitsForTheNextStep) {
+    struct Case {
+        const char* what;
+        std::function<void(CSceneControl&)> request;
+        std::int32_t code;
+        Log next;
+        int sceneAfter;
+    };
+    using C = CSceneControl;
+    const Case cases[] = {
+        {"jump", [](C& c) { c.JumpScene(3); }, C::kJump, {"delete 2", "new 3", "init 3", "move 3"}, 3},
+        {"call", [](C& c) { c.CallScene(3); }, C::kCall, {"delete 2", "new 3", "init 3", "move 3"}, 3},
+        {"call keeping", [](C& c) { c.CallSceneFast(3); }, C::kCallKeep, {"new 3", "init 3", "move 3"}, 3},
+        {"return", [](C& c) { c.ReturnScene(); }, C::kReturn, {"delete 2", "comeback 1 with 1", "move 1"}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        control.DropAll();
+        int moves = 0;
+        factory->scripts[2].onMove = [&moves, &c](CSceneControl& control) {
+            if (++moves == 2) c.request(control);
+        };
+        control.JumpScene(1);
+        Move();
+        control.CallSceneFast(2);
+        EXPECT_EQ(Move(), (Log{"new 2", "init 2", "move 2"}));
+        EXPECT_EQ(Move(), (Log{"move 2"})) << "the step the request was made in";
+        EXPECT_EQ(control.GetSceneNo(), 2);
+        EXPECT_EQ(control.GetRequest(), c.code) << "waiting";
+        EXPECT_EQ(Move(), c.next);
+        EXPECT_EQ(control.GetSceneNo(), c.sceneAfter);
+        EXPECT_EQ(control.GetRequest(), C::kNone);
+        EXPECT_EQ(Move(), (Log{"move " + std::to_string(c.sceneAfter)})) << "nothing left pending";
+    }
 }
 
 TEST_F(SceneControlTest, DropAllReleasesEveryEntryWithoutCallingItsScenes) {
@@ -252,8 +293,8 @@ TEST_F(SceneControlTest, ComeBackCanRequestAgainWithinTheStep) {
     control.JumpScene(1);
     Move();
     control.CallSceneFast(5);
-    EXPECT_EQ(Move(), (Log{"new 5", "init 5", "move 5", "delete 5", "comeback 1 with 1", "move 1", "delete 1",
-                           "new 3", "init 3", "move 3"}));
+    EXPECT_EQ(Move(), (Log{"new 5", "init 5", "move 5"}));
+    EXPECT_EQ(Move(), (Log{"delete 5", "comeback 1 with 1", "move 1", "delete 1", "new 3", "init 3", "move 3"}));
 }
 
 TEST_F(SceneControlTest, DrawReachesOnlyTheTopScene) {
@@ -326,8 +367,9 @@ TEST_F(SceneControlTest, TraceNamesEachSceneEnteredWithItsFrame) {
     AdvanceTraceFrame();
     factory->scripts[5].onMove = [](CSceneControl& c) { c.ReturnScene(); };
     control.CallSceneFast(5);
-    Move();  // frame 1: scene 5 entered, returns at once: scene 1 comes back
+    Move();  // frame 1: scene 5 entered; it asks to return at once
     AdvanceTraceFrame();
+    Move();  // frame 2: scene 1 comes back
     AdvanceTraceFrame();
     factory->missing[7] = true;
     control.JumpScene(7);
@@ -339,7 +381,7 @@ TEST_F(SceneControlTest, TraceNamesEachSceneEnteredWithItsFrame) {
 
     std::ifstream in(pattern);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_EQ(text, "1 scene 5\n1 scene 1\n3 scene 2\n");
+    EXPECT_EQ(text, "1 scene 5\n2 scene 1\n3 scene 2\n");
     ::unlink(pattern);
 }
 

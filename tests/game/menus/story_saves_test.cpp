@@ -318,7 +318,12 @@ TEST_F(StorySaves, TheLoadSceneGoesOnIntoTheMainSceneWithANewStoryMarkCleared) {
 TEST_F(StorySaves, AfterTheEndingTheSaveIsClearDataAndClosingGoesToTheEndScene) {
     RunMenuGame([&](MenuGame& game) {
         StartStory(game, "kaitui1");
-        for (int i = 0; i < 40 && SceneNo(game) == 27; ++i) NextPage(game);
+        // The scene the last page asks for comes in the frame after the
+        // click's last frame.
+        for (int i = 0; i < 40 && SceneNo(game) == 27; ++i) {
+            NextPage(game);
+            game.Frame();
+        }
         ASSERT_EQ(SceneNo(game), CAfterSaveDataScene::kSceneNo) << "the ending did not lead to the data scene";
         auto* dialog = dynamic_cast<CSaveDialog*>(Dialog(game));
         ASSERT_NE(dialog, nullptr);

@@ -23,8 +23,9 @@ public:
         return scene;
     }
 
-    // Whether the scene asked to return (carried out on the next move).
-    bool Returned() { return harness.control->IsEnd() || harness.control->GetScene().get() != scene_; }
+    // Whether the scene asked to return (carried out on the next move), or
+    // has gone already.
+    bool Returned() { return StoryPartsRig::Returned() || harness.control->GetScene().get() != scene_; }
 
     // The mailbox as int32 values.
     std::vector<std::int32_t> Answer() {

@@ -64,13 +64,15 @@ public:
     }
 
     // Runs frames until the scene has returned (at most `limit`), clicking
-    // in the frames listed; the number of the frame in which it returned.
+    // in the frames listed; the number of the frame in which it asked to
+    // return, its last. The move step of the frame after carries the return
+    // out (and the scene moves no more).
     int RunToReturn(CPlane& target, const std::vector<int>& clicks = {}, int limit = 400) {
         while (!control->IsEnd() && frames < limit) {
             const int next = frames + 1;
             Frame(target, std::find(clicks.begin(), clicks.end(), next) != clicks.end());
         }
-        return control->IsEnd() ? frames : -1;
+        return control->IsEnd() ? frames - 1 : -1;
     }
 
     SceneHarness harness;
@@ -127,7 +129,11 @@ const LevelAt kFade[] = {
 TEST(LogoScene, FadesInHoldsAndFadesOutFrameByFrameOverTheBackground) {
     WithRig([](SceneRig& rig) {
         const auto frames = RecordFrames(rig, kLogo, 400);
-        ASSERT_EQ(frames.size(), 215u) << "the logo returns in its 215th frame";
+        // The logo asks to return in its 215th frame, which it still draws;
+        // the next frame's step carries the return out and nothing is drawn.
+        ASSERT_EQ(frames.size(), 216u);
+        EXPECT_FALSE(frames[214].empty());
+        EXPECT_TRUE(frames[215].empty());
         for (const LevelAt& e : kFade) {
             const auto& calls = frames[e.frame - 1];
             ASSERT_FALSE(calls.empty()) << "frame " << e.frame;
@@ -168,14 +174,17 @@ TEST(LogoScene, StatesSwitchOnTheFramesAfterTheCountsRunOut) {
         }
         EXPECT_FALSE(rig.control->IsEnd());
         rig.Frame(target);
-        EXPECT_TRUE(rig.control->IsEnd());
+        EXPECT_EQ(scene->GetState(), 4) << "the return is asked for in frame 215";
+        EXPECT_FALSE(rig.control->IsEnd());
+        rig.Frame(target);
+        EXPECT_TRUE(rig.control->IsEnd()) << "and carried out in frame 216";
     });
 }
 
 TEST(WarningScene, BlendsTheWholePictureWithTheSameFadeAndNoBackground) {
     WithRig([](SceneRig& rig) {
         const auto frames = RecordFrames(rig, kWarning, 400);
-        ASSERT_EQ(frames.size(), 215u);
+        ASSERT_EQ(frames.size(), 216u) << "215 frames of the warning, then its return";
         for (const LevelAt& e : kFade) {
             const auto& calls = frames[e.frame - 1];
             if (e.level < 0) {
@@ -191,8 +200,8 @@ TEST(WarningScene, BlendsTheWholePictureWithTheSameFadeAndNoBackground) {
 }
 
 // A click in the given frame, with the system data saved or not: the frame
-// in which the scene returns. Unskipped runs return in frame 215; a skip
-// goes to the end state at once and returns the frame after.
+// in which the scene asks to return. Unskipped runs ask in frame 215; a skip
+// goes to the end state at once and asks in the frame after.
 TEST(LogoScenes, ClicksSkipOnlyWhereTheRulesAllow) {
     const struct {
         int scene;

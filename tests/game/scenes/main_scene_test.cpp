@@ -96,11 +96,14 @@ TEST(MainScene, ASettingsRequestKeepsTheSceneAndItsStory) {
         CMainScene* scene = Start(rig);
         rig.Frames(2);
         const int position = engine->GetTextObject()->committed.GetPosition();
-        // The request comes in a move step and is acted on there.
+        // The request comes in a move step; the scene asks for the settings
+        // there, and the next frame's step opens them.
         engine->askNow = true;
         rig.Frames(1);
-        EXPECT_EQ(rig.harness.control->GetSceneNo(), 25);
+        EXPECT_EQ(rig.harness.control->GetSceneNo(), 27);
         EXPECT_EQ(rig.Vars().GetFlag(123), 0);
+        rig.Frames(1);
+        EXPECT_EQ(rig.harness.control->GetSceneNo(), 25);
         // Back from the settings: the same scene, the story where it was.
         rig.harness.control->ReturnScene();
         rig.Frames(1);

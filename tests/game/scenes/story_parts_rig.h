@@ -99,7 +99,9 @@ public:
                                        std::uint32_t(bytes[at + 2]) << 16 | std::uint32_t(bytes[at + 3]) << 24));
         return out;
     }
-    bool Returned() { return harness.control->IsEnd(); }
+    // Whether the scene asked to return (the next frame's move step carries
+    // that out), or has gone already.
+    bool Returned() { return harness.control->GetRequest() == CSceneControl::kReturn || harness.control->IsEnd(); }
 
     // Armed sound effects, and forgetting them.
     bool Armed(int n) const { return sounds->m_countdown.at(std::size_t(n)) > 0; }

@@ -129,13 +129,14 @@ std::vector<std::size_t> DumpHashes(const fs::path& folder) {
 }
 
 TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
-    // The logo, then a click during it (frames 5 and 6) brings the warning.
+    // The logo, then a click during it (frames 5 and 6) ends it: it asks to
+    // return in the frame after the click, and the warning comes in the next.
     std::ofstream(root / "click.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n";
     const fs::path trace = root / "trace.txt";
     const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
                                   "MORVEL_TRACE=" + trace.string()});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n6 scene 3\n");
+    EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n7 scene 3\n");
 
     // Asked for, every frame ends with its processor time; the events stay
     // as they were, each before its frame's time.
@@ -159,7 +160,7 @@ TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
         EXPECT_GE(number, 0) << line;
     }
     EXPECT_EQ(next, 20u) << "one time for each frame run";
-    EXPECT_EQ(events, "0 scene 1\n0 scene 2\n6 scene 3\n");
+    EXPECT_EQ(events, "0 scene 1\n0 scene 2\n7 scene 3\n");
 }
 
 TEST_F(AutomationRunTest, StartSceneReplacesTheLogo) {

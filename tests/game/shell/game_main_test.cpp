@@ -249,6 +249,8 @@ TEST_F(GameMainTest, DispatchToSceneThirtyEightClosesTheGame) {
             scene.GetOwner()->ReturnScene();
         };
         game.Frame();
+        EXPECT_EQ(game.InnerSceneNo(), 2) << "the return is carried out in the next frame";
+        game.Frame();
         EXPECT_EQ(game.Startup().GetNextScene(), kQuitScene);
         EXPECT_EQ(game.InnerSceneNo(), -1) << "jumped somewhere after 38";
         EXPECT_FALSE(game.IsRunning());
