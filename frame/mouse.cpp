@@ -19,16 +19,14 @@ std::int32_t CMouseEx::WndProc(WindowHandle, std::uint32_t msg, platform::Messag
             right_ = (wParam & m::kButtonRight) != 0;
             break;
         case m::kLButtonDown:
-            left_ = leftLatch_ = true;
-            break;
         case m::kLButtonUp:
-            left_ = false;
+            left_ = msg == m::kLButtonDown;
+            leftLatch_.Note(left_);
             break;
         case m::kRButtonDown:
-            right_ = rightLatch_ = true;
-            break;
         case m::kRButtonUp:
-            right_ = false;
+            right_ = msg == m::kRButtonDown;
+            rightLatch_.Note(right_);
             break;
         default:
             break;
@@ -51,15 +49,15 @@ int CMouseEx::GetXY(int* x, int* y) {
     if (*x < 0 || *x >= width || *y < 0 || *y >= height) {
         // A button released outside the window is never seen; it is not left held.
         left_ = right_ = false;
-        leftLatch_ = rightLatch_ = false;
+        leftLatch_.Reset();
+        rightLatch_.Reset();
     }
     return 0;
 }
 
 int CMouseEx::GetInfo(int* x, int* y, int* buttons) {
     const int result = GetXY(x, y);
-    *buttons = ((right_ || rightLatch_) ? 1 : 0) + ((left_ || leftLatch_) ? 2 : 0);
-    leftLatch_ = rightLatch_ = false;
+    *buttons = (rightLatch_.Read(right_) ? 1 : 0) + (leftLatch_.Read(left_) ? 2 : 0);
     return result;
 }
 

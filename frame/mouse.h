@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "frame/window_hook.h"
+#include "platform/press_latch.h"
 
 class IMouse {
 public:
@@ -42,7 +43,9 @@ public:
     bool IsRButton() override { return right_; }
     bool IsLButton() override { return left_; }
     // A button that went down and up again since the last GetInfo is reported
-    // down once, so a click shorter than a frame is not lost.
+    // down once, so a click shorter than a frame is not lost; one that was
+    // down at the last GetInfo and was released and pressed again since is
+    // reported up, then down at the next GetInfo (platform/press_latch.h).
     int GetInfo(int* x, int* y, int* buttons) override;
     void GetButton(bool* leftPushed, bool* rightPushed) override;
     void ResetButton() override;
@@ -53,8 +56,8 @@ private:
     bool right_ = false, left_ = false;
     bool prevRight_ = false, prevLeft_ = false;
     bool noClip_ = false;
-    // Went down since the last GetInfo.
-    bool rightLatch_ = false, leftLatch_ = false;
+    // The button messages since the last GetInfo.
+    PressLatch rightLatch_, leftLatch_;
     bool hooked_ = false;
 };
 

@@ -1,14 +1,57 @@
 #include "platform/input.h"
 
+#include <array>
+#include <mutex>
+
 #include "platform/backend.h"
 #include "platform/headless/window_headless.h"
+#include "platform/press_latch.h"
 #include "platform/sdl/input_sdl.h"
 
 namespace platform {
+namespace {
+
+struct KeyEvents {
+    std::mutex mutex;
+    std::array<PressLatch, kKeyCount> keys;
+};
+
+KeyEvents& Events() {
+    static KeyEvents events;
+    return events;
+}
+
+}  // namespace
+
+void NoteKeyEvent(int code, bool down) {
+    if (code < 0 || code >= kKeyCount) return;
+    KeyEvents& e = Events();
+    std::lock_guard lock(e.mutex);
+    e.keys[static_cast<std::size_t>(code)].Note(down);
+}
+
+void ForgetKeyEvents() {
+    KeyEvents& e = Events();
+    std::lock_guard lock(e.mutex);
+    for (PressLatch& key : e.keys) key.Reset();
+}
 
 bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount]) {
-    if (ActiveBackend() == Backend::Headless) return headless::ReadKeyboardHeadless(keys);
-    return sdl::ReadKeyboardSdl(keys);
+    bool focused = false;
+    const bool read = ActiveBackend() == Backend::Headless ? headless::ReadKeyboardHeadless(keys, &focused)
+                                                           : sdl::ReadKeyboardSdl(keys, &focused);
+    KeyEvents& e = Events();
+    std::lock_guard lock(e.mutex);
+    for (int code = 0; code < kKeyCount; ++code) {
+        PressLatch& key = e.keys[static_cast<std::size_t>(code)];
+        if (!read || !focused) {
+            // Nothing typed while the game had no keyboard counts later.
+            key.Reset();
+            continue;
+        }
+        keys[code] = key.Read(keys[code] != 0) ? 0x80 : 0;
+    }
+    return read;
 }
 
 int JoystickCount() {

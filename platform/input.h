@@ -14,8 +14,17 @@ inline constexpr int kKeyCount = 256;
 
 // Fills `keys` with the keyboard's state; every key reads up while no window of
 // the process has the focus. False (and all keys up) when there is no keyboard
-// to read (no window system, no keyboard).
+// to read (no window system, no keyboard). A key pressed since the last call
+// reads down in this one, however short the press was; a key that was down at
+// the last call and was released and pressed again since reads up now and down
+// at the next call (see press_latch.h).
 bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount]);
+
+// For the backends: a key went down or up (auto-repeats are not passed on), as
+// the window's message stream reports it.
+void NoteKeyEvent(int code, bool down);
+// Forgets the key events noted since the last read.
+void ForgetKeyEvents();
 
 struct JoystickCaps {
     std::uint32_t xMin = 0, xMax = 65535;

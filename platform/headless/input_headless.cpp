@@ -50,6 +50,7 @@ void ResetDevices() {
     d.left = d.right = false;
     d.joysticks.clear();
     d.queue.clear();
+    ForgetKeyEvents();
     const bool open = d.record.open;
     d.record = WindowRecord{};
     d.record.open = open;
@@ -61,6 +62,8 @@ void PressKey(int code, bool down) {
     std::lock_guard lock(d.mutex);
     const bool repeat = down && d.keys[code] != 0;
     d.keys[code] = down ? 0x80 : 0;
+    // Key events reach only the application that has the focus.
+    if (!repeat && d.active) NoteKeyEvent(code, down);
     d.queue.push_back({down ? msg::kKeyDown : msg::kKeyUp, static_cast<MessageWParam>(code),
                        repeat ? msg::kKeyRepeatBit : 0});
 }
@@ -153,9 +156,10 @@ WindowRecord GetWindowRecord() {
 
 // --- the backend's side -------------------------------------------------
 
-bool ReadKeyboardHeadless(std::uint8_t (&keys)[kKeyCount]) {
+bool ReadKeyboardHeadless(std::uint8_t (&keys)[kKeyCount], bool* focused) {
     Devices& d = State();
     std::lock_guard lock(d.mutex);
+    *focused = d.active;
     if (!d.keyboardAvailable || !d.active) {
         std::memset(keys, 0, kKeyCount);
         return d.keyboardAvailable;

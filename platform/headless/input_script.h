@@ -10,7 +10,8 @@
 // FRAME counts the frames run before the event (0: before the first frame).
 // Blank lines are skipped; a '#' starts a comment that runs to the end of
 // its line, whether the line holds an event or not. Events of one frame
-// happen in file order; the lines need not be sorted.
+// happen in file order; the lines need not be sorted. A key or button down
+// and up at the same frame is a press between two polls (it counts once).
 
 #include <cstdint>
 #include <string>

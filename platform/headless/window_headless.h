@@ -14,7 +14,8 @@ namespace platform::headless {
 
 std::unique_ptr<Window> CreateHeadlessWindow();
 
-bool ReadKeyboardHeadless(std::uint8_t (&keys)[kKeyCount]);
+// `focused`: the application is active (else every key is up).
+bool ReadKeyboardHeadless(std::uint8_t (&keys)[kKeyCount], bool* focused);
 int JoystickCountHeadless();
 bool GetJoystickCapsHeadless(int id, JoystickCaps* caps);
 bool ReadJoystickHeadless(int id, JoystickState* state);

@@ -37,10 +37,12 @@ std::uint32_t Axis(Sint16 value) { return static_cast<std::uint32_t>(value + 327
 
 }  // namespace
 
-bool ReadKeyboardSdl(std::uint8_t (&keys)[kKeyCount]) {
+bool ReadKeyboardSdl(std::uint8_t (&keys)[kKeyCount], bool* focused) {
     std::memset(keys, 0, kKeyCount);
+    *focused = false;
     if (!LibraryOpen() || !Sdl().SDL_WasInit(SDL_INIT_VIDEO)) return false;
     if (!Sdl().SDL_GetKeyboardFocus()) return true;  // inactive: every key up
+    *focused = true;
     int count = 0;
     const Uint8* state = Sdl().SDL_GetKeyboardState(&count);
     for (int scancode = 0; scancode < count; ++scancode) {

@@ -7,7 +7,8 @@
 
 namespace platform::sdl {
 
-bool ReadKeyboardSdl(std::uint8_t (&keys)[kKeyCount]);
+// `focused`: a window of the process has the keyboard (else every key is up).
+bool ReadKeyboardSdl(std::uint8_t (&keys)[kKeyCount], bool* focused);
 int JoystickCountSdl();
 bool GetJoystickCapsSdl(int id, JoystickCaps* caps);
 bool ReadJoystickSdl(int id, JoystickState* state);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/diagnostics.h"
+#include "platform/input.h"
 #include "platform/sdl/compose_cache.h"
 #include "platform/sdl/scancode_table.h"
 #include "platform/sdl/sdl_library.h"
@@ -250,6 +251,7 @@ private:
             case SDL_KEYUP: {
                 const int code = KeyCodeFromScancode(event.key.keysym.scancode);
                 if (code == 0) break;
+                if (!event.key.repeat) NoteKeyEvent(code, event.type == SDL_KEYDOWN);
                 out.push_back({event.type == SDL_KEYDOWN ? msg::kKeyDown : msg::kKeyUp, static_cast<MessageWParam>(code),
                                event.key.repeat ? msg::kKeyRepeatBit : 0});
                 break;

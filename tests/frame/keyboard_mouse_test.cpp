@@ -94,6 +94,57 @@ TEST_F(DeviceTest, DefaultKeysCombineKeyboardAndJoystick) {
     });
 }
 
+// Keys pressed between two polls: a tap shorter than a frame pushes once,
+// and a key held over a poll, let go and pressed again before the next pushes
+// again a poll later, on the keyboard device and on the virtual keys bound to
+// it alike. Key events while the application has no focus count for nothing.
+TEST_F(DeviceTest, KeyPressesBetweenPollsPushOnce) {
+    RunOnAppThread([](BodyFrame&) {
+        CDefaultKey keys;
+        smart_ptr<CKeyBase> keyboard = keys.GetDevice(0);
+        ASSERT_TRUE(keyboard);
+        struct Poll {
+            bool escPush, escPress, f5Push;
+        };
+        auto poll = [&] {
+            keys.Input();
+            return Poll{keys.IsKeyPush(0), keys.IsKeyPress(0), keyboard->IsKeyPush(0x3F)};
+        };
+        auto tap = [](int code) {
+            hl::PressKey(code, true);
+            hl::PressKey(code, false);
+        };
+        poll();
+
+        tap(0x01);
+        tap(0x3F);
+        Poll p = poll();
+        EXPECT_TRUE(p.escPush && p.escPress && p.f5Push) << "taps of Esc and F5";
+        p = poll();
+        EXPECT_FALSE(p.escPush || p.escPress || p.f5Push) << "counted once";
+
+        hl::PressKey(0x01, true);
+        EXPECT_TRUE(poll().escPush);
+        EXPECT_FALSE(poll().escPush) << "held";
+        tap(0x01);
+        hl::PressKey(0x01, true);  // let go and pressed again between two polls
+        p = poll();
+        EXPECT_FALSE(p.escPush || p.escPress) << "the release first";
+        EXPECT_TRUE(poll().escPush) << "then the new press";
+        EXPECT_FALSE(poll().escPush);
+        hl::PressKey(0x01, false);
+        EXPECT_FALSE(poll().escPress);
+
+        hl::SendWindowEvent(hl::WindowEvent::Deactivate);
+        poll();
+        tap(0x01);
+        poll();
+        hl::SendWindowEvent(hl::WindowEvent::Activate);
+        p = poll();
+        EXPECT_FALSE(p.escPush || p.escPress) << "a tap while inactive";
+    });
+}
+
 TEST_F(DeviceTest, DefaultKeysWorkWithoutAJoystick) {
     RunOnAppThread([](BodyFrame&) {
         CDefaultKey keys;
@@ -188,6 +239,34 @@ TEST_F(DeviceTest, ClickShorterThanAFrameIsStillSeen) {
         Frame(frame, mouse);
         EXPECT_TRUE(mouse.IsReleaseLButton());
         EXPECT_FALSE(mouse.IsLButton());
+    });
+}
+
+// A button held over a frame, let go and pressed again before the next is
+// one more push: released in that frame, pushed in the one after.
+TEST_F(DeviceTest, ButtonPressedAgainBetweenFramesPushesAgain) {
+    RunOnAppThread([](BodyFrame& frame) {
+        CMouse mouse;
+        mouse.SetGuardTime(0);
+        for (hl::MouseButton button : {hl::MouseButton::Left, hl::MouseButton::Right}) {
+            const bool left = button == hl::MouseButton::Left;
+            auto pushed = [&] { return left ? mouse.IsPushLButton() : mouse.IsPushRButton(); };
+            auto released = [&] { return left ? mouse.IsReleaseLButton() : mouse.IsReleaseRButton(); };
+            hl::PressMouseButton(button, true);
+            Frame(frame, mouse);
+            EXPECT_TRUE(pushed());
+            hl::PressMouseButton(button, false);
+            hl::PressMouseButton(button, true);
+            Frame(frame, mouse);
+            EXPECT_TRUE(released()) << left;
+            Frame(frame, mouse);
+            EXPECT_TRUE(pushed()) << left;
+            Frame(frame, mouse);
+            EXPECT_FALSE(pushed() || released()) << left;
+            hl::PressMouseButton(button, false);
+            Frame(frame, mouse);
+            EXPECT_TRUE(released()) << left;
+        }
     });
 }
 

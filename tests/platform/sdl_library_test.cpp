@@ -52,7 +52,9 @@ TEST(SdlLibrary, OpenedOnlyWhenTheSdlBackendStartsSomething) {
     window->SetTextInput(true);
     window->SetTextInput(false);
     std::uint8_t keys[platform::kKeyCount];
-    EXPECT_FALSE(platform::sdl::ReadKeyboardSdl(keys));
+    bool focused = true;
+    EXPECT_FALSE(platform::sdl::ReadKeyboardSdl(keys, &focused));
+    EXPECT_FALSE(focused);
     EXPECT_FALSE(SdlMapped()) << "SDL opened for a call that has nothing to change";
 
     platform::sdl::JoystickCountSdl();
