@@ -115,6 +115,8 @@ void CMouse::GetButton(bool* leftPushed, bool* rightPushed) {
 
 void CMouse::ResetButton() { right_ = left_ = prevRight_ = prevLeft_ = false; }
 
+void CMouse::ResetLButton() { left_ = prevLeft_ = false; }
+
 int CMouse::SetXY(int x, int y) {
     x_ = x;
     y_ = y;

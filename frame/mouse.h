@@ -87,6 +87,10 @@ public:
     virtual bool IsReleaseLButton();
     virtual bool IsGuard();
 
+    // Like ResetButton, for the left button alone: the right button's edges
+    // of this snapshot stay.
+    virtual void ResetLButton();
+
     // The next frames - 1 snapshots report no edges.
     void SetGuardTime(int frames) { guard_ = frames; }
 

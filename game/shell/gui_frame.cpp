@@ -50,7 +50,15 @@ int CGUIFrame::Update(CPlane*) {
     wasInside_ = inside;
     previousButtons_ = now;
 
-    if (inside || captured_) mouse.ResetButton();
+    // The part takes the edges it can act on, so no other part (or screen)
+    // acts on them too. The right button is the screens' own (cancel, the
+    // menu) unless this part captures it.
+    if (inside || captured_) {
+        if (bit0Capture_)
+            mouse.ResetButton();
+        else
+            mouse.ResetLButton();
+    }
     return 0;
 }
 

@@ -3,7 +3,10 @@
 // presses, releases and clicks and delivers them to the part. A click is a
 // press and a release both inside the part; holding the button after a press
 // inside captures the part until the buttons are up. While the mouse's guard
-// time runs no event is delivered. The mouse is the frame's owner.
+// time runs no event is delivered. The mouse is the frame's owner. While the
+// pointer is over the part (or the part is captured) the part keeps the left
+// button's pushes and releases of the frame from everything after it; the
+// right button's only when right presses capture the part.
 
 #include <cstdint>
 

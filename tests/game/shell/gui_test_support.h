@@ -22,6 +22,7 @@ public:
     }
     bool IsGuard() override { return guard; }
     void ResetButton() override { ++consumed; }
+    void ResetLButton() override { ++consumed; }
 
     int x = 0, y = 0, buttons = 0;
     bool guard = false;
