@@ -72,7 +72,12 @@ void CButton::UpdateState(CPlane* target, bool input) {
     if (marked_ && flags == 0x09) flags |= 0x02;
     if (!input) flags = 0;
     if (flags != 0) flags |= pixelHit_;
-    if (gui_->GetFlags() != flags) gui_->SetFlags(flags);
+    // A press held on the button keeps the way it clicks (0x08: on the
+    // press, else on the release) until it is let go: a switch in between
+    // would count that press twice, or not at all.
+    const std::uint32_t shown = gui_->GetFlags();
+    if (frame_->IsCaptured() && shown != 0 && flags != 0 && ((shown ^ flags) & 0x08) != 0) return;
+    if (shown != flags) gui_->SetFlags(flags);
 }
 
 void CButton::UpdateStateSimple(CPlane* target, bool) { frame_->Draw(target); }

@@ -69,6 +69,40 @@ TEST_F(ButtonTest, StateOneClickFlashesTheThirdPictureFor19Updates) {
     EXPECT_EQ(Shown(button), 0);
 }
 
+// A lit state-1 button takes its clicks on the release and an unlit one on
+// the press. Each press and release on it is one click, wherever the
+// switch between the two falls: a press on the last lit update released on
+// the first unlit one, or a press that lights the button held until it is
+// lit, is one click, not none or two.
+TEST_F(ButtonTest, OneClickPerPressWhenTheLitTimeEndsOrBeginsDuringThePress) {
+    ASSERT_TRUE(list.SetState(1));
+    struct Case {
+        int pressAt;  // updates after the first click's press
+        int held;     // updates the second press is held
+        int clicks;   // clicks reported for it
+    };
+    const Case cases[] = {{19, 1, 1}, {20, 1, 1}, {21, 1, 1}, {20, 3, 1}, {5, 1, 1}, {30, 1, 1}};
+    for (const Case& c : cases) {
+        for (int i = 0; i < 40; ++i) Frame(0, 0, 0);  // unlit again
+        Frame(105, 105, 0);
+        ASSERT_TRUE(Frame(105, 105, kLeft));  // update 0: the first click
+        int update = 1;
+        for (; update < c.pressAt; ++update) Frame(105, 105, 0);
+        int clicks = 0;
+        for (int i = 0; i < c.held; ++i) clicks += Frame(105, 105, kLeft) ? 1 : 0;
+        clicks += Frame(105, 105, 0) ? 1 : 0;
+        for (int i = 0; i < 25; ++i) clicks += Frame(105, 105, 0) ? 1 : 0;
+        EXPECT_EQ(clicks, c.clicks) << "press " << c.pressAt << " held " << c.held;
+    }
+    // The press that lights the button, held into its lit time.
+    for (int i = 0; i < 40; ++i) Frame(0, 0, 0);
+    Frame(105, 105, 0);
+    int clicks = 0;
+    for (int i = 0; i < 6; ++i) clicks += Frame(105, 105, kLeft) ? 1 : 0;
+    for (int i = 0; i < 25; ++i) clicks += Frame(105, 105, 0) ? 1 : 0;
+    EXPECT_EQ(clicks, 1) << "a press held into the lit time";
+}
+
 TEST_F(ButtonTest, ReleaseClicksNeedPressAndReleaseInside) {
     ASSERT_TRUE(list.SetState(0));  // 0x20: clicks on release, reported though the state ignores them
     struct Case {
