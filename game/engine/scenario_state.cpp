@@ -239,6 +239,7 @@ int CScenarioEngine::RestoreState(const smart_ptr<CScenarioState>& record, bool 
 
     // The picture as it is now: a restore with a transition changes from it.
     const int shownBg = bgNumber;
+    const int shownBgEffect = bgEffect;
     const std::array<int, kSlots> shownChara = charaNumber;
     smart_ptr<CScenarioState> held;
     if (captureFirst) held = CaptureState();
@@ -266,6 +267,11 @@ int CScenarioEngine::RestoreState(const smart_ptr<CScenarioState>& record, bool 
         bgFade.current = 0;
     } else {
         previousBg = -1;
+        // Starting the scenario cleared the background's effect, which no
+        // record holds. A screen that stays keeps it: background 0 under
+        // effect 54 is the darkened screen, and without its effect it would
+        // show picture 0 under the text until the next page.
+        if (captureFirst) bgEffect = shownBgEffect;
     }
     bgNumber = from.bgNumber;
 

@@ -158,6 +158,24 @@ TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheScreenAndTheMusic) {
     EXPECT_EQ(OpenPopups(*engine), popups);
 }
 
+// The background's effect is in no record; a restore that keeps the screen
+// keeps it too (background 0 under effect 54 is the darkened screen).
+TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheBackgroundsEffect) {
+    StartStory(1);
+    smart_ptr<CScenarioState> record = engine->CaptureState();
+    record->bgNumber = 3;
+    engine->AdvanceMessage(false);
+    engine->bgNumber = 0;
+    engine->bgEffect = 54;
+    engine->bgFade.current = 256;
+    ASSERT_EQ(engine->RestoreState(record, true, false), 0);
+    EXPECT_EQ(TextPosition(*engine), record->textPosition);
+    EXPECT_EQ(engine->bgNumber, 0);
+    EXPECT_EQ(engine->bgEffect, 54);
+    EXPECT_EQ(engine->bgFade.current, 256);
+    EXPECT_EQ(engine->previousBg, -1);
+}
+
 TEST_F(ScenarioStateEngine, NoMusicInTheRecordStopsTheMusic) {
     StartStory(0);
     smart_ptr<CScenarioState> record = engine->CaptureState();

@@ -145,6 +145,72 @@ TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
     EXPECT_EQ(TextPosition(*engine), newest);
 }
 
+// Background 0 under effect 54 is the darkened screen; no state record
+// holds the effect. The rewind shows old pages over the screen as it is, and
+// leaving it (Esc, a right click, or a left click with no step back) puts
+// the newest text back over that same screen: dark, not picture 0.
+TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
+    enum class Leave { Escape, Right, Left };
+    struct Case {
+        const char* what;
+        Leave leave;
+        int stepsBack;
+    };
+    const Case cases[] = {{"Esc after a step back", Leave::Escape, 1},
+                          {"a right click after two", Leave::Right, 2},
+                          {"Esc at once", Leave::Escape, 0},
+                          {"a left click at once", Leave::Left, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->stateHistory.clear();
+        StartStory(0);
+        driver->Start();
+        NextPage();
+        // What the story's darkening command leaves once it has run.
+        engine->bgNumber = 0;
+        engine->bgEffect = 54;
+        engine->bgFade.current = 256;
+        NextPage();
+        driver->Frames(2);
+        ASSERT_EQ(driver->Mode(), 0);
+        const int newest = TextPosition(*engine);
+
+        driver->ClickButton(3);
+        driver->Frames(2);
+        ASSERT_EQ(driver->Mode(), 12);
+        EXPECT_EQ(engine->bgEffect, 54) << "entering the rewind";
+        for (int i = 0; i < c.stepsBack; ++i) {
+            driver->ClickButton(3);
+            driver->Frame();
+        }
+        if (c.stepsBack > 0) {
+            ASSERT_LT(TextPosition(*engine), newest);
+        }
+        EXPECT_EQ(engine->bgEffect, 54) << "stepping back";
+
+        driver->mouse->SetGuardTime(0);
+        switch (c.leave) {
+            case Leave::Escape:
+                driver->keyboard->held = {ModeDriver::kEscape};
+                driver->Frame();
+                driver->keyboard->held.clear();
+                break;
+            case Leave::Right:
+                driver->RightClick();
+                break;
+            case Leave::Left:
+                driver->LeftClick();
+                break;
+        }
+        driver->Frames(2);
+        ASSERT_EQ(driver->Mode(), 0);
+        EXPECT_EQ(TextPosition(*engine), newest);
+        EXPECT_EQ(engine->bgNumber, 0);
+        EXPECT_EQ(engine->bgEffect, 54);
+        EXPECT_EQ(engine->bgFade.current, 256);
+    }
+}
+
 TEST_F(ModesOnAStory, RewindWithAnEmptyHistoryStartsFromTheShownPage) {
     StartStory(1);
     engine->stateHistory.clear();
