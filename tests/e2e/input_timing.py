@@ -19,7 +19,12 @@ real executable on the virtual clock (each checked by its trace):
   heroine's page, also one that comes as the button's lit time after the
   click before ends (the choice then stored in system flag 131 names the
   page's picture).
-    tests/e2e/input_timing.py [BUILD_DIR]     (default: build)"""
+
+The runs come in groups, one group to a check so that each stays short in
+the sanitizer build:
+    tests/e2e/input_timing.py [BUILD_DIR] [GROUP]
+        BUILD_DIR   default: build
+        GROUP       logo, extras, taps, menu or memory; default: every run"""
 
 import os
 import shutil
@@ -53,39 +58,39 @@ def clicks(place, frames):
     return pointer(place, frames[0] - 5) + ''.join(f'{f} button left down\n{f + 1} button left up\n' for f in frames)
 
 
-# name, first scene ('-': the logo), frames, system flags set, input, trace,
-# system flags the run leaves
+# group, name, first scene ('-': the logo), frames, system flags set, input,
+# trace, system flags the run leaves
 RUNS = [
-    ('logo and warning', '-', 440, {}, '', [(0, 'scene', 1), (0, 'scene', 2), (215, 'scene', 3), (430, 'scene', 5)]),
-    ('Esc out of the CG view', '19', 40, {CG_SEEN: 1}, press(20, ESC),
+    ('logo', 'logo and warning', '-', 440, {}, '', [(0, 'scene', 1), (0, 'scene', 2), (215, 'scene', 3), (430, 'scene', 5)]),
+    ('extras', 'Esc out of the CG view', '19', 40, {CG_SEEN: 1}, press(20, ESC),
      [(0, 'scene', 1), (0, 'scene', 19), (21, 'scene', 14)]),
-    ('Esc out of the album select', '16', 40, {CG_SEEN: 1}, press(20, ESC),
+    ('extras', 'Esc out of the album select', '16', 40, {CG_SEEN: 1}, press(20, ESC),
      [(0, 'scene', 1), (0, 'scene', 16), (21, 'scene', 8)]),
-    ('Esc out of the music room', '22', 40, {MUSIC_1: 1, MUSIC_5: 1}, press(20, ESC),
+    ('extras', 'Esc out of the music room', '22', 40, {MUSIC_1: 1, MUSIC_5: 1}, press(20, ESC),
      [(0, 'scene', 1), (0, 'scene', 22), (21, 'scene', 8)]),
-    ('Esc tapped in the CG view', '19', 40, {CG_SEEN: 1}, press(20, ESC, 20),
+    ('taps', 'Esc tapped in the CG view', '19', 40, {CG_SEEN: 1}, press(20, ESC, 20),
      [(0, 'scene', 1), (0, 'scene', 19), (21, 'scene', 14)]),
-    ('F2 tapped on a page', '27', 40, {}, press(20, F2, 20),
+    ('taps', 'F2 tapped on a page', '27', 40, {}, press(20, F2, 20),
      [(0, 'scene', 1), (0, 'scene', 27), (0, 'mode', 0), (21, 'mode', 1)]),
-    ('Esc tapped on a page', '27', 40, {}, press(20, ESC, 20),
+    ('taps', 'Esc tapped on a page', '27', 40, {}, press(20, ESC, 20),
      [(0, 'scene', 1), (0, 'scene', 27), (0, 'mode', 0), (21, 'mode', 5)]),
     # A right click on a page opens the menu (mode 5); one in the menu leaves
     # it for the window-hidden view (mode 4), and nothing else: the click
     # does not act again there. The next click goes back to the reading.
-    ('right click into the menu and out', '27', 180, {},
+    ('menu', 'right click into the menu and out', '27', 180, {},
      '60 button right down\n61 button right up\n100 button right down\n101 button right up\n'
      '150 button left down\n151 button left up\n',
      [(0, 'scene', 1), (0, 'scene', 27), (0, 'mode', 0), (61, 'mode', 5), (101, 'mode', 4), (151, 'mode', 0)]),
     # Skip (F3) runs to the choice (mode 3), which takes input once it has
     # darkened; its first button is at (320, 100).
-    ('right click on a choice button', '27', 230, {},
+    ('menu', 'right click on a choice button', '27', 230, {},
      press(30, F3) + '200 mouse 320 100\n210 button right down\n211 button right up\n',
      [(0, 'scene', 1), (0, 'scene', 27), (0, 'mode', 0), (31, 'mode', 2), (41, 'mode', 10), (161, 'mode', 2),
       (163, 'mode', 3), (211, 'mode', 5)]),
     # Heroine 2 previewed, three clicks on the page button 20 frames apart
     # (the button is lit for 20 frames after each), then heroine 2 chosen:
     # background 19, her page 3 (picture 72 + 8 * 3), heroine index 1.
-    ('page clicks in the memory select', '7', 100, {HEROINE_2_ENDING: 1},
+    ('memory', 'page clicks in the memory select', '7', 100, {HEROINE_2_ENDING: 1},
      pointer(HEROINE_2, 1) + clicks(PAGE, [20, 40, 60]) + clicks(HEROINE_2, [90]),
      [(0, 'scene', 1), (0, 'scene', 7), (91, 'scene', 13)], {MEMORY_CHOICE: 19 * 65536 + 96 * 256 + 1}),
 ]
@@ -129,6 +134,10 @@ def run(build, folder, name, scene, frames, flags, script):
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    group = sys.argv[2] if len(sys.argv) > 2 else None
+    runs = [run[1:] for run in RUNS if group in (None, run[0])]
+    if not runs:
+        fail(f'no runs in group {group}')
     failures = []
     with tempfile.TemporaryDirectory(prefix='morvel-input-') as folder:
         # A private copy of the program (one copy of the game runs per
@@ -136,7 +145,7 @@ def main():
         os.makedirs(os.path.join(folder, 'bin'))
         for name in ('morvel', 'teskogg.so'):
             shutil.copy2(os.path.join(build, 'bin', name), os.path.join(folder, 'bin', name))
-        for name, scene, frames, flags, script, expected, *left in RUNS:
+        for name, scene, frames, flags, script, expected, *left in runs:
             events, data = run(build, folder, name, scene, frames, flags, script)
             if events != expected:
                 failures.append(f'{name}: the run went {events}, not {expected}')
@@ -146,7 +155,7 @@ def main():
                     failures.append(f'{name}: system flag {flag} is {stored}, not {value}')
     if failures:
         fail('\n  '.join([''] + failures))
-    print(f'input timing: {len(RUNS)} runs as expected')
+    print(f'input timing: {len(runs)} runs as expected')
 
 
 if __name__ == '__main__':
