@@ -125,6 +125,9 @@ void CGameVars::ApplyLoadedSettings() {
     SetFlag107(GetFlag(107));
     SetFlag108(GetFlag(108));
     SetFlag115(GetFlag(115));
+    // The ruby setting reaches the message text like the others reach their
+    // objects; without it a stored "ruby shown" is never applied.
+    SetFlag116(GetFlag(116));
     SetFlag126(2);
 }
 

@@ -325,4 +325,23 @@ TEST_F(MessageTextOptionTest, Flag116SwitchesRubyAndLaysOutAgainOnlyOnTheMainScr
     EXPECT_EQ(data.GetGameVars()->GetFlag(116), 0);
 }
 
+// The start applies the defaults, reads the system data over them, then
+// applies what was read: a stored ruby setting reaches the message text.
+TEST_F(MessageTextOptionTest, TheStoredRubySettingReachesTheMessageText) {
+    for (int stored : {1, 0}) {
+        auto* text = new CountingText;
+        auto* fake = new FakeEngine;
+        fake->text.Add(static_cast<CHtmlText*>(text));
+        data.GetPartGroup()->engine.Add(static_cast<IScenarioEngine*>(fake));
+        CGameVars& vars = *data.GetGameVars();
+        vars.SetDefaultSettings();
+        ASSERT_FALSE(text->rubyEnabled);
+        flags->At(116) = stored;  // as the system data file is read
+        vars.ApplyLoadedSettings();
+        EXPECT_EQ(text->rubyEnabled, stored != 0) << stored;
+        EXPECT_EQ(vars.GetFlag(116), stored);
+        data.GetPartGroup()->engine.Release();
+    }
+}
+
 }  // namespace
