@@ -28,6 +28,7 @@ bool InEffectTable(int i) { return i >= 0 && i < CScenarioEngine::kEffectSlots; 
 // "BGCG" n, optional e.
 void ChangeBackground(CScenarioEngine& e, const CommandArgs& a) {
     e.previousBg = e.bgNumber;
+    e.bgRestored = false;
     if (!a.given[0]) {
         e.bgNumber = -1;
         return;

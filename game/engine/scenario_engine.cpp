@@ -131,6 +131,7 @@ void CScenarioEngine::ResetFades() {
     bgNumber = -1;
     previousBg = -1;
     bgEffect = 0;
+    bgRestored = false;
     bgFade.Set(0, kPhaseEnd, 16);
     for (int s = 0; s < kSlots; ++s) {
         const auto i = static_cast<std::size_t>(s);

@@ -313,6 +313,10 @@ public:
     CCounter bgFade;
     int bgEffect = 0;
     int previousBg = -1;
+    // The change puts back a restored state: its effect runs as a transition
+    // to the picture, also on background 0, where a script's effect 54
+    // darkens the screen instead.
+    bool bgRestored = false;
 
     int namePlateX = 0;
     int namePlateY = 0;

@@ -264,6 +264,7 @@ int CScenarioEngine::RestoreState(const smart_ptr<CScenarioState>& record, bool 
     if (withTransition) {
         previousBg = shownBg;
         bgEffect = kRestoreEffect;
+        bgRestored = true;
         bgFade.current = 0;
     } else {
         previousBg = -1;

@@ -76,7 +76,7 @@ void CScenarioEngine::DrawBackground(CPlane* target, int /*fromMode*/) {
         const CPlane previous = list->GetPlane(previousBg);
         if (SizeOf(previous.get(), width, height)) surface->BltMode0(previous.get(), 0, 0, nullptr, nullptr, &clip);
     }
-    if (bgEffect == kDarkenEffect && bgNumber == 0) {
+    if (bgEffect == kDarkenEffect && bgNumber == 0 && !bgRestored) {
         // Darkens what is on the target by the phase on every frame, then
         // leaves it black.
         if (phase <= kOpaque) {

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "game/engine/scenario_state.h"
 #include "game/shell/scenario_text_renderer.h"
 #include "game/shell/text_loader.h"
 #include "tests/game/engine/story_engine_fixture.h"
@@ -115,6 +116,36 @@ TEST_F(StoryDrawingTest, Effect54OnBackground0DarkensWhatIsThereThenClearsIt) {
         EXPECT_EQ(At(320, 2), channel(0x12) << 16 | channel(0x34) << 8 | channel(0x56)) << frame;
     }
     Frame();
+    EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
+}
+
+// Going back to a state (back to the last choice, loading a game) changes
+// the picture with effect 54; on background 0 that is still a transition to
+// its picture, not the darkening a script asks for with the same number.
+TEST_F(StoryDrawingTest, ARestoredBackground0ComesBackWithItsTransition) {
+    const std::uint32_t grey = F::kBackgrounds[0];
+    const std::uint32_t green = F::kBackgrounds[2];
+    const std::string story = "<BGCG 0>a<HR><BGCG 2>b<HR>";
+    f.folder.Write("story.html", Bytes(story.begin(), story.end()));
+    f.engine.startScene = f.folder.System("story.html");
+    ASSERT_EQ(f.engine.StartScenario(""), 0);
+    f.engine.scenarioPath.clear();  // the record names no file: the start scene
+    const smart_ptr<CScenarioState> onBackground0 = f.engine.CaptureState();
+    ASSERT_EQ(onBackground0->bgNumber, 0);
+    ASSERT_EQ(f.engine.AdvanceMessage(false), 0);
+    Frame();
+    ASSERT_EQ(At(320, 200), green);
+
+    ASSERT_EQ(f.engine.RestoreState(onBackground0, false, true), 0);
+    for (int frame = 1; frame <= 17; ++frame) {
+        Frame();
+        EXPECT_NE(At(320, 200), 0u) << "frame " << frame << " of the transition is black";
+    }
+    EXPECT_EQ(NotColour(Rect{0, 8, 640, 367}, grey), 0);
+
+    // A script's effect 54 on background 0 darkens again.
+    ASSERT_EQ(f.Run("<BGCG 0, 54>c<HR>"), 0);
+    for (int frame = 1; frame <= 17; ++frame) Frame();
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
 }
 
