@@ -12,6 +12,7 @@
 #include "game/engine/text_source.h"
 #include "game/menus/adv_mode_control.h"
 #include "game/shell/button_list.h"
+#include "game/shell/flag_table.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/gui_frame.h"
 #include "game/shell/html_page_view.h"
@@ -33,6 +34,29 @@ namespace {
 constexpr int kGuardFrames = 10;
 // Music fades in over this long, whatever the caller asks.
 constexpr std::uint32_t kBgmFadeInMs = 5000;
+
+// "<if n>" of the story's text: the first part shows while game variable n
+// (the one "flagset" writes) is non-zero. It reads the engine's variables at
+// each reading, so a message laid out again follows them.
+class VariableCondition : public CTextCondition {
+public:
+    explicit VariableCondition(const CScenarioEngine& engine) : engine_(engine) {}
+    std::uint8_t IsTrue(int n) override {
+        if (!engine_.gameVars || n < 0 || n >= kTableSize) return 0;
+        return engine_.gameVars->GetVar(n) != 0 ? 1 : 0;
+    }
+    const CScenarioEngine& Engine() const { return engine_; }
+
+private:
+    const CScenarioEngine& engine_;
+};
+
+// Takes the engine's condition off a text object that leaves it.
+void DropCondition(const CScenarioEngine& engine, CHtmlText* text) {
+    if (!text) return;
+    const auto* condition = dynamic_cast<const VariableCondition*>(text->condition.get());
+    if (condition && &condition->Engine() == &engine) text->condition.Release();
+}
 
 }  // namespace
 
@@ -56,7 +80,14 @@ CScenarioEngine::~CScenarioEngine() {
     if (modeControl) modeControl.Release();
     partGroup.Release();
     currentVoice.Release();
+    DropCondition(*this, messageText.get());
     messageText.Release();
+}
+
+void CScenarioEngine::SetTextObject(smart_ptr<CHtmlText> text) {
+    DropCondition(*this, messageText.get());
+    messageText = text;
+    if (messageText) messageText->condition = smart_ptr<CTextCondition>(new VariableCondition(*this), true);
 }
 
 // ---------------------------------------------------------------- settings

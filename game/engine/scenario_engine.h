@@ -210,7 +210,8 @@ public:
 
     // ---- Shared objects: setters (start-up) --------------------------------
 
-    void SetTextObject(smart_ptr<CHtmlText> text) { messageText = text; }
+    // The message text; its "<if n>" reads game variable n (set: non-zero).
+    void SetTextObject(smart_ptr<CHtmlText> text);
     void SetMusicPlayer(smart_ptr<CSoundPlayer> player) { musicPlayer = player; }
     void SetSoundEffectPlayer(smart_ptr<CSoundListPlayer> player) { soundEffects = player; }
     // The factory voices are made with (not owned).

@@ -16,6 +16,8 @@
 #include "game/engine/command_tag.h"
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_engine.h"
+#include "game/shell/flag_table.h"
+#include "game/shell/game_data.h"
 #include "game/shell/html_page_view.h"
 #include "game/shell/plane_loader.h"
 #include "game/shell/sound_player.h"
@@ -175,6 +177,30 @@ TEST_F(ContentGuide, TheScenarioExamplesReadAsMessagesAndCommands) {
             reader.committed = reader.working;
         }
         EXPECT_GE(messages, 2);
+    }
+}
+
+// The guide's "<if 5>" example shows the part that game variable 5 picks,
+// through the story's message text.
+TEST_F(ContentGuide, TheIfExampleFollowsGameVariable5) {
+    const std::string text = AsSaved(examples["scenario/story_start.html"]);
+    for (int value : {0, 1}) {
+        CGameData data;
+        data.SetFlagTable(smart_ptr<CFlagTable>(new CFlagTable, true));
+        data.SetVarTable(smart_ptr<CVarTable>(new CVarTable, true));
+        data.GetGameVars()->SetVar(5, value);
+        CScenarioEngine engine;
+        auto* reader = new RecordingText;
+        engine.SetTextObject(smart_ptr<CHtmlText>(reader, true));
+        engine.SetGameVars(data.GetGameVars());
+        reader->committed.SetText(text.c_str());
+        for (int messages = 0; messages < 20 && reader->Layout(true) == 0; ++messages)
+            reader->committed = reader->working;
+        std::string shown;
+        for (const RecordingText::Drawn& d : reader->drawn) shown += CHtmlText::CharacterText(d.code);
+        const std::string set = "Flag 5 is set.", unset = "Flag 5 is not set.";
+        EXPECT_NE(shown.find(value ? set : unset), std::string::npos) << shown;
+        EXPECT_EQ(shown.find(value ? unset : set), std::string::npos) << shown;
     }
 }
 

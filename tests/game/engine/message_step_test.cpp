@@ -38,6 +38,39 @@ TEST(MessageStepTest, TheInTextChoiceFlagFollowsTheSelectRanges) {
     EXPECT_FALSE(f.engine.inTextChoice);
 }
 
+// The glyphs the message text drew, as characters.
+std::string Drawn(const F& f) {
+    std::string out;
+    for (const RecordingText::Drawn& d : f.text->drawn) out += CHtmlText::CharacterText(d.code);
+    return out;
+}
+
+// "<if n>" of the story's text reads game variable n as the message is laid
+// out: not 0 shows the first part, 0 the second; a number past the
+// variables is never set; a command of the same message runs after.
+TEST(MessageStepTest, IfShowsItsFirstPartWhenTheGameVariableIsSet) {
+    const struct {
+        int variable, value;
+        const char* message;
+        const char* shown;
+    } cases[] = {
+        {5, 0, "<if 5>a<else>b<endif>c<HR>", "bc"},
+        {5, 1, "<if 5>a<else>b<endif>c<HR>", "ac"},
+        {5, -3, "<if 5>a<else>b<endif>c<HR>", "ac"},
+        {6, 1, "<if 5>a<else>b<endif>c<HR>", "bc"},
+        {5, 1, "<if 5><if 6>a<else>b<endif><endif>c<HR>", "bc"},
+        {4095, 1, "<if 4095>a<else>b<endif><HR>", "a"},
+        {0, 1, "<if 4096>a<else>b<endif><HR>", "b"},
+        {0, 0, "<flagset 5, 1><if 5>a<else>b<endif><HR>", "b"},
+    };
+    for (const auto& c : cases) {
+        F f;
+        f.vars->SetVar(c.variable, c.value);
+        ASSERT_EQ(f.Run(c.message), 0) << c.message;
+        EXPECT_EQ(Drawn(f), c.shown) << c.message << " with variable " << c.variable << " = " << c.value;
+    }
+}
+
 TEST(MessageStepTest, TheEndOfTheTextGivesTwoAndRunsNothing) {
     F f;
     EXPECT_EQ(f.Run("<BGCG 1>no end"), 2);
