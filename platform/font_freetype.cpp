@@ -133,8 +133,14 @@ public:
 
         const double underPos = post ? post->underlinePosition : face->underline_position;
         const double underThick = post ? post->underlineThickness : face->underline_thickness;
-        underlineY_ = ascent_ - static_cast<int>(std::lround(underPos * scale));
         underlineSize_ = std::max(1, static_cast<int>(std::lround(underThick * scale)));
+        // The face's underline often lies at or past the bottom of the cell,
+        // which callers cut away with the cell's margin (a message glyph
+        // keeps all but the cell's last row): it is drawn no lower than the
+        // middle of the descent, and never above the baseline.
+        const int faceUnderline = ascent_ - static_cast<int>(std::lround(underPos * scale));
+        const int lowest = ascent_ + std::max(0, cellHeight_ - ascent_ - underlineSize_) / 2;
+        underlineY_ = std::clamp(faceUnderline, ascent_, std::max(ascent_, lowest));
         const double strikePos = os2 && os2->version != 0xFFFF ? os2->yStrikeoutPosition : ascender * 0.3;
         const double strikeSize = os2 && os2->version != 0xFFFF ? os2->yStrikeoutSize : underThick;
         strikeSize_ = std::max(1, static_cast<int>(std::lround(strikeSize * scale)));

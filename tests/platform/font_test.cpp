@@ -188,6 +188,34 @@ TEST(FontDraw, UnderlineAndClipping) {
         << "bytes that are not Shift-JIS draw a replacement";
 }
 
+// The underline of blanks is all the ink there is: it lies in the cell's
+// descent, below the baseline and above the cell's last row (which callers
+// cut away with the margin), at every size the game draws text at (the 4x
+// sizes are the anti-aliased styles' renders).
+TEST(FontDraw, TheUnderlineLiesInsideTheCellAboveItsLastRow) {
+    for (const std::string& face : {kGothic, kMincho}) {
+        for (int height : {12, 16, 22, 28, 48, 88, 112}) {
+            SCOPED_TRACE(std::to_string(height));
+            platform::FontRequest request;
+            request.face = face;
+            request.height = height;
+            request.underline = true;
+            auto font = platform::CreateFont(request);
+            ASSERT_TRUE(font);
+            int cx = 0, cy = 0;
+            ASSERT_TRUE(font->Measure("  ", &cx, &cy));
+            Canvas canvas(cx, 2 * cy);
+            ASSERT_TRUE(font->Draw(canvas.Target(), 0, 0, "  ", 0xFFFFFF, nullptr));
+            int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+            canvas.Ink(&x0, &y0, &x1, &y1);
+            ASSERT_LE(y0, y1) << "no underline";
+            EXPECT_GE(y0, font->Ascent());
+            EXPECT_LE(y1, cy - 2);
+            EXPECT_EQ(x1 - x0 + 1, cx);
+        }
+    }
+}
+
 TEST(FontDraw, VerticalFormTurnsDoubleByteCharactersAndTakesVerticalGlyphs) {
     auto upright = Make(kGothic, 32);
     auto vertical = Make("@" + kGothic, 32);

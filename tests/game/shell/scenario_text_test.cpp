@@ -54,6 +54,37 @@ TEST(ScenarioText, RubyIsDrawnAboveItsGlyph) {
     EXPECT_EQ(InkIn(text.GetPage(), ruby), 0);
 }
 
+// Underlined and struck-out text show their lines across the glyph's box in
+// the page: the underline in its lower third, the strike-out in its middle
+// third; a plain "い" has no row inked across.
+TEST(ScenarioText, UnderlineAndStrikeOutShowTheirLines) {
+    const struct {
+        const char* message;
+        bool low, middle;
+    } cases[] = {{"い<HR>", false, false},
+                 {"<U>い</U><HR>", true, false},
+                 {"<S>い</S><HR>", false, true},
+                 {"<U><S>い</S></U><HR>", true, true}};
+    for (const auto& c : cases) {
+        BoundScreen bound;
+        CScenarioTextRenderer text;
+        text.SetScreen(&bound.screen);
+        text.committed.SetText(c.message);
+        ASSERT_EQ(text.Layout(true), 0);
+        ASSERT_EQ(text.glyphBoxes.size(), 1u);
+        const Rect box = text.glyphBoxes[0];
+        const int third = box.Height() / 3;
+        bool low = false, middle = false;
+        for (int y = box.top; y < box.bottom; ++y) {
+            if (InkIn(text.GetPage(), Rect{box.left, y, box.right, y + 1}) < box.Width() * 3 / 4) continue;
+            low = low || y >= box.bottom - third;
+            middle = middle || (y >= box.top + third && y < box.bottom - third);
+        }
+        EXPECT_EQ(low, c.low) << c.message;
+        EXPECT_EQ(middle, c.middle) << c.message;
+    }
+}
+
 TEST(ScenarioText, WithoutAScreenNothingIsMadeAndNothingBreaks) {
     CScenarioTextRenderer unbound;
     unbound.committed.SetText("あ<HR>");
