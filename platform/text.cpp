@@ -7,13 +7,32 @@
 namespace platform {
 namespace {
 
+// One converter per direction and thread, opened when first used and kept:
+// opening one loads its tables, which costs far more than converting the
+// single character a glyph is measured or drawn with.
+class Converter {
+public:
+    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~Converter() {
+        if (IsOpen()) iconv_close(cd_);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+    bool IsOpen() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+    iconv_t Get() const { return cd_; }
+
+private:
+    iconv_t cd_;
+};
+
 // Converts with iconv; on an unconvertible sequence, skips `skip` input bytes
 // (or one) and writes `replacement`.
-std::string Convert(const char* to, const char* from, std::string_view in, std::string_view replacement,
-                    bool sjisInput) {
+std::string Convert(const Converter& converter, std::string_view in, std::string_view replacement, bool sjisInput) {
     std::string out;
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(in);
+    if (!converter.IsOpen()) return std::string(in);
+    iconv_t cd = converter.Get();
+    // A conversion cut short before leaves no shift state behind.
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
     out.reserve(in.size() * 2);
     char* src = const_cast<char*>(in.data());
     size_t srcLeft = in.size();
@@ -40,7 +59,6 @@ std::string Convert(const char* to, const char* from, std::string_view in, std::
             iconv(cd, nullptr, nullptr, nullptr, nullptr);
         }
     }
-    iconv_close(cd);
     return out;
 }
 
@@ -54,12 +72,14 @@ bool IsAscii(std::string_view s) {
 
 std::string SjisToUtf8(std::string_view sjis) {
     if (IsAscii(sjis)) return std::string(sjis);
-    return Convert("UTF-8", "CP932", sjis, "\xEF\xBF\xBD", true);
+    thread_local const Converter toUtf8("UTF-8", "CP932");
+    return Convert(toUtf8, sjis, "\xEF\xBF\xBD", true);
 }
 
 std::string Utf8ToSjis(std::string_view utf8) {
     if (IsAscii(utf8)) return std::string(utf8);
-    return Convert("CP932", "UTF-8", utf8, "?", false);
+    thread_local const Converter toSjis("CP932", "UTF-8");
+    return Convert(toSjis, utf8, "?", false);
 }
 
 bool HasSjisForm(std::string_view utf8) { return IsAscii(utf8) || SjisToUtf8(Utf8ToSjis(utf8)) == utf8; }
