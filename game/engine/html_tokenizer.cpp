@@ -140,6 +140,9 @@ int CHtmlText::ReadToken(int* code, int rubyIndex) {
     const char*& p = s.cursor;
     for (;;) {
         if (*p == '\0') return kEndOfText;
+        // Every tag and entity starts with "<" or "&", blanks at most before
+        // it: any other byte begins ordinary text, without the tag tests.
+        if (*p != '<' && *p != '&' && !IsBlank(*p)) return TakeCharacter(p, code) ? kCharacter : kEndOfText;
         if (Match(p, "<BR>")) return kLineBreak;
         if (Match(p, "</P>")) {
             s.align = 0;
