@@ -163,6 +163,10 @@ void CHtmlText::FinishLine(int align, bool endOfMessage) {
     }
 }
 
+bool CHtmlText::StartsNextPage() const {
+    return pageHeight > 0 && !glyphBoxes.empty() && lineStart_ == glyphBoxes.size() && y_ >= pageHeight;
+}
+
 int CHtmlText::Layout(bool draw) {
     BeginReading();
     commandTags.clear();
@@ -174,10 +178,17 @@ int CHtmlText::Layout(bool draw) {
     lineStart_ = 0;
     lineWidth_ = lineHeight_ = y_ = indent_ = maxRight_ = lastGlyphWidth_ = 0;
     hung_ = false;
+    pageCut = false;
+    // Characters and line breaks the page keeps, and the choice marks as they
+    // were before the token being read (a glyph moved to the next page takes
+    // the marks read with it along).
+    std::size_t taken = 0;
+    std::vector<int> rangesBefore;
 
     for (;;) {
         // A line ends with the alignment it had before the token that ends it.
         const int align = working.align;
+        if (pageHeight > 0) rangesBefore = selectRanges;
         Rect box;
         const int r = MeasureGlyph(&box, static_cast<int>(glyphBoxes.size()));
         if (r == -1) return -1;
@@ -199,46 +210,65 @@ int CHtmlText::Layout(bool draw) {
                 else
                     FinishLine(align, false);
             }
+            if (StartsNextPage()) {
+                selectRanges.swap(rangesBefore);
+                pageCut = true;
+                break;
+            }
             AppendGlyph(box);
+            ++taken;
             continue;
         }
         FinishLine(align, r == kEndOfMessage);
-        if (r == kLineBreak) continue;
+        if (r == kLineBreak) {
+            ++taken;
+            continue;
+        }
         if (r != kEndOfMessage) return r;
         break;
     }
 
-    if (!draw) return 0;
+    if (!draw) return pageCut ? ReadAgain(false, taken) : 0;
     if (y_ == 0 || maxRight_ == 0) {
         glyphBoxes.clear();
         glyphValign_.clear();
         PrepareSurface(1, 1);
-        return 0;
+        return pageCut ? ReadAgain(false, taken) : 0;
     }
     PrepareSurface(maxRight_, y_ + rubySize);
-    // Read the message again to draw it; this also collects its command tags
-    // once more, in text order.
+    const int r = ReadAgain(true, taken);
+    if (r != 0) return r;
+    RunRubyPass();
+    return 0;
+}
+
+int CHtmlText::ReadAgain(bool draw, std::size_t taken) {
+    // This reading also collects the command tags once more, in text order,
+    // and leaves the working state where the page ends.
     BeginReading();
     commandTags.clear();
     std::size_t next = 0;
-    for (;;) {
+    std::size_t read = 0;
+    while (!pageCut || read < taken) {
         int code = 0;
         const int r = GetToken(&code, -1);
         if (r == kCharacter) {
+            ++read;
             // A text that reads differently the second time (its condition
             // answers otherwise) has no box for the extra characters.
-            if (next >= glyphBoxes.size()) continue;
+            if (!draw || next >= glyphBoxes.size()) continue;
             Rect& g = glyphBoxes[next++];
             g.top += rubySize;
             g.bottom += rubySize - 2;
             if (code >= 0) DrawGlyph(working, g.left, g.top, code);
+        } else if (r == kLineBreak) {
+            ++read;
         } else if (r == kEndOfMessage) {
             break;
-        } else if (r != kLineBreak) {
+        } else {
             return r;
         }
     }
-    RunRubyPass();
     return 0;
 }
 

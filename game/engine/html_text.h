@@ -124,6 +124,14 @@ public:
     // syntax error of the text (token 3).
     smart_ptr<std::vector<std::string>> replaceList;
     smart_ptr<CTextCondition> condition;
+    // The height a page of text may take, 0 for none. Layout lays out a
+    // message up to the last line that starts above it; the rest of the
+    // message is not read: the working state stops after the page's last
+    // token, so the owner goes on from there as from a message of its own.
+    // Each page holds at least one glyph, so reading always moves on.
+    int pageHeight = 0;
+    // The last Layout stopped at the page height before the message's end.
+    bool pageCut = false;
 
 private:
     // One tag or stretch of markup at the cursor; see html_tokenizer.cpp.
@@ -139,6 +147,13 @@ private:
     int MarkSelect(const char*& p, int side);
     // Starts a fresh reading of the committed state.
     void BeginReading();
+    // The second reading of a laid-out message: from the committed state up
+    // to its end, or over the `taken` tokens of a page cut short. With draw
+    // the glyphs are drawn.
+    int ReadAgain(bool draw, std::size_t taken);
+    // A glyph that would begin a line at or below the page height goes to
+    // the next page, once this page holds a glyph.
+    bool StartsNextPage() const;
     void AppendGlyph(const Rect& box);
     void FinishLine(int align, bool endOfMessage);
     void RunRubyPass();

@@ -144,10 +144,31 @@ int CScenarioEngine::RunNextMessage() {
         }
         return 2;
     }
+    if (text.pageCut) {
+        const std::string where = scenarioPath.empty() ? std::string("scenario") : scenarioPath;
+        platform::ReportErrorOnce("page cut: " + where,
+                                  where + ": the message at byte " + std::to_string(text.committed.GetPosition()) +
+                                      " is longer than the message window shows; it goes on on the next page (" +
+                                      "put <HR> where a page should end)");
+    }
     // A restored or replayed message is only shown: its commands have run.
     if (restoring) return 0;
     RunCommandTags(*this, text.commandTags);
-    if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) backLog->Add(&text.committed, &text.working);
+    if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) {
+        if (text.pageCut) {
+            // The page of a message cut short is kept as a message of its
+            // own, ending as a message does.
+            std::string page(text.committed.cursor, text.working.cursor);
+            page += "<HR>";
+            CTextSource from = text.committed;
+            from.SetText(page.c_str());
+            CTextSource to = from;
+            to.SetPosition(static_cast<int>(page.size()));
+            backLog->Add(&from, &to);
+        } else {
+            backLog->Add(&text.committed, &text.working);
+        }
+    }
     inTextChoice = !text.selectRanges.empty();
     inTextChoiceCursor = 0;
     return 0;

@@ -1,5 +1,6 @@
 #include "game/engine/scenario_engine.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "frame/file.h"
@@ -34,6 +35,8 @@ namespace {
 constexpr int kGuardFrames = 10;
 // Music fades in over this long, whatever the caller asks.
 constexpr std::uint32_t kBgmFadeInMs = 5000;
+// The screen the message text is drawn on.
+constexpr int kScreenHeight = 480;
 
 // "<if n>" of the story's text: the first part shows while game variable n
 // (the one "flagset" writes) is non-zero. It reads the engine's variables at
@@ -87,7 +90,17 @@ CScenarioEngine::~CScenarioEngine() {
 void CScenarioEngine::SetTextObject(smart_ptr<CHtmlText> text) {
     DropCondition(*this, messageText.get());
     messageText = text;
-    if (messageText) messageText->condition = smart_ptr<CTextCondition>(new VariableCondition(*this), true);
+    if (!messageText) return;
+    messageText->condition = smart_ptr<CTextCondition>(new VariableCondition(*this), true);
+    FitPageToScreen();
+}
+
+// A page of the message text ends with the last line that starts on the
+// screen: the lines below it would be laid out and drawn for nothing, and a
+// message without page breaks would be laid out whole in one frame.
+void CScenarioEngine::FitPageToScreen() {
+    if (!messageText) return;
+    messageText->pageHeight = std::max(1, kScreenHeight - messageY - messageText->rubySize);
 }
 
 // ---------------------------------------------------------------- settings
@@ -97,6 +110,7 @@ void CScenarioEngine::SetMessageStep(int n) { reveal.step = n; }
 void CScenarioEngine::SetMessagePos(int x, int y) {
     messageX = x;
     messageY = y;
+    FitPageToScreen();
 }
 
 void CScenarioEngine::GetMessagePos(int& x, int& y) {

@@ -441,6 +441,9 @@ private:
         CScenarioEngine& engine_;
     };
 
+    // Gives the message text the page height the screen leaves below the
+    // message position.
+    void FitPageToScreen();
     // Builds the marks, lists, mode stack and factory a configuration needs
     // (layout_config.cpp).
     void BuildConfigObjects();

@@ -139,6 +139,67 @@ TEST(HtmlLayout, ExternalCharactersTakeABoxButAreNotDrawn) {
     EXPECT_EQ(text.drawn[1].x, 18 + 32);
 }
 
+// The pages a message is laid out into under the page height, "|" between
+// pages: each page's command tags in braces, its glyphs, its ruby in
+// parentheses and, when it marks choices, its select ranges after "#".
+// Laying a page out without drawing ends it at the same place.
+std::string Pages(const std::string& message, int pageHeight) {
+    RecordingText text;
+    text.pageHeight = pageHeight;
+    text.committed.SetText(message.c_str());
+    std::string out;
+    for (int page = 0; page < 20; ++page) {
+        if (const int r = text.Layout(false)) return out + "#" + std::to_string(r);
+        const int end = text.working.GetPosition();
+        const bool cut = text.pageCut;
+        text.drawn.clear();
+        if (const int r = text.Layout(true)) return out + "#" + std::to_string(r);
+        EXPECT_EQ(text.working.GetPosition(), end) << message << ", page " << page;
+        EXPECT_EQ(text.pageCut, cut) << message << ", page " << page;
+        if (page > 0) out += "|";
+        for (const char* tag : text.commandTags) out += "{" + std::string(tag, std::strchr(tag, '>')) + "}";
+        for (const RecordingText::Drawn& d : text.drawn) {
+            const std::string c = CHtmlText::CharacterText(d.code);
+            out += d.kind == 'r' ? "(" + c + ")" : c;
+        }
+        if (!text.selectRanges.empty()) {
+            out += "#";
+            for (int v : text.selectRanges) out += std::to_string(v) + ",";
+        }
+        if (!text.pageCut) return out;
+        text.committed = text.working;
+    }
+    return out + "(endless)";
+}
+
+// Lines start at y 0, 32, 64, ... (least height 30, spacing 2), and 35
+// ASCII glyphs fill the 640-pixel width.
+TEST(HtmlLayout, AMessagePastThePageHeightGoesOnOnTheNextPage) {
+    const std::string wideLine(35, 'a');
+    const struct {
+        std::string message;
+        int pageHeight;
+        std::string pages;
+    } cases[] = {
+        {"aaa<BR>bbb<BR>ccc<HR>", 0, "aaabbbccc"},  // no page height
+        {"aaa<BR>bbb<BR>ccc<HR>", 65, "aaabbbccc"},  // the third line starts at 64
+        {"aaa<BR>bbb<BR>ccc<HR>", 64, "aaabbb|ccc"},
+        {"aaa<BR>bbb<BR>ccc<HR>", 1, "aaa|bbb|ccc"},  // a page holds a line at least
+        // Empty lines stay with the page before; a wrapped line goes on.
+        {"ab<BR><BR><BR>c<HR>", 40, "ab|c"},
+        {wideLine + "d<HR>", 1, wideLine + "|d"},
+        // Tags and ruby go with the page they stand in; ruby read after a
+        // page's last glyph still stands over it.
+        {"<X>a<BR><Y>b<Z><HR>", 1, "{X}a|{Y}{Z}b"},
+        {"a<rb 0>r</rb><BR>b<rb 0>s</rb><HR>", 1, "a(r)|b(s)"},
+        {wideLine + "<rb 0>r</rb><W>d<HR>", 1, wideLine + "(r)|{W}d"},
+        {"<Select 0>a</Select 0><BR><Select 1>b</Select 1><HR>", 1, "a#0,1,|b#-1,-1,0,1,"},
+        // The end of the text on a later page.
+        {"a<BR>b", 1, "a#3"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Pages(c.message, c.pageHeight), c.pages) << c.message;
+}
+
 struct Never : CTextCondition {
     std::uint8_t IsTrue(int) override { return 0; }
 };

@@ -71,6 +71,46 @@ TEST(MessageStepTest, IfShowsItsFirstPartWhenTheGameVariableIsSet) {
     }
 }
 
+// A message longer than the screen shows below the message position goes
+// on on pages of its own: each page holds the lines that start on the
+// screen, the commands run with the page they stand in, every page is kept
+// in the backlog, and the story goes on to the next message. The scenario is
+// named once.
+TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
+    F f;
+    f.engine.scenarioPath = "scenario/long.html";
+    // 68 pixels below the ruby band: lines at 0, 32 and 64, 35 glyphs each.
+    f.engine.SetMessagePos(0, 400);
+    const std::string message = std::string(1000, 'a') + "<flagset 9, 1><HR>after<HR>";
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(f.Run(message), 0);
+    EXPECT_EQ(f.text->glyphBoxes.size(), 105u);
+    int offScreen = 0;
+    for (const Rect& box : f.text->glyphBoxes) offScreen += 400 + box.top >= 480;
+    EXPECT_EQ(offScreen, 0);
+    EXPECT_EQ(f.vars->GetVar(9), 0) << "the command at the message's end ran with its first page";
+    int glyphs = static_cast<int>(f.text->glyphBoxes.size());
+    int pages = 1;
+    while (Drawn(f) != "after" && pages < 20) {
+        f.text->drawn.clear();
+        ASSERT_EQ(f.engine.AdvanceMessage(false), 0);
+        glyphs += static_cast<int>(f.text->glyphBoxes.size());
+        ++pages;
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Drawn(f), "after");
+    EXPECT_EQ(glyphs, 1000 + 5);
+    EXPECT_EQ(pages, 10 + 1);
+    EXPECT_EQ(f.vars->GetVar(9), 1);
+    EXPECT_EQ(f.engine.backLog->GetCount(), pages);
+    // The first page read again from the backlog.
+    f.text->drawn.clear();
+    ASSERT_EQ(f.engine.ShowBackLogEntry(pages - 1), 0);
+    EXPECT_EQ(Drawn(f), std::string(105, 'a'));
+    EXPECT_NE(said.find("scenario/long.html"), std::string::npos) << said;
+    EXPECT_EQ(said.find("scenario/long.html", said.find("scenario/long.html") + 1), std::string::npos) << said;
+}
+
 TEST(MessageStepTest, TheEndOfTheTextGivesTwoAndRunsNothing) {
     F f;
     EXPECT_EQ(f.Run("<BGCG 1>no end"), 2);
