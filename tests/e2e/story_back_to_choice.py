@@ -6,8 +6,8 @@ puts the story back to the choice's page, and the picture changes back to
 background 0 with its transition: never black on the way, and background
 0's picture once the transition is over (compared with the first page's,
 above the message window). F6 lands on the page after the choice's page,
-which holds the choice with text; with the choice in a message of its own
-after the question, as the author's guide asks, F6 offers it again.
+which holds the choice with text. The author's guide's choice example, with
+the choice in a message of its own after the question, is offered again.
     tests/e2e/story_back_to_choice.py [BUILD_DIR]     (default: build)"""
 
 import os
@@ -42,29 +42,23 @@ FRAMES = 190
 FIRST_PAGE, CHOSEN_PAGE, SETTLED = 20, 130, 185
 AFTER_F6 = range(F6_FRAME + 1, F6_FRAME + 25)
 EXPECTED = [(0, 'scene', 1), (0, 'scene', 27), (0, 'mode', 0), (31, 'mode', 3), (92, 'mode', 0)]
-# The guide's placement: the question, then the choice alone in its message.
-ASKING = ('<BGCG 0>f01<HR>\n'
-          'Where to?<HR>\n'
-          '<select><case 0,a,0,0><case 1,b,0,0></select><HR>\n'
-          'never<HR>\n')
-ASKING_INPUT = f"""0 mouse 320 100
-30 button left down
-31 button left up
-50 button left down    # the choice
-51 button left up
-90 mouse 320 235
-95 button left down    # the second choice
-96 button left up
-130 mouse 320 100
-131 button left down   # one page read
-132 button left up
-{F6_FRAME + 20} key 0x40 down
-{F6_FRAME + 21} key 0x40 up
-"""
-ASKING_EXPECTED = [(0, 'scene', 1), (0, 'scene', 27), (0, 'mode', 0), (51, 'mode', 3), (112, 'mode', 0),
-                   (F6_FRAME + 21, 'mode', 3)]
+# The guide's placement: its choice example, the question, then the choice
+# alone in its message; the input as above.
+GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'docs', 'content.md')
+ASKING_EXPECTED = EXPECTED + [(F6_FRAME + 1, 'mode', 3)]
 # Points of the picture above the message window.
 POINTS = [(x, y) for y in range(20, 340, 40) for x in range(20, 640, 60)]
+
+
+def guide_example(name):
+    """The block of the author's guide opened by "```text NAME"."""
+    with open(GUIDE, encoding='utf-8') as f:
+        text = f.read()
+    start = text.find(f'```text {name}\n')
+    if start < 0:
+        fail(f'the author\'s guide has no example {name}')
+    start = text.index('\n', start) + 1
+    return text[start:text.index('```', start)]
 
 
 def fail(message):
@@ -102,12 +96,12 @@ def main():
 
     with tempfile.TemporaryDirectory(prefix='morvel-choice-') as folder:
         story = Story(build, folder)
-        story.write_scenario('demo_start', ASKING)
-        story.write_scenario('b', CHOSEN)
-        story.write_scenario('a', OTHER)
-        events = story.run(FRAMES, ASKING_INPUT)
+        story.write_scenario('demo_start', guide_example('scenario/story_choice.html'))
+        story.write_scenario('story_home', CHOSEN)
+        story.write_scenario('story_park', OTHER)
+        events = story.run(FRAMES, INPUT)
         if events != ASKING_EXPECTED:
-            fail(f'with the choice in a message of its own the run went {events}')
+            fail(f'with the author\'s guide\'s choice example the run went {events}')
     print('back to the last choice: background 0 comes back with its transition; a choice alone in its '
           'message is offered again')
 
