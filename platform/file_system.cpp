@@ -100,20 +100,56 @@ std::string ParentOf(const std::string& hostPath) {
     return hostPath.substr(0, slash);
 }
 
-// The file a write to `hostPath` replaces: a symbolic link is followed to its
-// target (which need not exist yet), so that the new file is renamed over the
-// target and the link stays a link. Gives the path itself when it is no link
-// or the links loop.
-std::string WriteTarget(const std::string& hostPath) {
+// The longest chain of symbolic links a write follows, as the host's own
+// lookups do.
+constexpr int kMaxLinkHops = 40;
+
+const char* KindOf(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    if (S_ISCHR(mode)) return "a character device";
+    if (S_ISBLK(mode)) return "a block device";
+    if (S_ISDIR(mode)) return "a folder";
+    return "not a regular file";
+}
+
+// The file a write to `hostPath` replaces. A symbolic link is followed to its
+// target, so that the new file is renamed over the target and the link stays
+// a link. Only a regular file is ever replaced: a pipe, a device, a socket or
+// a folder under the name, a link that leads to nothing, or links that go
+// round in a loop refuse the write (said once for the name, false), since a
+// rename would put a plain file in the place of the node, or a new file
+// somewhere the player never named. A name that does not exist yet is made.
+bool FindWriteTarget(const std::string& hostPath, std::string& target) {
+    auto refuse = [&](const std::string& what) {
+        ReportErrorOnce("write:" + hostPath, Utf8ToSjis(hostPath + ": " + what + "; nothing is written there"));
+        return false;
+    };
     std::string path = hostPath;
-    for (int hop = 0; hop < 40; ++hop) {
+    for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st;
-        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        if (::lstat(path.c_str(), &st) != 0) {
+            // The name itself may be new (its folder is the caller's
+            // business); a link's target must exist.
+            if (hop == 0) {
+                target = path;
+                return true;
+            }
+            return refuse("a symbolic link to " + path + ", which does not exist");
+        }
+        if (S_ISREG(st.st_mode)) {
+            target = path;
+            return true;
+        }
+        if (!S_ISLNK(st.st_mode)) {
+            const std::string through = path == hostPath ? std::string() : " (through a link: " + path + ")";
+            return refuse(std::string(KindOf(st.st_mode)) + ", not a file" + through);
+        }
         std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n < 0 || static_cast<std::size_t>(n) >= buffer.size()) return hostPath;
+        if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size())
+            return refuse("a symbolic link that cannot be read");
         const std::string link(buffer.data(), static_cast<std::size_t>(n));
-        if (link.empty()) return hostPath;
         if (link[0] == '/') {
             path = link;
         } else {
@@ -121,7 +157,7 @@ std::string WriteTarget(const std::string& hostPath) {
             path = folder.empty() ? link : (folder == "/" ? folder : folder + "/") + link;
         }
     }
-    return hostPath;
+    return refuse("symbolic links that go round in a loop");
 }
 
 // The name of every new file written beside the one it replaces.
@@ -159,14 +195,6 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
         size -= static_cast<std::size_t>(n);
     }
     return true;
-}
-
-const char* KindOf(mode_t mode) {
-    if (S_ISFIFO(mode)) return "a named pipe";
-    if (S_ISSOCK(mode)) return "a socket";
-    if (S_ISCHR(mode)) return "a character device";
-    if (S_ISBLK(mode)) return "a block device";
-    return "not a regular file";
 }
 
 // Data files are read only from regular files: a pipe or a device would
@@ -309,9 +337,8 @@ bool InputFile::Close() {
 }
 
 WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size) {
-    const std::string host = WriteTarget(HostPath(systemPath));
-    struct stat st;
-    if (::stat(host.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return WriteResult::NotCreated;
+    std::string host;
+    if (!FindWriteTarget(HostPath(systemPath), host)) return WriteResult::NotCreated;
     std::string sibling;
     const int fd = CreateSibling(host, sibling);
     if (fd < 0) return WriteResult::NotCreated;
@@ -362,9 +389,8 @@ bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
         stream.file = std::fopen(host.c_str(), mode);
         return stream.file != nullptr;
     }
-    const std::string target = WriteTarget(host);
-    struct stat st;
-    if (::stat(target.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) return false;
+    std::string target;
+    if (!FindWriteTarget(host, target)) return false;
     std::string sibling;
     const int fd = CreateSibling(target, sibling);
     if (fd < 0) return false;

@@ -58,6 +58,10 @@ enum class WriteResult { Done, NotCreated, WriteFailed, CloseFailed };
 // Replaces the file's contents as one step: the data goes to a new file beside
 // it, is flushed to the disk and then renamed over the old one, and the folder
 // is flushed after the rename. Whatever goes wrong, the old file stays whole.
+// A symbolic link is written through: its target is replaced and the link
+// stays. Only regular files are replaced: a name that holds anything else (a
+// pipe, a device, a socket, a folder), a link to nothing or a loop of links
+// gives NotCreated, said once for the name.
 WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size);
 
 // Deletes the new files that a replacement (ReplaceFile, a write stream) left
@@ -67,7 +71,7 @@ int RemoveStaleReplacements(std::string_view folderSystemPath);
 
 // A C stream on a host file. Streams opened for writing from scratch ("w...")
 // write a file beside the target, which CloseStream renames over it when every
-// write and the close succeeded.
+// write and the close succeeded; they refuse the names ReplaceFile refuses.
 struct Stream {
     std::FILE* file = nullptr;
     std::string pendingHostPath;  // the file written, when it is not the target

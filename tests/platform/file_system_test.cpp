@@ -3,6 +3,7 @@
 #include "platform/file_system.h"
 
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -174,7 +175,6 @@ TEST_F(HostFolder, WritesGoThroughSymbolicLinks) {
     Dir("save");
     ASSERT_EQ(::symlink("../real/data.sav", (host_ + "/save/link.sav").c_str()), 0);
     ASSERT_EQ(::symlink("link.sav", (host_ + "/save/chain.sav").c_str()), 0);        // a link to a link
-    ASSERT_EQ(::symlink((host_ + "/real/new.sav").c_str(), (host_ + "/save/dangling.sav").c_str()), 0);
     auto contents = [&](const std::string& relative) {
         platform::InputFile file;
         std::uint64_t size = 0;
@@ -194,16 +194,82 @@ TEST_F(HostFolder, WritesGoThroughSymbolicLinks) {
     std::fputs("two", stream.file);
     EXPECT_EQ(platform::CloseStream(stream), 0);
     EXPECT_EQ(contents("real\\data.sav"), "two");
-    EXPECT_EQ(platform::ReplaceFile(system_ + "\\save\\dangling.sav", "new", 3), platform::WriteResult::Done);
-    EXPECT_EQ(contents("real\\new.sav"), "new");
-    EXPECT_EQ(contents("save\\dangling.sav"), "new");
-    for (const char* link : {"save/link.sav", "save/chain.sav", "save/dangling.sav"}) EXPECT_TRUE(isLink(link)) << link;
+    for (const char* link : {"save/link.sav", "save/chain.sav"}) EXPECT_TRUE(isLink(link)) << link;
     // Nothing was left beside the links or the targets.
     std::vector<platform::DirectoryEntry> entries;
     ASSERT_TRUE(platform::ListDirectory(system_ + "\\save", entries));
-    EXPECT_EQ(entries.size(), 3u);
-    ASSERT_TRUE(platform::ListDirectory(system_ + "\\real", entries));
     EXPECT_EQ(entries.size(), 2u);
+    ASSERT_TRUE(platform::ListDirectory(system_ + "\\real", entries));
+    EXPECT_EQ(entries.size(), 1u);
+}
+
+// A write replaces only a regular file. A rename over a pipe (or, run as
+// root, a device node) would put a plain file in its place, and a link that
+// leads nowhere would make a new file wherever it points: each is refused,
+// said once with the name, and leaves every entry as it was.
+TEST_F(HostFolder, WritesNeverReplaceWhatIsNotAFile) {
+    Dir("save");
+    Dir("real");
+    ASSERT_EQ(::mkfifo((host_ + "/real/pipe").c_str(), 0644), 0);
+    ASSERT_EQ(::mkfifo((host_ + "/save/fifo.sav").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("../real/pipe", (host_ + "/save/to-pipe.sav").c_str()), 0);
+    ASSERT_EQ(::symlink("to-pipe.sav", (host_ + "/save/chain.sav").c_str()), 0);
+    Dir("save/folder.sav");
+    ASSERT_EQ(::symlink((host_ + "/real/absent.sav").c_str(), (host_ + "/save/dangling.sav").c_str()), 0);
+    ASSERT_EQ(::symlink("../nowhere/x.sav", (host_ + "/save/no-folder.sav").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-b.sav", (host_ + "/save/loop-a.sav").c_str()), 0);
+    ASSERT_EQ(::symlink("loop-a.sav", (host_ + "/save/loop-b.sav").c_str()), 0);
+    ASSERT_EQ(::symlink("self.sav", (host_ + "/save/self.sav").c_str()), 0);
+    const std::string save = host_ + "/save/";
+    const struct {
+        const char* name;
+        std::string said;
+    } cases[] = {
+        {"fifo.sav", save + "fifo.sav: a named pipe, not a file"},
+        {"to-pipe.sav", save + "to-pipe.sav: a named pipe, not a file (through a link: " + save + "../real/pipe)"},
+        {"chain.sav", save + "chain.sav: a named pipe, not a file (through a link: " + save + "../real/pipe)"},
+        {"folder.sav", save + "folder.sav: a folder, not a file"},
+        {"dangling.sav", save + "dangling.sav: a symbolic link to " + host_ + "/real/absent.sav, which does not exist"},
+        {"no-folder.sav", save + "no-folder.sav: a symbolic link to " + save + "../nowhere/x.sav, which does not exist"},
+        {"loop-a.sav", save + "loop-a.sav: symbolic links that go round in a loop"},
+        {"self.sav", save + "self.sav: symbolic links that go round in a loop"},
+    };
+    auto kindOf = [&](const std::string& relative) {
+        struct stat st;
+        if (::lstat((host_ + "/" + relative).c_str(), &st) != 0) return std::string("none");
+        if (S_ISLNK(st.st_mode)) return std::string("link");
+        if (S_ISFIFO(st.st_mode)) return std::string("pipe");
+        if (S_ISDIR(st.st_mode)) return std::string("folder");
+        return std::string("file");
+    };
+    for (const auto& c : cases) {
+        const std::string relative = std::string("save/") + c.name;
+        const std::string before = kindOf(relative);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(platform::ReplaceFile(system_ + "\\save\\" + c.name, "data", 4), platform::WriteResult::NotCreated)
+            << c.name;
+        platform::Stream stream;
+        EXPECT_FALSE(platform::OpenStream(system_ + "\\save\\" + c.name, "wb", stream)) << c.name;
+        EXPECT_EQ(stream.file, nullptr) << c.name;
+        EXPECT_EQ(platform::ReplaceFile(system_ + "\\save\\" + c.name, "again", 5), platform::WriteResult::NotCreated);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "morvel: " + c.said + "; nothing is written there\n")
+            << "said once, with the name";
+        EXPECT_EQ(kindOf(relative), before) << c.name;
+    }
+    EXPECT_EQ(kindOf("real/pipe"), "pipe");
+    EXPECT_EQ(kindOf("real/absent.sav"), "none") << "a dangling link made a file";
+    EXPECT_EQ(kindOf("nowhere"), "none");
+    // No new file was left anywhere: the folders hold what the test made.
+    for (const char* folder : {"save", "real"}) {
+        DIR* dir = ::opendir((host_ + "/" + folder).c_str());
+        ASSERT_NE(dir, nullptr);
+        while (const dirent* entry = ::readdir(dir))
+            EXPECT_EQ(std::string(entry->d_name).find(".morvel-write-"), std::string::npos) << entry->d_name;
+        ::closedir(dir);
+    }
+    // A new name in the same folder is still written.
+    EXPECT_EQ(platform::ReplaceFile(system_ + "\\save\\new.sav", "new", 3), platform::WriteResult::Done);
+    EXPECT_EQ(kindOf("save/new.sav"), "file");
 }
 
 TEST_F(HostFolder, StaleReplacementsAreRemovedAndNothingElse) {
