@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -355,6 +356,13 @@ WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size
     }
     SyncFolderOf(host);
     return WriteResult::Done;
+}
+
+void LetWritesFailPastFileSizeLimit() {
+    struct sigaction action {};
+    action.sa_handler = SIG_IGN;
+    ::sigemptyset(&action.sa_mask);
+    ::sigaction(SIGXFSZ, &action, nullptr);
 }
 
 int RemoveStaleReplacements(std::string_view folderSystemPath) {

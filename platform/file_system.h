@@ -64,6 +64,12 @@ enum class WriteResult { Done, NotCreated, WriteFailed, CloseFailed };
 // gives NotCreated, said once for the name.
 WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size);
 
+// Makes a write that would take a file past the host's file-size limit fail
+// with an error, as a full disk does, instead of ending the process by a
+// signal: the writers above then leave the old file whole and report. Called
+// once, at the start of the process.
+void LetWritesFailPastFileSizeLimit();
+
 // Deletes the new files that a replacement (ReplaceFile, a write stream) left
 // in the folder when the process ended between making and renaming them.
 // Only for a folder in which no replacement is under way. The number deleted.

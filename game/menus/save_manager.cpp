@@ -41,6 +41,10 @@ smart_ptr<SaveSlotRecord> EmptyRecord(int slot) {
 
 CSaveManager::CSaveManager() {
     Clear();
+    RemoveStaleFiles();
+}
+
+void CSaveManager::RemoveStaleFiles() {
     const int removed = platform::RemoveStaleReplacements(CFile::GetFullPath(kSaveFolder));
     if (removed > 0)
         platform::ReportError("CSaveManager: removed " + std::to_string(removed) +

@@ -27,6 +27,10 @@ public:
     // Clears the counters, and deletes what a save interrupted by a crash
     // left in the save folder (no save of this process is under way yet).
     CSaveManager();
+    // Deletes the new files that saves interrupted by a crash left in the
+    // save folder, and says how many went. The game does this first thing,
+    // before it writes anything there.
+    static void RemoveStaleFiles();
     virtual ~CSaveManager() = default;
 
     // Writes the engine's game into the slot. A clear-data save is marked as

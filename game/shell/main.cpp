@@ -10,12 +10,14 @@
 #include "frame/single_instance.h"
 #include "frame/thread_manager.h"
 #include "frame/trace.h"
+#include "game/menus/save_manager.h"
 #include "game/scenes/scene_table.h"
 #include "game/shell/automation.h"
 #include "game/shell/game_app.h"
 #include "game/shell/game_folder.h"
 #include "platform/automation.h"
 #include "platform/diagnostics.h"
+#include "platform/file_system.h"
 #include "platform/heap_policy.h"
 
 namespace {
@@ -58,6 +60,9 @@ constexpr const char* kHelp =
 
 int main(int argc, char** argv) {
     platform::KeepFreedMemoryForReuse();
+    // A save larger than the host lets a file grow fails like a full disk,
+    // and the game says so and plays on.
+    platform::LetWritesFailPastFileSizeLimit();
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kHelp, stdout);
@@ -85,7 +90,14 @@ int main(int argc, char** argv) {
     }
     // Nothing is written before these pass: not in a folder without a game,
     // not without a display.
-    if (!CheckGameFolder(&error) || !platform::CheckWindowSystem(&error) || !ApplyAutomationEnvironment(&error)) {
+    if (!CheckGameFolder(&error) || !platform::CheckWindowSystem(&error)) {
+        platform::ReportError(error);
+        return 1;
+    }
+    // Saves half written when an earlier run was killed go before anything
+    // is written; only one copy runs, so none of them is being written now.
+    CSaveManager::RemoveStaleFiles();
+    if (!ApplyAutomationEnvironment(&error)) {
         platform::ReportError(error);
         return 1;
     }

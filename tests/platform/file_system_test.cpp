@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -270,6 +272,39 @@ TEST_F(HostFolder, WritesNeverReplaceWhatIsNotAFile) {
     // A new name in the same folder is still written.
     EXPECT_EQ(platform::ReplaceFile(system_ + "\\save\\new.sav", "new", 3), platform::WriteResult::Done);
     EXPECT_EQ(kindOf("save/new.sav"), "file");
+}
+
+// Past the host's file-size limit a write fails as on a full disk, leaving
+// the old file whole, instead of the process dying by a signal. Run in a
+// child process: the limit and the signal's handling are the process's.
+TEST_F(HostFolder, WritesPastTheFileSizeLimitFailWithoutASignal) {
+    Put("big.sav", "old");
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const struct rlimit limit {1024, 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
+        platform::LetWritesFailPastFileSizeLimit();
+        const std::string big(4096, 'n');
+        if (platform::ReplaceFile(system_ + "\\big.sav", big.data(), big.size()) != platform::WriteResult::WriteFailed)
+            ::_exit(11);
+        platform::Stream stream;
+        if (!platform::OpenStream(system_ + "\\big.sav", "wb", stream)) ::_exit(12);
+        std::fwrite(big.data(), 1, big.size(), stream.file);
+        ::_exit(platform::CloseStream(stream) == EOF ? 0 : 13);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    platform::InputFile file;
+    ASSERT_TRUE(file.Open(system_ + "\\big.sav"));
+    std::uint64_t size = 0;
+    EXPECT_TRUE(file.Size(size));
+    EXPECT_EQ(size, 3u);
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(system_, entries));
+    EXPECT_EQ(entries.size(), 1u) << "a new file was left beside the old one";
 }
 
 TEST_F(HostFolder, StaleReplacementsAreRemovedAndNothingElse) {

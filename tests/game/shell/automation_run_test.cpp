@@ -7,6 +7,8 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,6 +40,7 @@ std::string Slurp(const fs::path& path) {
 
 struct GameRun {
     int status = -1;  // the exit status; -1 when killed or not ended in time
+    int signal = 0;   // the signal that ended it
     std::string out;
     std::string err;
 };
@@ -86,6 +89,10 @@ protected:
             ::setenv("MORVEL_PLATFORM", "headless", 1);
             ::setenv("TMPDIR", (root / "runtime").c_str(), 1);
             for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
+            if (fileSizeLimit != 0) {
+                const struct rlimit limit {fileSizeLimit, fileSizeLimit};
+                if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+            }
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(o, 1);
@@ -108,6 +115,8 @@ protected:
             ::waitpid(pid, &status, 0);
         } else if (WIFEXITED(status)) {
             run.status = WEXITSTATUS(status);
+        } else if (WIFSIGNALED(status)) {
+            run.signal = WTERMSIG(status);
         }
         run.out = Slurp(out);
         run.err = Slurp(err);
@@ -116,6 +125,9 @@ protected:
 
     fs::path root, game, dir;
     int runs = 0;
+    // The largest file the game's process may write, in bytes (0: the
+    // test's own limit).
+    rlim_t fileSizeLimit = 0;
 };
 
 // The frames a run dumped, as their file contents' hashes in order.
@@ -307,6 +319,62 @@ TEST_F(AutomationRunTest, SecondStartSaysSoAndEndedRunsLeaveNoLockFiles) {
     ASSERT_EQ(::waitpid(first, &status, 0), first);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     EXPECT_TRUE(fs::is_empty(root / "runtime")) << "a lock or socket file stayed behind";
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+// As under `ulimit -f 8`: the system data (16384 bytes) cannot be written.
+// The write fails, the player is told, nothing is left half written, and the
+// game plays on instead of dying by a signal.
+TEST_F(AutomationRunTest, AFileSizeLimitFailsTheSaveAndThePlayGoesOn) {
+    fileSizeLimit = 8 * 1024;
+    const fs::path trace = root / "trace.txt";
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=60", "MORVEL_TRACE=" + trace.string()});
+    EXPECT_EQ(run.signal, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "the system data cannot be saved"), 1u) << run.err;
+    EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n") << "the logo did not play on";
+    for (const auto& entry : fs::directory_iterator(dir / "save"))
+        EXPECT_NE(entry.path().filename().string().rfind(".morvel-write-", 0), 0u) << entry.path();
+    EXPECT_FALSE(fs::exists(dir / "save" / "morvel.sav"));
+}
+
+// The system data's name is a link to a named pipe: it is read as missing,
+// never replaced by a plain file, said once, and the game plays on.
+TEST_F(AutomationRunTest, ASaveNameThatIsNoFileIsLeftAlone) {
+    const fs::path here = fs::canonical(root);
+    ASSERT_EQ(::mkfifo((here / "pipe").c_str(), 0600), 0);
+    fs::create_directories(dir / "save");
+    fs::create_symlink(here / "pipe", dir / "save" / "morvel.sav");
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=60"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    struct stat st;
+    ASSERT_EQ(::lstat((here / "pipe").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
+    EXPECT_TRUE(fs::is_symlink(dir / "save" / "morvel.sav"));
+    const std::string said = (fs::canonical(dir) / "save" / "morvel.sav").string() +
+                             ": a named pipe, not a file (through a link: " + (here / "pipe").string() +
+                             "); nothing is written there";
+    EXPECT_EQ(Occurrences(run.err, said), 1u) << run.err;
+    for (const auto& entry : fs::directory_iterator(dir / "save"))
+        EXPECT_NE(entry.path().filename().string().rfind(".morvel-write-", 0), 0u) << entry.path();
+}
+
+// What a save interrupted by a crash left behind goes at the start, before
+// the first frame writes anything, and the saves themselves stay.
+TEST_F(AutomationRunTest, StaleSaveFilesAreRemovedAtTheStart) {
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "save" / ".morvel-write-Ab12Cd") << "half a save";
+    std::ofstream(dir / "save" / "save03.sav") << "kept";
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=1"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_FALSE(fs::exists(dir / "save" / ".morvel-write-Ab12Cd"));
+    EXPECT_EQ(Slurp(dir / "save" / "save03.sav"), "kept");
+    EXPECT_NE(run.err.find("removed 1 unfinished save file"), std::string::npos) << run.err;
 }
 
 }  // namespace
