@@ -13,7 +13,18 @@ public:
 
 class CIndexOutOfBoundsException : public CException {
 public:
-    std::string getMessage() const override { return "配列範囲外へのメモリへのアクセス"; }
+    CIndexOutOfBoundsException() = default;
+    // `detail` says which entry of what was asked for, so that a list too
+    // short for the game can be found and mended.
+    explicit CIndexOutOfBoundsException(std::string detail) : detail_(std::move(detail)) {}
+    std::string getMessage() const override {
+        std::string message = "配列範囲外へのメモリへのアクセス";
+        if (!detail_.empty()) message += ": " + detail_;
+        return message;
+    }
+
+private:
+    std::string detail_;
 };
 
 class CNullPointerException : public CException {

@@ -14,19 +14,27 @@ CLoadCache::~CLoadCache() = default;
 int CLoadCache::Set(const std::string& listFile) {
     if (!listEnable_) return 0;
     CFile file;
-    if (file.Read(listFile) != 0) return 1;
+    if (file.Read(listFile) != 0) {
+        setProblem_ = listFile + " cannot be read";
+        return 1;
+    }
     // 254 characters and the terminating 0 fit; a longer line is refused
     // rather than split into two entries.
     char line[256];
     std::vector<std::string> names;
-    for (;;) {
+    for (int lineNo = 1;; ++lineNo) {
         const int result = file.ReadLine(line, sizeof line);
         if (result == 1) break;
-        if (result != 0) return 1;
+        if (result != 0) {
+            setProblem_ = listFile + ":" + std::to_string(lineNo) +
+                          ": a line of at most 254 bytes expected, so the list was not read";
+            return 1;
+        }
         if (line[0] == '\0' || (line[0] == '/' && line[1] == '/')) continue;
         char* cursor = line;
         names.push_back(CStringScanner::GetStrToTab(&cursor));
     }
+    setProblem_.clear();
     entries_.clear();
     Clear();
     listFile_ = listFile;
@@ -107,3 +115,13 @@ void CLoadCache::SetIndexMap(smart_ptr<IndexMap> map) { indexMap_ = std::move(ma
 smart_ptr<IndexMap> CLoadCache::GetIndexMap() { return indexMap_; }
 
 void CLoadCache::SetListEnable(bool enable) { listEnable_ = enable; }
+
+std::string CLoadCache::DescribeMissingEntry(int n) {
+    const std::string entry = "no entry " + std::to_string(n);
+    const std::string count = std::to_string(GetCount());
+    // A read that failed left the list as it was.
+    if (!setProblem_.empty()) return entry + ": " + setProblem_ + "; the list holds " + count + " entries";
+    if (!listFile_.empty()) return entry + " in " + listFile_ + ", which holds " + count + " entries";
+    if (!originFile_.empty()) return entry + ": " + originFile_ + " has no " + originKey_ + " line, so its list is empty";
+    return entry + ": the list was never read";
+}

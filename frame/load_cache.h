@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/smart_ptr.h"
@@ -62,6 +63,18 @@ public:
     virtual void SetListEnable(bool enable);
     virtual ~CLoadCache();
 
+    // The file and key that name this list's file ("cfg/layout_define.txt",
+    // "#BG_DEFINE"), for the message of an entry missing from a list that
+    // was never read.
+    void SetListOrigin(std::string file, std::string key) {
+        originFile_ = std::move(file);
+        originKey_ = std::move(key);
+    }
+    // Why entry n is not in the list, naming the list file and, when its
+    // reading failed, the line that stopped it: the detail of the
+    // out-of-range error a subclass raises.
+    std::string DescribeMissingEntry(int n);
+
     // Hooks of the subclass.
     virtual void OnSetSize(int count) = 0;
     virtual void Clear() = 0;
@@ -79,4 +92,8 @@ private:
     std::int32_t cacheMax_ = 0x7fffffff;
     bool listEnable_ = true;
     smart_ptr<IndexMap> indexMap_;
+    // Why the last Set failed; empty when it read its file.
+    std::string setProblem_;
+    std::string originFile_;
+    std::string originKey_;
 };

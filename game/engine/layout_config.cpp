@@ -3,8 +3,8 @@
 // a text file of keyed lines. Reading it also builds the engine's interactive
 // parts and its mode stack, which depend on the lists the file names.
 
-#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "frame/file.h"
 #include "frame/string_scanner.h"
@@ -24,6 +24,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "graphics/surface.h"
+#include "platform/diagnostics.h"
 #include "sound/sound_list_player.h"
 
 namespace {
@@ -139,6 +140,23 @@ void SetList(CLoadCache* list, const std::string& name) {
     if (list) list->Set(name);
 }
 
+// What a key whose numbers did not read wants.
+const char* ExpectedNumbers(int key) {
+    switch (key) {
+    case kMesXy:
+    case kMesParts:
+    case kNamePlate:
+    case kFaceMark:
+    case kScreenTitleXy: return "two numbers (x, y)";
+    case kMesButtonX:
+    case kMesButtonB:
+    case kMesButtonP:
+    case kMesNext: return "three numbers (x, y, n)";
+    case kBacklogColor: return "a colour \"#RRGGBB\"";
+    default: return "a number";
+    }
+}
+
 }  // namespace
 
 void CScenarioEngine::BuildConfigObjects() {
@@ -192,11 +210,15 @@ void CScenarioEngine::BuildConfigObjects() {
 }
 
 int CScenarioEngine::LoadConfig(const std::string& fileName) {
+    // The failure is kept for the caller and said once here.
+    const auto fail = [&](int result, std::string problem) {
+        configProblem = std::move(problem);
+        platform::ReportError("layout: " + configProblem + (result == 1 ? "" : "; reading stops"));
+        return result;
+    };
+    configProblem.clear();
     CFile file;
-    if (file.Read(fileName) != 0) {
-        std::fprintf(stderr, "layout: cannot read \"%s\"\n", fileName.c_str());
-        return 1;
-    }
+    if (file.Read(fileName) != 0) return fail(1, fileName + ": cannot be read");
 
     partPictures.clear();
     partX.clear();
@@ -205,17 +227,39 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     faceMarkSet = false;
     BuildConfigObjects();
 
+    // The lists the file names, by their keys; each knows the key that fills
+    // it, so that a list the file never names says so when it is used.
+    const auto definedList = [&](int key) -> CLoadCache* {
+        switch (key) {
+        case kBgDefine: return planeLists[0].get();
+        case kSeDefine: return soundEffects.get();
+        case kBgmDefine: return musicPlayer.get();
+        case kScDefine: return planeLists[1].get();
+        case kFaceDefine: return planeLists[2].get();
+        case kNameDefine: return planeLists[3].get();
+        case kButtonDefine: return buttonPictures.get();
+        case kSelectButtonDefine: return selectButtons.get();
+        case kPopupImageDefine: return popup->GetPictureList().get();
+        case kPopupTextDefine: return popup->GetTextList().get();
+        case kPopupNameDefine: return namePlates.get();
+        case kMesNextDefine: return mesNextPictures.get();
+        case kScreenTitleDefine: return screenTitlePictures.get();
+        case kSystemBgDefine: return planeLists[4].get();
+        case kTutorialTextDefine: return tutorialTexts ? &tutorialTexts->GetPages() : nullptr;
+        default: return nullptr;
+        }
+    };
+    for (int key = kBgDefine; key <= kTutorialTextDefine; ++key)
+        if (CLoadCache* list = definedList(key)) list->SetListOrigin(fileName, kKeys[key]);
+
     char line[kLineBuffer];
     for (int lineNo = 1;; ++lineNo) {
         const int read = file.ReadLine(line, kLineBuffer);
         if (read == 1) return 0;  // the end of the file
-        if (read != 0) {
-            std::fprintf(stderr,
-                         "layout: %s:%d: line longer than %d bytes (a file whose lines end in LF alone reads as one "
-                         "line); reading stops\n",
-                         fileName.c_str(), lineNo, kLineBuffer - 2);
-            return 2;
-        }
+        if (read != 0)
+            return fail(2, fileName + ":" + std::to_string(lineNo) + ": a line of at most " +
+                               std::to_string(kLineBuffer - 2) +
+                               " bytes expected (a file whose lines end in LF alone reads as one line)");
         if (line[0] == '\0' || std::strncmp(line, "//", 2) == 0) continue;
 
         char* cursor = line;
@@ -224,7 +268,9 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         if (key == kKeyCount) {
             char* first = line;
             CStringScanner::SkipSpace(&first);
-            if (*first == '#') std::fprintf(stderr, "layout: %s:%d: unknown key ignored: %s\n", fileName.c_str(), lineNo, first);
+            if (*first == '#')
+                platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) +
+                                      ": unknown key ignored: " + first);
             continue;
         }
 
@@ -256,8 +302,8 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             const std::string name = args.Name();
             CPlane picture;
             if (picture && picture->Load(name) != 0)
-                std::fprintf(stderr, "layout: %s:%d: cannot load window part \"%s\"\n", fileName.c_str(), lineNo,
-                             name.c_str());
+                platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) +
+                                      ": cannot load window part \"" + name + "\"");
             // Every part gets its word, so the four lists stay in step: with
             // fewer than two numbers after the name it is 0.
             std::int32_t word = 0;
@@ -308,51 +354,25 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             if ((ok = args.Number(a))) messageSpeeds[static_cast<std::size_t>(key - kHighSpeed)] = a;
             break;
         case kBgDefine:
-            SetList(planeLists[0].get(), args.Name());
-            break;
         case kSeDefine:
-            SetList(soundEffects.get(), args.Name());
-            break;
         case kBgmDefine:
-            SetList(musicPlayer.get(), args.Name());
-            break;
         case kScDefine:
-            SetList(planeLists[1].get(), args.Name());
-            break;
         case kFaceDefine:
-            SetList(planeLists[2].get(), args.Name());
-            break;
         case kNameDefine:
-            SetList(planeLists[3].get(), args.Name());
-            break;
         case kButtonDefine:
-            SetList(buttonPictures.get(), args.Name());
-            break;
         case kSelectButtonDefine:
-            SetList(selectButtons.get(), args.Name());
-            break;
         case kPopupImageDefine:
-            SetList(popup->GetPictureList().get(), args.Name());
-            break;
         case kPopupTextDefine:
-            SetList(popup->GetTextList().get(), args.Name());
-            break;
         case kPopupNameDefine:
-            SetList(namePlates.get(), args.Name());
+        case kScreenTitleDefine:
+        case kSystemBgDefine:
+        case kTutorialTextDefine:
+            SetList(definedList(key), args.Name());
             break;
         case kMesNextDefine:
             // The indicator runs through every picture of its list.
             mesNextPictures->Set(args.Name());
             mesNext->SetFrames(mesNextPictures, 0, mesNextPictures->GetCount());
-            break;
-        case kScreenTitleDefine:
-            screenTitlePictures->Set(args.Name());
-            break;
-        case kSystemBgDefine:
-            SetList(planeLists[4].get(), args.Name());
-            break;
-        case kTutorialTextDefine:
-            if (tutorialTexts) tutorialTexts->GetPages().Set(args.Name());
             break;
         case kScreenTitleXy:
             if ((ok = args.Numbers(a, b))) screenTitle->SetPos(a, b);
@@ -384,10 +404,8 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         default:
             break;
         }
-        if (!ok) {
-            std::fprintf(stderr, "layout: %s:%d: %s: a number is missing or malformed; reading stops\n",
-                         fileName.c_str(), lineNo, kKeys[key]);
-            return -1;
-        }
+        if (!ok)
+            return fail(-1, fileName + ":" + std::to_string(lineNo) + ": " + kKeys[key] + ": " +
+                                ExpectedNumbers(key) + " expected");
     }
 }

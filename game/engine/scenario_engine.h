@@ -352,6 +352,9 @@ public:
 
     // "#start_scene": the path of the story's first scenario.
     std::string startScene;
+    // Why the last LoadConfig did not read its file whole (the file, the
+    // line and what the line lacks); empty when it did.
+    std::string configProblem;
 
     int skipFrames = 15;
     int autoPlayFrames = 15;

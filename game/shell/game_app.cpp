@@ -1,15 +1,32 @@
 #include "game/shell/game_app.h"
 
+#include <atomic>
 #include <exception>
 
 #include "frame/exceptions.h"
 #include "game/shell/game_main.h"
 #include "platform/diagnostics.h"
 
+namespace {
+
+// Set once the game main has run to its stop; read by the first thread after
+// every thread has ended.
+std::atomic<bool> g_endedNormally{false};
+
+}  // namespace
+
+bool CGameApp::EndedNormally() { return g_endedNormally.load(); }
+
 int CGameApp::MainThread() {
+    g_endedNormally = false;
     try {
-        CGameMain gameMain;
-        gameMain.Run();
+        {
+            CGameMain gameMain;
+            gameMain.Run();
+        }
+        // Only here: an exception out of the run, or out of the teardown
+        // that follows it, is no normal stop.
+        g_endedNormally = true;
     } catch (const CException& e) {
         platform::ReportError("ゲームの実行中に例外: " + e.getMessage());
     } catch (const std::exception& e) {

@@ -41,6 +41,7 @@ int CHtmlTextPlane::OnRelease(int n) {
 smart_ptr<CTextSurface> CHtmlTextPlane::Get(int n) {
     GetIndexMap()->Map(n);
     Load(n);
-    if (n < 0 || static_cast<std::size_t>(n) >= pages_.size()) throw CIndexOutOfBoundsException();
+    if (n < 0 || static_cast<std::size_t>(n) >= pages_.size())
+        throw CIndexOutOfBoundsException(DescribeMissingEntry(n));
     return pages_[static_cast<std::size_t>(n)];
 }

@@ -53,8 +53,8 @@ constexpr const char* kHelp =
     "  MORVEL_SCENE=N                 start at scene N (0..37) instead of the logo\n"
     "  MORVEL_SOUNDFONT=FILE          the General MIDI sound font for MIDI music\n"
     "\n"
-    "Exit status: 0 when the game ended (or a running copy was raised), 1 when it\n"
-    "could not start, 2 for a wrong argument.\n";
+    "Exit status: 0 when the game ended normally (or a running copy was raised),\n"
+    "1 when it could not start or a fault ended it, 2 for a wrong argument.\n";
 
 }  // namespace
 
@@ -111,5 +111,6 @@ int main(int argc, char** argv) {
         GetDllManager()->ReleaseDLL(kVorbisPlugin);
     }
     CloseTrace();
-    return 0;
+    // A fault that ended the game has been reported; the status says so too.
+    return CGameApp::EndedNormally() ? 0 : 1;
 }

@@ -44,7 +44,7 @@ CPlane& CPlaneLoaderEx::GetPlaneTo(CPlane& out, int n) {
     GetIndexMap()->Map(n);
     Load(n);
     if (n < 0 || static_cast<std::size_t>(n) >= planes_.size() || !planes_[static_cast<std::size_t>(n)])
-        throw CIndexOutOfBoundsException();
+        throw CIndexOutOfBoundsException(DescribeMissingEntry(n));
     out = *planes_[static_cast<std::size_t>(n)];
     return out;
 }

@@ -1,7 +1,6 @@
 #include "game/shell/scene_startup.h"
 
-#include <cstdio>
-
+#include "frame/exceptions.h"
 #include "frame/serialize.h"
 #include "game/engine/popup_window.h"
 #include "game/menus/adv_mode_control.h"
@@ -96,6 +95,7 @@ void CSceneStartup::OnInit() {
 
     Vars().SetDefaultSettings();
     LoadSystemData(Flags());
+    systemDataLoaded_ = true;
     Flags().At(101) = gameMain->ApplyScreenModeFlag();
     Vars().ApplyLoadedSettings();
 
@@ -148,10 +148,11 @@ void CSceneStartup::CreateEngineObjects() {
     engine_->SetKey(gameMain->GetKeyInput());
     engine_->SetMouse(gameMain->GetMouse());
 
-    // A layout that cannot be read whole leaves the game running with what
-    // was read; the engine reports the file and line.
-    const int layout = engine_->LoadConfig("cfg/layout_define.txt");
-    if (layout != 0) std::fprintf(stderr, "startup: layout configuration result %d\n", layout);
+    // Every scene draws from the lists this file names, and a list it never
+    // reached would end the game later, wherever an entry is first asked
+    // for: a file that cannot be read whole ends it now, saying why.
+    if (engine_->LoadConfig("cfg/layout_define.txt") != 0)
+        throw CRuntimeException(engine_->configProblem + "; the game cannot run without its whole layout");
     music->SetStreamMode(true);
     ShowArrowCursor();
 
@@ -209,7 +210,7 @@ void CSceneStartup::SaveOnLeave() {
     if (smart_ptr<CSoundPlayer> music = GetMusicPlayer()) music->Stop();
     // The page read last is in the resume slot before the game goes.
     GetResumeSaveWriter()->Flush();
-    if (!gameData_ || !gameData_->GetFlagTable()) return;
+    if (!systemDataLoaded_ || !gameData_ || !gameData_->GetFlagTable()) return;
     systemData_.Save(Vars(), Flags());
 }
 

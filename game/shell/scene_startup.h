@@ -33,11 +33,16 @@ public:
     // it names in the same frame; scene 38 closes the application.
     void OnMove(CPlane* surface) override;
     // Builds the shared objects and loads the system data. Scene 1 is made
-    // without a creation message, so it does not take one.
+    // without a creation message, so it does not take one. A layout
+    // configuration that cannot be read whole ends the game here, before the
+    // system data is touched: CRuntimeException naming the file, the line and
+    // what it lacks.
     void OnInit() override;
 
     // Waits for the last resume save to be in its file, and writes the system
-    // data whether or not a flag changed.
+    // data whether or not a flag changed; not before the system data was
+    // loaded, when the table holds only defaults that would replace the
+    // player's file.
     void SaveOnLeave();
 
     smart_ptr<CSceneControl> GetInnerSceneControl() const { return inner_; }
@@ -68,5 +73,6 @@ private:
     smart_ptr<CScenarioEngine> engine_;
     std::int32_t nextScene_ = kQuitScene;
     bool restoreCursor_ = false;
+    bool systemDataLoaded_ = false;
     CSystemDataWriter systemData_;
 };

@@ -32,7 +32,7 @@ CSoundPlayer::CSoundPlayer(smart_ptr<CVolumeMixer> mixer) : mixer_(mixer) {
 CSoundPlayer::~CSoundPlayer() = default;
 
 void CSoundPlayer::CheckIndex(int n) {
-    if (n < 0 || n >= GetCount()) throw CIndexOutOfBoundsException();
+    if (n < 0 || n >= GetCount()) throw CIndexOutOfBoundsException(DescribeMissingEntry(n));
 }
 
 void CSoundPlayer::Start(int n, bool loop) {

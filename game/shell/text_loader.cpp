@@ -60,10 +60,11 @@ void CTextLoader::SetShadowColor(int r, int g, int b) {
 
 CTextSurface* CTextLoader::GetWithReload(int n) {
     GetIndexMap()->Map(n);
-    if (n < 0 || static_cast<std::size_t>(n) >= texts_.size()) throw CIndexOutOfBoundsException();
+    if (n < 0 || static_cast<std::size_t>(n) >= texts_.size())
+        throw CIndexOutOfBoundsException(DescribeMissingEntry(n));
     if (texts_[static_cast<std::size_t>(n)] && texts_[static_cast<std::size_t>(n)]->reload) Release(n);
     Load(n);
     smart_ptr<TextEntry>& entry = texts_[static_cast<std::size_t>(n)];
-    if (!entry) throw CIndexOutOfBoundsException();
+    if (!entry) throw CIndexOutOfBoundsException(DescribeMissingEntry(n));
     return entry->surface.get();
 }

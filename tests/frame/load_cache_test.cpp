@@ -75,6 +75,37 @@ TEST(LoadCache, LineLengthLimit) {
     EXPECT_TRUE(list.Take().empty());
 }
 
+// An entry that a list does not have is told with the list's file and, when
+// the reading stopped, the line that stopped it: the detail of the error that
+// ends a game whose list is too short for it.
+TEST(LoadCache, AMissingEntryIsToldWithTheListFileAndLine) {
+    ScratchFolder dir;
+    dir.Put("two.lst", "a\r\nb\r\n");
+    dir.Put("long.lst", "x\r\ny\r\n" + std::string(255, 'a') + "\r\nz\r\n");
+    const std::string tooLong = "long.lst:3: a line of at most 254 bytes expected, so the list was not read";
+    const struct {
+        std::vector<std::string> sets;  // the files read, in order
+        bool named;                     // a layout file names the list
+        int n;
+        std::string says;
+    } cases[] = {
+        {{}, false, 0, "no entry 0: the list was never read"},
+        {{}, true, 3, "no entry 3: cfg/layout.txt has no #BG_DEFINE line, so its list is empty"},
+        {{"two.lst"}, true, 2, "no entry 2 in two.lst, which holds 2 entries"},
+        {{"two.lst"}, false, -1, "no entry -1 in two.lst, which holds 2 entries"},
+        {{"long.lst"}, true, 0, "no entry 0: " + tooLong + "; the list holds 0 entries"},
+        {{"two.lst", "long.lst"}, false, 5, "no entry 5: " + tooLong + "; the list holds 2 entries"},
+        {{"missing.lst"}, false, 1, "no entry 1: missing.lst cannot be read; the list holds 0 entries"},
+        {{"long.lst", "two.lst"}, false, 7, "no entry 7 in two.lst, which holds 2 entries"},
+    };
+    for (const auto& c : cases) {
+        RecordingList list;
+        if (c.named) list.SetListOrigin("cfg/layout.txt", "#BG_DEFINE");
+        for (const std::string& file : c.sets) list.Set(file);
+        EXPECT_EQ(list.DescribeMissingEntry(c.n), c.says);
+    }
+}
+
 TEST(LoadCache, EmptyListFileGivesNoEntriesAndNoSizing) {
     ScratchFolder dir;
     RecordingList list;

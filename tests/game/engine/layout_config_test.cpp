@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frame/exceptions.h"
 #include "game/engine/html_text.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/popup_window.h"
@@ -207,6 +208,50 @@ TEST_F(LayoutConfigTest, AMissingNumberStopsTheReadingAndKeepsWhatCameBefore) {
 
     EXPECT_EQ(Load({"#backlog_color \"FF8000\""}), -1);
     EXPECT_EQ(engine.backlogColor, 0x808080u);
+}
+
+// What stopped the reading is kept for the caller (the startup ends the
+// game with it): the file, the line and what the line lacks.
+TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
+    const std::string file = folder.System("layout.txt");
+    const struct {
+        std::vector<std::string> lines;
+        int result;
+        std::string problem;
+    } cases[] = {
+        {{"#mes_width 300"}, 0, ""},
+        {{"#mes_width"}, -1, file + ":1: #mes_width: a number expected"},
+        {{"// x", "#NamePlate 5"}, -1, file + ":2: #NamePlate: two numbers (x, y) expected"},
+        {{"#SkipFrame 2", "", "#mes_buttonB 1, 2"}, -1, file + ":3: #mes_buttonB: three numbers (x, y, n) expected"},
+        {{"#backlog_color 8080FF"}, -1, file + ":1: #backlog_color: a colour \"#RRGGBB\" expected"},
+        {{"#SkipFrame 2", std::string(255, '/')}, 2,
+         file + ":2: a line of at most 254 bytes expected (a file whose lines end in LF alone reads as one line)"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Load(c.lines), c.result) << c.problem;
+        EXPECT_EQ(engine.configProblem, c.problem);
+        const std::string said = c.problem.empty() ? "" : "morvel: layout: " + c.problem + "; reading stops\n";
+        EXPECT_EQ(err, said);
+    }
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: layout: " + folder.System("none.txt") + ": cannot be read\n");
+    EXPECT_EQ(engine.configProblem, folder.System("none.txt") + ": cannot be read");
+}
+
+// A list the file never names says so when an entry of it is asked for.
+TEST_F(LayoutConfigTest, AListTheFileDoesNotNameSaysSoWhenUsed) {
+    ASSERT_EQ(Load({"#BG_DEFINE " + pictures}), 0);
+    const std::string file = folder.System("layout.txt");
+    EXPECT_EQ(engine.GetPlaneList(0)->DescribeMissingEntry(3), "no entry 3 in " + pictures + ", which holds 3 entries");
+    EXPECT_EQ(engine.GetButtonPictures()->DescribeMissingEntry(1),
+              "no entry 1: " + file + " has no #BUTTON_DEFINE line, so its list is empty");
+    try {
+        engine.GetPlaneList(4)->GetPlane(2);
+        ADD_FAILURE() << "no exception";
+    } catch (const CIndexOutOfBoundsException& e) {
+        EXPECT_NE(e.getMessage().find(file + " has no #SYSTEMBG_DEFINE line"), std::string::npos) << e.getMessage();
+    }
 }
 
 TEST_F(LayoutConfigTest, AMisspeltKeyIsReportedAndIgnored) {

@@ -321,10 +321,93 @@ TEST_F(AutomationRunTest, SecondStartSaysSoAndEndedRunsLeaveNoLockFiles) {
     EXPECT_TRUE(fs::is_empty(root / "runtime")) << "a lock or socket file stayed behind";
 }
 
+// The lines of a CR LF text, without their ends.
+std::vector<std::string> LinesOf(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        lines.push_back(text.substr(at, end - at));
+        at = end + 2;
+    }
+    return lines;
+}
+
+std::string JoinLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return text;
+}
+
 std::size_t Occurrences(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
     return n;
+}
+
+// The layout configuration, or a list it names, damaged so that the game
+// cannot run: it ends with status 1 after a message naming the file, the line
+// where there is one, and what was expected there. A layout that cannot be
+// read whole stops the game before the system data is touched; a list left
+// too short ends it where an entry is first missing.
+TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
+    const std::string layout = Slurp(dir / "cfg" / "layout_define.txt");
+    const std::string buttons = Slurp(dir / "cfg" / "button_list.txt");
+    const std::vector<std::string> layoutLines = LinesOf(layout);
+    ASSERT_GT(layoutLines.size(), 20u);
+    ASSERT_EQ(layoutLines[2], "#mes_xy 136, 358");
+    ASSERT_EQ(layoutLines[16], "#BG_DEFINE cfg/bg_list.txt");
+    std::vector<std::string> garbled = layoutLines;
+    garbled[2] = "#mes_xy 136,";
+    std::vector<std::string> tooLong = layoutLines;
+    tooLong[1] = "// " + std::string(300, 'x');
+    // Cut after the message speeds: no list of pictures or sounds is named.
+    const std::vector<std::string> cut(layoutLines.begin(), layoutLines.begin() + 16);
+    std::vector<std::string> buttonLines = LinesOf(buttons);
+    ASSERT_GT(buttonLines.size(), 4u);
+    buttonLines.insert(buttonLines.begin() + 3, std::string(300, 'b') + ".bmp");
+
+    const std::string systemData(16384, '\x01');
+    struct Case {
+        const char* what;
+        std::string file;      // under the game folder
+        bool remove;           // the file is taken away
+        std::string contents;  // else its new contents
+        std::string says;
+        bool stopsAtStart;     // before the system data is loaded
+    };
+    const std::vector<Case> cases = {
+        {"missing layout", "cfg/layout_define.txt", true, "", "cfg/layout_define.txt: cannot be read", true},
+        {"garbled layout", "cfg/layout_define.txt", false, JoinLines(garbled),
+         "cfg/layout_define.txt:3: #mes_xy: two numbers (x, y) expected", true},
+        {"layout line too long", "cfg/layout_define.txt", false, JoinLines(tooLong),
+         "cfg/layout_define.txt:2: a line of at most 254 bytes expected", true},
+        {"cut layout", "cfg/layout_define.txt", false, JoinLines(cut), "cfg/layout_define.txt has no #", false},
+        {"list line too long", "cfg/button_list.txt", false, JoinLines(buttonLines),
+         "cfg/button_list.txt:4: a line of at most 254 bytes expected", false},
+    };
+    for (const Case& c : cases) {
+        fs::create_directories(dir / "save");
+        std::ofstream(dir / "save" / "morvel.sav", std::ios::binary) << systemData;
+        if (c.remove) fs::remove(dir / c.file);
+        else std::ofstream(dir / c.file, std::ios::binary) << c.contents;
+        const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=90", "MORVEL_SCENE=27"});
+        std::ofstream(dir / "cfg" / "layout_define.txt", std::ios::binary) << layout;
+        std::ofstream(dir / "cfg" / "button_list.txt", std::ios::binary) << buttons;
+
+        EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
+        EXPECT_EQ(run.signal, 0) << c.what;
+        // The last line says why the game ended.
+        const std::size_t last = run.err.rfind('\n', run.err.size() >= 2 ? run.err.size() - 2 : 0);
+        const std::string end = run.err.substr(last == std::string::npos ? 0 : last + 1);
+        EXPECT_EQ(end.rfind("morvel: ", 0), 0u) << c.what << ": " << run.err;
+        EXPECT_NE(end.find(c.says), std::string::npos) << c.what << ": " << run.err;
+        if (c.stopsAtStart) {
+            EXPECT_NE(end.find("the game cannot run without its whole layout"), std::string::npos) << c.what;
+            EXPECT_TRUE(Slurp(dir / "save" / "morvel.sav") == systemData) << c.what << ": the player's system data changed";
+        }
+    }
 }
 
 // As under `ulimit -f 8`: the system data (16384 bytes) cannot be written.

@@ -8,12 +8,14 @@
 #include <string>
 
 #include "frame/exceptions.h"
+#include "frame/file.h"
 #include "game/shell/game_app.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/placeholder_scene.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
 #include "platform/audio_lines.h"
+#include "platform/file_system.h"
 #include "platform/headless/input_headless.h"
 #include "platform/text.h"
 #include "tests/frame/app_thread.h"
@@ -39,6 +41,13 @@ class SteppedGameMain : public CGameMain {
 public:
     explicit SteppedGameMain(std::function<void(SteppedGameMain&)> steps) : steps_(std::move(steps)) {}
     void MainRoutine() override {
+        // The startup scene ends a game without its layout configuration;
+        // these tests need none of its lists and start from an empty one.
+        const std::string layout = CFile::GetFullPath("cfg/layout_define.txt");
+        if (!platform::FileExists(layout)) {
+            platform::MakeDirectory(CFile::GetFullPath("cfg"));
+            platform::ReplaceFile(layout, "", 0);
+        }
         StartUp();
         steps_(*this);
         ShutDown();
@@ -322,8 +331,9 @@ TEST_F(GameMainTest, TheMixerStepsInTheApplicationsTimerAndLeavesItWithTheGame) 
 }
 
 // An exception that leaves the game is reported, and the system data is
-// still written on the way out.
+// still written on the way out; the run does not count as a normal stop.
 TEST_F(GameMainTest, ExceptionAtTheTopIsReportedAndTheDataSaved) {
+    folder.Put("cfg/layout_define.txt", "");
     Counts counts;
     counts.onMove = [&](CScene&) {
         if (counts.moves == 3) throw CRuntimeException("テスト");
@@ -339,6 +349,7 @@ TEST_F(GameMainTest, ExceptionAtTheTopIsReportedAndTheDataSaved) {
     EXPECT_EQ(counts.moves, 3);
     EXPECT_NE(errors.find(platform::SjisToUtf8("テスト")), std::string::npos) << errors;
     EXPECT_EQ(folder.Get("save/morvel.sav").size(), kSystemDataSize);
+    EXPECT_FALSE(CGameApp::EndedNormally());
 }
 
 }  // namespace
