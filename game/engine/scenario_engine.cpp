@@ -1,7 +1,7 @@
 #include "game/engine/scenario_engine.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <string>
 
 #include "frame/file.h"
 #include "frame/key_base.h"
@@ -23,6 +23,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "game/transitions/fade.h"
+#include "platform/diagnostics.h"
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
 #include "sound/sound_list_player.h"
@@ -214,7 +215,7 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     std::vector<std::uint8_t> bytes;
     CFile file;
     if (path.empty() || file.ReadVector(path, bytes) != 0) {
-        std::fprintf(stderr, "scenario: cannot load \"%s\"\n", path.c_str());
+        platform::ReportError("scenario: cannot load \"" + path + "\"");
         StopAllKeepMark();
         return 1;
     }
@@ -253,7 +254,8 @@ int CScenarioEngine::PickBaseMode() {
         default:
             // A story screen without a mode would show nothing and take no
             // input: it reads again.
-            std::fprintf(stderr, "scenario: no base mode for system flag 2 = %d; reading mode instead\n", resume);
+            platform::ReportError("scenario: no base mode for system flag 2 = " + std::to_string(resume) +
+                                  "; reading mode instead");
             return 0;
         }
     }

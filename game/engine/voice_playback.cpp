@@ -4,13 +4,14 @@
 // switch each heroine's voice off.
 
 #include <cctype>
-#include <cstdio>
+#include <string>
 
 #include "frame/file.h"
 #include "game/engine/scenario_engine.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/name_tables.h"
+#include "platform/diagnostics.h"
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
 
@@ -62,7 +63,7 @@ void CScenarioEngine::PlayVoice(const std::string& name) {
     const int heroine = HeroineOf(name);
     if (heroine >= 0 && gameVars->GetFlag(kFirstHeroineFlag + heroine) == 0) return;
     if (!IsPlainName(name)) {
-        std::fprintf(stderr, "voice: refused name \"%s\"\n", name.c_str());
+        platform::ReportError("voice: refused name \"" + name + "\"");
         return;
     }
 

@@ -1,6 +1,6 @@
 #include "game/menus/choice_mode.h"
 
-#include <cstdio>
+#include <string>
 
 #include "frame/scene_control.h"
 #include "game/engine/popup_window.h"
@@ -14,6 +14,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/picture_parts.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -33,8 +34,9 @@ void CAdvScenarioListMode::OnInit() {
 
     choiceCount_ = static_cast<int>(e.choices.size());
     if (choiceCount_ > CChoiceButtonRow::kMaxChoices) {
-        std::fprintf(stderr, "morvel: %s: %d choices in one select block; the first %d are shown\n",
-                     e.scenarioPath.c_str(), choiceCount_, CChoiceButtonRow::kMaxChoices);
+        platform::ReportError(e.scenarioPath + ": " + std::to_string(choiceCount_) +
+                              " choices in one select block; the first " +
+                              std::to_string(CChoiceButtonRow::kMaxChoices) + " are shown");
     }
     row_.Add(new CChoiceButtonRow(choiceCount_));
     if (e.selectButtons) {

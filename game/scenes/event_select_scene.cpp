@@ -1,6 +1,6 @@
 #include "game/scenes/event_select_scene.h"
 
-#include <cstdio>
+#include <string>
 
 #include "frame/serialize.h"
 #include "game/engine/scenario_engine.h"
@@ -11,6 +11,7 @@
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/sound_player.h"
+#include "platform/diagnostics.h"
 #include "sound/sound_list_player.h"
 
 namespace {
@@ -44,7 +45,7 @@ void CEventSelectScene::OnInit() {
     }
     const std::string scenario = EventScenario(heroine);
     if (scenario.empty() || !engine) {
-        std::fprintf(stderr, "scene 12: no heroine index in 0..3 (%d); returning\n", int(heroine));
+        platform::ReportError("scene 12: no heroine index in 0..3 (" + std::to_string(heroine) + "); returning");
         ReturnWithoutAnswer(*this);
         return;
     }

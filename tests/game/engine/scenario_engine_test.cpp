@@ -19,6 +19,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/plane_loader.h"
 #include "game/shell/sound_player.h"
+#include "platform/text.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 #include "tests/graphics/image_test_support.h"
@@ -180,6 +181,14 @@ TEST_F(ScenarioEngineTest, AFailedLoadKeepsTheOldTextAndStopsTheStoryBackToTheTi
     EXPECT_EQ(engine.GetScenarioFileName(), Story());
     EXPECT_TRUE(engine.stopped);
     EXPECT_EQ(Flag(122), 1);
+}
+
+// Scenario names are Shift-JIS; the report is in the host's encoding.
+TEST_F(ScenarioEngineTest, AScenarioThatCannotLoadIsNamedInTheHostsEncoding) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.StartScenario("無い話.html"), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario: cannot load \"" + platform::SjisToUtf8("無い話.html") + "\"\n");
 }
 
 TEST_F(ScenarioEngineTest, AdvanceMessageWaitsForTransitionsThenMovesOnAndStopsAtTheEnd) {

@@ -11,6 +11,7 @@
 #include "game/engine/scenario_engine.h"
 #include "game/shell/game_data.h"
 #include "game/shell/name_tables.h"
+#include "platform/text.h"
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
 
@@ -129,6 +130,16 @@ TEST_F(VoicePlaybackTest, NamesThatLeaveTheVoiceFolderAreRefused) {
     testing::internal::CaptureStderr();
     for (const char* name : {"../save/morvel", "a/b", "a\\b", "c:x", ""}) engine.PlayVoice(name);
     testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(factory->paths.empty());
+}
+
+// The name comes from the scenario in Shift-JIS; the player reads it in the
+// host's encoding.
+TEST_F(VoicePlaybackTest, ARefusedNameIsReportedInTheHostsEncoding) {
+    testing::internal::CaptureStderr();
+    engine.PlayVoice("声/01");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: voice: refused name \"" + platform::SjisToUtf8("声/01") + "\"\n");
     EXPECT_TRUE(factory->paths.empty());
 }
 

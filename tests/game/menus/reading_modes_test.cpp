@@ -15,6 +15,7 @@
 #include "game/shell/game_vars.h"
 #include "game/menus/window_modes.h"
 #include "game/shell/plane_loader.h"
+#include "platform/text.h"
 #include "tests/game/menus/mode_rig.h"
 
 namespace {
@@ -386,8 +387,17 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
     rig.SetMessage(3);
     rig.engine.choices = {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
     rig.Start();
+    rig.engine.scenarioPath = "選択肢.html";
     rig.engine.modeControl->JumpScene(3);
+    testing::internal::CaptureStderr();
     rig.Frame();
+    // The scenario's name is Shift-JIS; the author reads it in the host's
+    // encoding.
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("morvel: " + platform::SjisToUtf8("選択肢.html") +
+                        ": 5 choices in one select block; the first 4 are shown\n"),
+              std::string::npos)
+        << said;
     ASSERT_EQ(rig.Mode(), 3);
     auto* mode = dynamic_cast<CAdvScenarioListMode*>(rig.engine.modeControl->GetMode().get());
     ASSERT_NE(mode, nullptr);
