@@ -70,6 +70,10 @@ public:
         originFile_ = std::move(file);
         originKey_ = std::move(key);
     }
+    // Why the last Set did not read its file ("cfg/a.txt cannot be read",
+    // "cfg/a.txt:4: a line of at most 254 bytes expected, ..."); empty when
+    // it did.
+    const std::string& GetSetProblem() const { return setProblem_; }
     // Why entry n is not in the list, naming the list file and, when its
     // reading failed, the line that stopped it: the detail of the
     // out-of-range error a subclass raises.

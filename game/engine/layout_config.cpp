@@ -217,6 +217,7 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         return result;
     };
     configProblem.clear();
+    configGap.clear();
     CFile file;
     if (file.Read(fileName) != 0) return fail(1, fileName + ": cannot be read");
 
@@ -252,10 +253,31 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     for (int key = kBgDefine; key <= kTutorialTextDefine; ++key)
         if (CLoadCache* list = definedList(key)) list->SetListOrigin(fileName, kKeys[key]);
 
+    // The line that last named each key; 0 when none did.
+    int namedAt[kKeyCount] = {};
+    // What the game lacks though the file read whole: the first list key
+    // (in table order) the file never names or whose list could not be read,
+    // then the first scenario.
+    const auto findGap = [&](int endLine) -> std::string {
+        const std::string end = fileName + ":" + std::to_string(endLine) + ": the end of the file; a ";
+        for (int key = kBgDefine; key <= kTutorialTextDefine; ++key) {
+            if (namedAt[key] == 0) return end + kKeys[key] + " line expected";
+            const CLoadCache* list = definedList(key);
+            if (list && !list->GetSetProblem().empty())
+                return list->GetSetProblem() + " (" + kKeys[key] + " of " + fileName + ":" +
+                       std::to_string(namedAt[key]) + ")";
+        }
+        if (namedAt[kStartScene] == 0) return end + kKeys[kStartScene] + " line expected";
+        return std::string();
+    };
+
     char line[kLineBuffer];
     for (int lineNo = 1;; ++lineNo) {
         const int read = file.ReadLine(line, kLineBuffer);
-        if (read == 1) return 0;  // the end of the file
+        if (read == 1) {  // the end of the file
+            configGap = findGap(lineNo);
+            return 0;
+        }
         if (read != 0)
             return fail(2, fileName + ":" + std::to_string(lineNo) + ": a line of at most " +
                                std::to_string(kLineBuffer - 2) +
@@ -274,6 +296,7 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             continue;
         }
 
+        namedAt[key] = lineNo;
         Arguments args(cursor);
         bool ok = true;
         int a = 0;

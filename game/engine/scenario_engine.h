@@ -355,6 +355,12 @@ public:
     // Why the last LoadConfig did not read its file whole (the file, the
     // line and what the line lacks); empty when it did.
     std::string configProblem;
+    // What the game lacks to run on the layout last read whole: the first
+    // list the file never names or whose list file could not be read (the
+    // list file and line and, for a list, the line that names it), else the
+    // first scenario when no line names it; empty when it lacks nothing.
+    // LoadConfig's result stays 0 for these: the file itself was read.
+    std::string configGap;
 
     int skipFrames = 15;
     int autoPlayFrames = 15;

@@ -150,9 +150,12 @@ void CSceneStartup::CreateEngineObjects() {
 
     // Every scene draws from the lists this file names, and a list it never
     // reached would end the game later, wherever an entry is first asked
-    // for: a file that cannot be read whole ends it now, saying why.
-    if (engine_->LoadConfig("cfg/layout_define.txt") != 0)
-        throw CRuntimeException(engine_->configProblem + "; the game cannot run without its whole layout");
+    // for, or leave its buttons blank: a file that cannot be read whole, a
+    // list or the first scenario it does not name, and a list file that
+    // cannot be read end it now, saying why.
+    const int layout = engine_->LoadConfig("cfg/layout_define.txt");
+    const std::string& problem = layout != 0 ? engine_->configProblem : engine_->configGap;
+    if (!problem.empty()) throw CRuntimeException(problem + "; the game cannot run without its whole layout");
     music->SetStreamMode(true);
     ShowArrowCursor();
 

@@ -34,9 +34,10 @@ public:
     void OnMove(CPlane* surface) override;
     // Builds the shared objects and loads the system data. Scene 1 is made
     // without a creation message, so it does not take one. A layout
-    // configuration that cannot be read whole ends the game here, before the
-    // system data is touched: CRuntimeException naming the file, the line and
-    // what it lacks.
+    // configuration that cannot be read whole, that leaves out a list or the
+    // first scenario, or that names a list file which cannot be read ends
+    // the game here, before the system data is touched: CRuntimeException
+    // naming the file, the line and what it lacks.
     void OnInit() override;
 
     // Waits for the last resume save to be in its file, and writes the system

@@ -239,6 +239,57 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     EXPECT_EQ(engine.configProblem, folder.System("none.txt") + ": cannot be read");
 }
 
+// A file read whole may still leave the game without what it needs: a list
+// it never names, a list file that cannot be read, or no first scenario.
+// The first such gap is kept with the file and line (the startup ends the
+// game with it); the reading's result stays 0.
+TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
+    const std::vector<std::string> keys = {
+        "#BG_DEFINE",          "#SE_DEFINE",         "#BGM_DEFINE",          "#SC_DEFINE",        "#FACE_DEFINE",
+        "#NAME_DEFINE",        "#BUTTON_DEFINE",     "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE",
+        "#POPUPNAME_DEFINE",   "#MESNEXT_DEFINE",    "#SCREENTITLE_DEFINE",  "#SYSTEMBG_DEFINE",  "#TUTORIAL_TEXT_DEFINE"};
+    // Every list from `pictures`, but key `other` (an index into `keys`)
+    // from `otherList`, left out when that is empty.
+    const auto lists = [&](std::size_t other, const std::string& otherList) {
+        std::vector<std::string> lines;
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+            if (i != other) lines.push_back(keys[i] + " " + pictures);
+            else if (!otherList.empty()) lines.push_back(keys[i] + " " + otherList);
+        }
+        return lines;
+    };
+    const auto with = [](std::vector<std::string> lines, const std::vector<std::string>& more) {
+        lines.insert(lines.end(), more.begin(), more.end());
+        return lines;
+    };
+    folder.Write("long.txt", Bytes(300, 'x'));
+    const std::string file = folder.System("layout.txt");
+    const std::string tooLong = folder.System("long.txt") + ":1: a line of at most 254 bytes expected, so the list was not read";
+    const std::string start = "#start_scene \"a.html\"";
+    const struct {
+        std::vector<std::string> lines;
+        std::string gap;
+    } cases[] = {
+        {with(lists(99, ""), {start}), ""},
+        {with(lists(0, ""), {"// end", start}), file + ":17: the end of the file; a #BG_DEFINE line expected"},
+        {with(lists(14, ""), {start}), file + ":16: the end of the file; a #TUTORIAL_TEXT_DEFINE line expected"},
+        {lists(99, ""), file + ":16: the end of the file; a #start_scene line expected"},
+        {{"// only this"}, file + ":2: the end of the file; a #BG_DEFINE line expected"},
+        {with(lists(6, folder.System("none.txt")), {start}),
+         folder.System("none.txt") + " cannot be read (#BUTTON_DEFINE of " + file + ":7)"},
+        {with(lists(11, folder.System("long.txt")), {start}), tooLong + " (#MESNEXT_DEFINE of " + file + ":12)"},
+        {with(lists(1, folder.System("long.txt")), {start, "#SE_DEFINE " + texts}), ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Load(c.lines), 0) << c.gap;
+        EXPECT_EQ(engine.configProblem, "");
+        EXPECT_EQ(engine.configGap, c.gap);
+    }
+    // A reading that stops leaves no gap of its own: the problem says it.
+    EXPECT_EQ(Load({"#mes_width"}), -1);
+    EXPECT_EQ(engine.configGap, "");
+}
+
 // A list the file never names says so when an entry of it is asked for.
 TEST_F(LayoutConfigTest, AListTheFileDoesNotNameSaysSoWhenUsed) {
     ASSERT_EQ(Load({"#BG_DEFINE " + pictures}), 0);

@@ -16,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include "frame/exceptions.h"
-#include "frame/file.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_vars.h"
@@ -27,12 +26,12 @@
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
 #include "game/shell/sound_player.h"
-#include "platform/file_system.h"
 #include "platform/headless/input_headless.h"
 #include "platform/text.h"
 #include "sound/sound_list_player.h"
 #include "tests/frame/app_thread.h"
 #include "tests/frame/file_test_support.h"
+#include "tests/game/shell/test_layout.h"
 #include "tests/graphics/image_test_support.h"
 
 namespace hl = platform::headless;
@@ -62,13 +61,10 @@ class MenuGame : public CGameMain {
 public:
     explicit MenuGame(std::function<void(MenuGame&)> steps) : steps_(std::move(steps)) {}
     void MainRoutine() override {
-        // The startup scene ends a game without its layout configuration;
-        // a test that wires its own lists starts from an empty one.
-        const std::string layout = CFile::GetFullPath("cfg/layout_define.txt");
-        if (!platform::FileExists(layout)) {
-            platform::MakeDirectory(CFile::GetFullPath("cfg"));
-            platform::ReplaceFile(layout, "", 0);
-        }
+        // The startup scene ends a game without its whole layout
+        // configuration; a test that wires its own lists starts from one
+        // that names empty lists.
+        PutTestLayoutUnlessThere();
         StartUp();
         Frame();  // the startup scene, then the host
         // The game's loop would report a throw and go on: here it fails the

@@ -348,23 +348,26 @@ std::size_t Occurrences(const std::string& text, const std::string& part) {
 
 // The layout configuration, or a list it names, damaged so that the game
 // cannot run: it ends with status 1 after a message naming the file, the line
-// where there is one, and what was expected there. A layout that cannot be
-// read whole stops the game before the system data is touched; a list left
-// too short ends it where an entry is first missing.
+// where there is one, and what was expected there, before the system data is
+// touched. So does a layout that leaves out a list, or that names a list file
+// which cannot be read.
 TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
-    const std::string layout = Slurp(dir / "cfg" / "layout_define.txt");
-    const std::string buttons = Slurp(dir / "cfg" / "button_list.txt");
-    const std::vector<std::string> layoutLines = LinesOf(layout);
-    ASSERT_GT(layoutLines.size(), 20u);
+    const std::vector<std::string> touched = {"cfg/layout_define.txt", "cfg/button_list.txt", "cfg/se_list.txt"};
+    std::map<std::string, std::string> original;
+    for (const std::string& file : touched) original[file] = Slurp(dir / file);
+    const std::vector<std::string> layoutLines = LinesOf(original["cfg/layout_define.txt"]);
+    ASSERT_GT(layoutLines.size(), 23u);
     ASSERT_EQ(layoutLines[2], "#mes_xy 136, 358");
     ASSERT_EQ(layoutLines[16], "#BG_DEFINE cfg/bg_list.txt");
+    ASSERT_EQ(layoutLines[17], "#SE_DEFINE cfg/se_list.txt");
+    ASSERT_EQ(layoutLines[22], "#BUTTON_DEFINE cfg/button_list.txt");
     std::vector<std::string> garbled = layoutLines;
     garbled[2] = "#mes_xy 136,";
     std::vector<std::string> tooLong = layoutLines;
     tooLong[1] = "// " + std::string(300, 'x');
     // Cut after the message speeds: no list of pictures or sounds is named.
     const std::vector<std::string> cut(layoutLines.begin(), layoutLines.begin() + 16);
-    std::vector<std::string> buttonLines = LinesOf(buttons);
+    std::vector<std::string> buttonLines = LinesOf(original["cfg/button_list.txt"]);
     ASSERT_GT(buttonLines.size(), 4u);
     buttonLines.insert(buttonLines.begin() + 3, std::string(300, 'b') + ".bmp");
 
@@ -375,17 +378,20 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
         bool remove;           // the file is taken away
         std::string contents;  // else its new contents
         std::string says;
-        bool stopsAtStart;     // before the system data is loaded
     };
+    const std::string tooLongLine = ": a line of at most 254 bytes expected";
     const std::vector<Case> cases = {
-        {"missing layout", "cfg/layout_define.txt", true, "", "cfg/layout_define.txt: cannot be read", true},
+        {"missing layout", "cfg/layout_define.txt", true, "", "cfg/layout_define.txt: cannot be read"},
         {"garbled layout", "cfg/layout_define.txt", false, JoinLines(garbled),
-         "cfg/layout_define.txt:3: #mes_xy: two numbers (x, y) expected", true},
+         "cfg/layout_define.txt:3: #mes_xy: two numbers (x, y) expected"},
         {"layout line too long", "cfg/layout_define.txt", false, JoinLines(tooLong),
-         "cfg/layout_define.txt:2: a line of at most 254 bytes expected", true},
-        {"cut layout", "cfg/layout_define.txt", false, JoinLines(cut), "cfg/layout_define.txt has no #", false},
+         "cfg/layout_define.txt:2" + tooLongLine},
+        {"cut layout", "cfg/layout_define.txt", false, JoinLines(cut),
+         "cfg/layout_define.txt:17: the end of the file; a #BG_DEFINE line expected"},
         {"list line too long", "cfg/button_list.txt", false, JoinLines(buttonLines),
-         "cfg/button_list.txt:4: a line of at most 254 bytes expected", false},
+         "cfg/button_list.txt:4" + tooLongLine + ", so the list was not read (#BUTTON_DEFINE of cfg/layout_define.txt:23)"},
+        {"missing list", "cfg/se_list.txt", true, "",
+         "cfg/se_list.txt cannot be read (#SE_DEFINE of cfg/layout_define.txt:18)"},
     };
     for (const Case& c : cases) {
         fs::create_directories(dir / "save");
@@ -393,8 +399,7 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
         if (c.remove) fs::remove(dir / c.file);
         else std::ofstream(dir / c.file, std::ios::binary) << c.contents;
         const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=90", "MORVEL_SCENE=27"});
-        std::ofstream(dir / "cfg" / "layout_define.txt", std::ios::binary) << layout;
-        std::ofstream(dir / "cfg" / "button_list.txt", std::ios::binary) << buttons;
+        for (const std::string& file : touched) std::ofstream(dir / file, std::ios::binary) << original[file];
 
         EXPECT_EQ(run.status, 1) << c.what << ": " << run.err;
         EXPECT_EQ(run.signal, 0) << c.what;
@@ -403,10 +408,8 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
         const std::string end = run.err.substr(last == std::string::npos ? 0 : last + 1);
         EXPECT_EQ(end.rfind("morvel: ", 0), 0u) << c.what << ": " << run.err;
         EXPECT_NE(end.find(c.says), std::string::npos) << c.what << ": " << run.err;
-        if (c.stopsAtStart) {
-            EXPECT_NE(end.find("the game cannot run without its whole layout"), std::string::npos) << c.what;
-            EXPECT_TRUE(Slurp(dir / "save" / "morvel.sav") == systemData) << c.what << ": the player's system data changed";
-        }
+        EXPECT_NE(end.find("the game cannot run without its whole layout"), std::string::npos) << c.what;
+        EXPECT_TRUE(Slurp(dir / "save" / "morvel.sav") == systemData) << c.what << ": the player's system data changed";
     }
 }
 

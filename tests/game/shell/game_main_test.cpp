@@ -8,18 +8,17 @@
 #include <string>
 
 #include "frame/exceptions.h"
-#include "frame/file.h"
 #include "game/shell/game_app.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/placeholder_scene.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
 #include "platform/audio_lines.h"
-#include "platform/file_system.h"
 #include "platform/headless/input_headless.h"
 #include "platform/text.h"
 #include "tests/frame/app_thread.h"
 #include "tests/frame/file_test_support.h"
+#include "tests/game/shell/test_layout.h"
 
 namespace {
 
@@ -41,13 +40,10 @@ class SteppedGameMain : public CGameMain {
 public:
     explicit SteppedGameMain(std::function<void(SteppedGameMain&)> steps) : steps_(std::move(steps)) {}
     void MainRoutine() override {
-        // The startup scene ends a game without its layout configuration;
-        // these tests need none of its lists and start from an empty one.
-        const std::string layout = CFile::GetFullPath("cfg/layout_define.txt");
-        if (!platform::FileExists(layout)) {
-            platform::MakeDirectory(CFile::GetFullPath("cfg"));
-            platform::ReplaceFile(layout, "", 0);
-        }
+        // The startup scene ends a game without its whole layout
+        // configuration; a test that wires its own lists starts from one
+        // that names empty lists.
+        PutTestLayoutUnlessThere();
         StartUp();
         steps_(*this);
         ShutDown();
@@ -333,7 +329,8 @@ TEST_F(GameMainTest, TheMixerStepsInTheApplicationsTimerAndLeavesItWithTheGame) 
 // An exception that leaves the game is reported, and the system data is
 // still written on the way out; the run does not count as a normal stop.
 TEST_F(GameMainTest, ExceptionAtTheTopIsReportedAndTheDataSaved) {
-    folder.Put("cfg/layout_define.txt", "");
+    folder.Put("cfg/layout_define.txt", TestLayoutText());
+    folder.Put("cfg/test_empty_list.txt", "");
     Counts counts;
     counts.onMove = [&](CScene&) {
         if (counts.moves == 3) throw CRuntimeException("テスト");
