@@ -268,14 +268,17 @@ int CScenarioEngine::MoveModes(CPlane* target) {
     jumpPageAdded = false;
     if (scenarioChanged) {
         const std::string path = pendingScenario;
+        // The start clears the request before it runs the first message, so
+        // a jump that message asks for ("goscene", "selectflag") stays
+        // pending for the next move instead of being dropped here.
         // The new scenario's first page is a page read like any other: the
         // state history ends with it, so a save made on it keeps this page
-        // and not the last one of the scenario before the jump.
-        if (StartScenario(path) == 0 && historySwitch && !messageText->glyphBoxes.empty()) {
+        // and not the last one of the scenario before the jump. A first page
+        // that jumps on is never shown and is not kept.
+        if (StartScenario(path) == 0 && !scenarioChanged && historySwitch && !messageText->glyphBoxes.empty()) {
             stateHistory.push_back(CaptureState());
             jumpPageAdded = true;
         }
-        scenarioChanged = false;
     }
     for (;;) {
         modeControl->OnMove(target);

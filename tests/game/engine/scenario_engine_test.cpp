@@ -342,6 +342,38 @@ TEST_F(ScenarioEngineTest, APendingScenarioStartsOnTheNextMove) {
     EXPECT_EQ(text->glyphBoxes.size(), 3u);
 }
 
+// A jump written in the first message of a scenario that was itself reached by
+// a jump (a choice, "goscene" or "selectflag") is carried out on the next move
+// like any other: the message that asked for it is not the end of the story.
+TEST_F(ScenarioEngineTest, AJumpFromTheFirstMessageOfAJumpedToScenarioIsTaken) {
+    SetFlag(126, 27);
+    folder.MakeFolder("scenario");
+    const std::string target = "second<HR>";
+    folder.Write("scenario/second.html", Bytes(target.begin(), target.end()));
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(folder.SystemFolder());
+    for (const char* jump : {"<selectflag 5,0,second,0>", "<goscene second>", "<selectflag 5,1,0,second>"}) {
+        SCOPED_TRACE(jump);
+        const std::string first = std::string(jump) + "never shown<HR>rest<HR>";
+        folder.Write("scenario/first.html", Bytes(first.begin(), first.end()));
+        engine.historySwitch = true;
+        engine.stateHistory.clear();
+        engine.SetScenarioName("scenario/first.html", true);
+        engine.MoveModes(nullptr);
+        EXPECT_TRUE(engine.stateHistory.empty()) << "a page that jumps on is never shown";
+        EXPECT_EQ(engine.GetScenarioFileName(), "scenario/first.html");
+        EXPECT_TRUE(engine.IsScenarioChanged()) << "the jump of the first message was dropped";
+        EXPECT_EQ(engine.GetScenarioName(), "scenario/second.html");
+        engine.MoveModes(nullptr);
+        EXPECT_EQ(engine.GetScenarioFileName(), "scenario/second.html");
+        EXPECT_FALSE(engine.IsScenarioChanged());
+        EXPECT_EQ(text->glyphBoxes.size(), 6u);  // "second"
+        EXPECT_EQ(engine.stateHistory.size(), 1u);
+        EXPECT_FALSE(engine.stopped);
+    }
+    CFile::SetCurrentDir(oldBase);
+}
+
 TEST_F(ScenarioEngineTest, SpeedsSetTheRevealStepTheSpeedButtonAndFlagOne) {
     BoundScreen bound;
     smart_ptr<CPlaneLoaderEx> pictures(new CPlaneLoaderEx, true);
