@@ -3,6 +3,7 @@
 // a text file of keyed lines. Reading it also builds the engine's interactive
 // parts and its mode stack, which depend on the lists the file names.
 
+#include <cctype>
 #include <cstring>
 #include <string>
 
@@ -135,6 +136,16 @@ public:
 private:
     char* cursor_;
 };
+
+// "#start_scene" takes the first scenario's name as the story's jumps write
+// it ("story_start" is scenario/story_start.html) or its path in the game
+// folder (a value with a folder or the ".html" ending).
+std::string StartScenePath(const std::string& value) {
+    if (value.empty() || value.find_first_of("/\\") != std::string::npos) return value;
+    std::string ending = value.size() >= 5 ? value.substr(value.size() - 5) : std::string();
+    for (char& c : ending) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ending == ".html" ? value : "scenario/" + value + ".html";
+}
 
 void SetList(CLoadCache* list, const std::string& name) {
     if (list) list->Set(name);
@@ -422,7 +433,7 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             break;
         }
         case kStartScene:
-            startScene = args.Name();
+            startScene = StartScenePath(args.Name());
             break;
         default:
             break;

@@ -188,6 +188,28 @@ TEST_F(LayoutConfigTest, AFileThatCannotBeReadChangesNothing) {
     EXPECT_FALSE(engine.GetModeControl());
 }
 
+// The first scenario is named as the story's jumps name a scenario (the name
+// alone) or by its path in the game folder; either way the engine holds the
+// path it loads.
+TEST_F(LayoutConfigTest, TheStartSceneIsANameOrAPath) {
+    const struct {
+        const char* value;
+        const char* path;
+    } cases[] = {
+        {"\"story_start\"", "scenario/story_start.html"},
+        {"story_start", "scenario/story_start.html"},
+        {"\"scenario/story_start.html\"", "scenario/story_start.html"},
+        {"\"scenario\\D02.html\"", "scenario\\D02.html"},
+        {"\"./scenario/demo_start.html\"", "./scenario/demo_start.html"},
+        {"\"prologue.HTML\"", "prologue.HTML"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        ASSERT_EQ(Load({std::string("#start_scene ") + c.value}), 0);
+        EXPECT_EQ(engine.startScene, c.path);
+    }
+}
+
 TEST_F(LayoutConfigTest, KeysMatchInAnyCaseAsPrefixesAndNumbersTakeCommasOrBlanks) {
     ASSERT_EQ(Load({"#MES_WIDTH,600"}), 0);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 600);
