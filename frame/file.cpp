@@ -75,6 +75,7 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
     if (name.empty()) return -1;
     Close();
     name_ = name;
+    openError_.clear();
 
     if (name[0] == '!') {
         const std::uint8_t* data = nullptr;
@@ -98,7 +99,10 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
     platform::InputFile file;
     if (!file.Open(path)) {
         const int result = ReadFromPackArchives(*this, path);
-        if (result != 0) return result;
+        if (result != 0) {
+            openError_ = file.OpenError();
+            return result;
+        }
     } else {
         std::uint64_t size = 0;
         if (!file.Size(size)) return 2;

@@ -66,6 +66,10 @@ public:
     // ReadFromFileOrArchive.
     int Read(const std::string& name) override;
     std::string GetName() override { return name_; }
+    // After a read that found no file: why the loose file could not be
+    // opened although something stands under its name (the host's error
+    // text, or what the name is instead of a file); empty when nothing did.
+    const std::string& GetOpenError() const { return openError_; }
     std::string GetPureFileName() override { return GetPureFileName(name_); }
     std::string GetSuffix() override { return GetSuffix(name_); }
     std::uint8_t* GetMemory() override;
@@ -135,6 +139,7 @@ private:
     std::uint32_t size_ = 0;
     std::uint8_t* cursor_ = nullptr;
     std::string name_;
+    std::string openError_;
     bool marked_ = false;
     bool temporary_ = false;
     bool fromArchive_ = false;

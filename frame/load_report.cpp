@@ -15,9 +15,11 @@ void ReportUnloadable(const char* kind, const std::string& name, const std::stri
                               std::string(kind) + " \"" + shown + "\" not loaded: " + reason);
 }
 
-std::string ReadFailureReason(int code) {
+std::string ReadFailureReason(int code, const std::string& openError) {
     switch (code) {
-        case 1: return "not found, neither as a file nor in an archive";
+        case 1:
+            if (!openError.empty()) return "the file cannot be opened (" + openError + ") and no archive holds it";
+            return "not found, neither as a file nor in an archive";
         case 2: return "its size cannot be told";
         case 3: return "too large to load";
         case 4: return "the file or its archive entry cannot be read whole (damaged)";

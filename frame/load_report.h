@@ -10,8 +10,9 @@
 // "picture" or "sound"; the name as the content gave it.
 void ReportUnloadable(const char* kind, const std::string& name, const std::string& reason);
 
-// Why CFile::Read failed, from its result code.
-std::string ReadFailureReason(int code);
+// Why CFile::Read failed, from its result code and, for a file not found,
+// what stopped the loose file from opening (CFile::GetOpenError).
+std::string ReadFailureReason(int code, const std::string& openError = std::string());
 
 // The format the bytes' signature shows ("PNG", "JPEG", "Ogg", ...), or empty
 // when none of the formats the system knows begins so.

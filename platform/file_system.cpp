@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <system_error>
 
 #include "platform/diagnostics.h"
 #include "platform/text.h"
@@ -286,18 +287,28 @@ bool InputFile::Open(std::string_view systemPath) {
     const std::string host = HostPath(systemPath);
     // Opened without blocking, so that a named pipe with no writer cannot
     // hold the caller; only a regular file is kept, in blocking mode.
+    openError_.clear();
+    const auto fail = [&](int fd, int error) {
+        openError_ = std::generic_category().message(error);
+        if (fd >= 0) ::close(fd);
+        return false;
+    };
     const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // A name that is not there is not an error of its own: the caller
+        // looks further (the archives).
+        if (errno == ENOENT || errno == ENOTDIR) return false;
+        return fail(-1, errno);
+    }
     struct stat st;
-    if (::fstat(fd, &st) != 0 || RefuseSpecialFile(host, st.st_mode)) {
+    if (::fstat(fd, &st) != 0) return fail(fd, errno);
+    if (RefuseSpecialFile(host, st.st_mode)) {
+        openError_ = S_ISDIR(st.st_mode) ? "a folder, not a file" : std::string(KindOf(st.st_mode)) + ", not a file";
         ::close(fd);
         return false;
     }
     const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
-    }
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(fd, errno);
     fd_ = fd;
     return true;
 }

@@ -42,6 +42,10 @@ public:
 
     bool Open(std::string_view systemPath);
     bool IsOpen() const { return fd_ >= 0; }
+    // Why the last Open failed although something stands under the name
+    // (the host's error text, or what the name is instead of a file); empty
+    // when it opened or when nothing is there.
+    const std::string& OpenError() const { return openError_; }
     bool Size(std::uint64_t& size) const;
     // Reads exactly n bytes; false on an error or when the file ends first.
     bool Read(void* buffer, std::size_t n);
@@ -51,6 +55,7 @@ public:
 
 private:
     int fd_ = -1;
+    std::string openError_;
 };
 
 enum class WriteResult { Done, NotCreated, WriteFailed, CloseFailed };

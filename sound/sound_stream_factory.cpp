@@ -13,7 +13,7 @@ namespace {
 // file holds; it then plays as silence.
 std::string RefusalReason(const std::string& path, int code) {
     CFile file;
-    if (const int read = file.Read(path); read != 0) return ReadFailureReason(read);
+    if (const int read = file.Read(path); read != 0) return ReadFailureReason(read, file.GetOpenError());
     const std::string format = SniffFormat(file.GetMemory(), file.GetSize());
     std::string why;
     if (code == 3)

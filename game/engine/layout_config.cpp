@@ -8,6 +8,7 @@
 #include <string>
 
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "frame/string_scanner.h"
 #include "game/engine/html_text.h"
 #include "game/engine/next_page_indicator.h"
@@ -230,7 +231,8 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     configProblem.clear();
     configGap.clear();
     CFile file;
-    if (file.Read(fileName) != 0) return fail(1, fileName + ": cannot be read");
+    if (const int read = file.Read(fileName); read != 0)
+        return fail(1, "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
 
     partPictures.clear();
     partX.clear();
@@ -335,9 +337,10 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             if (!(ok = args.Numbers(x, y))) break;
             const std::string name = args.Name();
             CPlane picture;
+            // The picture's own message says why; this one says where.
             if (picture && picture->Load(name) != 0)
-                platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) +
-                                      ": cannot load window part \"" + name + "\"");
+                platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) + ": the window part \"" +
+                                      name + "\" is not loaded");
             // Every part gets its word, so the four lists stay in step: with
             // fewer than two numbers after the name it is 0.
             std::int32_t word = 0;

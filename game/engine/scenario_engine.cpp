@@ -4,6 +4,7 @@
 #include <string>
 
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "frame/key_base.h"
 #include "frame/mouse.h"
 #include "game/engine/backlog.h"
@@ -27,6 +28,7 @@
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
 #include "sound/sound_list_player.h"
+#include "platform/diagnostics.h"
 #include "sound/volume_mixer.h"
 
 namespace {
@@ -214,8 +216,14 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     // and the backlog may still point into the old one.
     std::vector<std::uint8_t> bytes;
     CFile file;
-    if (path.empty() || file.ReadVector(path, bytes) != 0) {
-        platform::ReportError("scenario: cannot load \"" + path + "\"");
+    const int read = path.empty() ? -1 : file.ReadVector(path, bytes);
+    if (read != 0) {
+        // Said before the story stops and the title comes back, with the
+        // file looked for and why it did not load.
+        platform::ReportError(path.empty() ? std::string("scenario: no scenario to start (the layout names no first "
+                                                         "scenario with #start_scene); the story stops")
+                                           : "scenario \"" + path + "\" not loaded: " +
+                                                 ReadFailureReason(read, file.GetOpenError()) + "; the story stops");
         StopAllKeepMark();
         return 1;
     }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "game/engine/html_text.h"
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_engine.h"
@@ -178,7 +179,9 @@ int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
     const std::string path = name.empty() ? engine.startScene : name;
     std::vector<std::uint8_t> text;
     CFile file;
-    if (path.empty() || file.ReadVector(path, text) != 0) return Refuse(record, "the scenario file cannot be read");
+    if (path.empty()) return Refuse(record, "no scenario named, and the layout names no first scenario");
+    if (const int read = file.ReadVector(path, text); read != 0)
+        return Refuse(record, "scenario \"" + path + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
     if (record.textPosition < 0 || static_cast<std::size_t>(record.textPosition) > text.size())
         return Refuse(record, "text position " + std::to_string(record.textPosition) + " is outside the file");
     if (record.bgNumber != -1 && !InList(record.bgNumber, engine.GetPlaneList(0), true))

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "frame/serialize.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
@@ -171,9 +172,10 @@ bool CSaveManager::CanStart(const SaveSlotRecord& record, CScenarioEngine& engin
     if (!record.IsClearData()) return CheckRestorable(engine, record.state) == 0;
     CFile file;
     std::vector<std::uint8_t> text;
-    if (file.ReadVector(kNewGameScenario, text) == 0) return true;
-    platform::ReportError(std::string("CSaveManager: a game from clear data cannot start: ") + kNewGameScenario +
-                          " cannot be read");
+    const int read = file.ReadVector(kNewGameScenario, text);
+    if (read == 0) return true;
+    platform::ReportError(std::string("CSaveManager: a game from clear data cannot start: \"") + kNewGameScenario +
+                          "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
     return false;
 }
 

@@ -38,7 +38,9 @@ TEST(PictureLoadReport, EachFaultNamesThePictureAndWhyOnce) {
         {"cut.bmp", &cutBmp, -2, "damaged or unreadable: "},
         {"cut.jpg", &cutJpeg, -5, "damaged: "},
         {"sound.bmp", &ogg, -2, "it holds Ogg data, not a picture"},
+        {"folder.bmp", nullptr, -1, "the file cannot be opened (a folder, not a file) and no archive holds it"},
     };
+    folder.MakeFolder("folder.bmp");
     const Bytes voz = Voz2x1();
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

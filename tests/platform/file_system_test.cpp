@@ -10,7 +10,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <system_error>
 
 namespace {
 
@@ -167,6 +169,35 @@ TEST_F(HostFolder, SpecialFilesAreNotThere) {
     ::testing::internal::CaptureStderr();
     EXPECT_FALSE(platform::FileExists(system_ + "\\sub"));
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+// What stands under a name that does not open is told, for the messages that
+// say why a file of the game did not load; a name with nothing under it has
+// no error of its own (the archives are looked at next).
+TEST_F(HostFolder, OpenSaysWhySomethingThereDoesNotOpen) {
+    Dir("sub");
+    ASSERT_EQ(::mkfifo((host_ + "/pipe.dat").c_str(), 0644), 0);
+    ASSERT_EQ(::symlink("loop.txt", (host_ + "/loop.txt").c_str()), 0);
+    Put("plain.txt", "x");
+    const struct {
+        std::string name;
+        std::string error;
+    } cases[] = {
+        {"missing.txt", ""},
+        {"missing\\deeper.txt", ""},
+        {"plain.txt\\below.txt", ""},
+        {"sub", "a folder, not a file"},
+        {"pipe.dat", "a named pipe, not a file"},
+        {"loop.txt", std::generic_category().message(ELOOP)},
+        {"plain.txt", ""},
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        platform::InputFile file;
+        EXPECT_EQ(file.Open(system_ + "\\" + c.name), c.name == "plain.txt") << c.name;
+        ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(file.OpenError(), c.error) << c.name;
+    }
 }
 
 // A file reached through a symbolic link is replaced at the link's target,

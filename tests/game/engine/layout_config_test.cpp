@@ -184,7 +184,9 @@ TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
 TEST_F(LayoutConfigTest, AFileThatCannotBeReadChangesNothing) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("none.txt"), std::string::npos);
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("none.txt\" not loaded: not found, neither as a file nor in an archive"), std::string::npos)
+        << said;
     EXPECT_FALSE(engine.GetModeControl());
 }
 

@@ -183,12 +183,36 @@ TEST_F(ScenarioEngineTest, AFailedLoadKeepsTheOldTextAndStopsTheStoryBackToTheTi
     EXPECT_EQ(Flag(122), 1);
 }
 
-// Scenario names are Shift-JIS; the report is in the host's encoding.
-TEST_F(ScenarioEngineTest, AScenarioThatCannotLoadIsNamedInTheHostsEncoding) {
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(engine.StartScenario("無い話.html"), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "morvel: scenario: cannot load \"" + platform::SjisToUtf8("無い話.html") + "\"\n");
+// A scenario that does not load is named as the content names it, in the
+// host's encoding, with the reason, before the story stops (and the title
+// comes back).
+TEST_F(ScenarioEngineTest, AScenarioThatDoesNotLoadIsNamedWithItsReason) {
+    folder.MakeFolder("scenario");
+    folder.MakeFolder("scenario/dir.html");
+    const std::string forest = "scenario/森.html";  // Shift-JIS bytes in the game
+    const struct {
+        std::string name;
+        std::string said;
+    } cases[] = {
+        {forest, "scenario \"" + platform::SjisToUtf8(forest) +
+                     "\" not loaded: not found, neither as a file nor in an archive; the story stops"},
+        {"scenario/dir.html",
+         "scenario \"scenario/dir.html\" not loaded: the file cannot be opened (a folder, not a file) and no "
+         "archive holds it; the story stops"},
+        {"", "scenario: no scenario to start (the layout names no first scenario with #start_scene); the story "
+             "stops"},
+    };
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(folder.SystemFolder());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.stopped = false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(engine.StartScenario(c.name), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: " + c.said + "\n");
+        EXPECT_TRUE(engine.stopped);
+    }
+    CFile::SetCurrentDir(oldBase);
 }
 
 TEST_F(ScenarioEngineTest, AdvanceMessageWaitsForTransitionsThenMovesOnAndStopsAtTheEnd) {
