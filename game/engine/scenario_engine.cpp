@@ -207,6 +207,10 @@ bool CScenarioEngine::IsFadeDone() {
 int CScenarioEngine::StartScenario(const std::string& name) {
     ResetFades();
     scenarioChanged = false;
+    // A jump's page not yet taken up by the reading mode (it may stand under
+    // another mode for some frames) is no longer the page once another
+    // scenario starts; the jump road marks its own page after this.
+    jumpPageAdded = false;
     pendingScenario.clear();
     const std::string path = name.empty() ? startScene : name;
 
@@ -273,7 +277,6 @@ int CScenarioEngine::PickBaseMode() {
 }
 
 int CScenarioEngine::MoveModes(CPlane* target) {
-    jumpPageAdded = false;
     if (scenarioChanged) {
         const std::string path = pendingScenario;
         // The start clears the request before it runs the first message, so

@@ -376,9 +376,11 @@ public:
     // move.
     bool scenarioChanged = false;
     std::string pendingScenario;
-    // True during the move in which such a scenario's first page entered the
-    // state history: the reading mode keeps that page in the resume slot as
-    // it keeps a page read on.
+    // Set when such a scenario's first page entered the state history, until
+    // the reading mode takes it up (it may stand under another mode, the
+    // choice mode's fade-out, for some frames) or another scenario starts:
+    // the reading mode keeps that page in the resume slot as it keeps a page
+    // read on.
     bool jumpPageAdded = false;
 
     // Entry of the name-plate texts shown, -1 none.

@@ -80,6 +80,28 @@ TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {
     EXPECT_EQ(resume->state.textPosition, TextPosition(*engine));
 }
 
+// A jump taken while another mode stands over the reading (the choice mode
+// fading out after a pick) still makes its first page the resume point once
+// the reading mode is back: continuing does not go back before the jump.
+TEST_F(ModesOnAStory, AJumpTakenUnderAnotherModeIsTheResumePointWhenReadingComesBack) {
+    StartStory(0);
+    driver->Start();
+    NextPage();
+    engine->modeControl->JumpScene(4);
+    driver->Frame();
+    ASSERT_EQ(driver->Mode(), 4);
+    engine->LoadScenario("other");
+    driver->Frames(3);
+    ASSERT_EQ(engine->GetScenarioFileName(), kOther);
+    engine->modeControl->JumpScene(0);
+    driver->Frames(2);
+    ASSERT_EQ(driver->Mode(), 0);
+    smart_ptr<SaveSlotRecord> resume = Resume();
+    ASSERT_TRUE(manager.IsSlotUsed(resume));
+    EXPECT_EQ(resume->state.Name(), std::string_view(kOther));
+    EXPECT_EQ(resume->state.textPosition, TextPosition(*engine));
+}
+
 TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
     StartStory(0);
     Vars().SetFlag2(2);
