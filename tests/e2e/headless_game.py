@@ -43,9 +43,10 @@ class GameCopy:
     def save_path(self, name):
         return os.path.join(self.game, 'save', name)
 
-    def run(self, script, frames=None, scene=None, timeout=100):
+    def run(self, script, frames=None, scene=None, timeout=100, dump=None):
         """Runs the game on the input script (text); returns the finished
-        process (stderr as text) and the trace as (frame, kind, number)."""
+        process (stderr as text) and the trace as (frame, kind, number).
+        dump: (folder, frame numbers) to dump those frames there."""
         input_file = os.path.join(self.folder, 'input.txt')
         trace_file = os.path.join(self.folder, 'trace.txt')
         with open(input_file, 'w') as f:
@@ -59,6 +60,8 @@ class GameCopy:
             env['MORVEL_FRAMES'] = str(frames)
         if scene is not None:
             env['MORVEL_SCENE'] = str(scene)
+        if dump is not None:
+            env.update(MORVEL_DUMP=dump[0], MORVEL_DUMP_FRAMES=','.join(str(n) for n in dump[1]))
         run = subprocess.run([os.path.join(self.folder, 'bin', 'morvel')], cwd=self.game, env=env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              timeout=timeout)

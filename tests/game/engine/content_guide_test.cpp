@@ -82,8 +82,9 @@ protected:
 };
 
 TEST_F(ContentGuide, HasTheExamplesItPromises) {
-    for (const char* name : {"cfg/layout_define.txt", "cfg/bg_list.txt", "scenario/story_start.html",
-                             "scenario/story_choice.html"})
+    for (const char* name : {"cfg/layout_define.txt", "cfg/bg_list.txt", "cfg/selectbutton_list.txt",
+                             "scenario/story_start.html", "scenario/story_choice.html", "scenario/story_park.html",
+                             "scenario/story_home.html", "scenario/story_late.html"})
         EXPECT_EQ(examples.count(name), 1u) << name;
 }
 
@@ -142,9 +143,12 @@ TEST_F(ContentGuide, TheLayoutExampleReadsWhole) {
 // The scenario examples lay out message by message, and every tag that is
 // not markup is a script command with all its numbers (or a choice case).
 TEST_F(ContentGuide, TheScenarioExamplesReadAsMessagesAndCommands) {
-    for (const char* name : {"scenario/story_start.html", "scenario/story_choice.html"}) {
+    int scenarios = 0;
+    for (const auto& [name, body] : examples) {
+        if (!name.starts_with("scenario/")) continue;
+        ++scenarios;
         SCOPED_TRACE(name);
-        const std::string text = AsSaved(examples[name]);
+        const std::string text = AsSaved(body);
         ASSERT_FALSE(text.empty());
         RecordingText reader;
         reader.committed.SetText(text.c_str());
@@ -176,8 +180,9 @@ TEST_F(ContentGuide, TheScenarioExamplesReadAsMessagesAndCommands) {
             EXPECT_FALSE(inSelect) << "a select block without its end";
             reader.committed = reader.working;
         }
-        EXPECT_GE(messages, 2);
+        EXPECT_GE(messages, 1);
     }
+    EXPECT_GE(scenarios, 5);
 }
 
 // The guide's "<if 5>" example shows the part that game variable 5 picks,

@@ -1,0 +1,226 @@
+#!/usr/bin/env python3
+"""The examples of the author's guide (docs/content.md) played in the real
+game, headless on the virtual clock, as an author would use them: the blocks
+marked with a file name are written into a copy of the demo content as
+Shift-JIS with CR LF (the layout example's keys replace the demo's lines of
+the same keys), with pictures for the lists they name, and the main scene
+(MORVEL_SCENE=27) starts the layout's first scenario, named as the guide
+names it. Ctrl is held to read on. The runs check:
+- the start scenario leads through its jump to the choice (the choice mode);
+- the choice buttons show the pictures the guide says: picture N, N + 1
+  under the pointer, N + 2 just after the click (dumped frames);
+- each choice goes on with the scenario its case names, and the selectflag
+  example jumps from the first message of a jumped-to scenario when its
+  variable is set and stays when it is not: the resume slot of the last page
+  names the scenario, the background and game variable 70, and the story
+  then ends in the staff roll;
+- a jump to a scenario that is not there says so on standard error, naming
+  the file and why, and the title comes back.
+    tests/e2e/guide_examples.py [BUILD_DIR]     (default: build)"""
+
+import os
+import shutil
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from headless_game import GameCopy, faults  # noqa: E402
+
+GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'docs', 'content.md')
+
+# Colours a 16-bit screen keeps exactly, none of them the key colour.
+PICTURES = {
+    'bg/title.bmp': 0x202020,
+    'bg/room.bmp': 0x8040C0,
+    'interface/window.bmp': 0x101018,
+    'interface/choice_park.bmp': 0xF80000,
+    'interface/choice_park_on.bmp': 0xF8F800,
+    'interface/choice_park_down.bmp': 0x00F800 ^ 0x0000F8,
+    'interface/choice_home.bmp': 0x0000F8,
+    'interface/choice_home_on.bmp': 0x00FCF8,
+    'interface/choice_home_down.bmp': 0xF800F8,
+}
+BUTTON_SIZE = (240, 40)
+# Two choices stand at heights 79 and 223, centred.
+BUTTON_POINT = {0: (320, 79 + 20), 1: (320, 223 + 20)}
+NOT_LOADED = 'not loaded'
+
+
+def fail(message):
+    print(f'guide examples failed: {message}', file=sys.stderr)
+    sys.exit(1)
+
+
+def guide_blocks():
+    """The blocks opened by "```text NAME": name -> text with LF ends."""
+    blocks, name, body = {}, None, []
+    with open(GUIDE, encoding='utf-8') as f:
+        for line in f:
+            line = line.rstrip('\n')
+            if name is None and line.startswith('```text '):
+                name, body = line[8:], []
+            elif name is not None and line == '```':
+                blocks[name] = '\n'.join(body) + '\n'
+                name = None
+            elif name is not None:
+                body.append(line)
+    return blocks
+
+
+def as_saved(text):
+    return text.replace('\n', '\r\n').encode('cp932')
+
+
+def bmp(width, height, rgb):
+    stride = (width * 3 + 3) & ~3
+    row = bytes([rgb & 0xFF, rgb >> 8 & 0xFF, rgb >> 16 & 0xFF]) * width
+    row += b'\0' * (stride - 3 * width)
+    pixels = row * height
+    return (b'BM' + struct.pack('<IHHI', 54 + len(pixels), 0, 0, 54) +
+            struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, len(pixels), 2835, 2835, 0, 0) + pixels)
+
+
+def key_of(line):
+    word = line.strip().split(' ', 1)[0].split('\t', 1)[0]
+    return word.lower() if word.startswith('#') else None
+
+
+def write_examples(game, blocks):
+    for name, text in blocks.items():
+        path = os.path.join(game, *name.split('/'))
+        if name == 'cfg/layout_define.txt':
+            # The demo's layout with the example's lines in place of its own
+            # lines of the same keys, as the guide tells an author to do.
+            with open(path, 'rb') as f:
+                demo = f.read().decode('cp932').split('\r\n')
+            ours = [line for line in text.split('\n') if key_of(line)]
+            keys = {key_of(line) for line in ours}
+            text = '\n'.join([line for line in demo if line and key_of(line) not in keys] + ours) + '\n'
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(as_saved(text))
+    for name, rgb in PICTURES.items():
+        size = BUTTON_SIZE if 'choice_' in name else (640, 480) if name.startswith('bg/') else (600, 120)
+        path = os.path.join(game, *name.split('/'))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, 'wb') as f:
+            f.write(bmp(*size, rgb))
+    # The list's JPEG entry: the demo has one.
+    shutil.copy(os.path.join(game, 'data', 'Talk.jpg'), os.path.join(game, 'bg', 'park.jpg'))
+
+
+def pixel(path, x, y):
+    with open(path, 'rb') as f:
+        data = f.read()
+    offset = struct.unpack_from('<I', data, 10)[0]
+    width, height = struct.unpack_from('<ii', data, 18)
+    stride = (width * 3 + 3) & ~3
+    at = offset + stride * (height - 1 - y) + 3 * x
+    b, g, r = data[at:at + 3]
+    return r << 16 | g << 8 | b
+
+
+def near(a, b):
+    return all(abs((a >> s & 0xFF) - (b >> s & 0xFF)) <= 8 for s in (0, 8, 16))
+
+
+def resume_slot(path):
+    """The scenario, the background and the game variables of the resume
+    slot's state (the last page read)."""
+    with open(path, 'rb') as f:
+        data = f.read()
+    at = 23
+    values = struct.unpack_from('<10i', data, at)
+    variables = data[at + 41:at + 41 + 250]
+    at += 41 + 250
+    (popups,) = struct.unpack_from('<i', data, at)
+    at += 4 + 16 * popups
+    name = bytearray()
+    for i in range(32):
+        b = data[at + i] ^ (((i + 0x3B) * 0xA5) & 0xFF)
+        if b == 0:
+            break
+        name.append(b)
+    return name.decode('cp932'), values[1], variables
+
+
+def choice_frame(copy, script):
+    """The frame the choice mode starts in, from a run that only reads on."""
+    copy.forget_saves()
+    run, trace = copy.run(script, frames=400, scene=27)
+    problems = faults(run)
+    if problems:
+        fail('; '.join(problems) + '\n' + run.stderr)
+    entered = [frame for frame, kind, n in trace if (kind, n) == ('mode', 3)]
+    if not entered:
+        fail(f'the start scenario never reached the choice: {trace}\n{run.stderr}')
+    if NOT_LOADED in run.stderr:
+        fail(f'an example names a file that is not there:\n{run.stderr}')
+    return entered[0]
+
+
+def play_branch(copy, read_on, choice, button):
+    """Picks a choice; returns the resume slot of the last page."""
+    x, y = BUTTON_POINT[button]
+    at = choice + 30
+    script = read_on + (f'{at - 10} mouse {x} {y}\n'
+                        f'{at} button left down\n{at + 1} button left up\n')
+    copy.forget_saves()
+    dump = os.path.join(copy.folder, 'dump')
+    shutil.rmtree(dump, ignore_errors=True)
+    run, trace = copy.run(script, frames=at + 400, scene=27, dump=(dump, (at - 12, at - 2, at + 3)))
+    problems = faults(run)
+    if problems:
+        fail('; '.join(problems) + '\n' + run.stderr)
+    if NOT_LOADED in run.stderr:
+        fail(f'something did not load:\n{run.stderr}')
+    name = 'park' if button == 0 else 'home'
+    for frame, picture in ((at - 12, name), (at - 2, name + '_on'), (at + 3, name + '_down')):
+        seen = pixel(os.path.join(dump, f'frame-{frame:06d}.bmp'), x, y)
+        wanted = PICTURES[f'interface/choice_{picture}.bmp']
+        if not near(seen, wanted):
+            fail(f'choice {button} at frame {frame} shows {seen:06X}, not choice_{picture} ({wanted:06X})')
+    road = [(kind, n) for _, kind, n in trace]
+    if ('scene', 30) not in road:
+        fail(f'the story did not end in the staff roll: {road}')
+    return resume_slot(copy.save_path('save-1.sav'))
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    blocks = guide_blocks()
+    for name in ('cfg/layout_define.txt', 'cfg/bg_list.txt', 'cfg/selectbutton_list.txt', 'scenario/story_start.html',
+                 'scenario/story_choice.html', 'scenario/story_park.html', 'scenario/story_home.html',
+                 'scenario/story_late.html'):
+        if name not in blocks:
+            fail(f'the guide has no example {name}')
+    # Ctrl held from the start reads on, a page every other frame.
+    read_on = '0 mouse 4 4\n1 key 0x1D down\n'
+    with GameCopy(build, prefix='morvel-guide-') as copy:
+        write_examples(copy.game, blocks)
+        choice = choice_frame(copy, read_on)
+
+        # (picked button, scenario of the last page, its background, variable 70)
+        for button, scenario, background, flag in ((0, 'scenario/story_late.html', 1, 1),
+                                                   (1, 'scenario/story_home.html', 1, 0)):
+            name, bg, variables = play_branch(copy, read_on, choice, button)
+            if (name, bg, variables[70]) != (scenario, background, flag):
+                fail(f'choice {button} ended on {name} with background {bg} and variable 70 = {variables[70]}, '
+                     f'not {scenario}, {background}, {flag}')
+
+        # A jump to a scenario that is not there: said, then the title.
+        os.remove(os.path.join(copy.game, 'scenario', 'story_choice.html'))
+        copy.forget_saves()
+        run, trace = copy.run(read_on, frames=200, scene=27)
+        said = ('morvel: scenario "scenario/story_choice.html" not loaded: not found, neither as a file nor in '
+                'an archive; the story stops')
+        if said not in run.stderr:
+            fail(f'the missing scenario was not said as "{said}":\n{run.stderr}')
+        if ('scene', 5) not in [(kind, n) for _, kind, n in trace]:
+            fail(f'the title did not come back: {trace}')
+    print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
+          'selectflag, the story\'s end, and a missing scenario said')
+
+
+if __name__ == '__main__':
+    main()
