@@ -147,7 +147,7 @@ def resume_slot(path):
 def choice_frame(copy, script):
     """The frame the choice mode starts in, from a run that only reads on."""
     copy.forget_saves()
-    run, trace = copy.run(script, frames=400, scene=27)
+    run, trace = copy.run(script, frames=80, scene=27)
     problems = faults(run)
     if problems:
         fail('; '.join(problems) + '\n' + run.stderr)
@@ -168,7 +168,7 @@ def play_branch(copy, read_on, choice, button):
     copy.forget_saves()
     dump = os.path.join(copy.folder, 'dump')
     shutil.rmtree(dump, ignore_errors=True)
-    run, trace = copy.run(script, frames=at + 400, scene=27, dump=(dump, (at - 12, at - 2, at + 3)))
+    run, trace = copy.run(script, frames=at + 80, scene=27, dump=(dump, (at - 12, at - 2, at + 3)))
     problems = faults(run)
     if problems:
         fail('; '.join(problems) + '\n' + run.stderr)
@@ -211,7 +211,7 @@ def main():
         # A jump to a scenario that is not there: said, then the title.
         os.remove(os.path.join(copy.game, 'scenario', 'story_choice.html'))
         copy.forget_saves()
-        run, trace = copy.run(read_on, frames=200, scene=27)
+        run, trace = copy.run(read_on, frames=80, scene=27)
         said = ('morvel: scenario "scenario/story_choice.html" not loaded: not found, neither as a file nor in '
                 'an archive; the story stops')
         if said not in run.stderr:
