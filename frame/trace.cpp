@@ -1,18 +1,16 @@
 #include "frame/trace.h"
 
 #include <atomic>
-#include <cerrno>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <mutex>
 
 #include "platform/clock.h"
+#include "platform/environment.h"
+#include "platform/line_file.h"
 
 namespace {
 
 std::mutex traceMutex;
-std::FILE* traceFile = nullptr;  // guarded by traceMutex
+platform::LineFile traceFile;  // guarded by traceMutex
 std::atomic<std::uint32_t> frame{0};
 std::atomic<bool> frameTimes{false};
 // The frame loop thread's processor time when its current frame began; only
@@ -21,32 +19,30 @@ std::uint64_t frameStartCpu = 0;
 
 void WriteLine(std::uint32_t at, const char* kind, long long number) {
     std::lock_guard lock(traceMutex);
-    if (!traceFile) return;
-    std::fprintf(traceFile, "%u %s %lld\n", at, kind, number);
-    std::fflush(traceFile);
+    if (!traceFile.IsOpen()) return;
+    traceFile.WriteLine(std::to_string(at) + ' ' + kind + ' ' + std::to_string(number));
 }
 
 }  // namespace
 
 bool OpenTrace(const std::string& path, std::string* error) {
     std::lock_guard lock(traceMutex);
-    if (traceFile) std::fclose(traceFile);
     frameTimes.store(false, std::memory_order_relaxed);
-    traceFile = std::fopen(path.c_str(), "w");
-    if (!traceFile) {
-        if (error) *error = "cannot write " + path + ": " + std::strerror(errno);
+    std::string reason;
+    if (!traceFile.Open(path, &reason)) {
+        if (error) *error = "cannot write " + path + ": " + reason;
         return false;
     }
     return true;
 }
 
 bool OpenTraceFromEnvironment(std::string* error) {
-    const char* path = std::getenv("MORVEL_TRACE");
-    if (!path || !*path) return true;
-    const char* cpu = std::getenv("MORVEL_TRACE_CPU");
-    const bool times = cpu && std::strcmp(cpu, "1") == 0;
-    if (cpu && *cpu && !times && std::strcmp(cpu, "0") != 0) {
-        if (error) *error = std::string("MORVEL_TRACE_CPU: \"") + cpu + "\" is neither 0 nor 1";
+    const std::string path = platform::EnvironmentValue("MORVEL_TRACE");
+    if (path.empty()) return true;
+    const std::string cpu = platform::EnvironmentValue("MORVEL_TRACE_CPU");
+    const bool times = cpu == "1";
+    if (!cpu.empty() && !times && cpu != "0") {
+        if (error) *error = "MORVEL_TRACE_CPU: \"" + cpu + "\" is neither 0 nor 1";
         return false;
     }
     std::string reason;
@@ -62,13 +58,12 @@ void SetTraceFrameTimes(bool on) { frameTimes.store(on, std::memory_order_relaxe
 
 void CloseTrace() {
     std::lock_guard lock(traceMutex);
-    if (traceFile) std::fclose(traceFile);
-    traceFile = nullptr;
+    traceFile.Close();
 }
 
 bool IsTraceOpen() {
     std::lock_guard lock(traceMutex);
-    return traceFile != nullptr;
+    return traceFile.IsOpen();
 }
 
 void TraceEvent(const char* kind, int number) { WriteLine(frame.load(std::memory_order_relaxed), kind, number); }

@@ -2,12 +2,11 @@
 
 #include <atomic>
 #include <charconv>
-#include <cstdlib>
-#include <cstring>
 
 #include "frame/trace.h"
 #include "game/shell/scene_factory.h"
 #include "platform/automation.h"
+#include "platform/environment.h"
 
 namespace {
 
@@ -29,8 +28,8 @@ bool ParseSceneNumber(const std::string& text, int* sceneNo, std::string* error)
 // MORVEL_SCENE's number, -1 when unset.
 bool SceneFromEnvironment(int* scene, std::string* error) {
     *scene = -1;
-    const char* text = std::getenv("MORVEL_SCENE");
-    if (!text || !*text) return true;
+    const std::string text = platform::EnvironmentValue("MORVEL_SCENE");
+    if (text.empty()) return true;
     std::string reason;
     if (ParseSceneNumber(text, scene, &reason)) return true;
     if (error) *error = "MORVEL_SCENE: " + reason;

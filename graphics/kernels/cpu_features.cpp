@@ -1,7 +1,6 @@
 #include "cpu_features.h"
 
-#include <cstdlib>
-#include <cstring>
+#include "platform/environment.h"
 
 namespace blit::cpu {
 namespace {
@@ -12,7 +11,7 @@ Features Detect() {
     __builtin_cpu_init();
     f.avx2 = __builtin_cpu_supports("avx2");
 #endif
-    if (const char* choice = std::getenv("MORVEL_KERNELS"); choice && std::strcmp(choice, "sse2") == 0) f.avx2 = false;
+    if (platform::EnvironmentValue("MORVEL_KERNELS") == "sse2") f.avx2 = false;
     return f;
 }
 
