@@ -6,8 +6,6 @@
 #include "game/menus/engine_data_actions.h"
 #include "game/menus/menu_parts.h"
 #include "game/menus/save_manager.h"
-#include "game/scenes/playback_names.h"
-#include "game/scenes/scene_answer.h"
 #include "game/shell/button.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
@@ -16,6 +14,8 @@
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/plane_loader.h"
+#include "game/shell/playback_names.h"
+#include "game/shell/scene_answer.h"
 #include "game/shell/sound_player.h"
 #include "platform/diagnostics.h"
 

@@ -4,12 +4,12 @@
 
 #include "game/engine/scenario_engine.h"
 #include "game/menus/engine_data_actions.h"
-#include "game/scenes/scene_answer.h"
 #include "game/shell/game_system.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_blt.h"
 #include "game/shell/part_group.h"
 #include "game/shell/plane_loader.h"
+#include "game/shell/scene_answer.h"
 
 namespace {
 

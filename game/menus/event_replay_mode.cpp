@@ -5,12 +5,12 @@
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/scenario_engine.h"
 #include "game/menus/reading_steps.h"
-#include "game/scenes/playback_names.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/playback_names.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 
 #include "frame/mouse.h"
 #include "game/scenes/menu_screen.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 const int AlbumHeroineCounts[4] = {10, 10, 10, 8};
 

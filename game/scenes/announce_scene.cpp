@@ -1,9 +1,9 @@
 #include "game/scenes/announce_scene.h"
 
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "game/scenes/grid_item_frame.h"
-#include "game/scenes/heroine_keys.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
 
 namespace {

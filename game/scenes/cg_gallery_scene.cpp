@@ -4,9 +4,9 @@
 #include "game/scenes/completion_counters.h"
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/menu_screen.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 const SideButtonTable CCGGalleryScene::kButtons = {{
     {8, 1, 119},    // next page

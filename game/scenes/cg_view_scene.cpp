@@ -4,11 +4,11 @@
 #include "frame/mouse.h"
 #include "game/scenes/cg_gallery_items.h"
 #include "game/scenes/menu_screen.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/name_tables.h"
+#include "game/shell/scene_answer.h"
 
 const SideButtonTable CCGViewScene::kButtons = {{
     {148, 1, 126},  // hide the interface

@@ -1,11 +1,11 @@
 #include "game/scenes/cinema_scene.h"
 
 #include "game/engine/scenario_engine.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/speed_button.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 namespace {
 

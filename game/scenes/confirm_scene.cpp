@@ -1,12 +1,12 @@
 #include "game/scenes/confirm_scene.h"
 
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/single_button.h"
 #include "game/shell/game_data.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_system.h"
+#include "game/shell/scene_answer.h"
 #include "platform/clock.h"
 
 namespace {

@@ -2,11 +2,11 @@
 
 #include "game/scenes/centred_choices.h"
 #include "game/scenes/new_game_start.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/single_button.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 #include "graphics/surface.h"
 
 namespace {

@@ -2,9 +2,9 @@
 
 #include "game/scenes/completion_counters.h"
 #include "game/scenes/menu_screen.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 const SideButtonTable CExtraMenuScene::kButtons = {{
     {312, 1, 112},

@@ -1,9 +1,9 @@
 #include "game/scenes/film_escape_scene.h"
 
 #include "game/scenes/film_tables.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
+#include "game/shell/scene_answer.h"
 #include "graphics/surface.h"
 
 namespace {

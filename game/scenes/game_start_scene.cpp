@@ -1,12 +1,12 @@
 #include "game/scenes/game_start_scene.h"
 
 #include "game/menus/save_manager.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/screen_snapshot.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
 #include "game/scenes/heroine_select_scene.h"
 
-#include "game/scenes/heroine_keys.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/side_button_row.h"
 #include "game/shell/button_list.h"
+#include "game/shell/heroine_keys.h"
+#include "game/shell/scene_answer.h"
 
 namespace {
 

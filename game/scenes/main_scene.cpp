@@ -3,11 +3,11 @@
 #include "frame/scene_control.h"
 #include "frame/serialize.h"
 #include "game/engine/scenario_engine.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/scene_answer.h"
 
 namespace {
 

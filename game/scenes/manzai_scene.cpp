@@ -1,10 +1,10 @@
 #include "game/scenes/manzai_scene.h"
 
 #include "game/scenes/menu_screen.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/skit_voices.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 const SideButtonTable CManzaiScene::kButtons = {{
     {292, 1, 146},  // heroine 1's skit

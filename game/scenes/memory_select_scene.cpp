@@ -1,12 +1,12 @@
 #include "game/scenes/memory_select_scene.h"
 
 #include "game/scenes/menu_screen.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/scene_answer.h"
 #include "graphics/surface.h"
 
 const MemoryHeroine MemoryHeroineTable[4] = {{18, 0, 7}, {19, 72, 5}, {36, 112, 5}, {29, 152, 4}};

@@ -1,10 +1,10 @@
 #include "game/scenes/menu_screen.h"
 
 #include "frame/mouse.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
+#include "game/shell/scene_answer.h"
 #include "game/shell/scene_base.h"
 
 void OpenMenuScreen(CPartGroup* group, const CSideButtonRow& row, int title, int help) {

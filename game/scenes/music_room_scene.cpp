@@ -5,15 +5,15 @@
 
 #include "frame/mouse.h"
 #include "game/scenes/music_room_tables.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
-#include "game/scenes/scene_screen.h"
 #include "game/scenes/side_button_row.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/html_page_view.h"
 #include "game/shell/scenario_text_renderer.h"
+#include "game/shell/scene_answer.h"
+#include "game/shell/scene_screen.h"
 #include "game/shell/sound_player.h"
 #include "graphics/text_surface.h"
 

@@ -4,11 +4,11 @@
 #include <cstdio>
 
 #include "frame/mouse.h"
-#include "game/scenes/heroine_keys.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/heroine_keys.h"
+#include "game/shell/scene_answer.h"
 #include "graphics/surface.h"
 
 namespace {

@@ -2,12 +2,12 @@
 
 #include "game/engine/scenario_engine.h"
 #include "game/menus/adv_mode_control.h"
-#include "game/scenes/playback_names.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/playback_names.h"
+#include "game/shell/scene_answer.h"
 
 namespace {
 

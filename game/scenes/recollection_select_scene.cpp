@@ -3,9 +3,9 @@
 #include "frame/mouse.h"
 #include "game/scenes/completion_counters.h"
 #include "game/scenes/menu_screen.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/scene_answer.h"
 
 const SideButtonTable CRecollectionSelectScene::kButtons = {{
     {8, 1, 132},    // next page

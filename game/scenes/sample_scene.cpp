@@ -1,8 +1,8 @@
 #include "game/scenes/sample_scene.h"
 
 #include "frame/mouse.h"
-#include "game/scenes/scene_screen.h"
 #include "game/shell/game_main.h"
+#include "game/shell/scene_screen.h"
 #include "graphics/dib_surface.h"
 #include "graphics/plane.h"
 

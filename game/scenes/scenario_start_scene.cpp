@@ -3,9 +3,9 @@
 #include "frame/mouse.h"
 #include "game/scenes/centred_choices.h"
 #include "game/scenes/new_game_start.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
+#include "game/shell/scene_answer.h"
 #include "graphics/surface.h"
 
 namespace {

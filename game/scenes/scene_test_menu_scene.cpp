@@ -3,9 +3,9 @@
 #include <string>
 
 #include "frame/virtual_key.h"
-#include "game/scenes/scene_answer.h"
-#include "game/scenes/scene_screen.h"
 #include "game/shell/game_main.h"
+#include "game/shell/scene_answer.h"
+#include "game/shell/scene_screen.h"
 #include "graphics/text_surface.h"
 
 const std::array<SceneNameRow, kSceneTestMenuRows + 1> SceneNameTable = {{

@@ -3,9 +3,10 @@
 #include <cstdio>
 
 #include "game/scenes/grid_item_frame.h"
-#include "game/scenes/heroine_keys.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
+#include "game/shell/playback_names.h"
 
 const GridPosition SelectGridPositions[8] = {
     {0, 56}, {160, 56}, {320, 56}, {480, 56}, {0, 200}, {160, 200}, {320, 200}, {480, 200},
@@ -31,9 +32,6 @@ constexpr int kRecollectionCaptionNumbers[CRecollectionItem::kCount] = {
     3, 6, 7, 9, 14, 18, 24, 34, 35, 36, 37, 38, 39, 40,
     2, 8, 12, 19, 25, 41,
 };
-
-// Album entries per heroine.
-constexpr int kAlbumEntries[4] = {10, 10, 10, 8};
 
 // Album thumbnails: entry 0 of each heroine is her own picture; the others
 // are CG thumbnails, those of the heroine's own CGs given by number.
@@ -120,10 +118,7 @@ CRecollectionItem::CRecollectionItem(CPartGroup* parts, const CGameVars& vars, C
     Finish(mouse, unlocked, ThumbnailFile(index, unlocked), captions);
 }
 
-bool CAlbumItem::IsEntry(int index) {
-    if (index < 0 || index >= kCount) return false;
-    return index % 10 < kAlbumEntries[index / 10];
-}
+bool CAlbumItem::IsEntry(int index) { return IsAlbumEntry(index); }
 
 std::string CAlbumItem::ThumbnailFile(int index, bool unlocked) {
     if (!IsEntry(index)) return std::string();

@@ -1,7 +1,7 @@
 #include "game/scenes/settings_scene.h"
 
 #include "game/menus/settings_screen.h"
-#include "game/scenes/scene_answer.h"
+#include "game/shell/scene_answer.h"
 
 CSettingsScene::CSettingsScene() = default;
 CSettingsScene::~CSettingsScene() = default;

@@ -1,7 +1,7 @@
 #include "game/scenes/skit_voices.h"
 
-#include "game/scenes/heroine_keys.h"
 #include "game/shell/game_main.h"
+#include "game/shell/heroine_keys.h"
 #include "game/shell/scene_base.h"
 
 std::string SkitCueFile(int heroine) {

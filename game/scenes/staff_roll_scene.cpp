@@ -5,13 +5,13 @@
 
 #include "frame/mouse.h"
 #include "game/engine/scenario_engine.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/skit_voices.h"
 #include "game/shell/band_part.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/scene_answer.h"
 #include "game/shell/sound_player.h"
 #include "graphics/surface.h"
 

@@ -2,8 +2,8 @@
 
 #include "frame/virtual_key.h"
 #include "game/scenes/scene_blt.h"
-#include "game/scenes/scene_screen.h"
 #include "game/shell/game_main.h"
+#include "game/shell/scene_screen.h"
 
 namespace {
 constexpr int kLineWidth = 480;

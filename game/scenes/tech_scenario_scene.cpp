@@ -1,11 +1,11 @@
 #include "game/scenes/tech_scenario_scene.h"
 
 #include "game/engine/scenario_engine.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/scene_answer.h"
 #include "sound/sound_list_player.h"
 
 namespace {

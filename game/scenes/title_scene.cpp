@@ -3,13 +3,13 @@
 #include "game/engine/scenario_engine.h"
 #include "game/menus/save_manager.h"
 #include "game/scenes/completion_counters.h"
-#include "game/scenes/scene_answer.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/screen_snapshot.h"
 #include "game/scenes/single_button.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/scene_answer.h"
 #include "graphics/surface.h"
 
 const TitleMenuRow TitleMenuTable[6] = {

@@ -63,9 +63,6 @@ ALLOWED = [
     ('game/shell/scene_startup.cpp', 'game/menus', 'the startup scene builds the mode control'),
     ('game/shell/scene_startup.cpp', 'game/transitions', 'the startup scene builds the fades'),
     ('game/shell/main.cpp', 'game/scenes', 'the executable registers every scene'),
-    # Until its helpers move down: the data screens, the bookmark scene and
-    # the replay mode borrow the scenes' answer, screen and replay names.
-    ('game/menus', 'game/scenes', 'scene helpers kept in scenes/'),
 ]
 
 # Folders held to the host rules.

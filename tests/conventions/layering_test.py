@@ -42,6 +42,8 @@ CASES = [
      None),
     ('the engine includes a scene', {'game/engine/a.cpp': '#include "game/scenes/b.h"\n', 'game/scenes/b.h': ''},
      'game/scenes is above game/engine'),
+    ('a mode includes a scene', {'game/menus/a.cpp': '#include "game/scenes/b.h"\n', 'game/scenes/b.h': ''},
+     'game/scenes is above game/menus'),
     ('the shell includes a mode', {'game/shell/a.cpp': '#include "game/menus/b.h"\n', 'game/menus/b.h': ''},
      'game/menus is above game/shell'),
     ('a shell file not known to lean on the engine', {'game/shell/a.cpp': '#include "game/engine/b.h"\n',

@@ -18,13 +18,13 @@
 #include "row_places.h"
 #include "game/scenes/cg_gallery_items.h"
 #include "game/scenes/grid_item_frame.h"
-#include "game/scenes/heroine_keys.h"
 #include "game/scenes/music_room_tables.h"
-#include "game/scenes/playback_names.h"
 #include "game/scenes/select_items.h"
 #include "game/scenes/skit_voices.h"
 #include "game/scenes/staff_roll_layout.h"
+#include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
+#include "game/shell/playback_names.h"
 
 namespace {
 

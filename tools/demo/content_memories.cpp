@@ -10,7 +10,7 @@
 
 #include "demo_content.h"
 #include "game/scenes/memory_scene.h"
-#include "game/scenes/playback_names.h"
+#include "game/shell/playback_names.h"
 
 namespace {
 

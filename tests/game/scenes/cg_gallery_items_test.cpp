@@ -10,7 +10,7 @@
 #include <string>
 
 #include "game/scenes/grid_item_frame.h"
-#include "game/scenes/heroine_keys.h"
+#include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
 #include "tests/game/scenes/grid_item_fixture.h"
 

@@ -13,12 +13,12 @@
 #include "frame/file.h"
 #include "game/scenes/cg_gallery_scene.h"
 #include "game/scenes/grid_item_frame.h"
-#include "game/scenes/playback_names.h"
 #include "game/scenes/select_items.h"
 #include "game/scenes/skit_voices.h"
 #include "game/scenes/staff_roll_scene.h"
 #include "game/scenes/voice_cue_player.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/playback_names.h"
 #include "tests/game/scenes/extras_rig.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include "game/engine/scenario_engine.h"
 #include "game/menus/adv_mode_control.h"
 #include "game/menus/adv_mode_factory.h"
-#include "game/scenes/playback_names.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/playback_names.h"
 #include "game/shell/scenario_text_plane.h"
 #include "tests/game/scenes/extras_rig.h"
 

@@ -1,6 +1,6 @@
 // The replay scenarios of recollections and album entries.
 
-#include "game/scenes/playback_names.h"
+#include "game/shell/playback_names.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/scenes/scene_screen.h"
+#include "game/shell/scene_screen.h"
 
 #include "graphics/plane.h"
 

@@ -20,8 +20,10 @@ std::string LookupScenarioName(const std::string& name);
 
 // The replay scenario of recollection i (0..40); empty for any other number.
 std::string RecollectionReplayName(int i);
-// The scenario of album index v (an entry of a heroine, see CAlbumItem);
-// empty for an index without an entry.
+// Album index v is entry v % 10 of heroine v / 10: heroines 1 to 3 have ten
+// entries, heroine 4 eight. Whether v names an entry.
+bool IsAlbumEntry(int v);
+// The scenario of album index v; empty for an index without an entry.
 std::string AlbumScenarioName(int v);
 
 // "./scenario/" + name + ".html".

@@ -1,4 +1,4 @@
-#include "game/scenes/scene_answer.h"
+#include "game/shell/scene_answer.h"
 
 #include "frame/scene_control.h"
 #include "game/shell/game_vars.h"

@@ -1,4 +1,4 @@
-#include "game/scenes/heroine_keys.h"
+#include "game/shell/heroine_keys.h"
 
 const char* const HeroineLabelKeys[kHeroineCount] = {"suzuka", "yukino", "misaki", "miyu"};
 const char* const HeroineShortKeys[kHeroineCount] = {"suz", "yuk", "mis", "miy"};

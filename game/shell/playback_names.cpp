@@ -1,10 +1,15 @@
-#include "game/scenes/playback_names.h"
+#include "game/shell/playback_names.h"
 
 #include <cstdio>
 
-#include "game/scenes/heroine_keys.h"
-#include "game/scenes/select_items.h"
+#include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
+
+namespace {
+
+constexpr int kAlbumEntries[kHeroineCount] = {10, 10, 10, 8};
+
+}  // namespace
 
 const RecollectionScene RecollectionSceneTable[kRecollectionSceneCount] = {
     {"H07-1-01", "kai_suzuka_01"}, {"H08-1-03", "kai_suzuka_02"}, {"H08-0-04", "kai_suzuka_03"},
@@ -35,8 +40,10 @@ std::string RecollectionReplayName(int i) {
     return name == "0" ? std::string() : name;
 }
 
+bool IsAlbumEntry(int v) { return v >= 0 && v < 10 * kHeroineCount && v % 10 < kAlbumEntries[v / 10]; }
+
 std::string AlbumScenarioName(int v) {
-    if (!CAlbumItem::IsEntry(v)) return {};
+    if (!IsAlbumEntry(v)) return {};
     char name[32];
     std::snprintf(name, sizeof name, "al_%s_%02d", HeroineShortKeys[v / 10], v % 10 + 1);
     return name;
