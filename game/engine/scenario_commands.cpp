@@ -26,13 +26,6 @@ constexpr int kScriptAutoPlayMode = 10;
 // What a state record keeps of a scenario path.
 constexpr std::size_t kMaxScenarioPath = 31;
 
-// The path of the last requested scenario, for the one jump that carries
-// flags into variables. One for the whole process.
-std::string& PreviousScenarioPath() {
-    static std::string path;
-    return path;
-}
-
 void Report(const CScenarioEngine& e, const std::string& what) {
     const std::string where = e.scenarioPath.empty() ? std::string("scenario") : e.scenarioPath;
     platform::ReportError(where + ": " + what);
@@ -181,16 +174,15 @@ void CScenarioEngine::LoadScenario(const std::string& name) {
                           std::to_string(kMaxScenarioPath) + " bytes a saved game keeps");
         return;
     }
-    std::string& previous = PreviousScenarioPath();
     // Coming back from 1-33 to 1-03 carries the flags gathered in between
     // into the variables the rest of the route reads.
-    if (gameVars && previous.find("1-33.html") != std::string::npos &&
+    if (gameVars && previousScenarioPath.find("1-33.html") != std::string::npos &&
         path.find("1-03.html") != std::string::npos && gameVars->GetVar(46) != 0) {
         for (int i = 26; i <= 38; ++i) gameVars->SetVar(i, gameVars->GetFlag(i - 13));
         gameVars->SetVar(48, gameVars->GetFlag(47));
     }
     SetScenarioName(path, true);
-    previous = path;
+    previousScenarioPath = path;
 }
 
 void CScenarioEngine::ShowChoices() {

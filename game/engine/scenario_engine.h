@@ -376,6 +376,9 @@ public:
     // move.
     bool scenarioChanged = false;
     std::string pendingScenario;
+    // The path of the scenario requested before the pending one, for the
+    // one jump that carries flags into variables (LoadScenario).
+    std::string previousScenarioPath;
     // Set when such a scenario's first page entered the state history, until
     // the reading mode takes it up (it may stand under another mode, the
     // choice mode's fade-out, for some frames) or another scenario starts:

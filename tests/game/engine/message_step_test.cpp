@@ -185,6 +185,18 @@ TEST(MessageStepTest, OnlyTheJumpFrom133To103CarriesFlagsIntoVariables) {
     }
 }
 
+TEST(MessageStepTest, EachEngineRemembersOnlyTheScenariosItWasAskedFor) {
+    F before;
+    before.engine.LoadScenario("1-33");
+    F f;
+    for (int flag = 13; flag <= 25; ++flag) f.vars->SetFlag(flag, flag * 10);
+    f.vars->SetFlag(47, 470);
+    f.vars->SetVar(46, 1);
+    f.engine.LoadScenario("1-03");
+    for (int i = 26; i <= 38; ++i) EXPECT_EQ(f.vars->GetVar(i), 0) << i;
+    EXPECT_EQ(f.vars->GetVar(48), 0);
+}
+
 TEST(MessageStepTest, ARefusedNameLeavesThePendingScenarioAndThePreviousPath) {
     F f;
     f.vars->SetVar(46, 1);
