@@ -1,7 +1,14 @@
 # Project-wide compile settings and the helpers every folder uses.
 
+# The warnings every target of the project compiles with; errors in the CI
+# builds, so that a warning cannot land.
+set(MORVEL_WARNINGS -Wall -Wextra)
+if(MORVEL_WERROR)
+  list(APPEND MORVEL_WARNINGS -Werror)
+endif()
+
 add_library(morvel_options INTERFACE)
-target_compile_options(morvel_options INTERFACE -Wall -Wextra)
+target_compile_options(morvel_options INTERFACE ${MORVEL_WARNINGS})
 target_include_directories(morvel_options INTERFACE ${PROJECT_SOURCE_DIR})
 find_package(Threads REQUIRED)
 target_link_libraries(morvel_options INTERFACE Threads::Threads)
