@@ -49,7 +49,10 @@ SharedCoverage& Shared() {
     return coverage;
 }
 
-// A reused buffer for the mirrored copy of a picture.
+// A reused buffer for a band of rows of a mirrored picture. Bands keep it
+// small: a buffer the size of the picture would be new memory on the first
+// mirrored call of the process, slow to touch in the middle of a frame.
+constexpr int kMirrorBand = 16;
 std::vector<std::uint8_t>& MirrorBuffer() {
     static thread_local std::vector<std::uint8_t> buffer;
     return buffer;
@@ -291,27 +294,31 @@ void PieceDrawer::MirroredColumns() {
     }
     const std::size_t pitch = static_cast<std::size_t>(w_) * static_cast<std::size_t>(bytes);
     std::vector<std::uint8_t>& buffer = MirrorBuffer();
-    buffer.resize(pitch * static_cast<std::size_t>(h_));
+    buffer.resize(pitch * static_cast<std::size_t>(std::min(h_, kMirrorBand)));
     // Source column i lands at x + w - 1 - i: column w - 1 - i of the copy,
-    // drawn whole at (x, y).
-    for (int row = 0; row < h_; ++row) {
-        std::uint8_t* to = buffer.data() + pitch * static_cast<std::size_t>(row);
-        const std::uint8_t* from = srcInfo_->PixelAddress(0, row);
-        switch (bytes) {
-            case 4: MirrorRow<4>(to, from, w_); break;
-            case 3: MirrorRow<3>(to, from, w_); break;
-            default: MirrorRow<2>(to, from, w_); break;
-        }
-    }
+    // drawn whole at (x, y), a band of rows at a time.
     CSurfaceInfo mirrored;
     mirrored.hasMemory = true;
     mirrored.bits = buffer.data();
     mirrored.pitch = static_cast<std::int32_t>(pitch);
     mirrored.width = w_;
-    mirrored.height = h_;
     mirrored.type = srcInfo_->type;
     mirrored.colorKey = srcInfo_->colorKey;
-    Kernel(mirrored, x_, y_, nullptr, Rect{0, 0, w_, h_});
+    mirrored.keyRuns.Disable();  // the buffer is written again for every band
+    for (int top = 0; top < h_; top += kMirrorBand) {
+        const int rows = std::min(kMirrorBand, h_ - top);
+        for (int row = 0; row < rows; ++row) {
+            std::uint8_t* to = buffer.data() + pitch * static_cast<std::size_t>(row);
+            const std::uint8_t* from = srcInfo_->PixelAddress(0, top + row);
+            switch (bytes) {
+                case 4: MirrorRow<4>(to, from, w_); break;
+                case 3: MirrorRow<3>(to, from, w_); break;
+                default: MirrorRow<2>(to, from, w_); break;
+            }
+        }
+        mirrored.height = rows;
+        Kernel(mirrored, x_, y_ + top, nullptr, Rect{0, 0, w_, rows});
+    }
 }
 
 }  // namespace trans

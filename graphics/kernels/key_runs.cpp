@@ -67,11 +67,16 @@ bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t max
         run.at = static_cast<std::uint32_t>(bytes);
         bytes += (run.end - run.begin) * bpp;
     }
-    out->pixels.assign(bytes, 0);
+    // Appended run by run into reserved memory: written once, not cleared
+    // first (a picture's size of memory touched twice, mid-frame).
+    out->pixels.clear();
+    out->pixels.reserve(bytes);
     for (int y = 0; y < info.height; ++y) {
         const std::uint32_t* start = out->rowStart.data() + y;
-        for (const KeyRun *run = out->runs.data() + start[0], *end = out->runs.data() + start[1]; run != end; ++run)
-            std::memcpy(out->pixels.data() + run->at, info.PixelAddress(run->begin, y), (run->end - run->begin) * bpp);
+        for (const KeyRun *run = out->runs.data() + start[0], *end = out->runs.data() + start[1]; run != end; ++run) {
+            const std::uint8_t* from = info.PixelAddress(run->begin, y);
+            out->pixels.insert(out->pixels.end(), from, from + (run->end - run->begin) * bpp);
+        }
     }
     return true;
 }
