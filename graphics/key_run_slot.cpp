@@ -34,7 +34,7 @@ void KeyRunSlot::Disable() const {
     form_.reset();
 }
 
-const blit::KeyRunForm* KeyRunSlot::For(const CSurfaceInfo& info, std::uint32_t key) {
+const blit::KeyRunForm* KeyRunSlot::For(const CSurfaceInfo& info, std::uint32_t key, bool wholePicture) {
     if (disabled_) return nullptr;
     const Fingerprint now = Fingerprint::Of(info, key);
     if (form_ && form_->made == now) {
@@ -51,6 +51,7 @@ const blit::KeyRunForm* KeyRunSlot::For(const CSurfaceInfo& info, std::uint32_t 
         return form_.get();
     }
     form_.reset();
+    if (!wholePicture) return nullptr;
     if (now != last_) {
         last_ = now;
         uses_ = 0;

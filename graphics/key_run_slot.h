@@ -2,9 +2,13 @@
 // KeyRunSlot: what a surface descriptor remembers of its pixels as a keyed
 // source, so that repeated keyed copies read only the pixels that show
 // (graphics/kernels/key_runs.h). The run form is made lazily, once the same
-// pixels have been a keyed source twice; it holds a copy of those pixels, so
-// it costs up to the picture's own size again. It is forgotten whenever the
-// pixels may have changed:
+// pixels have been the source of two keyed copies of the whole picture (a
+// figure, a button drawn again and again); copies of pieces of it use a form
+// already made but never make one: a transition draws a picture in pieces
+// from its first frame on, and a form made there would cost that frame the
+// scan and the copy of the picture. A form holds a copy of the shown pixels,
+// so it costs up to the picture's own size again. It is forgotten whenever
+// the pixels may have changed:
 //   - CSurfaceInfo::Lock() (every lock but LockForReading) forgets it, so
 //     every blit, effect, morph, load or other write under a lock does;
 //   - owners that make, remake or free a descriptor's memory call Touch();
@@ -44,9 +48,11 @@ public:
 
     // The run form of info's pixels with key (the source's compared part of
     // the packed key), or null when there is none to use: the slot is
-    // disabled, this is the first use of these pixels and key, or the form
-    // would not pay (the pixels change from key to non-key too often).
-    const blit::KeyRunForm* For(const CSurfaceInfo& info, std::uint32_t key);
+    // disabled, this is the first copy of the whole picture with these pixels
+    // and key, no copy of the whole picture asked for it (wholePicture false:
+    // a piece), or the form would not pay (the pixels change from key to
+    // non-key too often).
+    const blit::KeyRunForm* For(const CSurfaceInfo& info, std::uint32_t key, bool wholePicture);
 
     // What a form is made for; equal fingerprints mean the same pixels as
     // long as the slot was not touched.
@@ -62,7 +68,7 @@ public:
 private:
     mutable std::unique_ptr<blit::KeyRunForm> form_;
     Fingerprint last_;        // the last use counted
-    int uses_ = 0;            // uses of last_ since the slot was touched
+    int uses_ = 0;            // copies of the whole of last_ since the slot was touched
     bool declined_ = false;   // last_'s form was made and did not pay
     mutable bool disabled_ = false;
 };

@@ -94,13 +94,15 @@ PieceDrawer::PieceDrawer(CSurface* dst, CSurface* src, int x, int y, int mode, i
     if (clip_) IntersectRect(&visible_, visible_, *clip_);
     dstInfo_ = d;
     srcInfo_ = s;
-    // Locked once for the call, as every single blit would lock them.
+    // Locked once for the call, as every single blit would lock them: the
+    // destination for writing, the source for reading (which keeps what
+    // its descriptor knows of its pixels, such as key runs).
     if (d->Lock() != 0) {
         refused_ = true;
         return;
     }
     dstLocked_ = true;
-    if (s->Lock() != 0) {
+    if (s->LockForReading() != 0) {
         refused_ = true;
         return;
     }

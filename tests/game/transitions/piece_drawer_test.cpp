@@ -16,7 +16,9 @@
 #include "game/transitions/piece_drawer.h"
 #include "game/transitions/trans_blt.h"
 #include "game/transitions/trans_effect_table.h"
+#include "graphics/kernels/key_runs.h"
 #include "tests/graphics/test_surface.h"
+#include "transition_test_support.h"
 
 namespace {
 
@@ -126,6 +128,31 @@ TEST(PieceDrawer, OverlappingPiecesKeepTheirOrder) {
             result[direct] = dst->pixels;
         }
         EXPECT_EQ(result[1], result[0]) << "mode " << mode;
+    }
+}
+
+// A keyed picture's run form, made for copies of the whole picture drawn
+// again and again, outlives the transitions that draw the picture in
+// pieces, and their pieces never make one: a form made in a transition's
+// first frame costs that frame a scan and a copy of the picture.
+TEST(PieceDrawer, KeyedPiecesUseTheSourcesKeyRunsButNeverMakeThem) {
+    const Rect clip{3, 2, 121, 41};  // pieces across it go through the kernel one by one
+    for (int effect : {5, 17, 36, 58}) {  // jittered rows, combs, blinds, scattered blocks
+        SCOPED_TRACE(effect);
+        auto src = transtest::MakePicture(150, 37);  // no key pixel: one run per row
+        auto dst = transtest::MakeCanvas(170, 50);
+        CSurfaceInfo* info = src->GetSurfaceInfo();
+        const auto transition = [&] {
+            crt::Srand(99);
+            for (int call = 0; call < 3; ++call) CTransBlt::Blt(effect, dst.get(), src.get(), -7, 4, 128, 1, 0, &clip);
+        };
+        transition();
+        EXPECT_EQ(info->keyRuns.Form(), nullptr);
+        for (int i = 0; i < 2; ++i) ASSERT_EQ(dst->BltMode1(src.get(), 0, 0, nullptr, nullptr, nullptr), 0);
+        const blit::KeyRunForm* form = info->keyRuns.Form();
+        ASSERT_NE(form, nullptr);
+        transition();
+        EXPECT_EQ(info->keyRuns.Form(), form);
     }
 }
 

@@ -183,6 +183,29 @@ TEST(KeyRunForm, MadeOnTheSecondUseOfTheSamePixelsAndKept) {
     EXPECT_EQ(src.info.keyRuns.Form(), nullptr);
 }
 
+TEST(KeyRunForm, OnlyCopiesOfTheWholePictureMakeIt) {
+    // Pieces (a transition's) never do, however many; a source rectangle
+    // holding the whole picture, or more, counts as the whole.
+    std::mt19937 rng(13);
+    TestImage src(Xrgb8888, kW, kH);
+    PaintKeyed(src, Layout::Figure, rng);
+    TestImage dst(Xrgb8888, kW, kH);
+    const Rect pieces[] = {{0, 0, kW, kH - 1}, {1, 0, kW, kH}, {0, 0, kW / 2, kH}, {10, 3, 40, 9}};
+    for (int round = 0; round < 3; ++round) {
+        for (const Rect& piece : pieces) {
+            BltParam param;
+            param.srcRect = &piece;
+            ASSERT_EQ(dst.info.GeneralBlt(BltOp_KeyCopy, &src.info, &param, nullptr), 0u);
+        }
+    }
+    EXPECT_EQ(src.info.keyRuns.Form(), nullptr);
+    const Rect beyond{-4, -4, kW + 4, kH + 4};
+    BltParam param;
+    param.srcRect = &beyond;
+    for (int i = 0; i < 2; ++i) ASSERT_EQ(dst.info.GeneralBlt(BltOp_KeyCopy, &src.info, &param, nullptr), 0u);
+    EXPECT_NE(src.info.keyRuns.Form(), nullptr);
+}
+
 TEST(KeyRunForm, HoldsTheShownPixelsAndLittleBeside) {
     std::mt19937 rng(8);
     TestImage src(Rgb565, 640, 480);
