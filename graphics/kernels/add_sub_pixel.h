@@ -63,6 +63,7 @@ inline std::uint16_t ScaleColour(std::uint16_t w, int level) {
 template <SurfaceType D, SurfaceType S, bool Add>
 struct AddSubPixel {
     static constexpr SurfaceType kDst = D, kSrc = S;
+    static constexpr bool kComputes = true;
     explicit AddSubPixel(const BltOpParam&) {}
 
     void operator()(std::uint8_t* d, const std::uint8_t* s) const {

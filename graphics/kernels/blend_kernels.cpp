@@ -16,6 +16,7 @@ template <SurfaceType D, SurfaceType S> using LevelBlend = LevelBlendPixel<D, S>
 // registers; the per-pixel form finishes each row.
 template <SurfaceType D>
 struct KeyLevelBlend16 : Keyed<LevelBlendPixel<D, D, true>> {
+    static constexpr bool kComputes = true;
     explicit KeyLevelBlend16(const BltOpParam& p) : Keyed<LevelBlendPixel<D, D, true>>(p) {}
 
 #if defined(MORVEL_SSE2_ROWS)

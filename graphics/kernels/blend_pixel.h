@@ -96,6 +96,7 @@ inline void BlendColourBytes(std::uint8_t* d, const std::uint8_t* s, int w) {
 template <SurfaceType D, SurfaceType S>
 struct AlphaBlendPixel {
     static constexpr SurfaceType kDst = D, kSrc = S;
+    static constexpr bool kComputes = true;
     explicit AlphaBlendPixel(const BltOpParam&) {}
 
     void operator()(std::uint8_t* d, const std::uint8_t* s) const {
@@ -141,19 +142,24 @@ struct AlphaBlendPixel {
             (*this)(d + 4 * i, s + 4 * i);
     }
 
-    // Two rows of two pixels as one register of four: the row's arithmetic
-    // (weights 0 and 255 come out as the destination and the source too).
-    void Block2x2(std::uint8_t* __restrict d, std::ptrdiff_t dPitch, const std::uint8_t* __restrict s,
-                  std::ptrdiff_t sPitch) const
+    // Four pixels in one register with the row's arithmetic (weights 0 and
+    // 255 come out as the destination and the source too): the blocks of
+    // two rows of two pixels and the rows of four that transitions scatter.
+    __m128i Four(__m128i db, __m128i sb) const
         requires(IsXrgb32(D) && IsArgb32(S) && SourceByte(D, S, 0) == 0)
     {
-        const auto pair = [](const std::uint8_t* p, std::ptrdiff_t pitch) {
-            return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
-                                      _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)));
-        };
-        const __m128i out = _mm_and_si128(rows::TowardByAlpha(pair(d, dPitch), pair(s, sPitch)), _mm_set1_epi32(0x00FFFFFF));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d), out);
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(d + dPitch), _mm_unpackhi_epi64(out, out));
+        return _mm_and_si128(rows::TowardByAlpha(db, sb), _mm_set1_epi32(0x00FFFFFF));
+    }
+    void Block2x2(std::uint8_t* __restrict d, std::ptrdiff_t dPitch, const std::uint8_t* __restrict s,
+                  std::ptrdiff_t sPitch) const
+        requires requires(__m128i v) { Four(v, v); }
+    {
+        rows::PutPairs(d, dPitch, Four(rows::LoadPairs(d, dPitch), rows::LoadPairs(s, sPitch)));
+    }
+    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const
+        requires requires(__m128i v) { Four(v, v); }
+    {
+        rows::Store(d, Four(rows::Load(d), rows::Load(s)));
     }
 
     bool wide = rows::Wide();
@@ -167,6 +173,7 @@ struct AlphaBlendPixel {
 template <SurfaceType D, SurfaceType S, bool KeepEqual = false>
 struct LevelBlendPixel {
     static constexpr SurfaceType kDst = D, kSrc = S;
+    static constexpr bool kComputes = true;
     explicit LevelBlendPixel(const BltOpParam& p) : level(p.level) {}
 
     void operator()(std::uint8_t* d, const std::uint8_t* s) const {
@@ -201,6 +208,41 @@ struct LevelBlendPixel {
         else
             i = rows::Blend<rows::Weight::SourceAlphaTimesLevel, kSwap>(wide, d, s, n, level, kFourth);
         for (; i < n; ++i) (*this)(d + 4 * i, s + 4 * i);
+    }
+
+    // Four pixels in one register with the row's arithmetic: the level
+    // alone (the whole level gives the source), or the source alpha times
+    // the level. For the blocks of two rows of two pixels and the rows of
+    // four that transitions scatter.
+    __m128i Four(__m128i db, __m128i raw) const
+        requires((IsXrgb32(D) || IsArgb32(D)) && (IsXrgb32(S) || IsArgb32(S)))
+    {
+        constexpr bool kSwap = SourceByte(D, S, 0) == 2;
+        const __m128i sb = rows::Order<kSwap>(raw);
+        __m128i out;
+        if constexpr (IsArgb32(S)) {
+            const rows::Gap gap(db, sb);
+            const __m128i w = rows::Div255(_mm_mullo_epi16(rows::AlphaWeights(raw), _mm_set1_epi16(static_cast<short>(level))));
+            out = gap.Move(db, rows::ScaleByWeights(gap.Size(), w));
+        } else if (level == 255) {
+            out = sb;
+        } else {
+            const rows::Gap gap(db, sb);
+            out = gap.Move(db, rows::ScaleByLevel(gap.Size(), _mm_set1_epi16(static_cast<short>(rows::LevelFactor(level)))));
+        }
+        constexpr int kFourth = IsArgb32(D) ? static_cast<int>(0xFF000000u) : 0;
+        return _mm_or_si128(_mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(kFourth));
+    }
+    void Block2x2(std::uint8_t* __restrict d, std::ptrdiff_t dPitch, const std::uint8_t* __restrict s,
+                  std::ptrdiff_t sPitch) const
+        requires requires(__m128i v) { Four(v, v); }
+    {
+        rows::PutPairs(d, dPitch, Four(rows::LoadPairs(d, dPitch), rows::LoadPairs(s, sPitch)));
+    }
+    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const
+        requires requires(__m128i v) { Four(v, v); }
+    {
+        rows::Store(d, Four(rows::Load(d), rows::Load(s)));
     }
 
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const

@@ -16,10 +16,17 @@
 //   optional: static constexpr bool kVerbatim = true;
 //             it also moves the source bytes unchanged into the same format
 //             (stretched rows then go by shuffles, StretchShuffles)
+//   optional: static constexpr bool kComputes = true;
+//             with a Row: the pixel is worked out from the destination's
+//             (a blend, an add), so narrow stretched blits gather pixels
+//             for the Row (NarrowRuns)
 //   optional: void Block2x2(uint8_t* d, ptrdiff_t dPitch, const uint8_t* s,
 //                           ptrdiff_t sPitch) const;
 //             a block of two rows of two pixels at once (the scattered
 //             blocks of transitions are mostly such)
+//   optional: void Row4(uint8_t* d, const uint8_t* s) const;
+//             a row of four pixels at once (the rows of the other blocks
+//             they scatter)
 // AddBltKernel<Op>(registry, op) instantiates the frame and the block drawer
 // for it and registers them.
 
@@ -58,6 +65,48 @@ constexpr bool kVerbatim = requires { requires Op::kVerbatim; };
 template <class Op>
 constexpr bool kGather = requires(const Op& op, std::uint8_t* d, const std::uint8_t* s) { op.Row(d, s, 1); };
 constexpr std::int32_t kGatherWidth = 32;
+// Whether narrower stretched blits (the one-pixel columns and short rows of
+// transitions) gather the pixels of many rows, destination and source
+// alike, for the whole-row form and put the results back: for operations
+// that compute with the destination (Op::kComputes), where one pixel alone
+// costs several times moving it twice.
+template <class Op>
+constexpr bool kGatherNarrow = kGather<Op> && requires { requires Op::kComputes; };
+// Unstretched rows narrower than this go through the gathered runs too (a
+// row of a few pixels alone is all the whole-row form's end).
+constexpr std::int32_t kNarrowRow = 4;
+
+// Pixels gathered from several rows of a narrow stretched blit, run through
+// the operation's whole-row form together.
+template <class Op, std::ptrdiff_t kD, std::ptrdiff_t kS>
+class NarrowRuns {
+public:
+    explicit NarrowRuns(const Op& op) : op_(op) {}
+    ~NarrowRuns() { Flush(); }
+    NarrowRuns(const NarrowRuns&) = delete;
+    NarrowRuns& operator=(const NarrowRuns&) = delete;
+
+    void Add(std::uint8_t* d, const std::uint8_t* s) {
+        std::memcpy(dst_ + n_ * kD, d, kD);
+        std::memcpy(src_ + n_ * kS, s, kS);
+        at_[n_] = d;
+        if (++n_ == kRun) Flush();
+    }
+    void Flush() {
+        if (n_ == 0) return;
+        op_.Row(dst_, src_, n_);
+        for (std::int32_t i = 0; i < n_; ++i) std::memcpy(at_[i], dst_ + i * kD, kD);
+        n_ = 0;
+    }
+
+private:
+    static constexpr std::int32_t kRun = 256;
+    const Op& op_;
+    std::int32_t n_ = 0;
+    alignas(32) std::uint8_t dst_[kRun * kD];
+    alignas(32) std::uint8_t src_[kRun * kS];
+    std::uint8_t* at_[kRun];
+};
 
 template <class Op>
 std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const Op& op) {
@@ -72,6 +121,14 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
 
     if (clip.sameSize) {
         const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch + clip.srcRect.left * kS;
+        if constexpr (kGatherNarrow<Op>) {
+            if (width < kNarrowRow && height > 1) {
+                NarrowRuns<Op, kD, kS> runs(op);
+                for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch, sRow += srcPitch)
+                    for (std::int32_t c = 0; c < width; ++c) runs.Add(dRow + c * kD, sRow + c * kS);
+                return 0;
+            }
+        }
         if constexpr (kVerbatim<Op>) {
             // Whole rows of two top-down surfaces without padding are one
             // block of bytes: one copy, not one per row.
@@ -105,6 +162,22 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
     }
     std::int32_t yErr = clip.yError;
     std::ptrdiff_t srcRow = clip.srcRect.top;
+    if constexpr (kGatherNarrow<Op>) {
+        if (width < kGatherWidth) {
+            NarrowRuns<Op, kD, kS> runs(op);
+            for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch) {
+                yErr += clip.yRemainder;
+                if (yErr >= 0) {
+                    ++srcRow;
+                    yErr -= clip.yDenominator;
+                }
+                const std::uint8_t* sRow = src.bits + srcRow * srcPitch;
+                for (std::int32_t c = 0; c < width; ++c) runs.Add(dRow + c * kD, sRow + cols[c] * kS);
+                srcRow += clip.yStep;
+            }
+            return 0;
+        }
+    }
     std::ptrdiff_t doneRow = -1;
     const std::uint8_t* doneDst = nullptr;
     for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch) {
@@ -175,6 +248,22 @@ void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstP
         if constexpr (requires { op.Block2x2(d, dstPitch, s, srcPitch); }) {
             if (b->width == 2 && b->height == 2) {
                 op.Block2x2(d, dstPitch, s, srcPitch);
+                continue;
+            }
+        }
+        if constexpr (kGatherNarrow<Op>) {
+            // A column of short rows as one run (blocks may overlap the ones
+            // before them, so each is finished before the next).
+            if (b->width < kNarrowRow && b->width * b->height >= kNarrowRow) {
+                NarrowRuns<Op, kD, kS> runs(op);
+                for (std::int32_t r = 0; r < b->height; ++r, d += dstPitch, s += srcPitch)
+                    for (std::int32_t c = 0; c < b->width; ++c) runs.Add(d + c * kD, s + c * kS);
+                continue;
+            }
+        }
+        if constexpr (requires { op.Row4(d, s); }) {
+            if (b->width == 4) {
+                for (std::int32_t r = 0; r < b->height; ++r, d += dstPitch, s += srcPitch) op.Row4(d, s);
                 continue;
             }
         }

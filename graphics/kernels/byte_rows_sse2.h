@@ -64,6 +64,17 @@ inline bool AllClear(__m128i b) {
 inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
 inline void Store(std::uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
 
+// Two pixels of a row and the two below them (pitch bytes on) as one
+// register of four, and back.
+inline __m128i LoadPairs(const std::uint8_t* p, std::ptrdiff_t pitch) {
+    return _mm_unpacklo_epi64(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
+                              _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + pitch)));
+}
+inline void PutPairs(std::uint8_t* p, std::ptrdiff_t pitch, __m128i v) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), v);
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p + pitch), _mm_unpackhi_epi64(v, v));
+}
+
 // The colour bytes as they are and the fourth byte made `fourth`; stored
 // only when that changes something.
 inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {

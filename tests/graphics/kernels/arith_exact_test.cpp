@@ -28,7 +28,11 @@ enum class Alpha { Zero, Opaque, Random, Sprite, Runs };
 constexpr Alpha kAlphas[] = {Alpha::Zero, Alpha::Opaque, Alpha::Random, Alpha::Sprite};
 
 enum class Walk { Unscaled, StretchUp, StretchDown, ClipLeft, ClipRight, ClipTop, ClipBottom, NegativePoint,
-                  StretchClipped, OneAxisStretchClipped };
+                  StretchClipped, OneAxisStretchClipped,
+                  // Not among the kWalks walks: a narrow source stretched to
+                  // hundreds of rows, as transitions stretch columns, and
+                  // one drawn unstretched.
+                  TallColumn, TallColumnUnscaled };
 constexpr int kWalks = 10;
 
 bool IsKeyed(unsigned op) { return op == 4 || op == 5 || op == 8 || op == 9 || op == 14 || op == 17; }
@@ -109,6 +113,17 @@ Scene MakeScene(Walk walk, int width, std::mt19937& rng) {
         case Walk::OneAxisStretchClipped:
             s.hasSize = true, s.size = Size{s.srcW, s.srcH * 2 + 1};
             s.hasClip = true, s.clip = Rect{s.point.x + 1, 0, s.dstW, s.dstH};
+            break;
+        case Walk::TallColumn:
+            s.srcH = Pick(rng, 60, 120);
+            s.dstH = 3 * s.srcH;
+            s.point.y = -Pick(rng, 0, 4);
+            s.hasSize = true, s.size = Size{std::max(1, s.srcW + Pick(rng, -1, 1)), s.dstH - Pick(rng, 0, 9)};
+            break;
+        case Walk::TallColumnUnscaled:
+            s.srcH = Pick(rng, 270, 330);
+            s.dstH = s.srcH + 4;
+            s.point.y = Pick(rng, -3, 3);
             break;
     }
     return s;
@@ -231,6 +246,23 @@ TEST_P(ArithExact, LongRowsOfAlphaRunsMatchTheModel) {
             // Stretched rows this wide gather their source pixels for the
             // whole-row form.
             for (Walk walk : {Walk::Unscaled, Walk::StretchUp, Walk::StretchDown}) {
+                CheckScene(op, dt, st, walk, Alpha::Runs, 50, width, rng);
+                if (HasFatalFailure()) return;
+            }
+        }
+    }
+}
+
+// Narrow blits gather pixels from many rows for the whole-row forms:
+// columns a few pixels wide, stretched to hundreds of rows or drawn as they
+// are, so the gathered runs fill and restart within a blit.
+TEST_P(ArithExact, TallNarrowColumnsMatchTheModel) {
+    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const unsigned op = std::get<0>(GetParam());
+    std::mt19937 rng(11000 + op);
+    for (const auto& [dt, st] : ExpectedPairs(op)) {
+        for (int width : {1, 2, 3, 5, 30}) {
+            for (Walk walk : {Walk::TallColumn, Walk::TallColumnUnscaled}) {
                 CheckScene(op, dt, st, walk, Alpha::Runs, 50, width, rng);
                 if (HasFatalFailure()) return;
             }
