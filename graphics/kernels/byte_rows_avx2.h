@@ -157,27 +157,45 @@ inline bool Wide() {
 #endif
 }
 
+// The ends of rows (fewer than four pixels) out of line: the rows' own loop
+// stays as lean as it was, the ends cost a call.
+template <Weight W, bool Swap>
+[[gnu::noinline]] int BlendTail(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
+    return PaddedTail<4, 4, 4>(d, s, n, [&](std::uint8_t* dd, const std::uint8_t* ss) {
+        BlendRow<W, Swap>(dd, ss, 4, level, fourth);
+    });
+}
+template <bool Add, bool ClearFourth>
+[[gnu::noinline]] int AddAlphaTail(std::uint8_t* d, const std::uint8_t* s, int n) {
+    return PaddedTail<4, 4, 4>(d, s, n, [](std::uint8_t* dd, const std::uint8_t* ss) {
+        AddAlphaRow<Add, ClearFourth>(dd, ss, 4);
+    });
+}
+
 template <Weight W, bool Swap>
 inline int Blend(bool wide, std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
 #if defined(MORVEL_AVX2_ROWS)
     // The AVX2 row leaves its last pixels (fewer than eight, a whole row of
     // the small blocks transitions scatter) to the SSE2 row, called from here
     // rather than from inside the AVX2 loop.
-    const int i = wide ? avx2::BlendRow<W, Swap>(d, s, n, level, fourth) : 0;
+    const int i = wide && n >= 8 ? avx2::BlendRow<W, Swap>(d, s, n, level, fourth) : 0;
 #else
     (void)wide;
     const int i = 0;
 #endif
-    return i + BlendRow<W, Swap>(d + 4 * i, s + 4 * i, n - i, level, fourth);
+    const int j = i + BlendRow<W, Swap>(d + 4 * i, s + 4 * i, n - i, level, fourth);
+    return j == n ? n : j + BlendTail<W, Swap>(d + 4 * j, s + 4 * j, n - j, level, fourth);
 }
 
 template <bool Add, bool ClearFourth>
 inline int AddAlpha(bool wide, std::uint8_t* d, const std::uint8_t* s, int n) {
 #if defined(MORVEL_AVX2_ROWS)
-    if (wide) return avx2::AddAlphaRow<Add, ClearFourth>(d, s, n);
-#endif
+    const int i = wide && n >= 8 ? avx2::AddAlphaRow<Add, ClearFourth>(d, s, n) : AddAlphaRow<Add, ClearFourth>(d, s, n);
+#else
     (void)wide;
-    return AddAlphaRow<Add, ClearFourth>(d, s, n);
+    const int i = AddAlphaRow<Add, ClearFourth>(d, s, n);
+#endif
+    return i == n ? n : i + AddAlphaTail<Add, ClearFourth>(d + 4 * i, s + 4 * i, n - i);
 }
 
 }  // namespace blit::rows

@@ -12,13 +12,39 @@
 // declared and the kernels keep their per-pixel rows.
 
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
 
 #define MORVEL_SSE2_ROWS 1
 
+// The rows' small helper lambdas are part of their loops: inlined always,
+// also where a row function is used twice in one caller.
+#define MORVEL_INLINE_LAMBDA __attribute__((always_inline))
+
 namespace blit::rows {
+
+// The last n pixels of a row, fewer than a block, through `block`, which
+// works one whole block of kBlock pixels (kD destination and kS source bytes
+// each): the pixels are copied into a block, worked there and copied back,
+// so the row's end gets the vector arithmetic too (three pixels one at a
+// time cost several times one block). Returns n.
+template <int kBlock, int kD, int kS, class Block>
+inline int PaddedTail(std::uint8_t* d, const std::uint8_t* s, int n, Block block) {
+    if (n <= 0) return 0;
+    alignas(16) std::uint8_t dd[kBlock * kD] = {};
+    alignas(16) std::uint8_t ss[kBlock * kS] = {};
+    // Pixel by pixel: a copy of a size known here is a move, a copy of n
+    // pixels a library call.
+    for (int i = 0; i < n; ++i) {
+        std::memcpy(dd + i * kD, d + i * kD, kD);
+        std::memcpy(ss + i * kS, s + i * kS, kS);
+    }
+    block(dd, static_cast<const std::uint8_t*>(ss));
+    for (int i = 0; i < n; ++i) std::memcpy(d + i * kD, dd + i * kD, kD);
+    return n;
+}
 
 // Where a blend's weight comes from.
 enum class Weight { SourceAlpha, SourceAlphaTimesLevel, Level };
@@ -154,7 +180,7 @@ inline __m128i TowardByAlpha(__m128i db, __m128i sb) {
 template <Weight W, bool Swap>
 [[gnu::always_inline]] inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), top = _mm_set1_epi32(static_cast<int>(fourth) << 24);
-    const auto finish = [&](__m128i v) { return _mm_or_si128(_mm_and_si128(v, colour), top); };
+    const auto finish = [&](__m128i v) MORVEL_INLINE_LAMBDA { return _mm_or_si128(_mm_and_si128(v, colour), top); };
     int i = 0;
     if (W != Weight::SourceAlpha && level == 255) {
         if constexpr (W == Weight::Level) {  // every pixel weighs 255: the source's colour
@@ -163,7 +189,7 @@ template <Weight W, bool Swap>
         }
     }
     const __m128i factor = _mm_set1_epi16(static_cast<short>(LevelFactor(level < 255 ? level : 0)));
-    const auto byLevel = [&](std::uint8_t* dp, __m128i sb) {
+    const auto byLevel = [&](std::uint8_t* dp, __m128i sb) MORVEL_INLINE_LAMBDA {
         const __m128i db = Load(dp);
         const Gap gap(db, sb);
         Store(dp, finish(gap.Move(db, ScaleByLevel(gap.Size(), factor))));
@@ -173,7 +199,7 @@ template <Weight W, bool Swap>
         return i;
     }
     const __m128i lv = _mm_set1_epi16(static_cast<short>(level));
-    const auto byAlpha = [&](std::uint8_t* dp, __m128i raw) {
+    const auto byAlpha = [&](std::uint8_t* dp, __m128i raw) MORVEL_INLINE_LAMBDA {
         __m128i w = AlphaWeights(raw);
         if constexpr (W == Weight::SourceAlphaTimesLevel) w = Div255(_mm_mullo_epi16(w, lv));
         const __m128i db = Load(dp), sb = Order<Swap>(raw);

@@ -159,19 +159,30 @@ MORVEL_TARGET_AVX2 int LevelRow16(std::uint8_t* d, const std::uint8_t* s, int n,
 }  // namespace avx2
 #endif
 
+// The ends of rows (fewer than eight pixels) out of line, as the 32-bit
+// rows' ends.
+template <bool Is565, bool Keyed>
+[[gnu::noinline]] int LevelBlend16Tail(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint16_t key) {
+    return PaddedTail<8, 2, 2>(d, s, n, [&](std::uint8_t* dd, const std::uint8_t* ss) {
+        sse2::LevelRow16<Is565, Keyed>(dd, ss, 8, level, key);
+    });
+}
+
 // Destination and source both of the format; level 0..255. Keyed: a
 // source word equal to the key, or to its destination word, leaves that
 // destination word as it is (the table blend of two equal colours can lose
 // a step).
+
 template <bool Is565, bool Keyed = false>
 inline int LevelBlend16(bool wide, std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint16_t key = 0) {
 #if defined(MORVEL_AVX2_ROWS)
-    const int i = wide ? avx2::LevelRow16<Is565, Keyed>(d, s, n, level, key) : 0;
+    const int i = wide && n >= 16 ? avx2::LevelRow16<Is565, Keyed>(d, s, n, level, key) : 0;
 #else
     (void)wide;
     const int i = 0;
 #endif
-    return i + sse2::LevelRow16<Is565, Keyed>(d + 2 * i, s + 2 * i, n - i, level, key);
+    const int j = i + sse2::LevelRow16<Is565, Keyed>(d + 2 * i, s + 2 * i, n - i, level, key);
+    return j == n ? n : j + LevelBlend16Tail<Is565, Keyed>(d + 2 * j, s + 2 * j, n - j, level, key);
 }
 
 }  // namespace blit::rows

@@ -260,22 +260,41 @@ MORVEL_TARGET_AVX2 int AddRow(std::uint8_t* d, const std::uint8_t* s, int n) {
 }  // namespace avx2
 #endif
 
+// The ends of rows (fewer than eight pixels) out of line, as the 32-bit
+// rows' ends.
+template <bool Is565, Row16 R>
+[[gnu::noinline]] int Blend16Tail(std::uint8_t* d, const std::uint8_t* s, int n, int level) {
+    return PaddedTail<8, 2, 4>(d, s, n, [level](std::uint8_t* dd, const std::uint8_t* ss) {
+        sse2::BlendRow<Is565, R>(dd, ss, 8, level);
+    });
+}
+template <bool Is565, bool Add, Row16 R>
+[[gnu::noinline]] int Add16Tail(std::uint8_t* d, const std::uint8_t* s, int n) {
+    return PaddedTail<8, 2, 4>(d, s, n, [](std::uint8_t* dd, const std::uint8_t* ss) {
+        sse2::AddRow<Is565, Add, R>(dd, ss, 8);
+    });
+}
+
 template <bool Is565, Row16 R>
 inline int Blend16(bool wide, std::uint8_t* d, const std::uint8_t* s, int n, int level) {
 #if defined(MORVEL_AVX2_ROWS)
-    if (wide) return avx2::BlendRow<Is565, R>(d, s, n, level);
-#endif
+    const int i = wide && n >= 16 ? avx2::BlendRow<Is565, R>(d, s, n, level) : sse2::BlendRow<Is565, R>(d, s, n, level);
+#else
     (void)wide;
-    return sse2::BlendRow<Is565, R>(d, s, n, level);
+    const int i = sse2::BlendRow<Is565, R>(d, s, n, level);
+#endif
+    return i == n ? n : i + Blend16Tail<Is565, R>(d + 2 * i, s + 4 * i, n - i, level);
 }
 
 template <bool Is565, bool Add, Row16 R>
 inline int Add16(bool wide, std::uint8_t* d, const std::uint8_t* s, int n) {
 #if defined(MORVEL_AVX2_ROWS)
-    if (wide) return avx2::AddRow<Is565, Add, R>(d, s, n);
-#endif
+    const int i = wide && n >= 16 ? avx2::AddRow<Is565, Add, R>(d, s, n) : sse2::AddRow<Is565, Add, R>(d, s, n);
+#else
     (void)wide;
-    return sse2::AddRow<Is565, Add, R>(d, s, n);
+    const int i = sse2::AddRow<Is565, Add, R>(d, s, n);
+#endif
+    return i == n ? n : i + Add16Tail<Is565, Add, R>(d + 2 * i, s + 4 * i, n - i);
 }
 
 }  // namespace blit::rows
