@@ -245,7 +245,36 @@ template <Weight W, bool Swap>
 template <bool Add, bool ClearFourth>
 inline int AddAlphaRow(std::uint8_t* d, const std::uint8_t* s, int n) {
     const __m128i zero = _mm_setzero_si128(), colour = _mm_set1_epi32(0x00FFFFFF);
+    // The source colour times its alpha (an opaque alpha gives the colour,
+    // a clear one nothing), added into four destination pixels.
+    const auto put = [&](std::uint8_t* dp, __m128i term) MORVEL_INLINE_LAMBDA {
+        term = _mm_and_si128(term, colour);
+        const __m128i db = Load(dp);
+        __m128i out = Add ? _mm_adds_epu8(db, term) : _mm_subs_epu8(db, term);
+        if constexpr (ClearFourth) out = _mm_and_si128(out, colour);
+        Store(dp, out);
+    };
+    const auto scaled = [&](__m128i sb) MORVEL_INLINE_LAMBDA {
+        const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
+        return _mm_packus_epi16(Div255(_mm_mullo_epi16(sl, SpreadAlpha(sl))), Div255(_mm_mullo_epi16(sh, SpreadAlpha(sh))));
+    };
     int i = 0;
+    // Sixteen pixels at a time: a picture's clear margin and opaque body
+    // are tested once per sixteen.
+    for (; i + 16 <= n; i += 16) {
+        std::uint8_t* dp = d + 4 * i;
+        const __m128i s0 = Load(s + 4 * i), s1 = Load(s + 4 * i + 16), s2 = Load(s + 4 * i + 32),
+                      s3 = Load(s + 4 * i + 48);
+        if (AllClear(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)))) {
+            if constexpr (ClearFourth) FinishFourth16(dp, 0);
+            continue;
+        }
+        if (AllOpaque(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)))) {
+            put(dp, s0), put(dp + 16, s1), put(dp + 32, s2), put(dp + 48, s3);
+            continue;
+        }
+        put(dp, scaled(s0)), put(dp + 16, scaled(s1)), put(dp + 32, scaled(s2)), put(dp + 48, scaled(s3));
+    }
     for (; i + 4 <= n; i += 4) {
         std::uint8_t* dp = d + 4 * i;
         const __m128i sb = Load(s + 4 * i);
@@ -253,19 +282,7 @@ inline int AddAlphaRow(std::uint8_t* d, const std::uint8_t* s, int n) {
             if constexpr (ClearFourth) FinishFourth(dp, 0);
             continue;
         }
-        __m128i term;
-        if (AllOpaque(sb)) {
-            term = _mm_and_si128(sb, colour);
-        } else {
-            const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
-            term = _mm_and_si128(_mm_packus_epi16(Div255(_mm_mullo_epi16(sl, SpreadAlpha(sl))),
-                                                  Div255(_mm_mullo_epi16(sh, SpreadAlpha(sh)))),
-                                 colour);
-        }
-        const __m128i db = Load(dp);
-        __m128i out = Add ? _mm_adds_epu8(db, term) : _mm_subs_epu8(db, term);
-        if constexpr (ClearFourth) out = _mm_and_si128(out, colour);
-        Store(dp, out);
+        put(dp, AllOpaque(sb) ? sb : scaled(sb));
     }
     return i;
 }
