@@ -1,4 +1,5 @@
-// Cost of one call of each screen transition at 640 x 480, beside the floor
+// Cost of one call of each screen transition at 640 x 480, in each draw mode
+// (0 copy, 1 colour key, 2 level blend, 3 per-pixel alpha), beside the floor
 // of drawing the same area once: one whole-picture blit of the same mode, and
 // memcpy of the same bytes. Items are calls. After the run one line per case
 // gives CPU milliseconds per call, the ratio to the whole-picture blit (above
@@ -6,12 +7,23 @@
 // 2 ms bar; then the worst effect and mode by CPU time and every call over
 // the bar. Effects whose family is not built in are
 // left out. The whole-screen fades and the character cross-fade follow.
+//
+// Then the first calls: a transition's first frame meets pictures no call has
+// drawn before, so whatever an effect or a kernel prepares once per picture
+// lands in that frame. Before the benchmarks run, each case is started
+// several times on new surfaces; the median first call's CPU time is set
+// beside the median of the calls after it, every median first call more
+// than 1 ms above them is listed, and the worst single first call (which
+// includes what the process makes once, on its first call of a kind) is
+// named. --first_calls=N sets the starts per case (default 5, 0: none).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <random>
@@ -72,12 +84,18 @@ public:
 };
 
 const int kPhases[] = {1, 128, 255};
+const int kModes[] = {0, 1, 2, 3};
+constexpr int kLevel = 160;  // the level of mode 2
+
+// The surfaces each draw mode draws: a 32-bit alpha picture in mode 3, a
+// screen-format picture in the others, onto the 32-bit screen.
+SurfaceType SourceType(int mode) { return mode == 3 ? Argb8888 : Xrgb8888; }
 
 void Effect(benchmark::State& state, int effect, int mode, int phase) {
-    BenchSurface src(mode == 3 ? Argb8888 : Xrgb8888, kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+    BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
     crt::Srand(1);
     for (auto _ : state) {
-        CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, mode, 160, nullptr);
+        CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, mode, kLevel, nullptr);
         benchmark::DoNotOptimize(dst.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -85,9 +103,9 @@ void Effect(benchmark::State& state, int effect, int mode, int phase) {
 }
 
 void WholeBlit(benchmark::State& state, int mode) {
-    BenchSurface src(mode == 3 ? Argb8888 : Xrgb8888, kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+    BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
     for (auto _ : state) {
-        trans::DrawWhole(&dst, &src, 0, 0, mode, 160, nullptr);
+        trans::DrawWhole(&dst, &src, 0, 0, mode, kLevel, nullptr);
         benchmark::DoNotOptimize(dst.pixels.data());
         benchmark::ClobberMemory();
     }
@@ -131,16 +149,90 @@ std::string EffectName(int effect, int mode, int phase) {
     return "effect" + std::to_string(effect) + "/mode" + std::to_string(mode) + "/p" + std::to_string(phase);
 }
 
+double ThreadCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+// One case started `starts` times on new surfaces: the CPU milliseconds of
+// each start's first call, and the median of the calls after the first.
+struct FirstCalls {
+    std::string name;
+    std::vector<double> first;
+    double later;
+    double Excess() const { return Median(first) - later; }
+    double WorstExcess() const { return *std::max_element(first.begin(), first.end()) - later; }
+};
+
+FirstCalls MeasureFirstCalls(int effect, int mode, int phase, int starts) {
+    constexpr int kCallsPerStart = 4;
+    FirstCalls out{EffectName(effect, mode, phase), {}, 0};
+    std::vector<double> later;
+    for (int start = 0; start < starts; ++start) {
+        BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+        crt::Srand(1);
+        for (int call = 0; call < kCallsPerStart; ++call) {
+            const double t0 = ThreadCpuSeconds();
+            CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, mode, kLevel, nullptr);
+            const double ms = (ThreadCpuSeconds() - t0) * 1e3;
+            (call == 0 ? out.first : later).push_back(ms);
+        }
+    }
+    out.later = Median(later);
+    return out;
+}
+
+// Every effect, mode and phase.
+std::vector<FirstCalls> MeasureAllFirstCalls(int starts) {
+    const TransEffectTable& table = BuiltInTransEffects();
+    std::vector<FirstCalls> all;
+    if (starts <= 0) return all;
+    for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
+        if (!table[effect]) continue;
+        for (int mode : kModes)
+            for (int phase : kPhases) all.push_back(MeasureFirstCalls(effect, mode, phase, starts));
+    }
+    return all;
+}
+
+// The worst first call and every one more than the bar above the calls
+// after it.
+void ReportFirstCalls(const std::vector<FirstCalls>& all, int starts) {
+    constexpr double kBarMs = 1.0;
+    if (all.empty()) return;
+    const auto byExcess = [](const FirstCalls& a, const FirstCalls& b) { return a.Excess() < b.Excess(); };
+    const FirstCalls& worst = *std::max_element(all.begin(), all.end(), byExcess);
+    const FirstCalls& worstOnce = *std::max_element(
+        all.begin(), all.end(), [](const FirstCalls& a, const FirstCalls& b) { return a.WorstExcess() < b.WorstExcess(); });
+    std::printf("\nfirst calls on new surfaces (%d starts each; CPU ms; median first call, median later call):\n",
+                starts);
+    std::printf("worst first call: %s, %.3f ms against %.3f ms later (+%.3f ms)\n", worst.name.c_str(),
+                Median(worst.first), worst.later, worst.Excess());
+    std::printf("worst single first call: %s, +%.3f ms\n", worstOnce.name.c_str(), worstOnce.WorstExcess());
+    std::size_t over = 0;
+    for (const FirstCalls& c : all) over += c.Excess() > kBarMs;
+    std::printf("first calls more than %.0f ms above the later ones: %zu\n", kBarMs, over);
+    for (const FirstCalls& c : all)
+        if (c.Excess() > kBarMs)
+            std::printf("  %-26s %10.3f ms first, %.3f ms later\n", c.name.c_str(), Median(c.first), c.later);
+}
+
 void RegisterAll() {
     const TransEffectTable& table = BuiltInTransEffects();
-    for (int mode : {0, 1, 3}) {
+    for (int mode : kModes) {
         benchmark::RegisterBenchmark(("whole/mode" + std::to_string(mode)).c_str(),
                                      [mode](benchmark::State& s) { WholeBlit(s, mode); });
     }
     benchmark::RegisterBenchmark("memcpy", Memcpy);
     for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
         if (!table[effect]) continue;
-        for (int mode : {0, 1, 3}) {
+        for (int mode : kModes) {
             for (int phase : kPhases) {
                 benchmark::RegisterBenchmark(EffectName(effect, mode, phase).c_str(),
                                              [=](benchmark::State& s) { Effect(s, effect, mode, phase); });
@@ -158,14 +250,26 @@ void RegisterAll() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // --first_calls=N: starts per case for the first calls (0: none).
+    int starts = 5;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--first_calls=", 14) != 0) continue;
+        starts = std::atoi(argv[i] + 14);
+        for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+        --argc, --i;
+    }
     benchmark::Initialize(&argc, argv);
     RegisterAll();
     // The first blit of the process builds the kernel registry; that is not
     // the cost of whichever case happens to run first.
     {
         BenchSurface src(Argb8888, 8, 8, 7), dst(Xrgb8888, 8, 8, 8);
-        for (int mode : {0, 1, 2, 3}) trans::DrawWhole(&dst, &src, 0, 0, mode, 160, nullptr);
+        for (int mode : kModes) trans::DrawWhole(&dst, &src, 0, 0, mode, kLevel, nullptr);
     }
+    // First calls before anything else of the process has drawn a
+    // transition: what a call makes once per process (buffers it keeps)
+    // shows as well, in the worst single first call.
+    const std::vector<FirstCalls> firstCalls = MeasureAllFirstCalls(starts);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -201,6 +305,7 @@ int main(int argc, char** argv) {
     }
     std::printf("calls over %.0f ms per 640 x 480 frame: %zu\n", kBarMs, over.size());
     for (const auto& [name, value] : over) std::printf("  %-26s %10.3f ms\n", name.c_str(), value);
+    if (starts > 0) ReportFirstCalls(firstCalls, starts);
     benchmark::Shutdown();
     return 0;
 }
