@@ -2,16 +2,19 @@
 // screen's pairs (a 32-bit screen with 32-bit alpha pictures, a 16-bit screen
 // with 16-bit alpha pictures), beside pixman and SDL2's software blitter on
 // the same data:
-//   op 10 (alpha blend)           pixman OVER,                 SDL2 BLEND
+//   op 10 (alpha blend)           pixman OVER,                 SDL2 BLEND (also RLE-encoded)
 //   op 13 (level blend, fades)    pixman OVER, solid mask,     SDL2 BLEND with alpha mod
 //   op 2  (saturated add)         pixman ADD,                  SDL2 ADD
+// SDL2's run-length encoded blit is measured wherever SDL2 takes it when
+// asked (SDL_SetSurfaceRLE, encoded by a first blit before timing): the
+// recommended form of a picture drawn again and again.
 // Peers read the same pictures in their nearest format: 8-bit alpha, the
 // 16-bit alpha pictures widened, premultiplied for pixman, all converted
 // before timing. Ours weights op 2's colour by the source alpha, so pixman
 // ADD is given the source already scaled by it and must produce our colours
 // (checked before timing). Items are pixels; after the run one line per case
-// gives megapixels per CPU second and the ratio ours / peer by CPU time
-// (above 1: faster), then a synthetic frame (background, three
+// gives megapixels per CPU second, the ratio ours / peer by CPU time
+// (above 1: faster) and the fastest peer with its ratio, then a synthetic frame (background, three
 // characters, message window, a full-screen fade) in milliseconds for both
 // screen formats.
 
@@ -214,7 +217,7 @@ Uint32 SdlFormat(SurfaceType t) {
     }
 }
 
-void Sdl(benchmark::State& state, const Case& c) {
+void Sdl(benchmark::State& state, const Case& c, bool rle) {
     // SDL2 weights by straight alpha itself, in blend and add alike.
     const Image src = PeerSource(Image(c.src, kW, kH, 1), false);
     const SurfaceType st = src.info.type;
@@ -229,6 +232,16 @@ void Sdl(benchmark::State& state, const Case& c) {
     }
     SDL_SetSurfaceBlendMode(s, c.op == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     if (c.op == 13) SDL_SetSurfaceAlphaMod(s, static_cast<Uint8>(c.level));
+    if (rle) {
+        SDL_SetSurfaceRLE(s, 1);
+        SDL_BlitSurface(s, nullptr, d, nullptr);
+        if (!(s->flags & SDL_RLEACCEL)) {
+            SDL_FreeSurface(s);
+            SDL_FreeSurface(d);
+            state.SkipWithError("SDL2 does not encode this blit");
+            return;
+        }
+    }
     for (auto _ : state) {
         SDL_BlitSurface(s, nullptr, d, nullptr);
         benchmark::DoNotOptimize(dst.memory.data());
@@ -270,7 +283,8 @@ void RegisterAll() {
         const std::string base = c.name;
         benchmark::RegisterBenchmark((base + "/ours").c_str(), [c](benchmark::State& s) { Ours(s, c); });
         benchmark::RegisterBenchmark((base + "/pixman").c_str(), [c](benchmark::State& s) { Pixman(s, c); });
-        benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c](benchmark::State& s) { Sdl(s, c); });
+        benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c](benchmark::State& s) { Sdl(s, c, false); });
+        benchmark::RegisterBenchmark((base + "/sdl_rle").c_str(), [c](benchmark::State& s) { Sdl(s, c, true); });
     }
     benchmark::RegisterBenchmark("frame/xrgb8888", [](benchmark::State& s) { Frame(s, Xrgb8888); })
         ->Unit(benchmark::kMillisecond);
@@ -286,25 +300,35 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Megapixels per CPU second; a ratio is the peer's CPU time over ours.
-    std::printf("\n%-32s %12s %26s %26s\n", "case (640x480)", "ours MP/s", "pixman MP/s (ours/peer)",
-                "SDL2 MP/s (ours/peer)");
+    struct Peer {
+        const char* suffix;
+        const char* name;
+    };
+    const Peer peers[] = {{"/pixman", "pixman"}, {"/sdl", "SDL2"}, {"/sdl_rle", "SDL2 RLE"}};
+    std::printf("\n%-32s %12s %26s %26s %26s %22s\n", "case (640x480)", "ours MP/s", "pixman MP/s (ours/peer)",
+                "SDL2 MP/s (ours/peer)", "SDL2 RLE MP/s (ours/peer)", "best peer (ours/peer)");
     constexpr double kMegapixels = kW * kH / 1e6;
     for (const Case& c : kCases) {
         const std::string base = c.name;
         const auto ours = reporter.cpu.find(base + "/ours");
         if (ours == reporter.cpu.end() || ours->second <= 0) continue;
         std::printf("%-32s %12.1f", c.name, kMegapixels / ours->second);
-        for (const char* peer : {"/pixman", "/sdl"}) {
-            const auto it = reporter.cpu.find(base + peer);
+        const Peer* best = nullptr;
+        double bestSeconds = 0;
+        for (const Peer& peer : peers) {
+            const auto it = reporter.cpu.find(base + peer.suffix);
             if (it == reporter.cpu.end() || it->second <= 0) {
                 std::printf(" %26s", "-");
                 continue;
             }
+            if (!best || it->second < bestSeconds) best = &peer, bestSeconds = it->second;
             char cell[64];
             std::snprintf(cell, sizeof cell, "%.1f (%.2f)", kMegapixels / it->second, it->second / ours->second);
             std::printf(" %26s", cell);
         }
-        std::printf("\n");
+        char cell[64] = "-";
+        if (best) std::snprintf(cell, sizeof cell, "%s (%.2f)", best->name, bestSeconds / ours->second);
+        std::printf(" %22s\n", cell);
     }
     for (const char* frame : {"frame/xrgb8888", "frame/rgb565"}) {
         if (!reporter.cpu.count(frame)) continue;
