@@ -4,10 +4,15 @@
 // (SDL_BlitSurface, with SDL_SetColorKey for keyed copies, both without and
 // with RLE). Stretched copies are measured at 2x and at 1.6x, on the 16-bit
 // and the 32-bit screen. Items are pixels of the 640 x 480 destination. After
-// the run one line per case gives megapixels per CPU second and the ratio
-// ours / peer by CPU time (above 1: faster).
+// the run one line per case gives megapixels per CPU second, the ratio
+// ours / peer by CPU time (above 1: faster) and the fastest peer with its
+// ratio; same-format copies also give bytes per CPU second, ours and memcpy's
+// (bytes read plus bytes written).
 // Peers widen channels by replicating bits where we shift, so the converted
-// values differ; only speed is compared.
+// values differ; only speed is compared. A keyed copy from an alpha picture
+// onto the 32-bit screen is the same copy to a user of SDL2, who converts
+// the picture to the screen's format once, on loading: SDL2 gets that
+// converted copy, not a conversion on every blit.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
@@ -165,14 +170,28 @@ void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, KeyLayout key,
         state.SkipWithError(SDL_GetError());
         return;
     }
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
-    if (keyed) {
+    if (keyed && st != dt) {
+        // Converted once, as on loading (the key is the colour, whatever
+        // the alpha); the timed blits copy between one format.
+        Uint32 key = 0;
+        std::memcpy(&key, src.memory.data(), GetBytesPerPixel(st));
+        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SdlFormat(dt), 0);
+        SDL_FreeSurface(s);
+        s = converted;
+        if (!s) {
+            SDL_FreeSurface(d);
+            state.SkipWithError(SDL_GetError());
+            return;
+        }
+        SDL_SetColorKey(s, SDL_TRUE, key & 0x00FFFFFF);
+    } else if (keyed) {
         Uint32 key = 0;
         std::memcpy(&key, src.memory.data(), GetBytesPerPixel(st));
         if (st == Argb8888) key &= 0x00FFFFFF;
         SDL_SetColorKey(s, SDL_TRUE, key);
-        SDL_SetSurfaceRLE(s, rle ? 1 : 0);
     }
+    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_NONE);
+    if (keyed) SDL_SetSurfaceRLE(s, rle ? 1 : 0);
     SDL_Rect full{0, 0, kW, kH};
     const bool stretched = sw != kW || sh != kH;
     SDL_Rect at{0, 0, 0, 0};
@@ -185,8 +204,18 @@ void Sdl(benchmark::State& state, SurfaceType dt, SurfaceType st, KeyLayout key,
             at.x = (at.x + 1) % Places(key);
         }
     };
+    // The first blit (at place 0) keys out the source's first pixel: the
+    // destination's first pixel must stay as it was.
+    std::uint8_t before[4] = {};
+    std::memcpy(before, dst.memory.data(), GetBytesPerPixel(dt));
     blit();
-    if (rle && !SDL_HasSurfaceRLE(s)) {
+    if (keyed && !stretched && std::memcmp(before, dst.memory.data(), GetBytesPerPixel(dt)) != 0) {
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(d);
+        state.SkipWithError("SDL2 did not key out the key colour");
+        return;
+    }
+    if (rle && !(s->flags & SDL_RLEACCEL)) {
         SDL_FreeSurface(s);
         SDL_FreeSurface(d);
         state.SkipWithError("SDL2 did not encode the keyed picture");
@@ -259,25 +288,45 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Megapixels per CPU second; a ratio is the peer's CPU time over ours.
-    std::printf("\n%-30s %10s %22s %22s %22s %22s\n", "case (640x480)", "ours MP/s", "memcpy MP/s (o/p)",
-                "pixman MP/s (o/p)", "SDL2 MP/s (o/p)", "SDL2 RLE MP/s (o/p)");
+    struct Peer {
+        const char* suffix;
+        const char* name;
+    };
+    const Peer peers[] = {{"/memcpy", "memcpy"}, {"/pixman", "pixman"}, {"/sdl", "SDL2"}, {"/sdl_rle", "SDL2 RLE"}};
+    std::printf("\n%-30s %10s %22s %22s %22s %22s %22s %18s\n", "case (640x480)", "ours MP/s", "memcpy MP/s (o/p)",
+                "pixman MP/s (o/p)", "SDL2 MP/s (o/p)", "SDL2 RLE MP/s (o/p)", "best peer (o/p)",
+                "GB/s ours, memcpy");
     constexpr double kMegapixels = kW * kH / 1e6;
     for (const Case& c : kCases) {
         const std::string base = c.name;
         const auto ours = reporter.cpu.find(base + "/ours");
         if (ours == reporter.cpu.end() || ours->second <= 0) continue;
         std::printf("%-30s %10.1f", c.name, kMegapixels / ours->second);
-        for (const char* peer : {"/memcpy", "/pixman", "/sdl", "/sdl_rle"}) {
-            const auto it = reporter.cpu.find(base + peer);
+        const Peer* best = nullptr;
+        double bestSeconds = 0;
+        for (const Peer& peer : peers) {
+            const auto it = reporter.cpu.find(base + peer.suffix);
             if (it == reporter.cpu.end() || it->second <= 0) {
                 std::printf(" %22s", "-");
                 continue;
             }
+            if (!best || it->second < bestSeconds) best = &peer, bestSeconds = it->second;
             char cell[64];
             std::snprintf(cell, sizeof cell, "%.1f (%.2f)", kMegapixels / it->second, it->second / ours->second);
             std::printf(" %22s", cell);
         }
-        std::printf("\n");
+        char cell[64] = "-";
+        if (best) std::snprintf(cell, sizeof cell, "%s (%.2f)", best->name, bestSeconds / ours->second);
+        std::printf(" %22s", cell);
+        // Bytes read and written per CPU second, where memcpy does the same.
+        const auto copy = reporter.cpu.find(base + "/memcpy");
+        if (c.memcpyPeer && copy != reporter.cpu.end() && copy->second > 0) {
+            const double gigabytes = kW * kH * 2.0 * GetBytesPerPixel(c.dst) / 1e9;
+            std::snprintf(cell, sizeof cell, "%.1f, %.1f", gigabytes / ours->second, gigabytes / copy->second);
+        } else {
+            std::snprintf(cell, sizeof cell, "-");
+        }
+        std::printf(" %18s\n", cell);
     }
     benchmark::Shutdown();
     return 0;
