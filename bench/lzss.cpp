@@ -1,7 +1,11 @@
 // LZSS decoding beside memcpy of the same output (the memory bound) and
-// zlib's inflate of the same data packed by zlib. Prints MB/s of output per
-// CPU second and the ratio ours / peer by CPU time (above 1: faster).
+// the inflate of the same data packed by zlib, by zlib itself and by
+// libdeflate (the fastest inflate a user would pick; it reads the very same
+// zlib stream). Prints MB/s of output per CPU second and the ratio
+// ours / peer by CPU time (above 1: faster), and names the fastest
+// decompressing peer of each data set (memcpy is the bound, not a peer).
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <cstdio>
@@ -10,6 +14,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/lzss.h"
@@ -125,7 +130,31 @@ void ZlibInflate(benchmark::State& state, const std::string& name) {
     state.counters["packed %"] = 100.0 * d.zlib.size() / d.plain.size();
 }
 
+void LibdeflateInflate(benchmark::State& state, const std::string& name) {
+    const Data& d = Get(name);
+    Bytes out(d.plain.size());
+    libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
+    if (!inflater) {
+        state.SkipWithError("no decompressor");
+        return;
+    }
+    libdeflate_result result = LIBDEFLATE_SUCCESS;
+    for (auto _ : state) {
+        std::size_t size = 0;
+        result = libdeflate_zlib_decompress(inflater, d.zlib.data(), d.zlib.size(), out.data(), out.size(), &size);
+        benchmark::DoNotOptimize(out.data());
+        benchmark::ClobberMemory();
+    }
+    libdeflate_free_decompressor(inflater);
+    if (result != LIBDEFLATE_SUCCESS || out != d.plain) state.SkipWithError("inflated data differ");
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+    state.counters["packed %"] = 100.0 * d.zlib.size() / d.plain.size();
+}
+
 const char* const kData[] = {"picture", "text"};
+// The decompressing peers, by their benchmarks' name prefix and the name the
+// summary gives them.
+const std::pair<const char*, const char*> kPeers[] = {{"zlib_inflate/", "zlib"}, {"libdeflate_inflate/", "libdeflate"}};
 
 }  // namespace
 
@@ -136,27 +165,38 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("lzss_decode/" + n).c_str(), [n](benchmark::State& s) { LzssDecode(s, n); });
         benchmark::RegisterBenchmark(("memcpy/" + n).c_str(), [n](benchmark::State& s) { Memcpy(s, n); });
         benchmark::RegisterBenchmark(("zlib_inflate/" + n).c_str(), [n](benchmark::State& s) { ZlibInflate(s, n); });
+        benchmark::RegisterBenchmark(("libdeflate_inflate/" + n).c_str(),
+                                     [n](benchmark::State& s) { LibdeflateInflate(s, n); });
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Figures come from CPU time per iteration; a ratio is the peer's CPU time
     // over ours for the same output (above 1: ours is faster).
-    std::printf("\n%-10s %14s %26s %26s\n", "data", "LZSS MB/s", "memcpy MB/s (ours/peer)",
-                "zlib MB/s (ours/peer)");
+    std::printf("\n%-10s %14s %26s %26s %26s %30s\n", "data", "LZSS MB/s", "memcpy MB/s (ours/peer)",
+                "zlib MB/s (ours/peer)", "libdeflate MB/s (ours/peer)", "best peer (ours/peer)");
     for (const char* name : kData) {
         const std::string n = name;
         const auto ours = reporter.cpu.find("lzss_decode/" + n);
         if (ours == reporter.cpu.end() || ours->second <= 0) continue;
         const double megabytes = static_cast<double>(Get(n).plain.size()) / 1e6;
         std::printf("%-10s %14.1f", name, megabytes / ours->second);
-        for (const char* peer : {"memcpy/", "zlib_inflate/"}) {
+        for (const char* peer : {"memcpy/", "zlib_inflate/", "libdeflate_inflate/"}) {
             const auto it = reporter.cpu.find(peer + n);
             char cell[64] = "-";
             if (it != reporter.cpu.end() && it->second > 0)
                 std::snprintf(cell, sizeof cell, "%.1f (%.2f)", megabytes / it->second, it->second / ours->second);
             std::printf(" %26s", cell);
         }
-        std::printf("\n");
+        const char* best = nullptr;
+        double bestSeconds = 0;
+        for (const auto& [prefix, peer] : kPeers) {
+            const auto it = reporter.cpu.find(prefix + n);
+            if (it == reporter.cpu.end() || it->second <= 0) continue;
+            if (!best || it->second < bestSeconds) best = peer, bestSeconds = it->second;
+        }
+        char cell[64] = "-";
+        if (best) std::snprintf(cell, sizeof cell, "%s (%.2f)", best, bestSeconds / ours->second);
+        std::printf(" %30s\n", cell);
     }
     benchmark::Shutdown();
     return 0;
