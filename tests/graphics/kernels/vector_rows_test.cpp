@@ -54,25 +54,42 @@ TEST_P(VectorRows, LevelBlendIsTheByteBlendForEveryValue) {
 // blocks are all clear (alpha 0), all opaque (255) or all weighed; rows of
 // mixed alphas are the differential tests' part. With a level the weight is
 // alpha x level / 255: levels where that product rounds differently.
+// The colour bytes are laid once; each row starts from the same
+// destination, and its bytes are compared with the byte blend's table for
+// its weight (made once per weight), so the check stays every byte of every
+// row while the rows themselves are most of the work.
 TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
     ScopedKernelPath path(GetParam());
     if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
     constexpr int kPixels = 256 * 256;
-    std::vector<std::uint8_t> src(4 * kPixels), dst(4 * kPixels);
+    std::vector<std::uint8_t> src(4 * kPixels), start(4 * kPixels), dst;
+    for (int i = 0; i < kPixels; ++i) {
+        for (int ch = 0; ch < 3; ++ch) {
+            src[4 * i + ch] = static_cast<std::uint8_t>(i / 256 + 85 * ch);
+            start[4 * i + ch] = static_cast<std::uint8_t>(i % 256 + 85 * ch);
+        }
+        start[4 * i + 3] = static_cast<std::uint8_t>(i);  // made 255 by every blend
+    }
+    // blended[w][s * 256 + d]: the byte blend of destination d toward source
+    // s with weight w, made when a weight first comes up.
+    std::vector<std::vector<std::uint8_t>> blended(256);
+    const auto table = [&](int w) -> const std::vector<std::uint8_t>& {
+        std::vector<std::uint8_t>& t = blended[static_cast<std::size_t>(w)];
+        if (t.empty()) {
+            t.resize(256 * 256);
+            for (int s = 0; s < 256; ++s)
+                for (int d = 0; d < 256; ++d) t[static_cast<std::size_t>(s * 256 + d)] = static_cast<std::uint8_t>(blit::BlendByte(d, s, w));
+        }
+        return t;
+    };
     struct Case {
         bool timesLevel;
         int level;
     } const cases[] = {{false, 0}, {true, 1}, {true, 128}, {true, 160}, {true, 254}, {true, 255}};
     for (const Case& c : cases) {
         for (int alpha = 0; alpha < 256; ++alpha) {
-            for (int i = 0; i < kPixels; ++i) {
-                for (int ch = 0; ch < 3; ++ch) {
-                    src[4 * i + ch] = static_cast<std::uint8_t>(i / 256 + 85 * ch);
-                    dst[4 * i + ch] = static_cast<std::uint8_t>(i % 256 + 85 * ch);
-                }
-                src[4 * i + 3] = static_cast<std::uint8_t>(alpha);
-                dst[4 * i + 3] = static_cast<std::uint8_t>(i);  // made 255 by every blend
-            }
+            for (int i = 0; i < kPixels; ++i) src[4 * i + 3] = static_cast<std::uint8_t>(alpha);
+            dst = start;
             const bool wide = blit::rows::Wide();
             const int done =
                 c.timesLevel
@@ -82,7 +99,14 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
                                                                                 255);
             ASSERT_EQ(done, kPixels);
             const int w = c.timesLevel ? blit::Mul255(alpha, c.level) : alpha;
+            const std::uint8_t* expected = table(w).data();
             for (int i = 0; i < kPixels; ++i) {
+                bool same = dst[4 * i + 3] == 255;
+                for (int ch = 0; ch < 3; ++ch) {
+                    const int d = (i % 256 + 85 * ch) & 255, s = (i / 256 + 85 * ch) & 255;
+                    same = same && dst[4 * i + ch] == expected[s * 256 + d];
+                }
+                if (same) continue;
                 for (int ch = 0; ch < 3; ++ch) {
                     const int d = (i % 256 + 85 * ch) & 255, s = (i / 256 + 85 * ch) & 255;
                     ASSERT_EQ(dst[4 * i + ch], blit::BlendByte(d, s, w))
