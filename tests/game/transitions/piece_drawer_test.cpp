@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -78,31 +79,43 @@ std::vector<std::uint8_t> Drawn(bool direct, int effect, const Pair& pair, const
     return dst->pixels;
 }
 
-TEST(PieceDrawer, EveryEffectDrawsTheSameBytesAsOneBlitPerPiece) {
-    const TransEffectTable& table = BuiltInTransEffects();
+// The built-in effects' numbers.
+std::vector<int> EffectNumbers() {
+    std::vector<int> numbers;
+    for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect)
+        if (BuiltInTransEffects()[effect]) numbers.push_back(effect);
+    return numbers;
+}
+
+// One test per effect: each draws some thousand pictures twice, which under
+// the sanitizers adds up to more than one test should take.
+class EveryEffect : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryEffect, DrawsTheSameBytesAsOneBlitPerPiece) {
+    const int effect = GetParam();
     const Pair pairs[] = {{Xrgb8888, Xrgb8888}, {Xrgb8888, Argb8888}, {Rgb565, Argb565}, {Rgb565, Rgb565}};
     const Placement placements[] = {{5, -3, false}, {-7, 4, true}};
     const std::vector<std::uint8_t> untouched = RandomSurface(Xrgb8888, 170, 50, 12)->pixels;
-    for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
-        if (!table[effect]) continue;
-        int changed = 0;
-        for (const Pair& pair : pairs) {
-            for (const Placement& at : placements) {
-                for (int mode = 0; mode <= 3; ++mode) {
-                    for (int phase : {1, 37, 128, 201, 255, 300, 470}) {
-                        const auto perPiece = Drawn(false, effect, pair, at, mode, phase);
-                        const auto direct = Drawn(true, effect, pair, at, mode, phase);
-                        ASSERT_EQ(direct, perPiece) << "effect " << effect << " mode " << mode << " phase " << phase
-                                                    << " types " << pair.dst << "/" << pair.src << " at " << at.x
-                                                    << "," << at.y;
-                        if (pair.dst == Xrgb8888 && direct != untouched) ++changed;
-                    }
+    int changed = 0;
+    for (const Pair& pair : pairs) {
+        for (const Placement& at : placements) {
+            for (int mode = 0; mode <= 3; ++mode) {
+                for (int phase : {1, 37, 128, 201, 255, 300, 470}) {
+                    const auto perPiece = Drawn(false, effect, pair, at, mode, phase);
+                    const auto direct = Drawn(true, effect, pair, at, mode, phase);
+                    ASSERT_EQ(direct, perPiece) << "effect " << effect << " mode " << mode << " phase " << phase
+                                                << " types " << pair.dst << "/" << pair.src << " at " << at.x << ","
+                                                << at.y;
+                    if (pair.dst == Xrgb8888 && direct != untouched) ++changed;
                 }
             }
         }
-        EXPECT_GT(changed, 0) << "effect " << effect << " never drew";
     }
+    EXPECT_GT(changed, 0) << "effect " << effect << " never drew";
 }
+
+INSTANTIATE_TEST_SUITE_P(PieceDrawer, EveryEffect, ::testing::ValuesIn(EffectNumbers()),
+                         [](const auto& info) { return "Effect" + std::to_string(info.param); });
 
 // Pieces in place that overlap, and a displaced piece over gathered ones,
 // keep the order of one blit per piece (a level blend shows a pixel drawn
