@@ -1,6 +1,7 @@
 #include "frame/lzss.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -39,6 +40,65 @@ inline void Move(std::uint8_t* d, const std::uint8_t* s) {
     std::memcpy(d, v, Bytes);
 }
 
+inline std::uint64_t Load64(const std::uint8_t* p) {
+    std::uint64_t v;
+    std::memcpy(&v, p, 8);
+    return v;
+}
+
+template <std::size_t Bytes>
+inline void Store(std::uint8_t* d, std::uint64_t v) {
+    std::memcpy(d, &v, Bytes);
+}
+
+// Multiples of each distance up to 8 (the largest not above 8): a run of
+// period `distance` reads the same at offsets that far apart.
+constexpr std::uint8_t kStride[9] = {0, 8, 8, 6, 8, 5, 6, 7, 8};
+
+// A match reaching `distance` (1 to 8) back over its own output of `length`
+// (up to 18) bytes: the `distance` bytes before `d` repeated. Solid colours
+// pack to nothing but such matches (distance 3 or 4, length 18), and byte by
+// byte they cost most of a picture's unpacking. The pattern is built in a
+// register from the 8 bytes already written before `d` and stored 8 bytes at
+// a time, never past the match.
+inline void RepeatPattern(std::uint8_t* d, unsigned distance, unsigned length) {
+    static_assert(std::endian::native == std::endian::little);
+    // Bytes 0-7 of the match: the last `distance` bytes, doubled up.
+    std::uint64_t low = Load64(d - 8) >> (8 * (8 - distance));
+    for (unsigned have = distance; have < 8; have *= 2) low |= low << (8 * have);
+    if (length < 8) {
+        if (length >= 4) {
+            Store<4>(d, low);
+            Store<4>(d + length - 4, low >> (8 * (length - 4)));
+        } else {
+            Store<2>(d, low);
+            d[2] = std::uint8_t(low >> 16);
+        }
+        return;
+    }
+    // Bytes 8-15: bytes 8-stride to 15-stride of the match, the first part
+    // of them from `low`, the rest the same part again `stride` on.
+    const unsigned stride = kStride[distance];
+    std::uint64_t high = low;
+    if (stride < 8) {
+        const std::uint64_t part = low >> (8 * (8 - stride));
+        high = part | part << (8 * stride);
+    }
+    // The 8 bytes from `at` (0 to 8) on.
+    auto window = [&](unsigned at) {
+        if (at == 0) return low;
+        if (at == 8) return high;
+        return low >> (8 * at) | high << (64 - 8 * at);
+    };
+    Store<8>(d, low);
+    if (length < 16) {
+        Store<8>(d + length - 8, window(length - 8));
+        return;
+    }
+    Store<8>(d + 8, high);
+    if (length > 16) Store<8>(d + length - 8, window(length - 8 - stride));
+}
+
 // `length` (3 to 18) bytes from `distance` back, written exactly: bytes past
 // the match are never touched, so a stream that fails later leaves the rest
 // of the buffer as it was.
@@ -51,9 +111,9 @@ inline void CopyMatch(std::uint8_t* target, std::uint32_t produced, unsigned dis
     }
     const std::uint8_t* s = d - distance;
     if (distance < length) {
-        // Overlaps its own output: a repeating pattern, byte by byte.
-        if (distance == 1)
-            std::memset(d, *s, length);
+        // Overlaps its own output: the last `distance` bytes repeat.
+        if (distance <= 8 && produced >= 8)
+            RepeatPattern(d, distance, length);
         else
             for (unsigned k = 0; k < length; ++k) d[k] = s[k];
         return;

@@ -186,6 +186,49 @@ TEST(Lzss, ArbitraryStreamsDecodeAsTheRingReads) {
     }
 }
 
+// A match reaching back over its own output repeats the bytes before it,
+// at every distance such a match can have and every length, after a few
+// bytes or many, with the rest of the stream far enough off that the
+// decoder takes its unchecked road; nothing past the output is written.
+TEST(Lzss, MatchesOverlappingTheirOwnOutputRepeatTheBytesBefore) {
+    auto lzss = std::make_unique<CLZSS>();
+    for (unsigned distance = 1; distance <= 17; ++distance)
+        for (unsigned length = distance + 1; length <= 18; ++length)
+            for (unsigned before : {distance, 9u, 16u}) {
+                if (before < distance) continue;
+                // Items: `before` literals, the match, then 180 literals.
+                struct Item {
+                    bool literal;
+                    std::uint8_t a, b;
+                };
+                std::vector<Item> items;
+                for (unsigned i = 0; i < before; ++i) items.push_back({true, std::uint8_t(0x10 + i * 7), 0});
+                const unsigned position = (4078 + before - distance) % 4096;
+                items.push_back({false, std::uint8_t(position), std::uint8_t((position >> 4 & 0xF0) | (length - 3))});
+                for (unsigned i = 0; i < 180; ++i) items.push_back({true, std::uint8_t(0xC0 ^ i), 0});
+                Bytes packed;
+                for (std::size_t at = 0; at < items.size(); at += 8) {
+                    const std::size_t flagAt = packed.size();
+                    packed.push_back(0);
+                    for (std::size_t k = 0; k < 8 && at + k < items.size(); ++k) {
+                        const Item& item = items[at + k];
+                        if (item.literal) packed[flagAt] |= std::uint8_t(1u << k);
+                        packed.push_back(item.a);
+                        if (!item.literal) packed.push_back(item.b);
+                    }
+                }
+                const std::uint32_t size = before + length + 180;
+                Bytes expected(size + 32, 0xA5), actual(size + 32, 0xA5);
+                ASSERT_EQ(RingDecode(packed, expected.data(), size), 0);
+                for (unsigned k = 0; k < length; ++k)
+                    ASSERT_EQ(expected[before + k], expected[before - distance + k % distance]);
+                std::uint8_t* target = actual.data();
+                ASSERT_EQ(lzss->Decode(packed.data(), std::uint32_t(packed.size()), &target, size, false), 0);
+                EXPECT_EQ(actual, expected) << "distance " << distance << ", length " << length << ", after "
+                                            << before;
+            }
+}
+
 TEST(Lzss, HandleFormsAllocateOrCheckTheBuffer) {
     auto lzss = std::make_unique<CLZSS>();
     const Bytes zeros(100, 7);
