@@ -4,9 +4,20 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <vector>
 
 namespace platform {
+namespace {
+
+std::size_t PageSize() {
+    static const std::size_t page = std::size_t(::sysconf(_SC_PAGESIZE));
+    return page;
+}
+
+}  // namespace
 
 void KeepFreedMemoryForReuse() {
 #if defined(__GLIBC__)
@@ -22,13 +33,53 @@ void PrefaultForWriting(void* data, std::size_t bytes) {
     // Linux 5.14 and later; an older kernel refuses the advice, and the
     // pages fault in one by one as before.
     constexpr int kPopulateWrite = 23;  // MADV_POPULATE_WRITE
-    static const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t page = PageSize();
     const std::uintptr_t start = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
     const std::uintptr_t end = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
     if (end > start) ::madvise(reinterpret_cast<void*>(start), end - start, kPopulateWrite);
 #else
     (void)data;
     (void)bytes;
+#endif
+}
+
+void KeepHeadroomMappedIn(std::size_t bytes, std::size_t pages) {
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+    struct Walk {
+        std::size_t newCalls = 0;  // calls in a row that met new pages only
+        bool stopped = false;
+        std::vector<unsigned char> present;
+    };
+    thread_local Walk walk;
+    const std::size_t page = PageSize();
+    if (walk.stopped || bytes < 2 * page || pages == 0) return;
+    auto* block = static_cast<unsigned char*>(std::malloc(bytes));
+    if (!block) return;
+    // The whole pages of the block, lowest first: the heap hands out the
+    // start of a free stretch first, so that is where the pages go in.
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(block) + page - 1) & ~(page - 1);
+    const std::size_t count = (reinterpret_cast<std::uintptr_t>(block) + bytes - first) / page;
+    walk.present.resize(count);
+    std::size_t written = 0;
+    if (::mincore(reinterpret_cast<void*>(first), count * page, walk.present.data()) == 0) {
+        // Through a volatile pointer: the compiler may not drop writes to a
+        // block that is only freed afterwards.
+        auto* const pagesAt = reinterpret_cast<volatile unsigned char*>(first);
+        for (std::size_t i = 0; i < count && written < pages; ++i) {
+            if (walk.present[i] & 1) continue;
+            pagesAt[i * page] = 0;
+            ++written;
+        }
+    }
+    std::free(block);
+    // A heap that gives its free top back (or makes a heap of its own for
+    // the block and drops it) shows nothing but new pages on every call;
+    // four whole rounds of such calls in a row, and the walk stops for good.
+    walk.newCalls = written == pages ? walk.newCalls + 1 : 0;
+    if (walk.newCalls > 4 * ((count + pages - 1) / pages)) walk.stopped = true;
+#else
+    (void)bytes;
+    (void)pages;
 #endif
 }
 

@@ -7,11 +7,14 @@
 #include "game/shell/scene_startup.h"
 #include "platform/clock.h"
 #include "platform/font.h"
+#include "platform/heap_policy.h"
 #include "sound/wave_output.h"
 
 namespace {
 
 constexpr int kScreenModeFlag = 101;
+constexpr std::size_t kHeadroomBytes = 6u << 20;
+constexpr std::size_t kHeadroomPagesPerFrame = 32;
 constexpr const char* kCursorPicture = "./interface/cursor.bmp";
 
 // A non-owning plane on the screen's back buffer, made anew each frame.
@@ -173,6 +176,12 @@ void CGameMain::RunFrame() {
         screen_->Present(nullptr, true);
         presented_ = true;
     }
+    // In what is left of the frame, a few more pages of the memory the next
+    // scene's pictures will take are mapped in. The largest scene entry of
+    // the demo needs 4.4 MB the process never held before (five full-screen
+    // pictures are 6 MB); 32 pages a frame (a millisecond at most in a
+    // virtual machine) fill the headroom again in a second and a half.
+    if (presented_) platform::KeepHeadroomMappedIn(kHeadroomBytes, kHeadroomPagesPerFrame);
     frameTimer_->WaitFrame();
     AdvanceTraceFrame();
 }

@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <malloc.h>
+
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -74,6 +78,85 @@ TEST(HeapPolicy, PrefaultMapsTheWholePagesOfTheRangeAndKeepsTheirBytes) {
     EXPECT_EQ(region[3 * page + 7], 0x5A);
     EXPECT_EQ(region[5 * page], 0);
     ::munmap(region, kPages * page);
+}
+
+// Blocks of a picture's size made and written whole on the calling thread,
+// all held until the end: the faults their pages met.
+long FaultsOfHeldBlocks(int blocks, std::size_t bytes) {
+    const long before = ThreadFaults();
+    std::vector<void*> held;
+    for (int i = 0; i < blocks; ++i) {
+        auto* block = static_cast<volatile unsigned char*>(std::malloc(bytes));
+        for (std::size_t at = 0; at < bytes; at += 4096) block[at] = 1;
+        held.push_back(const_cast<unsigned char*>(block));
+    }
+    const long faults = ThreadFaults() - before;
+    for (void* block : held) std::free(block);
+    return faults;
+}
+
+constexpr std::size_t kHeadroom = 8u << 20;
+constexpr std::size_t kPagesPerCall = 64;
+constexpr int kCallsPerRound = int(kHeadroom / 4096 / kPagesPerCall);
+constexpr std::size_t kPicture = 640 * 480 * 4;
+
+// Four pictures (about half the headroom) made and written on a new thread,
+// after a round of calls that keep the headroom mapped in when `warm`; exits
+// 0 when the faults they met are as expected.
+[[noreturn]] void PicturesAfterHeadroom(bool warm) {
+    platform::KeepFreedMemoryForReuse();
+    long faults = 0;
+    std::thread([&] {
+        if (warm)
+            for (int i = 0; i < kCallsPerRound; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+        faults = FaultsOfHeldBlocks(4, kPicture);
+    }).join();
+    const long pages = long(4 * kPicture / 4096);
+    std::fprintf(stderr, "faults %ld of %ld pages\n", faults, pages);
+    std::exit(warm ? (faults < pages / 32 ? 0 : 1) : (faults > pages / 2 ? 0 : 1));
+}
+
+// A thread that keeps its headroom mapped in, a round of calls ahead, finds
+// the pages of the pictures it makes next already there; one that does not
+// meets them new. In a fresh process, so that no memory the other tests
+// used serves the pictures either way.
+TEST(HeapPolicyDeathTest, HeadroomKeptMappedInServesTheNextPicturesWithoutFaults) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "nothing is kept under the sanitizer's allocator";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(PicturesAfterHeadroom(false), ::testing::ExitedWithCode(0), "") << "without headroom";
+    EXPECT_EXIT(PicturesAfterHeadroom(true), ::testing::ExitedWithCode(0), "") << "kept mapped in";
+}
+
+// Calls on a new thread where the heap maps every block of 64 KB and more
+// afresh and unmaps it on free (as the library's defaults do before they
+// adapt); exits 0 when the first call met new pages and, some rounds on, a
+// whole round of calls met none.
+[[noreturn]] void HeadroomInAHeapThatGivesBack() {
+    mallopt(M_MMAP_THRESHOLD, 64 << 10);
+    long first = 0, last = 0;
+    std::thread([&] {
+        long before = ThreadFaults();
+        platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+        first = ThreadFaults() - before;
+        for (int i = 0; i < 5 * kCallsPerRound; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+        before = ThreadFaults();
+        for (int i = 0; i < kCallsPerRound; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+        last = ThreadFaults() - before;
+    }).join();
+    std::fprintf(stderr, "first call %ld faults, last round %ld\n", first, last);
+    std::exit(first >= long(kPagesPerCall) && last == 0 ? 0 : 1);
+}
+
+// Where the heap does not keep the headroom, the calls give up touching
+// memory after a few rounds rather than map pages in for nothing forever.
+TEST(HeapPolicyDeathTest, HeadroomIsLeftAloneWhereTheHeapDoesNotKeepIt) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "nothing is kept under the sanitizer's allocator";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(HeadroomInAHeapThatGivesBack(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
