@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #include "graphics/blend_tables.h"
 #include "graphics/kernels/pixel_format.h"
@@ -41,6 +42,27 @@ void ForEachPixel(CSurfaceInfo& info, const Rect& r, PixelFn fn) {
     }
 }
 
+// Fills the rectangle with the pixel `value` of Bytes (2 or 4) bytes: a
+// row of the same byte is one memset, else the word is stored pixel by
+// pixel from a register, which the compiler turns into wide stores.
+template <int Bytes>
+void FillWords(CSurfaceInfo& info, const Rect& r, const std::uint8_t* value) {
+    using Word = std::conditional_t<Bytes == 4, std::uint32_t, std::uint16_t>;
+    Word word;
+    std::memcpy(&word, value, Bytes);
+    const bool sameBytes = std::all_of(value, value + Bytes, [&](std::uint8_t b) { return b == value[0]; });
+    if (r.right <= r.left) return;
+    const std::size_t width = std::size_t(r.right - r.left);
+    for (int y = r.top; y < r.bottom; ++y) {
+        std::uint8_t* p = info.PixelAddress(r.left, y);
+        if (sameBytes) {
+            std::memset(p, value[0], width * Bytes);
+            continue;
+        }
+        for (std::size_t x = 0; x < width; ++x) std::memcpy(p + x * Bytes, &word, Bytes);
+    }
+}
+
 // Writes the colour channels; the alpha byte, the unused fourth byte and the
 // pad byte follow the rule of each operation, set by the caller.
 template <SurfaceType T>
@@ -69,7 +91,13 @@ void RunEffect(CSurfaceInfo& info, const EffectArgs& a) {
             F::Store(value, Rgba8{static_cast<std::uint8_t>(a.fillColor >> 16),
                                   static_cast<std::uint8_t>(a.fillColor >> 8), static_cast<std::uint8_t>(a.fillColor),
                                   static_cast<std::uint8_t>(a.fillColor >> 24)});
-            ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { std::memcpy(p, value, F::kCopyBytes); });
+            if constexpr (F::kCopyBytes == F::kBytes && (F::kBytes == 2 || F::kBytes == 4)) {
+                // Whole pixels of 2 or 4 bytes: a row is one run of the same
+                // word (the screen is cleared this way every frame).
+                FillWords<F::kBytes>(info, a.r, value);
+            } else {
+                ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { std::memcpy(p, value, F::kCopyBytes); });
+            }
             break;
         }
         case EffectOp_Fade: {

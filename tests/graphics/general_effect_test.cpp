@@ -31,13 +31,30 @@ TEST(GeneralEffect, Fill) {
     EXPECT_EQ(EffectOne(Bgr888, {0, 0, 0}, 0, nullptr, 0x00010203), (Bytes{1, 2, 3}));
 }
 
+// Every form a fill takes (a row of one byte, of a repeated word, pixel by
+// pixel where a pad byte stays): exactly the rectangle's pixels change, each
+// to what a fill of a single pixel gives.
 TEST(GeneralEffect, FillOfAnOddRectangleWritesExactlyIt) {
-    TestImage img(Rgb565, 9, 3);
-    img.info.fillColor = 0x00FFFFFF;
-    const Rect r{3, 1, 8, 2};
-    ASSERT_EQ(img.info.GeneralEffect(0, &r, nullptr), 0);
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 9; ++x) EXPECT_EQ(img.At(x, y)[0], (y == 1 && x >= 3 && x < 8) ? 0xFF : 0) << x << y;
+    const struct {
+        SurfaceType type;
+        std::uint32_t fill;
+    } cases[] = {{Rgb565, 0x00FFFFFF}, {Rgb565, 0x00102030}, {Xrgb8888, 0}, {Xrgb8888, 0x00102030},
+                 {Argb8888, 0x80FF0000}, {Argb565, 0x80FF0000}, {Bgr888, 0x00010203}};
+    for (const auto& c : cases) {
+        TestImage img(c.type, 9, 3);
+        const int bytes = img.info.GetBytesPerPixel();
+        for (int y = 0; y < 3; ++y) std::fill(img.At(0, y), img.At(0, y) + 9 * bytes, 0xA5);
+        const Bytes filled = EffectOne(c.type, Bytes(std::size_t(bytes), 0xA5), 0, nullptr, c.fill);
+        img.info.fillColor = c.fill;
+        const Rect r{3, 1, 8, 2};
+        ASSERT_EQ(img.info.GeneralEffect(0, &r, nullptr), 0);
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 9; ++x) {
+                const bool inside = y == 1 && x >= 3 && x < 8;
+                EXPECT_EQ(Bytes(img.At(x, y), img.At(x, y) + bytes), inside ? filled : Bytes(std::size_t(bytes), 0xA5))
+                    << "type " << c.type << ", fill " << std::hex << c.fill << std::dec << ", pixel " << x << "," << y;
+            }
+    }
 }
 
 TEST(GeneralEffect, Fade) {
