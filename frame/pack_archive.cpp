@@ -163,7 +163,9 @@ int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& bl
         if (!stored) return 4;
         if (!file_.Read(stored.get(), entry.storedSize)) return 4;
         if (entry.size > 0) {
-            auto lzss = std::make_unique<CLZSS>();
+            // Unpacking works on the output alone: the codec's ring and
+            // tree (some 55 kB) need no zeros.
+            auto lzss = std::make_unique_for_overwrite<CLZSS>();
             std::uint8_t* out = data.get();
             if (lzss->Decode(stored.get(), entry.storedSize, &out, entry.size, false) != 0) return 4;
         }

@@ -54,7 +54,7 @@ bool Pack(const std::uint8_t* pixels, std::size_t size, std::vector<std::uint8_t
 
 bool Unpack(const std::uint8_t* stored, std::size_t storedSize, std::uint8_t* out, std::size_t outSize) {
     if (storedSize > UINT32_MAX || outSize > UINT32_MAX) return false;
-    auto codec = std::make_unique<CLZSS>();
+    auto codec = std::make_unique_for_overwrite<CLZSS>();  // unpacking needs no zeroed ring
     return codec->Decode(stored, static_cast<std::uint32_t>(storedSize), &out, static_cast<std::uint32_t>(outSize),
                          false) == 0;
 }
