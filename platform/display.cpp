@@ -67,6 +67,11 @@ bool WriteFrameBmp(const std::string& path, const Frame& frame) {
     if (!frame.bits || frame.width <= 0 || frame.height <= 0 || BytesPerPixel(frame.format) == 0) return false;
     const std::uint32_t rowBytes = (static_cast<std::uint32_t>(frame.width) * 3 + 3) & ~3u;
     const std::uint32_t imageBytes = rowBytes * static_cast<std::uint32_t>(frame.height);
+    // The file is made first: a path that cannot be written costs no
+    // conversion, and the file's making marks the moment the frame was
+    // presented rather than the end of its conversion.
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (!out) return false;
     std::vector<std::uint8_t> file(54 + imageBytes, 0);
     auto put16 = [&](std::size_t at, std::uint32_t v) {
         file[at] = static_cast<std::uint8_t>(v);
@@ -95,8 +100,6 @@ bool WriteFrameBmp(const std::string& path, const Frame& frame) {
             row[x * 3 + 2] = static_cast<std::uint8_t>(c >> 16);
         }
     }
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (!out) return false;
     const bool ok = std::fwrite(file.data(), 1, file.size(), out) == file.size();
     return std::fclose(out) == 0 && ok;
 }
