@@ -4,12 +4,6 @@
 // of the advances by the cell height, bold widens each glyph by one pixel and
 // italic slants it without changing the advance.
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_OUTLINE_H
-#include FT_SIZES_H
-#include FT_TRUETYPE_TABLES_H
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -21,11 +15,14 @@
 #include <vector>
 
 #include "platform/font.h"
+#include "platform/font_library.h"
 #include "platform/font_vertical.h"
 #include "platform/text.h"
 
 namespace platform {
 namespace {
+
+using fonts::Fonts;
 
 // One lock for the library, its faces and every font's glyph cache: FreeType
 // objects are not to be used from two threads at once.
@@ -43,7 +40,9 @@ struct Library {
 // Under FreeTypeLock.
 Library& TheLibrary() {
     static Library lib;
-    if (!lib.library && !lib.failed && FT_Init_FreeType(&lib.library) != 0) lib.failed = true;
+    // The library file is opened with the first font made.
+    if (!lib.library && !lib.failed && (!fonts::Open() || Fonts().FT_Init_FreeType(&lib.library) != 0))
+        lib.failed = true;
     return lib;
 }
 
@@ -55,9 +54,9 @@ FT_Face OpenFace(const FaceLocation& where) {
     auto it = lib.faces.find(key);
     if (it != lib.faces.end()) return it->second;
     FT_Face face = nullptr;
-    if (FT_New_Face(lib.library, where.file.c_str(), where.index, &face) != 0) face = nullptr;
-    if (face && FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 && !face->charmap) {
-        FT_Done_Face(face);
+    if (Fonts().FT_New_Face(lib.library, where.file.c_str(), where.index, &face) != 0) face = nullptr;
+    if (face && Fonts().FT_Select_Charmap(face, FT_ENCODING_UNICODE) != 0 && !face->charmap) {
+        Fonts().FT_Done_Face(face);
         face = nullptr;
     }
     lib.faces.emplace(key, face);
@@ -106,8 +105,8 @@ class FreeTypeFont final : public Font {
 public:
     FreeTypeFont(FT_Face face, FT_Size size, const FontRequest& request, bool vertical, bool standIn)
         : face_(face), size_(size), request_(request), vertical_(vertical) {
-        const TT_OS2* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        const TT_Postscript* post = static_cast<const TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST));
+        const TT_OS2* os2 = static_cast<const TT_OS2*>(Fonts().FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+        const TT_Postscript* post = static_cast<const TT_Postscript*>(Fonts().FT_Get_Sfnt_Table(face, FT_SFNT_POST));
         double ascender = face->ascender, descender = -face->descender;
         if (os2 && os2->version != 0xFFFF && os2->usWinAscent + os2->usWinDescent > 0) {
             ascender = os2->usWinAscent;
@@ -127,8 +126,8 @@ public:
         const double scale = em / upem;
         ascent_ = static_cast<int>(std::lround(ascender * scale));
         cellHeight_ = request.height > 0 ? request.height : static_cast<int>(std::lround((ascender + descender) * scale));
-        FT_Activate_Size(size_);
-        FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
+        Fonts().FT_Activate_Size(size_);
+        Fonts().FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
         if (vertical_) verticalForms_ = VerticalForms(face_);
 
         const double underPos = post ? post->underlinePosition : face->underline_position;
@@ -149,7 +148,7 @@ public:
 
     ~FreeTypeFont() override {
         std::lock_guard<std::mutex> guard(FreeTypeLock());
-        FT_Done_Size(size_);
+        Fonts().FT_Done_Size(size_);
     }
 
     int Ascent() const override { return ascent_; }
@@ -236,26 +235,27 @@ private:
     // `vertical`: the character's vertical form when the face has one.
     Glyph Render(char32_t cp, bool vertical) {
         Glyph glyph;
-        FT_UInt index = FT_Get_Char_Index(face_, cp);
+        FT_UInt index = Fonts().FT_Get_Char_Index(face_, cp);
         if (vertical) {
             const auto form = verticalForms_.find(index);
             if (form != verticalForms_.end()) index = form->second;
         }
-        FT_Activate_Size(size_);
+        Fonts().FT_Activate_Size(size_);
         const bool bold = request_.weight >= 600;
         FT_Int32 flags = request_.smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
         if (bold || request_.italic) flags |= FT_LOAD_NO_BITMAP;
-        if (FT_Load_Glyph(face_, index, flags) != 0) return glyph;
+        if (Fonts().FT_Load_Glyph(face_, index, flags) != 0) return glyph;
         FT_GlyphSlot slot = face_->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-            if (bold) FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+            if (bold) Fonts().FT_Outline_EmboldenXY(&slot->outline, 64, 0);
             if (request_.italic) {
                 FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};  // a quarter of the height to the right
-                FT_Outline_Transform(&slot->outline, &shear);
+                Fonts().FT_Outline_Transform(&slot->outline, &shear);
             }
         }
         glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (bold ? 1 : 0);
-        if (FT_Render_Glyph(slot, request_.smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0) return glyph;
+        if (Fonts().FT_Render_Glyph(slot, request_.smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+            return glyph;
         const FT_Bitmap& bitmap = slot->bitmap;
         if (bitmap.pitch < 0 || !bitmap.buffer) return glyph;
         glyph.left = slot->bitmap_left;
@@ -336,7 +336,7 @@ public:
             std::lock_guard<std::mutex> guard(FreeTypeLock());
             FT_Face face = OpenFace(where);
             FT_Size size = nullptr;
-            if (!face || FT_New_Size(face, &size) != 0) return nullptr;
+            if (!face || Fonts().FT_New_Size(face, &size) != 0) return nullptr;
             const bool vertical = !request.face.empty() && request.face.front() == '@';
             font = std::make_shared<FreeTypeFont>(face, size, request, vertical, where.standIn);
         }

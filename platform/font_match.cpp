@@ -1,15 +1,16 @@
-#include <fontconfig/fontconfig.h>
-
 #include <atomic>
 #include <mutex>
 #include <string>
 #include <thread>
 
 #include "platform/font.h"
+#include "platform/font_library.h"
 #include "platform/text.h"
 
 namespace platform {
 namespace {
+
+using fonts::Fonts;
 
 // The Windows faces the game names, and the Debian fonts that stand for them.
 struct FaceAlias {
@@ -31,7 +32,7 @@ struct Matcher {
     std::thread preparing;
     ~Matcher() {
         if (preparing.joinable()) preparing.join();
-        if (ready.load()) FcFini();
+        if (ready.load()) Fonts().FcFini();
     }
 };
 
@@ -43,7 +44,8 @@ Matcher& TheMatcher() {
 // With the lock held: reads the configuration once.
 bool InitLocked(Matcher& matcher) {
     if (matcher.ready.load(std::memory_order_relaxed)) return true;
-    if (!FcInit()) return false;
+    // The library file is opened with the first face looked for.
+    if (!fonts::Open() || !Fonts().FcInit()) return false;
     matcher.ready.store(true, std::memory_order_release);
     return true;
 }
@@ -63,29 +65,30 @@ FaceLocation FindFace(std::string_view sjisName) {
     Matcher& matcher = TheMatcher();
     std::lock_guard<std::mutex> guard(matcher.lock);
     if (!InitLocked(matcher)) return found;
-    FcPattern* pattern = FcPatternCreate();
+    FcPattern* pattern = Fonts().FcPatternCreate();
     if (!pattern) return found;
-    if (!family.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+    if (!family.empty())
+        Fonts().FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     // Text arrives in the Japanese character set: prefer faces that cover it.
-    FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
-    FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
+    Fonts().FcPatternAddString(pattern, FC_LANG, reinterpret_cast<const FcChar8*>("ja"));
+    Fonts().FcPatternAddBool(pattern, FC_OUTLINE, FcTrue);
+    Fonts().FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    Fonts().FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = Fonts().FcFontMatch(nullptr, pattern, &result);
     if (match) {
         FcChar8* file = nullptr;
         FcChar8* matchedFamily = nullptr;
         int index = 0;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
+        if (Fonts().FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch && file) {
             found.file = reinterpret_cast<const char*>(file);
-            if (FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
-            if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily)
+            if (Fonts().FcPatternGetInteger(match, FC_INDEX, 0, &index) == FcResultMatch) found.index = index;
+            if (Fonts().FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch && matchedFamily)
                 found.family = reinterpret_cast<const char*>(matchedFamily);
         }
-        FcPatternDestroy(match);
+        Fonts().FcPatternDestroy(match);
     }
-    FcPatternDestroy(pattern);
+    Fonts().FcPatternDestroy(pattern);
     return found;
 }
 

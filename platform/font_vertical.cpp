@@ -5,9 +5,7 @@
 
 #include "platform/font_vertical.h"
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_TRUETYPE_TABLES_H
+#include "platform/font_library.h"
 #include FT_TRUETYPE_TAGS_H
 
 #include <set>
@@ -15,6 +13,8 @@
 
 namespace platform {
 namespace {
+
+using fonts::Fonts;
 
 class Reader {
 public:
@@ -60,9 +60,9 @@ void SingleSubstitution(const Reader& r, std::size_t at, std::unordered_map<std:
 std::unordered_map<std::uint32_t, std::uint32_t> VerticalForms(FT_Face face) {
     std::unordered_map<std::uint32_t, std::uint32_t> forms;
     FT_ULong length = 0;
-    if (FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, nullptr, &length) != 0 || length < 10) return forms;
+    if (Fonts().FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, nullptr, &length) != 0 || length < 10) return forms;
     std::vector<std::uint8_t> data(length);
-    if (FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, data.data(), &length) != 0) return forms;
+    if (Fonts().FT_Load_Sfnt_Table(face, TTAG_GSUB, 0, data.data(), &length) != 0) return forms;
     const Reader r(data);
     // Header: version, then the script, feature and lookup lists.
     const std::size_t features = r.U16(6), lookups = r.U16(8);
