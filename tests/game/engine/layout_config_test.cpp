@@ -259,8 +259,10 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: layout: " + folder.System("none.txt") + ": cannot be read\n");
-    EXPECT_EQ(engine.configProblem, folder.System("none.txt") + ": cannot be read");
+    const std::string problem =
+        "\"" + folder.System("none.txt") + "\" not loaded: not found, neither as a file nor in an archive";
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: layout: " + problem + "\n");
+    EXPECT_EQ(engine.configProblem, problem);
 }
 
 // A file read whole may still leave the game without what it needs: a list

@@ -381,7 +381,7 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
     };
     const std::string tooLongLine = ": a line of at most 254 bytes expected";
     const std::vector<Case> cases = {
-        {"missing layout", "cfg/layout_define.txt", true, "", "cfg/layout_define.txt: cannot be read"},
+        {"missing layout", "cfg/layout_define.txt", true, "", "cfg/layout_define.txt\" not loaded: not found"},
         {"garbled layout", "cfg/layout_define.txt", false, JoinLines(garbled),
          "cfg/layout_define.txt:3: #mes_xy: two numbers (x, y) expected"},
         {"layout line too long", "cfg/layout_define.txt", false, JoinLines(tooLong),
