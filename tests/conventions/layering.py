@@ -63,6 +63,7 @@ ALLOWED = [
     ('game/shell/scene_startup.cpp', 'game/menus', 'the startup scene builds the mode control'),
     ('game/shell/scene_startup.cpp', 'game/transitions', 'the startup scene builds the fades'),
     ('game/shell/main.cpp', 'game/scenes', 'the executable registers every scene'),
+    ('game/shell/main.cpp', 'game/menus', 'the executable clears stale save files before anything is written'),
 ]
 
 # Folders held to the host rules.
