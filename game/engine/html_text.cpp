@@ -4,6 +4,7 @@
 #include "game/engine/html_text.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "frame/string_scanner.h"
 #include "graphics/font.h"
@@ -12,6 +13,13 @@ namespace {
 
 // The full-width space, as lead + 256 x trail.
 constexpr int kFullWidthSpace = 0x81 | 0x40 << 8;
+
+// A place on the page, held far inside int's range: a line that never
+// breaks (a negative pitch) or a page without end cannot overflow it.
+int Place(std::int64_t value) {
+    constexpr std::int64_t kFarthest = std::int64_t{1} << 28;
+    return static_cast<int>(std::clamp(value, -kFarthest, kFarthest));
+}
 
 }  // namespace
 
@@ -112,7 +120,7 @@ int CHtmlText::CheckNextMessage() {
 }
 
 void CHtmlText::AppendGlyph(const Rect& box) {
-    lineWidth_ += box.Width() + working.pitch - 4;
+    lineWidth_ = Place(std::int64_t{lineWidth_} + box.Width() + working.pitch - 4);
     lineHeight_ = std::max({lineHeight_, box.Height(), working.minLineHeight});
     glyphBoxes.push_back(box);
     glyphValign_.push_back(working.valign);
@@ -128,7 +136,7 @@ void CHtmlText::FinishLine(int align, bool endOfMessage) {
         g.left += x;
         g.right += x;
         maxRight_ = std::max(maxRight_, g.right);
-        x += width + s.pitch - 4;
+        x = Place(std::int64_t{x} + width + s.pitch - 4);
         switch (glyphValign_[i]) {
             case 0:
                 g.top += lineHeight_ - height + y_;
@@ -150,15 +158,15 @@ void CHtmlText::FinishLine(int align, bool endOfMessage) {
         g.right -= 4;
     }
     if (lineHeight_ > 0)
-        y_ += s.lineSpacing + lineHeight_;
+        y_ = Place(std::int64_t{y_} + s.lineSpacing + lineHeight_);
     else if (!endOfMessage)
-        y_ += s.minLineHeight;
+        y_ = Place(std::int64_t{y_} + s.minLineHeight);
     lineStart_ = glyphBoxes.size();
     lineWidth_ = 0;
     lineHeight_ = 0;
     hung_ = false;
     if (bracketIndent != 0) {
-        indent_ = bracketIndent * (lastGlyphWidth_ + s.pitch - 4);
+        indent_ = Place(std::int64_t{bracketIndent} * (std::int64_t{lastGlyphWidth_} + s.pitch - 4));
         bracketIndent = 0;
     }
 }

@@ -123,9 +123,16 @@ public:
 
     // A signed decimal number after blanks and commas.
     bool Number(int& value) { return CStringScanner::GetNumFromCsv(&cursor_, value, false) == 0; }
-    // Two or three numbers, all required.
-    bool Numbers(int& a, int& b) { return Number(a) && Number(b); }
-    bool Numbers(int& a, int& b, int& c) { return Number(a) && Number(b) && Number(c); }
+    // A place or a length on the screen. A few screens' worth is the most
+    // any layout needs; the bound keeps the text's arithmetic far from
+    // overflow whatever a damaged file holds.
+    bool Length(int& value) { return Number(value) && value >= -kFarthest && value <= kFarthest; }
+    bool Lengths(int& a, int& b) { return Length(a) && Length(b); }
+    // The window's font size, which a page may still quadruple.
+    bool FontSize(int& value) { return Number(value) && value >= 1 && value <= kLargestFont; }
+
+    static constexpr int kFarthest = 4096;
+    static constexpr int kLargestFont = 1024;
     // A double-quoted name or a word; a comma before it separates it from
     // the numbers in front.
     std::string Name() {
@@ -159,11 +166,15 @@ const char* ExpectedNumbers(int key) {
     case kMesParts:
     case kNamePlate:
     case kFaceMark:
-    case kScreenTitleXy: return "two numbers (x, y)";
+    case kScreenTitleXy: return "two numbers (x, y) from -4096 to 4096";
     case kMesButtonX:
     case kMesButtonB:
     case kMesButtonP:
-    case kMesNext: return "three numbers (x, y, n)";
+    case kMesNext: return "three numbers (x, y, n), x and y from -4096 to 4096";
+    case kMesWidth:
+    case kMesSpace:
+    case kMesHeight: return "a number from -4096 to 4096";
+    case kMesFontSize: return "a number from 1 to 1024";
     case kBacklogColor: return "a colour \"#RRGGBB\"";
     default: return "a number";
     }
@@ -317,24 +328,24 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         int c = 0;
         switch (key) {
         case kMesWidth:
-            if ((ok = args.Number(a))) defaultTextState->width = a;
+            if ((ok = args.Length(a))) defaultTextState->width = a;
             break;
         case kMesXy:
-            if ((ok = args.Numbers(a, b))) SetMessagePos(a, b);
+            if ((ok = args.Lengths(a, b))) SetMessagePos(a, b);
             break;
         case kMesFontSize:
-            if ((ok = args.Number(a))) defaultTextState->SetFontSize(a);
+            if ((ok = args.FontSize(a))) defaultTextState->SetFontSize(a);
             break;
         case kMesSpace:
-            if ((ok = args.Number(a))) defaultTextState->pitch = a;
+            if ((ok = args.Length(a))) defaultTextState->pitch = a;
             break;
         case kMesHeight:
-            if ((ok = args.Number(a))) defaultTextState->lineSpacing = a;
+            if ((ok = args.Length(a))) defaultTextState->lineSpacing = a;
             break;
         case kMesParts: {
             int x = 0;
             int y = 0;
-            if (!(ok = args.Numbers(x, y))) break;
+            if (!(ok = args.Lengths(x, y))) break;
             const std::string name = args.Name();
             CPlane picture;
             // The picture's own message says why; this one says where.
@@ -366,13 +377,13 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             break;
         }
         case kNamePlate:
-            if ((ok = args.Numbers(a, b))) {
+            if ((ok = args.Lengths(a, b))) {
                 namePlateX = a;
                 namePlateY = b;
             }
             break;
         case kFaceMark:
-            if ((ok = args.Numbers(a, b))) {
+            if ((ok = args.Lengths(a, b))) {
                 faceMarkX = a;
                 faceMarkY = b;
                 faceMarkSet = true;
@@ -412,19 +423,19 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             mesNext->SetFrames(mesNextPictures, 0, mesNextPictures->GetCount());
             break;
         case kScreenTitleXy:
-            if ((ok = args.Numbers(a, b))) screenTitle->SetPos(a, b);
+            if ((ok = args.Lengths(a, b))) screenTitle->SetPos(a, b);
             break;
         case kMesButtonX:
         case kMesButtonB:
         case kMesButtonP:
-            if ((ok = args.Numbers(a, b, c))) {
+            if ((ok = args.Lengths(a, b) && args.Number(c))) {
                 CGUIFrame& mark = *marks[static_cast<std::size_t>(key - kMesButtonX)];
                 mark.SetPos(a, b);
                 if (auto* part = dynamic_cast<CGUIButton*>(mark.GetPart().get())) part->SetPlanes(buttonPictures.get(), c);
             }
             break;
         case kMesNext:
-            if ((ok = args.Numbers(a, b, c))) {
+            if ((ok = args.Lengths(a, b) && args.Number(c))) {
                 mesNext->x = a;
                 mesNext->y = b;
                 mesNext->delayFrames = c;

@@ -174,6 +174,24 @@ std::string Pages(const std::string& message, int pageHeight) {
 
 // Lines start at y 0, 32, 64, ... (least height 30, spacing 2), and 35
 // ASCII glyphs fill the 640-pixel width.
+// The layout file bounds the pitch and spacing, but the text does not lean
+// on that: a line that never breaks because each glyph takes back more than
+// it gives, or lines that climb without end, hold their places at a far
+// bound instead of wrapping round to the other side of the page.
+TEST(HtmlLayout, PlacesFarOffThePageStopAtABoundInsteadOfWrapping) {
+    RecordingText text;
+    text.committed.pitch = -1'000'000'000;
+    text.committed.lineSpacing = -1'000'000'000;
+    text.committed.SetText("aaaaaa<BR>b<BR>c<BR>d<HR>");
+    ASSERT_EQ(text.Layout(false), 0);
+    const BoxList boxes = Boxes(text);
+    ASSERT_EQ(boxes.size(), 9u);
+    for (std::size_t i = 1; i < 6; ++i) EXPECT_LE(boxes[i][0], boxes[i - 1][0]) << "glyph " << i;
+    EXPECT_LT(boxes[5][0], -(1 << 27));
+    for (std::size_t i = 7; i < 9; ++i) EXPECT_LE(boxes[i][1], boxes[i - 1][1]) << "line " << i;
+    EXPECT_LT(boxes[8][1], -(1 << 27));
+}
+
 TEST(HtmlLayout, AMessagePastThePageHeightGoesOnOnTheNextPage) {
     const std::string wideLine(35, 'a');
     const struct {

@@ -244,10 +244,16 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
         std::string problem;
     } cases[] = {
         {{"#mes_width 300"}, 0, ""},
-        {{"#mes_width"}, -1, file + ":1: #mes_width: a number expected"},
-        {{"// x", "#NamePlate 5"}, -1, file + ":2: #NamePlate: two numbers (x, y) expected"},
-        {{"#SkipFrame 2", "", "#mes_buttonB 1, 2"}, -1, file + ":3: #mes_buttonB: three numbers (x, y, n) expected"},
+        {{"#mes_width"}, -1, file + ":1: #mes_width: a number from -4096 to 4096 expected"},
+        {{"// x", "#NamePlate 5"}, -1, file + ":2: #NamePlate: two numbers (x, y) from -4096 to 4096 expected"},
+        {{"#SkipFrame 2", "", "#mes_buttonB 1, 2"}, -1, file + ":3: #mes_buttonB: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
         {{"#backlog_color 8080FF"}, -1, file + ":1: #backlog_color: a colour \"#RRGGBB\" expected"},
+        // Numbers far beyond any screen would only overflow the text's sums.
+        {{"#mes_space 2111111111"}, -1, file + ":1: #mes_space: a number from -4096 to 4096 expected"},
+        {{"#mes_height -5000"}, -1, file + ":1: #mes_Height: a number from -4096 to 4096 expected"},
+        {{"#mes_width 4096", "#mes_xy -4096, 4097"}, -1, file + ":2: #mes_xy: two numbers (x, y) from -4096 to 4096 expected"},
+        {{"#mes_fontsize 0"}, -1, file + ":1: #mes_fontsize: a number from 1 to 1024 expected"},
+        {{"#mes_next 1, 99999, 3"}, -1, file + ":1: #mes_next: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
         {{"#SkipFrame 2", std::string(255, '/')}, 2,
          file + ":2: a line of at most 254 bytes expected (a file whose lines end in LF alone reads as one line)"},
     };

@@ -383,7 +383,7 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
     const std::vector<Case> cases = {
         {"missing layout", "cfg/layout_define.txt", true, "", "cfg/layout_define.txt\" not loaded: not found"},
         {"garbled layout", "cfg/layout_define.txt", false, JoinLines(garbled),
-         "cfg/layout_define.txt:3: #mes_xy: two numbers (x, y) expected"},
+         "cfg/layout_define.txt:3: #mes_xy: two numbers (x, y) from -4096 to 4096 expected"},
         {"layout line too long", "cfg/layout_define.txt", false, JoinLines(tooLong),
          "cfg/layout_define.txt:2" + tooLongLine},
         {"cut layout", "cfg/layout_define.txt", false, JoinLines(cut),
