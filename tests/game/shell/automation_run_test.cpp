@@ -21,6 +21,7 @@
 #include <iterator>
 #include <map>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -411,6 +412,33 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
         EXPECT_NE(end.find("the game cannot run without its whole layout"), std::string::npos) << c.what;
         EXPECT_TRUE(Slurp(dir / "save" / "morvel.sav") == systemData) << c.what << ": the player's system data changed";
     }
+}
+
+// The files a list names are another matter: a picture or a sound that
+// cannot be read is drawn or played as nothing, said once, and the game
+// plays on with status 0.
+TEST_F(AutomationRunTest, PicturesAndSoundsTheListsNameButLackAreSaidAndThePlayGoesOn) {
+    for (const char* list : {"cfg/button_list.txt", "cfg/se_list.txt"}) {
+        std::vector<std::string> lines = LinesOf(Slurp(dir / list));
+        int n = 0;
+        for (std::string& line : lines)
+            if (!line.empty() && line.rfind("//", 0) != 0) line = "none\\gone" + std::to_string(n++) + ".bmp";
+        ASSERT_GT(n, 0) << list;
+        std::ofstream(dir / list, std::ios::binary) << JoinLines(lines);
+    }
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=90", "MORVEL_SCENE=27"});
+    EXPECT_EQ(run.signal, 0) << run.err;
+    EXPECT_EQ(run.status, 0) << run.err;
+    // The title's buttons are missing: each is said, and said once.
+    std::set<std::string> said;
+    std::istringstream err(run.err);
+    for (std::string line; std::getline(err, line);) {
+        if (line.find("not loaded") == std::string::npos) continue;
+        EXPECT_NE(line.find("none\\gone"), std::string::npos) << line;
+        EXPECT_TRUE(said.insert(line).second) << "said twice: " << line;
+    }
+    EXPECT_GE(said.size(), 4u) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "layout"), 0u) << run.err;
 }
 
 // As under `ulimit -f 8`: the system data (16384 bytes) cannot be written.
