@@ -43,10 +43,11 @@ class GameCopy:
     def save_path(self, name):
         return os.path.join(self.game, 'save', name)
 
-    def run(self, script, frames=None, scene=None, timeout=100, dump=None):
+    def run(self, script, frames=None, scene=None, timeout=100, dump=None, env_extra=None):
         """Runs the game on the input script (text); returns the finished
         process (stderr as text) and the trace as (frame, kind, number).
-        dump: (folder, frame numbers) to dump those frames there."""
+        dump: (folder, frame numbers) to dump those frames there; env_extra: more
+        variables for the game (MORVEL_TRACE_CPU, say)."""
         input_file = os.path.join(self.folder, 'input.txt')
         trace_file = os.path.join(self.folder, 'trace.txt')
         with open(input_file, 'w') as f:
@@ -62,6 +63,8 @@ class GameCopy:
             env['MORVEL_SCENE'] = str(scene)
         if dump is not None:
             env.update(MORVEL_DUMP=dump[0], MORVEL_DUMP_FRAMES=','.join(str(n) for n in dump[1]))
+        if env_extra:
+            env.update(env_extra)
         run = subprocess.run([os.path.join(self.folder, 'bin', 'morvel')], cwd=self.game, env=env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                              timeout=timeout)
