@@ -261,6 +261,42 @@ TEST_F(AutomationRunTest, HelpTellsHowToRunAndExitsZero) {
     EXPECT_FALSE(fs::exists(dir / "save"));
 }
 
+// The help's playing lines say, in short, what the README's key table says
+// (tests/e2e/key_table.py plays that table): each line names an input and
+// what it does.
+TEST_F(AutomationRunTest, HelpSaysWhatEachInputDoes) {
+    const GameRun run = RunGame(dir, {}, {"--help"});
+    ASSERT_EQ(run.status, 0);
+    const std::size_t playing = run.out.find("Playing");
+    const std::size_t automation = run.out.find("Automation");
+    ASSERT_NE(playing, std::string::npos);
+    ASSERT_LT(playing, automation);
+    const std::string section = run.out.substr(playing, automation - playing);
+    const struct {
+        const char* input;
+        std::vector<const char*> effects;
+    } lines[] = {
+        {"left click or Ctrl", {"rest of the page", "turn it", "hold Ctrl: skip"}},
+        {"right click or Esc", {"in-game menu", "picture alone", "settings", "extras, back"}},
+        {"F1 to F6", {"speed, auto-play, skip, review, window/full picture", "back to the last choice"}},
+        {"staff roll", {"hold the left button", "faster", "out at its end"}},
+        {"to leave", {"QUIT on the title", "close box", "CONTINUE", "page last turned"}},
+        {"saves", {"save/ of the game folder", "remove it to start afresh"}},
+    };
+    std::size_t at = 0;
+    for (const auto& line : lines) {
+        // The inputs in this order, each effect between its input and the next.
+        const std::size_t input = section.find(line.input, at);
+        ASSERT_NE(input, std::string::npos) << line.input << "\n" << section;
+        at = input;
+        for (const char* effect : line.effects) {
+            const std::size_t found = section.find(effect, at);
+            EXPECT_NE(found, std::string::npos) << line.input << ": " << effect << "\n" << section;
+            if (found != std::string::npos) at = found;
+        }
+    }
+}
+
 TEST_F(AutomationRunTest, FolderWithoutGameDataIsNamedAndLeftUntouched) {
     const fs::path empty = root / "empty";
     fs::create_directories(empty);
