@@ -4,10 +4,7 @@
 // thumbnails.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "frame/file.h"
@@ -19,31 +16,24 @@
 #include "game/scenes/voice_cue_player.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/playback_names.h"
+#include "tests/game/engine/demo_content_support.h"
 #include "tests/game/scenes/extras_rig.h"
 
 namespace {
 
-std::string ToolBesideTest(const std::string& name) {
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/" + name;
-}
-
-// Writes the demo content into the folder, packed files loose beside the
+// Puts the demo content into the folder, packed files loose beside the
 // others.
 bool WriteDemo(const std::string& folder) {
-    const std::string tool = ToolBesideTest("morvel-demo");
-    if (::access(tool.c_str(), X_OK) != 0) return false;
-    const std::string command = "'" + tool + "' '" + folder + "' '" + folder + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    std::string why;
+    const bool copied = CopyDemoContent(folder, folder, &why);
+    EXPECT_TRUE(copied) << why;
+    return copied;
 }
 
 TEST(ExtrasDemoContent, SkitsParseAndTheirVoicesAreOggFiles) {
     RunOnAppThread([](BodyFrame& frame) {
         ExtrasRig rig(frame);
-        if (::access(ToolBesideTest("morvel-demo").c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+        if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
         ASSERT_TRUE(WriteDemo(rig.folder.host()));
         for (int h = 0; h < 4; ++h) {
             const std::string file = rig.folder.Get(SkitCueFile(h).substr(2));
@@ -73,7 +63,7 @@ TEST(ExtrasDemoContent, SkitsParseAndTheirVoicesAreOggFiles) {
 TEST(ExtrasDemoContent, StaffRollAndGalleryFindTheirPictures) {
     RunOnAppThread([](BodyFrame& frame) {
         ExtrasRig rig(frame);
-        if (::access(ToolBesideTest("morvel-demo").c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+        if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
         ASSERT_TRUE(WriteDemo(rig.folder.host()));
         rig.Vars().SetVar(83, 6);
         CStaffRollScene* roll = rig.Start<CStaffRollScene>();
@@ -95,7 +85,7 @@ TEST(ExtrasDemoContent, StaffRollAndGalleryFindTheirPictures) {
 TEST(ExtrasDemoContent, EveryReplayHasItsScenario) {
     RunOnAppThread([](BodyFrame& frame) {
         ExtrasRig rig(frame);
-        if (::access(ToolBesideTest("morvel-demo").c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+        if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
         ASSERT_TRUE(WriteDemo(rig.folder.host()));
         std::vector<std::string> names;
         for (int i = 0; i < kRecollectionSceneCount; ++i) names.push_back(RecollectionReplayName(i));

@@ -5,33 +5,24 @@
 // followed by her next unlocked one, which the skip button runs through.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
+#include <string>
 
 #include "game/engine/html_text.h"
 #include "game/menus/bookmark_scene.h"
 #include "game/scenes/memory_scene.h"
 #include "game/shell/game_vars.h"
+#include "tests/game/engine/demo_content_support.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
 
 namespace hl = platform::headless;
 
-std::string ToolBesideTest(const std::string& name) {
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/" + name;
-}
-
-// The demo content written into the rig's game folder by the tool.
-bool WriteDemoContent(const std::string& tool, StoryEngineRig& rig) {
-    const std::string command = "'" + tool + "' '" + rig.folder.host() + "' '" + rig.folder.host() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+// The demo content in the rig's game folder, the archives' sources loose
+// beside the other files.
+bool PutDemoContent(StoryEngineRig& rig, std::string* why) {
+    return CopyDemoContent(rig.folder.host(), rig.folder.host(), why);
 }
 
 // The engine as the startup scene builds it, on the demo's layout, and the
@@ -58,11 +49,11 @@ CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
 }
 
 TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
-    const std::string tool = ToolBesideTest("morvel-demo");
-    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
     RunOnAppThread([&](BodyFrame& frame) {
         StoryEngineRig rig(frame);
-        ASSERT_TRUE(WriteDemoContent(tool, rig));
+        std::string why;
+        ASSERT_TRUE(PutDemoContent(rig, &why)) << why;
         for (int h = 0; h < CMemoryScene::kHeroines; ++h)
             for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
                 EXPECT_NE(rig.folder.Get(CMemoryScene::MemoryScenario(h, j).substr(2)).find("<HR>"),
@@ -112,11 +103,11 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
 }
 
 TEST(MemorySceneDemo, TheLeaveButtonAtItsPlaceLeavesWithoutAReview) {
-    const std::string tool = ToolBesideTest("morvel-demo");
-    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
     RunOnAppThread([&](BodyFrame& frame) {
         StoryEngineRig rig(frame);
-        ASSERT_TRUE(WriteDemoContent(tool, rig));
+        std::string why;
+        ASSERT_TRUE(PutDemoContent(rig, &why)) << why;
         CMemoryScene* scene = StartDemoMemory(rig);
         ASSERT_NE(scene, nullptr);
         rig.Frames(12);

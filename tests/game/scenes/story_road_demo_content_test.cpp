@@ -3,10 +3,7 @@
 // select start is there, and the choice buttons name pictures that exist.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <set>
 #include <sstream>
 #include <string>
@@ -18,15 +15,9 @@
 #include "game/scenes/event_select_scene.h"
 #include "game/scenes/new_game_start.h"
 #include "tests/frame/file_test_support.h"
+#include "tests/game/engine/demo_content_support.h"
 
 namespace {
-
-std::string ToolBesideTest(const std::string& name) {
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/" + name;
-}
 
 // Entry n of a list file: the n-th line that is neither empty nor a "//"
 // comment, without its tab note.
@@ -43,12 +34,10 @@ std::string Entry(const std::string& list, int n) {
 }
 
 TEST(StoryRoadDemoContent, ScenariosAndChoiceButtonsAreThere) {
-    const std::string tool = ToolBesideTest("morvel-demo");
-    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
     ScratchFolder folder;
-    const std::string command = "'" + tool + "' '" + folder.host() + "' '" + folder.host() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string why;
+    ASSERT_TRUE(CopyDemoContent(folder.host(), folder.host(), &why)) << why;
 
     std::vector<std::string> scenarios = {kFirstScenario, "scenario/out_cinema.html", "scenario/tech_gian.html"};
     for (int h = 0; h < 4; ++h) scenarios.push_back(CEventSelectScene::EventScenario(h));
@@ -71,12 +60,10 @@ TEST(StoryRoadDemoContent, ScenariosAndChoiceButtonsAreThere) {
 // quitting the story, overwriting a save) is a picture of its own in the
 // system picture list, not the stand-in every unset entry shows.
 TEST(StoryRoadDemoContent, EveryQuestionIsAPictureOfItsOwn) {
-    const std::string tool = ToolBesideTest("morvel-demo");
-    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
     ScratchFolder folder;
-    const std::string command = "'" + tool + "' '" + folder.host() + "' '" + folder.host() + "' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string why;
+    ASSERT_TRUE(CopyDemoContent(folder.host(), folder.host(), &why)) << why;
 
     const std::string pictures = folder.Get("cfg/systembg_list.txt");
     const std::string standIn = "interface\\placeholder.bmp";

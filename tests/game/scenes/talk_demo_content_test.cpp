@@ -2,25 +2,16 @@
 // generated JPEG decodes and the generated text lays out.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "game/scenes/scene_table.h"
 #include "game/scenes/talk_test_scene.h"
 #include "tests/frame/file_test_support.h"
+#include "tests/game/engine/demo_content_support.h"
 #include "tests/game/scenes/scene_harness.h"
 
 namespace {
-
-std::string ToolBesideTest(const std::string& name) {
-    char self[4096];
-    const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-    const std::string path(self, n > 0 ? static_cast<std::size_t>(n) : 0);
-    return path.substr(0, path.rfind('/')) + "/" + name;
-}
 
 void ExpectNear(std::uint32_t pixel, std::uint32_t rgb) {
     for (int shift : {16, 8, 0})
@@ -28,12 +19,10 @@ void ExpectNear(std::uint32_t pixel, std::uint32_t rgb) {
 }
 
 TEST(TalkDemoContent, GeneratedPictureAndTextRunInTheScene) {
-    const std::string tool = ToolBesideTest("morvel-demo");
-    if (::access(tool.c_str(), X_OK) != 0) GTEST_SKIP() << "morvel-demo is not built";
+    if (!DemoContentBuilt()) GTEST_SKIP() << "the demo content is not built";
     ScratchFolder folder;
-    const std::string command = "'" + tool + "' '" + folder.host() + "' '" + folder.host() + "/pack' >/dev/null 2>&1";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    std::string why;
+    ASSERT_TRUE(CopyDemoContent(folder.host(), folder.host() + "/pack", &why)) << why;
     const std::string text = folder.Get("data/out.html");
     ASSERT_NE(text.find("<HR>\r\n"), std::string::npos) << "CR LF lines, messages ended by <HR>";
 
