@@ -92,13 +92,13 @@ public:
         std::string bgList;
         for (int i = 0; i < 4; ++i) {
             const std::string name = i == 3 ? "cg_n001.bmp" : "bg" + std::to_string(i) + ".bmp";
-            folder.Write(name, MakeBmp(640, 480, std::vector<std::uint32_t>(640 * 480, kBackgrounds[i])));
+            folder.Write(name, Pictures().backgrounds[i]);
             bgList += folder.System(name) + "\r\n";
         }
         std::string charaList;
         for (int i = 0; i < 3; ++i) {
             const std::string name = "chara" + std::to_string(i) + ".voz";
-            folder.Write(name, MakeCharacter(kCharacters[i]));
+            folder.Write(name, Pictures().characters[i]);
             charaList += folder.System(name) + "\r\n";
         }
         folder.Write("bg.txt", Bytes(bgList.begin(), bgList.end()));
@@ -136,6 +136,24 @@ public:
         text = new RecordingText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
         engine.SetGameVars(vars);
+    }
+
+    // The pictures' files, made once for every fixture of the process
+    // (encoding them pixel by pixel was most of a short test's time under
+    // the sanitizers).
+    struct PictureFiles {
+        Bytes backgrounds[4];
+        Bytes characters[3];
+    };
+    static const PictureFiles& Pictures() {
+        static const PictureFiles files = [] {
+            PictureFiles made;
+            for (int i = 0; i < 4; ++i)
+                made.backgrounds[i] = MakeBmp(640, 480, std::vector<std::uint32_t>(640 * 480, kBackgrounds[i]));
+            for (int i = 0; i < 3; ++i) made.characters[i] = MakeCharacter(kCharacters[i]);
+            return made;
+        }();
+        return files;
     }
 
     // A character picture with alpha: opaque in its colour, the left column
