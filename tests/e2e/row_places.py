@@ -24,6 +24,9 @@ NORMAL, LIT, PRESSED = 0x304870, 0x5078B0, 0xB07830
 # Places beside and between the buttons that belong to none: the slots'
 # gaps, left of the column, the empty slots 5 and 6, the frame's own place.
 OUTSIDE = [(584, 120), (584, 240), (584, 280), (530, 100), (584, 300), (584, 340), (5, 5)]
+# The buttons that leave the screen at once (to the title, scene 5): CANCEL
+# and BACK; the others are tabs.
+LEAVING = {4, 5}
 
 
 def fail(message):
@@ -46,8 +49,9 @@ def looks(folder, frame):
     return [pixel(path, left + 3, top + 3) for left, top, _, _ in BUTTONS]
 
 
-def run(build, folder, script, frames):
-    """Runs the script; the scenes entered after the start, as (frame, scene)."""
+def run(build, folder, script, frames, dumped):
+    """Runs the script, dumping the frames `dumped`; the scenes entered
+    after the start, as (frame, scene)."""
     game_folder = os.path.join(folder, 'game')
     if not os.path.exists(game_folder):
         shutil.copytree(os.path.join(build, 'demo'), game_folder, ignore=shutil.ignore_patterns('save'))
@@ -57,7 +61,9 @@ def run(build, folder, script, frames):
     env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
     env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(frames),
                MORVEL_SCENE=str(SCENE), MORVEL_INPUT=os.path.join(folder, 'input.txt'),
-               MORVEL_DUMP=os.path.join(folder, 'dump'), MORVEL_TRACE=os.path.join(folder, 'trace.txt'))
+               MORVEL_TRACE=os.path.join(folder, 'trace.txt'))
+    if dumped:
+        env.update(MORVEL_DUMP=os.path.join(folder, 'dump'), MORVEL_DUMP_FRAMES=','.join(str(n) for n in dumped))
     # A private copy of the program: one copy of the game runs per executable.
     game = os.path.join(folder, 'bin', 'morvel')
     if not os.path.exists(game):
@@ -77,49 +83,58 @@ def centre(rect):
     return (rect[0] + rect[2]) // 2, (rect[1] + rect[3]) // 2
 
 
-def check_pointer(build, folder):
-    # The pointer rests 10 frames on each place in turn; the frame before it
-    # moves on is read.
+def check_pointer_and_clicks(build, folder):
+    """One run: the pointer rests 10 frames on each place in turn (the frame
+    before it moves on is read); then a click on each place beside the
+    buttons, which presses none; then a click on each tab, at its middle and
+    then at its bottom right corner, each pressing that tab alone. The tabs
+    are clicked in turn so that every click moves the pressed look to
+    another tab: a click that reached nothing would leave it where it was."""
     places = [centre(b) for b in BUTTONS] + OUTSIDE
     script = ''.join(f'{20 + 10 * i} mouse {x} {y}\n' for i, (x, y) in enumerate(places))
-    if run(build, folder, script, 20 + 10 * len(places) + 1):
-        fail('moving the pointer left the screen')
+    clicks = [(place, None) for place in OUTSIDE]
+    tabs = [i for i in range(len(BUTTONS)) if i not in LEAVING]
+    clicks += [(centre(BUTTONS[i]), i) for i in tabs]
+    clicks += [((BUTTONS[i][2] - 2, BUTTONS[i][3] - 2), i) for i in tabs]
+    # Each click as the runs of one click had it: the pointer comes 10
+    # frames before the press, the look is read 2 frames after the release.
+    start = 20 + 10 * len(places)
+    for k, ((x, y), _) in enumerate(clicks):
+        t = start + 20 * k
+        script += f'{t} mouse {x} {y}\n{t + 10} button left down\n{t + 11} button left up\n'
+    scenes = run(build, folder, script, start + 20 * len(clicks) + 1,
+                 [29 + 10 * i for i in range(len(places))] + [start + 20 * k + 13 for k in range(len(clicks))])
+    if scenes:
+        fail(f'moving the pointer and clicking beside the buttons and on the tabs went to {scenes}')
     for i, place in enumerate(places):
         seen = looks(folder, 29 + 10 * i)
         expected = [LIT if j == i else NORMAL for j in range(len(BUTTONS))]
         if seen != expected:
             fail(f'with the pointer at {place} the buttons look {[hex(v) for v in seen]}')
+    for k, (place, index) in enumerate(clicks):
+        pressed = [j for j, fill in enumerate(looks(folder, start + 20 * k + 13)) if fill == PRESSED]
+        if pressed != ([] if index is None else [index]):
+            fail(f'a click at {place} pressed the buttons {pressed}')
 
 
-# The buttons that leave the screen at once (to the title, scene 5).
-LEAVING = {4, 5}
-
-
-def check_click(build, folder, place, index):
+def check_leaving_click(build, folder, place):
+    """A click on a button that leaves, in a run of its own (the screen is
+    gone after it)."""
     x, y = place
-    scenes = run(build, folder, f'10 mouse {x} {y}\n20 button left down\n21 button left up\n', 24)
-    if index in LEAVING:
-        # The settings ask to leave in the frame of the press; the title
-        # comes in the next.
-        if scenes != [(21, 5)]:
-            fail(f'a click at {place} went to {scenes}, not to the title')
-        return
-    if scenes:
-        fail(f'a click at {place} went to {scenes}')
-    pressed = [j for j, fill in enumerate(looks(folder, 23)) if fill == PRESSED]
-    if pressed != ([] if index is None else [index]):
-        fail(f'a click at {place} pressed the buttons {pressed}')
+    scenes = run(build, folder, f'10 mouse {x} {y}\n20 button left down\n21 button left up\n', 24, [])
+    # The settings ask to leave in the frame of the press; the title comes
+    # in the next.
+    if scenes != [(21, 5)]:
+        fail(f'a click at {place} went to {scenes}, not to the title')
 
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     with tempfile.TemporaryDirectory(prefix='morvel-row-') as folder:
-        check_pointer(build, folder)
-        for i, rect in enumerate(BUTTONS):
-            check_click(build, folder, centre(rect), i)
-            check_click(build, folder, (rect[2] - 2, rect[3] - 2), i)
-        for place in OUTSIDE:
-            check_click(build, folder, place, None)
+        check_pointer_and_clicks(build, folder)
+        for i in sorted(LEAVING):
+            check_leaving_click(build, folder, centre(BUTTONS[i]))
+            check_leaving_click(build, folder, (BUTTONS[i][2] - 2, BUTTONS[i][3] - 2))
     print('row places: each of the settings screen\'s six buttons is lit and pressed at its own place only')
 
 
