@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""The whole demo game played in one run of the real executable, headless on
-the virtual clock, from the first frame:
+"""The whole demo game played by the real executable, headless on the
+virtual clock, from the first frame:
 
 first pass  logo (2), warning (3), title (5), game start (6), cinema (23,
             read in mode 8), film enter (24), main scene (27): auto-play
@@ -20,12 +20,19 @@ extras      extras menu (8), CG gallery (14) and viewer (19), recollections
             memories (7), their bookmarks (13) and Kana's memories read
             (18, mode 9), her album (16) and an episode of it (21).
 
-Afterwards it checks the scenes and modes the trace names, in order; the
+It is played in five parts, each a run of its own that starts the game
+again on the save folder the part before left (first: to the save and the
+setting; reading: on from the resume slot to the title; second; extras;
+memories). Each part checks the scenes and modes its trace names, in order,
+and on its frames (MORVEL_DUMP) pixels that only the scene on screen draws
+and those compared with frames of the parts before; the last checks the
 system data file (endings, CGs, music and recollections marked, the setting
-kept); the slot files byte by byte (checksums, the scenario and page each
-holds); and on frames of the run (MORVEL_DUMP) pixels that only the scene on
-screen draws.
-    tests/e2e/whole_game.py [BUILD_DIR]     (default: build)
+kept) and the slot files byte by byte (checksums, the scenario and page each
+holds).
+    tests/e2e/whole_game.py [BUILD_DIR] [PART]
+                                            (default: build, every part in
+                                            turn; a part needs the one
+                                            before it to have run)
     tests/e2e/whole_game.py --input FILE    writes the run's input script to
                                             FILE and prints its frame count
                                             (bench_frame_times runs the same)"""
@@ -106,12 +113,15 @@ class Input:
         return ''.join(line + '\n' for line in self.lines)
 
 
-def play():
-    s = Input()
-    # First pass.
-    s.event('mouse 320 240').at(3).check('logo', ('scene', 2)).at(5).click((320, 240), 0)
-    s.at(19).check('warning', ('scene', 3)).at(20).click((320, 240), 0)
-    s.at(90).check('title', ('scene', 5)).click(TITLE_START, 0)
+def opening(s, part=''):
+    """The game's start, through the logo and the warning to the title."""
+    s.event('mouse 320 240').at(3).check(f'logo{part}', ('scene', 2)).at(5).click((320, 240), 0)
+    s.at(19).check(f'warning{part}', ('scene', 3)).at(20).click((320, 240), 0)
+    s.at(90).check(f'title{part}', ('scene', 5))
+
+
+def first_pass(s):
+    s.click(TITLE_START, 0)
     s.at(165).check('game start', ('scene', 6)).at(170).click(button(268), 0)
     s.at(180).check('cinema', ('mode', 8)).at(190).check('film enter', ('scene', 24), 110)
     s.hold_key(KEY_CTRL, 230)                                      # read the cinema
@@ -127,6 +137,11 @@ def play():
     s.click((406, 252), 40).check('window 75 %', ('mode', 11), -5)
     s.click(BACK)                                                  # keep it: back to the menu
     s.click(BACK).check('saved page', ('mode', 0), -5)
+
+
+def reading_on(s):
+    """Read on from the saved page, load it back, auto-play, skip to the
+    choice, the river, its ending and the way back to the title."""
     s.click((320, 200), 30).click((320, 200), 30).click((320, 200), 30)
     s.check('three pages on', ('mode', 0), -5)
     s.key(KEY_ESC).click(button(84)).check('load screen', ('mode', 15), -5)
@@ -145,8 +160,11 @@ def play():
     s.click(LEAVE_THE_FILM, 110).check('film escape', ('scene', 34))
     s.wait(140)
     s.check('film end', ('mode', 8), 50).wait(60).clicks((320, 240), 12, 20)
-    # Second pass: from the resume slot back to the choice, over the hill.
     s.wait(60).check('title again', ('scene', 5))
+
+
+def second_pass(s):
+    """From the resume slot back to the choice, over the hill."""
     s.click(TITLE_CONTINUE, 100).check('continued', ('mode', 0), -10)
     s.key(KEY_F6).check('the choice again', ('mode', 3), -10)
     s.clicks(CHOICE_HILL, 6)
@@ -160,8 +178,10 @@ def play():
     s.click(LEAVE_THE_FILM, 60)
     s.wait(250)
     s.clicks((320, 240), 12, 20)
-    # The extras.
     s.wait(60).check('title with extras', ('scene', 5))
+
+
+def extras(s):
     s.click(TITLE_EXTRAS, 80).check('extras menu', ('scene', 8), -10)
     s.click(button(312), 80).check('CG gallery', ('scene', 14), -10)
     s.click((76, 120), 80).check('CG viewer', ('scene', 19), -10)
@@ -177,6 +197,9 @@ def play():
     s.click(button(320), 80).check('music room', ('scene', 22), -10)
     s.click(button(336), 120).check('music playing', ('scene', 22), -10)
     s.click(button(332), 100)                                      # out to the title
+
+
+def memories(s):
     s.click(TITLE_MEMORIES, 80).check('memories', ('scene', 7), -10)
     s.click(button(296), 80).check('bookmarks', ('scene', 13), -10)
     # Kana's first memory from its start; the hill unlocked her sixth, which
@@ -196,27 +219,66 @@ def play():
     # The title's quit question, and no.
     s.wait(40).click(TITLE_QUIT, 60).check('quit question', ('scene', 26), -10)
     s.click(QUIT_NO, 60)
+
+
+# The whole game comes in parts, each a run of its own that starts the game
+# again and goes from the title on; each part begins with the save folder
+# the part before it left, as a player who quits and comes back. Each part
+# stays short in the sanitizer build.
+# A part that comes back into the story from the title does so with the
+# resume slot, which the game wrote where the part before it ended.
+def back_into_the_story(s):
+    s.click(TITLE_CONTINUE, 100).check('page continued', ('mode', 0), -10)
+
+
+PARTS = [('first', None, first_pass), ('reading', back_into_the_story, reading_on), ('second', None, second_pass),
+         ('extras', None, extras), ('memories', None, memories)]
+
+
+def play():
+    """The whole game in one run (the input bench_frame_times plays)."""
+    s = Input()
+    opening(s)
+    for _, _, part in PARTS:
+        part(s)
     return s
 
 
-EXPECTED_ROAD = [
+def play_part(index):
+    name, resume, body = PARTS[index]
+    s = Input()
+    opening(s, '' if index == 0 else f' ({name})')
+    if resume:
+        resume(s)
+    body(s)
+    return s
+
+
+# The road of each part; the later parts start the game again, through
+# the logo and the warning to the title.
+START = [('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5)]
+EXPECTED_ROADS = [
     # First pass.
-    ('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5), ('scene', 6), ('scene', 23), ('mode', 8),
+    [('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5), ('scene', 6), ('scene', 23), ('mode', 8),
     ('scene', 24), ('scene', 27), ('mode', 0),
-    ('mode', 5), ('mode', 14), ('mode', 5), ('mode', 11), ('mode', 5), ('mode', 0),
+    ('mode', 5), ('mode', 14), ('mode', 5), ('mode', 11), ('mode', 5), ('mode', 0)],
+    # Reading on, from the resume slot.
+    START + [('scene', 27), ('mode', 0),
     ('mode', 5), ('mode', 15), ('mode', 0),
     ('mode', 1), ('mode', 0), ('mode', 2), ('mode', 10), ('mode', 2), ('mode', 3), ('mode', 2), ('mode', 0),
-    ('scene', 30), ('scene', 31), ('scene', 32), ('scene', 34), ('scene', 33), ('mode', 8), ('scene', 5),
+    ('scene', 30), ('scene', 31), ('scene', 32), ('scene', 34), ('scene', 33), ('mode', 8), ('scene', 5)],
     # Second pass.
-    ('scene', 27), ('mode', 0), ('mode', 3), ('mode', 0), ('scene', 30), ('scene', 27), ('mode', 0),
-    ('scene', 31), ('scene', 32), ('scene', 34), ('scene', 33), ('mode', 8), ('scene', 5),
+    START + [('scene', 27), ('mode', 0), ('mode', 3), ('mode', 0), ('scene', 30), ('scene', 27), ('mode', 0),
+    ('scene', 31), ('scene', 32), ('scene', 34), ('scene', 33), ('mode', 8), ('scene', 5)],
     # Extras.
-    ('scene', 8), ('scene', 14), ('scene', 19), ('scene', 14), ('scene', 15), ('scene', 20), ('mode', 9),
-    ('scene', 15), ('scene', 17), ('scene', 8), ('scene', 22), ('scene', 5), ('scene', 7), ('scene', 13),
+    START + [('scene', 8), ('scene', 14), ('scene', 19), ('scene', 14), ('scene', 15), ('scene', 20), ('mode', 9),
+    ('scene', 15), ('scene', 17), ('scene', 8), ('scene', 22), ('scene', 5)],
+    # Memories.
+    START + [('scene', 7), ('scene', 13),
     ('scene', 18), ('mode', 9), ('mode', 9), ('scene', 13), ('scene', 7), ('scene', 5),
     ('scene', 8), ('scene', 16), ('scene', 21), ('mode', 9), ('scene', 16), ('scene', 8), ('scene', 5),
     # The quit question, answered no.
-    ('scene', 26), ('scene', 5),
+    ('scene', 26), ('scene', 5)],
 ]
 
 
@@ -460,11 +522,13 @@ CELL_X, CELL_Y = (0, 160, 320, 480), (56, 200)
 BUTTON_FILLS = [0x304870, 0x5078B0, 0xB07830, 0x284878, 0x3C68A8, 0xB07828, 0x585858]
 
 
-def check_grids(pictures):
+def check_grids(pictures, due):
     """On the grid screens every cell's border shows whole (no button of
     the row lies over a cell) and every button of the row is drawn at its
     place beside the grid."""
     for name, ((width, height, border, colours), bases) in GRIDS.items():
+        if not due(name):
+            continue
         pixel = pictures[name]
         for left in CELL_X:
             for top in CELL_Y:
@@ -511,6 +575,8 @@ def check_label_size(name, pixel, base):
 
 
 def check_frames(script, events, dump):
+    """Checks the part's frames against its trace and the pixels each
+    shows; returns them as pictures by name."""
     pictures = {}
     for name, frame, (kind, n) in script.checks:
         shown = on_screen(events, frame)
@@ -520,23 +586,47 @@ def check_frames(script, events, dump):
         if not os.path.exists(path):
             fail(f'frame {frame} ({name}) was not dumped')
         pictures[name] = pixel = read_bmp(path)
-        for (x, y), colour in PIXELS.get(name, []):
+        for (x, y), colour in PIXELS.get(name.split(' (')[0], []):
             if not close(pixel(x, y), colour):
                 fail(f'{name}: the pixel at ({x}, {y}) of frame {frame} is {pixel(x, y):06X}, not {colour:06X}')
+    return pictures
+
+
+def earlier_pictures(chain, index):
+    """The pictures the parts before part `index` dumped, by name."""
+    pictures = {}
+    for earlier in range(index):
+        dump = os.path.join(chain, PARTS[earlier][0], 'frames')
+        for name, frame, _ in play_part(earlier).checks:
+            pictures[name] = read_bmp(os.path.join(dump, f'frame-{frame + 1:06d}.bmp'))
+    return pictures
+
+
+def compare_frames(pictures, new):
+    """The checks that compare frames or read a frame's whole picture. Each
+    is made by the part that dumps the last of the frames it reads (the
+    pictures of the parts before it are in `pictures` too), so that every
+    check is made once over the parts."""
+    def due(*names):
+        return all(name in pictures for name in names) and any(name in new for name in names)
 
     # The screens that copy the cinema hall whole show its screen unlit, and
     # the cinema's reading shows the story through it: the list's key green
     # shows on none of them.
     for name in ('game start', 'cinema', 'film enter', 'film escape', 'film end'):
+        if not due(name):
+            continue
         pixel = pictures[name]
         green = [(x, y) for y in range(0, 480, 4) for x in range(0, 640, 4) if close(pixel(x, y), KEY_GREEN, 40)]
         if green:
             fail(f'{name}: {len(green)} key-green pixels show, the first at {green[0]}')
 
-    check_grids(pictures)
-    check_music_room(pictures['music room'])
+    check_grids(pictures, due)
+    if due('music room'):
+        check_music_room(pictures['music room'])
     for name, base in (('skits', 296), ('album', 304), ('bookmarks', 364), ('bookmarks', 268)):
-        check_label_size(name, pictures[name], base)
+        if due(name):
+            check_label_size(name, pictures[name], base)
 
     def text_area(name):
         # The message text between the reading row's two columns, left of
@@ -544,9 +634,9 @@ def check_frames(script, events, dump):
         pixel = pictures[name]
         return [pixel(x, y) for y in range(358, 448, 3) for x in range(136, 536, 3)]
     # The load brings back the page that was saved, not the one read last.
-    if text_area('loaded page') != text_area('page to save'):
+    if due('loaded page', 'page to save') and text_area('loaded page') != text_area('page to save'):
         fail('the loaded page is not the page that was saved')
-    if text_area('three pages on') == text_area('page to save'):
+    if due('three pages on', 'page to save') and text_area('three pages on') == text_area('page to save'):
         fail('reading on did not change the page')
     def area(name, left, top, right, bottom):
         pixel = pictures[name]
@@ -554,13 +644,17 @@ def check_frames(script, events, dump):
     # Slot 1 shows the save on the load screen; after the ending, slot 2
     # shows the clear data saved there in the first pass (the pointer is
     # over neither slot on these frames).
-    if area('load screen', 4, 76, 150, 190) == area('save screen', 4, 76, 150, 190):
+    if due('load screen', 'save screen') and \
+            area('load screen', 4, 76, 150, 190) == area('save screen', 4, 76, 150, 190):
         fail('slot 1 looks the same before and after the save')
-    if area('after-ending data again', 164, 60, 310, 190) == area('after-ending data', 164, 60, 310, 190):
+    if due('after-ending data again', 'after-ending data') and \
+            area('after-ending data again', 164, 60, 310, 190) == area('after-ending data', 164, 60, 310, 190):
         fail('slot 2 looks empty after the clear data was saved in it')
     # The data screens' completion line (endings, CGs, recollections) keeps
     # to its three rows: none wraps into a fourth at the window's foot.
     for name in ('save screen', 'load screen'):
+        if not due(name):
+            continue
         pixel = pictures[name]
         ink = [(x, y) for y in range(456, 480, 2) for x in range(136, 536, 2) if close(pixel(x, y), 0xFFFFFF, 48)]
         if ink:
@@ -570,24 +664,28 @@ def check_frames(script, events, dump):
     def label(name):
         pixel = pictures[name]
         return [(x, y) for y in range(84, 116) for x in range(232, 410) if close(pixel(x, y), 0xFFFFFF, 8)]
-    if not label('the choice') or label('the river pointed at') != label('the choice'):
+    if due('the choice', 'the river pointed at') and \
+            (not label('the choice') or label('the river pointed at') != label('the choice')):
         fail('the river\'s button shows another label under the pointer')
     # Slot 2 holds clear data: its number and its CLEAR mark (drawn 47
     # pixels into the slot) each show, with a gap between them.
-    pixel = pictures['after-ending data again']
-    inked = {x for x in range(165, 300) if any(close(pixel(x, y), 0xE0E0E0, 24) for y in range(63, 80))}
-    if not inked & set(range(165, 203)) or not inked & set(range(207, 260)) or inked & set(range(203, 207)):
-        fail('slot 2: its number and its CLEAR mark run into each other')
+    if due('after-ending data again'):
+        pixel = pictures['after-ending data again']
+        inked = {x for x in range(165, 300) if any(close(pixel(x, y), 0xE0E0E0, 24) for y in range(63, 80))}
+        if not inked & set(range(165, 203)) or not inked & set(range(207, 260)) or inked & set(range(203, 207)):
+            fail('slot 2: its number and its CLEAR mark run into each other')
     # The quit question shows its words in its box.
-    pixel = pictures['quit question']
-    words = [(x, y) for y in range(152, 184) for x in range(216, 424) if close(pixel(x, y), 0xE0E0FF, 16)]
-    if len(words) < 200:
-        fail(f'the quit question shows {len(words)} pixels of words')
+    if due('quit question'):
+        pixel = pictures['quit question']
+        words = [(x, y) for y in range(152, 184) for x in range(216, 424) if close(pixel(x, y), 0xE0E0FF, 16)]
+        if len(words) < 200:
+            fail(f'the quit question shows {len(words)} pixels of words')
     # Kana's skit plays under her button, which stays down.
-    if pictures["Kana's skit"](*fill_point(296)) == pictures['skits'](*fill_point(296)):
+    if due("Kana's skit", 'skits') and \
+            pictures["Kana's skit"](*fill_point(296)) == pictures['skits'](*fill_point(296)):
         fail("the skit button did not change when Kana's skit started")
     # Playing changes the play button to pause.
-    if text_area('music playing') == text_area('music room') and \
+    if due('music playing', 'music room') and text_area('music playing') == text_area('music room') and \
             pictures['music playing'](600, 94) == pictures['music room'](600, 94):
         fail('the music room shows no change when a track plays')
 
@@ -608,37 +706,71 @@ def check_help_lines(game):
             fail(f'help line {code} ({text}) is {width} pixels wide, more than {HELP_LINE_WIDTH}')
 
 
-def main():
-    script = play()
-    frames = script.t + 100
-    if len(sys.argv) == 3 and sys.argv[1] == '--input':
-        with open(sys.argv[2], 'w') as f:
-            f.write(script.text())
-        print(frames)
-        return
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
-    with tempfile.TemporaryDirectory(prefix='morvel-whole-') as folder:
-        game = os.path.join(folder, 'game')
-        shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))
-        # Dump file N holds frame N - 1 of the trace's count.
-        events, dump = run_game(build, folder, script.text(), frames, {f + 1 for _, f, _ in script.checks})
-        if os.environ.get('WHOLE_GAME_KEEP'):
-            keep = os.environ['WHOLE_GAME_KEEP']
-            shutil.rmtree(keep, ignore_errors=True)
-            shutil.copytree(folder, keep)
-        road = [(kind, n) for _, kind, n in events]
-        if road != EXPECTED_ROAD:
-            at = next((i for i, (a, b) in enumerate(zip(road, EXPECTED_ROAD)) if a != b),
-                      min(len(road), len(EXPECTED_ROAD)))
-            frame = events[at][0] if at < len(events) else events[-1][0]
-            fail(f'the run left the road at step {at} (frame {frame}): it went {road[max(0, at - 3):at + 4]}, '
-                 f'expected {EXPECTED_ROAD[max(0, at - 3):at + 4]}')
-        check_frames(script, events, dump)
+def run_part(build, chain, index):
+    """Plays part `index` in chain/NAME from the save folder the part before
+    it left there, and checks it; the last part checks the save files that
+    all the parts together left."""
+    name = PARTS[index][0]
+    folder = os.path.join(chain, name)
+    shutil.rmtree(folder, ignore_errors=True)
+    game = os.path.join(folder, 'game')
+    shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))
+    if index > 0:
+        before = os.path.join(chain, PARTS[index - 1][0], 'game', 'save')
+        if not os.path.isdir(before):
+            fail(f'the {name} part goes on from the save folder of the {PARTS[index - 1][0]} part, '
+                 f'which has not run into {chain}')
+        shutil.copytree(before, os.path.join(game, 'save'))
+    script = play_part(index)
+    # Dump file N holds frame N - 1 of the trace's count.
+    events, dump = run_game(build, folder, script.text(), script.t + 100, {f + 1 for _, f, _ in script.checks})
+    road = [(kind, n) for _, kind, n in events]
+    expected = EXPECTED_ROADS[index]
+    if road != expected:
+        at = next((i for i, (a, b) in enumerate(zip(road, expected)) if a != b), min(len(road), len(expected)))
+        frame = events[at][0] if at < len(events) else events[-1][0]
+        fail(f'the {name} part left the road at step {at} (frame {frame}): it went '
+             f'{road[max(0, at - 3):at + 4]}, expected {expected[max(0, at - 3):at + 4]}')
+    new = check_frames(script, events, dump)
+    pictures = earlier_pictures(chain, index)
+    pictures.update(new)
+    compare_frames(pictures, new)
+    if index == len(PARTS) - 1:
         check_help_lines(game)
         check_system_data(os.path.join(game, 'save', 'morvel.sav'))
         check_slots(game)
-    print('whole game: logo to staff roll twice, by the river and over the hill (save, load, settings, '
-          'auto-play, skip, the choice again from the resume slot), the extras and the memories')
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == '--input':
+        script = play()
+        with open(sys.argv[2], 'w') as f:
+            f.write(script.text())
+        print(script.t + 100)
+        return
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    names = [name for name, _, _ in PARTS]
+    if len(sys.argv) > 2 and sys.argv[2] not in names:
+        fail(f'no part {sys.argv[2]}: the parts are {", ".join(names)}')
+    indices = [names.index(sys.argv[2])] if len(sys.argv) > 2 else range(len(PARTS))
+    # The parts hand on their save folders and frames in the build's scratch
+    # folder (or WHOLE_GAME_KEEP, which keeps them); the last part clears it.
+    keep = os.environ.get('WHOLE_GAME_KEEP')
+    chain = os.path.abspath(keep) if keep else os.path.join(build, 'test-tmp', 'whole-game')
+    for index in indices:
+        run_part(build, chain, index)
+        print(f'whole game, {names[index]} part: {PART_SAYS[index]}')
+    if indices[-1] == len(PARTS) - 1 and not keep:
+        shutil.rmtree(chain, ignore_errors=True)
+
+
+PART_SAYS = [
+    'logo, title, cinema and film to the story, a save into slot 1 and a setting through the in-game menu',
+    'the resume slot, three pages on, slot 1 loaded, auto-play, skip, the river and its staff roll, the title',
+    'the resume slot, back to the choice, over the hill to the staff roll and the epilogue, the title',
+    'the extras: CG gallery and viewer, a recollection replayed, a skit, the music room',
+    'the memories and their bookmarks, the album and an episode, the quit question; the save files',
+]
 
 
 if __name__ == '__main__':
