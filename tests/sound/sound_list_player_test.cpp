@@ -2,6 +2,7 @@
 // loader's name rules.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <fstream>
 #include <map>
@@ -65,8 +66,11 @@ public:
     int midiMade = 0;
 };
 
+// The file's name holds the process's id: the tests run as processes of
+// their own at once, and one rewriting a list another is reading would cut
+// it short.
 std::string WriteList(const std::string& leaf, const std::vector<std::string>& names) {
-    const std::string path = ::testing::TempDir() + leaf;
+    const std::string path = ::testing::TempDir() + std::to_string(::getpid()) + "-" + leaf;
     std::ofstream out(path, std::ios::binary);
     for (const std::string& name : names) out << name << "\r\n";
     return platform::SystemPathFromHost(path);
