@@ -85,7 +85,8 @@ function(morvel_test name dir)
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE morvel_sjis ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   # Each build tree gets its own scratch folder, so that two builds (or two
-  # checkouts) testing at once never share a temporary file.
+  # checkouts) testing at once never share a temporary file, and each test
+  # process a folder of its own inside it (tests/private_scratch.sh).
   set(scratch ${CMAKE_BINARY_DIR}/test-tmp)
   file(MAKE_DIRECTORY ${scratch})
   # The tests' variables. The MIDI synthesiser loads sound fonts on an OpenMP
@@ -94,7 +95,7 @@ function(morvel_test name dir)
   # tests through `cmake -E env` as their launcher, since test discovery would
   # split an ENVIRONMENT list of several variables into property names.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;MORVEL_PLATFORM=headless;TEST_TMPDIR=${scratch}/;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+    "${CMAKE_COMMAND};-E;env;MORVEL_PLATFORM=headless;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;sh;${PROJECT_SOURCE_DIR}/tests/private_scratch.sh;${scratch}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endfunction()
 
