@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "game/menus/adv_config_mode.h"
@@ -42,66 +44,78 @@ CPageButtons& PageButtons(CSettingsScreen& screen, int tab) {
     return dynamic_cast<CConfigPage3&>(*page).Buttons();
 }
 
-TEST_F(StorySettings, AChoiceOnEachPageIsStoredKeptOnOkAndWrittenBackOnCancel) {
-    struct Case {
-        const char* what;
-        int tab;
-        std::vector<int> presses;  // buttons of the page, in order
-        int flag;
-        int value;
-    };
-    const Case cases[] = {
-        {"window transparency 100", 0, {8}, 102, 100},
-        {"transitions off", 1, {1}, 106, 0},
-        {"message speed low", 2, {3}, 1, 2},
-        {"music volume 25", 3, {14, 16}, 103, 25},
-        {"voice of heroine 2 off", 3, {9}, 111, 0},
-    };
-    for (const Case& c : cases) {
-        for (const bool ok : {true, false}) {
-            SCOPED_TRACE(std::string(c.what) + (ok ? ", OK" : ", cancel"));
-            std::filesystem::remove_all(folder->host() + "/save");
-            RunMenuGame([&](MenuGame& game) {
-                StartStory(game);
-                NextPage(game);
-                const int before = game.Vars().GetFlag(c.flag);
-                ASSERT_NE(before, c.value) << "the default already holds the value";
-                ASSERT_EQ(Stored(c.flag), before);
+struct SettingCase {
+    const char* what;
+    int tab;
+    std::vector<int> presses;  // buttons of the page, in order
+    int flag;
+    int value;
+};
 
-                OpenMenu(game);
-                ASSERT_EQ(Mode(game), 5);
-                ClickRow(game, 3);
-                ASSERT_EQ(Mode(game), 11);
-                CSettingsScreen* screen = TopMode<CAdvConfigMode>(game)->GetScreen();
-                ASSERT_NE(screen, nullptr);
-                ClickRow(game, c.tab);
-                ASSERT_EQ(screen->GetCurrent(), c.tab);
-                for (const int b : c.presses) ClickOn(game, PageButtons(*screen, c.tab).At(b).GetButton());
-                EXPECT_EQ(game.Vars().GetFlag(c.flag), c.value) << "a choice takes effect at once";
-                game.Frame();
-                EXPECT_EQ(Stored(c.flag), c.value) << "and reaches the system data file";
+void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.what; }
 
-                ClickRow(game, ok ? CSettingsScreen::kConfirmButton : CSettingsScreen::kCancelButton);
-                EXPECT_EQ(Mode(game), 5) << "the settings go back to the menu";
-                game.Frame();
-                const int kept = ok ? c.value : before;
-                EXPECT_EQ(game.Vars().GetFlag(c.flag), kept);
-                EXPECT_EQ(Stored(c.flag), kept);
-                if (c.flag == 103) {
-                    EXPECT_EQ(Engine(game).GetMusicPlayer()->GetVolume(), VolumeToCentibel(kept))
-                        << "the story's music plays at the volume kept";
-                }
+const SettingCase kSettingCases[] = {
+    {"WindowTransparency100", 0, {8}, 102, 100},
+    {"TransitionsOff", 1, {1}, 106, 0},
+    {"MessageSpeedLow", 2, {3}, 1, 2},
+    {"MusicVolume25", 3, {14, 16}, 103, 25},
+    {"VoiceOfHeroine2Off", 3, {9}, 111, 0},
+};
 
-                const int position = TextPosition(game);
-                ClickRow(game, 5);
-                ASSERT_EQ(Mode(game), 0) << "back to the story";
-                EXPECT_EQ(TextPosition(game), position);
-                NextPage(game);
-                EXPECT_GT(TextPosition(game), position) << "the story goes on";
-                EXPECT_EQ(game.Vars().GetFlag(c.flag), kept);
-            });
+// One game per choice and way of leaving, each a test of its own so that
+// CTest spreads the ten games over its processes.
+class StorySettingsChoice : public StorySettings,
+                            public testing::WithParamInterface<std::tuple<SettingCase, bool>> {};
+
+TEST_P(StorySettingsChoice, IsStoredKeptOnOkAndWrittenBackOnCancel) {
+    const SettingCase& c = std::get<0>(GetParam());
+    const bool ok = std::get<1>(GetParam());
+    RunMenuGame([&](MenuGame& game) {
+        StartStory(game);
+        NextPage(game);
+        const int before = game.Vars().GetFlag(c.flag);
+        ASSERT_NE(before, c.value) << "the default already holds the value";
+        ASSERT_EQ(Stored(c.flag), before);
+
+        OpenMenu(game);
+        ASSERT_EQ(Mode(game), 5);
+        ClickRow(game, 3);
+        ASSERT_EQ(Mode(game), 11);
+        CSettingsScreen* screen = TopMode<CAdvConfigMode>(game)->GetScreen();
+        ASSERT_NE(screen, nullptr);
+        ClickRow(game, c.tab);
+        ASSERT_EQ(screen->GetCurrent(), c.tab);
+        for (const int b : c.presses) ClickOn(game, PageButtons(*screen, c.tab).At(b).GetButton());
+        EXPECT_EQ(game.Vars().GetFlag(c.flag), c.value) << "a choice takes effect at once";
+        game.Frame();
+        EXPECT_EQ(Stored(c.flag), c.value) << "and reaches the system data file";
+
+        ClickRow(game, ok ? CSettingsScreen::kConfirmButton : CSettingsScreen::kCancelButton);
+        EXPECT_EQ(Mode(game), 5) << "the settings go back to the menu";
+        game.Frame();
+        const int kept = ok ? c.value : before;
+        EXPECT_EQ(game.Vars().GetFlag(c.flag), kept);
+        EXPECT_EQ(Stored(c.flag), kept);
+        if (c.flag == 103) {
+            EXPECT_EQ(Engine(game).GetMusicPlayer()->GetVolume(), VolumeToCentibel(kept))
+                << "the story's music plays at the volume kept";
         }
-    }
+
+        const int position = TextPosition(game);
+        ClickRow(game, 5);
+        ASSERT_EQ(Mode(game), 0) << "back to the story";
+        EXPECT_EQ(TextPosition(game), position);
+        NextPage(game);
+        EXPECT_GT(TextPosition(game), position) << "the story goes on";
+        EXPECT_EQ(game.Vars().GetFlag(c.flag), kept);
+    });
 }
+
+INSTANTIATE_TEST_SUITE_P(EachPage, StorySettingsChoice,
+                         testing::Combine(testing::ValuesIn(kSettingCases), testing::Bool()),
+                         [](const testing::TestParamInfo<std::tuple<SettingCase, bool>>& info) {
+                             return std::string(std::get<0>(info.param).what) +
+                                    (std::get<1>(info.param) ? "_Ok" : "_Cancel");
+                         });
 
 }  // namespace
