@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CScenarioEngine engine;
     engine.SetGameVars(game.GetGameVars());
     reading::CycleMessageSpeed(engine);
-    if (v.GetFlag1() < 0 || v.GetFlag1() >= CScenarioEngine::kSpeeds) std::abort();
+    if (v.GetMessageSpeed() < 0 || v.GetMessageSpeed() >= CScenarioEngine::kSpeeds) std::abort();
 
     // The table as the save writes it reads back to the same flags.
     CSerialize stream;

@@ -18,7 +18,7 @@ namespace {
 
 // Screen transitions are switched on in the settings.
 bool TransitionsOn(const CScenarioEngine& engine) {
-    return !engine.gameVars || engine.gameVars->GetFlag(106) != 0;
+    return !engine.gameVars || engine.gameVars->GetFlag(flag::kTransitionsOn) != 0;
 }
 
 int CountOf(const smart_ptr<CPlaneLoaderEx>& list) { return list ? list->GetCount() : 0; }

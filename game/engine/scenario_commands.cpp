@@ -14,15 +14,13 @@
 #include "game/engine/select_block.h"
 #include "game/menus/adv_mode_control.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group_links.h"
 #include "frame/mouse.h"
 #include "platform/diagnostics.h"
 
 namespace {
 
-// Modes the message step switches to.
-constexpr int kChoiceMode = 3;
-constexpr int kScriptAutoPlayMode = 10;
 // What a state record keeps of a scenario path.
 constexpr std::size_t kMaxScenarioPath = 31;
 
@@ -47,15 +45,15 @@ void ScriptAutoPlay(CScenarioEngine& e, int n) {
     CGameVars* vars = e.gameVars.get();
     if (n == 0) {
         e.scriptAutoPlay = false;
-        if (e.modeControl && e.modeControl->GetSceneNo() == kScriptAutoPlayMode && vars) {
-            vars->SetFlag(127, 1);
-            e.modeControl->JumpScene(vars->GetFlag(2));
+        if (e.modeControl && e.modeControl->GetSceneNo() == mode::kScriptAutoPlay && vars) {
+            vars->SetFlag(flag::kScriptAutoPlayEnded, 1);
+            e.modeControl->JumpScene(vars->GetBaseMode());
         }
         return;
     }
     e.scriptAutoPlay = true;
-    if (vars) vars->SetFlag(124, n);
-    if (e.modeControl) e.modeControl->JumpScene(kScriptAutoPlayMode);
+    if (vars) vars->SetFlag(flag::kScriptAutoPlayFrames, n);
+    if (e.modeControl) e.modeControl->JumpScene(mode::kScriptAutoPlay);
 }
 
 // "selectflag" F, V, A, B: branch A when variable F is V, else B; "0" makes
@@ -177,9 +175,10 @@ void CScenarioEngine::LoadScenario(const std::string& name) {
     // Coming back from 1-33 to 1-03 carries the flags gathered in between
     // into the variables the rest of the route reads.
     if (gameVars && previousScenarioPath.find("1-33.html") != std::string::npos &&
-        path.find("1-03.html") != std::string::npos && gameVars->GetVar(46) != 0) {
-        for (int i = 26; i <= 38; ++i) gameVars->SetVar(i, gameVars->GetFlag(i - 13));
-        gameVars->SetVar(48, gameVars->GetFlag(47));
+        path.find("1-03.html") != std::string::npos && gameVars->GetVar(var::kFromClearData) != 0) {
+        for (int n = 0; n <= var::kMenuMarksLast - var::kMenuMarksFirst; ++n)
+            gameVars->SetVar(var::kMenuMarksFirst + n, gameVars->GetFlag(flag::kKeptMarksFirst + n));
+        gameVars->SetVar(var::kMenuMark14, gameVars->GetFlag(flag::kKeptMark14));
     }
     SetScenarioName(path, true);
     previousScenarioPath = path;
@@ -189,7 +188,7 @@ void CScenarioEngine::ShowChoices() {
     if (mouse) mouse->SetGuardTime(10);
     FinishTransitions();
     if (partGroup) RequestFullCaptureOf(*partGroup);
-    if (modeControl) modeControl->JumpScene(kChoiceMode);
+    if (modeControl) modeControl->JumpScene(mode::kChoice);
 }
 
 void CScenarioEngine::FinishTransitions() {

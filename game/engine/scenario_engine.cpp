@@ -18,9 +18,11 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/gui_frame.h"
 #include "game/shell/html_page_view.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/plane_loader.h"
+#include "game/shell/scene_numbers.h"
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "game/transitions/fade.h"
@@ -245,23 +247,23 @@ int CScenarioEngine::StartScenario(const std::string& name) {
 
 int CScenarioEngine::PickBaseMode() {
     if (!gameVars) return -1;
-    switch (gameVars->GetFlag126()) {
-    case 12:
-    case 13:
-    case 18:
-        return 9;
-    case 23:
-        return 8;
-    case 27:
-    case 28: {
-        gameVars->SetFlag(127, 0);
-        const int resume = gameVars->GetFlag2();
+    switch (gameVars->GetRunningScene()) {
+    case scene::kEventSelect:
+    case scene::kBookmark:
+    case scene::kMemory:
+        return mode::kReplayReading;
+    case scene::kCinema:
+        return mode::kCinemaReading;
+    case scene::kMain:
+    case scene::kTechScenario: {
+        gameVars->SetFlag(flag::kScriptAutoPlayEnded, 0);
+        const int resume = gameVars->GetBaseMode();
         switch (resume) {
-        case 0:
-        case 1:
-        case 2:
-        case 12:
-        case 13:
+        case mode::kReading:
+        case mode::kAutoPlay:
+        case mode::kSkip:
+        case mode::kRewind:
+        case mode::kHistoryReplay:
             return resume;
         default:
             // A story screen without a mode would show nothing and take no
@@ -384,7 +386,7 @@ void CScenarioEngine::PlayBgmFadeIn(int n, bool loop, int /*time*/) {
 
 void CScenarioEngine::Stop(int mark) {
     stopped = true;
-    if (gameVars) gameVars->SetFlag(122, mark);
+    if (gameVars) gameVars->SetFlag(flag::kStoryBroken, mark);
     if (musicPlayer) musicPlayer->Stop();
     if (soundEffects) {
         soundEffects->ResetPlayState();
@@ -403,7 +405,7 @@ void CScenarioEngine::SetMessageSpeed(int i) {
     const auto k = static_cast<std::size_t>(i);
     reveal.step = messageSpeeds[k];
     if (buttons) buttons->SetParamAt(0, speedButtonParams[k]);
-    if (gameVars) gameVars->SetFlag1(i);
+    if (gameVars) gameVars->SetMessageSpeed(i);
 }
 
 void CScenarioEngine::ResetLayers() {

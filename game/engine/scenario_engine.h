@@ -188,12 +188,12 @@ public:
     // As PlayBgm, then the music fades in over 5000 ms whatever time says.
     void PlayBgmFadeIn(int n, bool loop, int time);
     // Ends the story run: music, sound effects, popups and voice stop.
-    // System flag 122 = 0 (the routing goes on to the staff roll) ...
+    // flag::kStoryBroken = 0 (the routing goes on to the staff roll) ...
     void StopAll();
     // ... or 1 (back to the title).
     void StopAllKeepMark();
     // Message speed i (0 high, 1 normal, 2 low, 3 special): the reveal step,
-    // the speed button's picture and system flag 1.
+    // the speed button's picture and flag::kMessageSpeed.
     void SetMessageSpeed(int i);
     // Every picture list of the engine and of the part group frees its
     // loaded pictures.
@@ -461,8 +461,8 @@ private:
     // Builds the marks, lists, mode stack and factory a configuration needs
     // (layout_config.cpp).
     void BuildConfigObjects();
-    // The base mode for an empty stack by the host scene (flag 126) and the
-    // mode to resume (flag 2); -1 for none.
+    // The base mode for an empty stack by the host scene (flag::kRunningScene)
+    // and the mode to resume (flag::kBaseMode); -1 for none.
     int PickBaseMode();
     void Stop(int mark);
 

@@ -40,8 +40,8 @@ SelectBlock WalkSelectBlock(const std::vector<const char*>& tags, std::size_t fi
 }
 
 int AffectionValue(const CGameVars& vars, int h, int k) {
-    const int love1 = vars.GetVar(3 * h + 1);
-    const int love2 = vars.GetVar(3 * h + 2);
+    const int love1 = vars.GetVar(var::Affection(h, 1));
+    const int love2 = vars.GetVar(var::Affection(h, 2));
     switch (k) {
     case 0:
         // Wraps as 32-bit arithmetic does instead of overflowing.
@@ -51,7 +51,7 @@ int AffectionValue(const CGameVars& vars, int h, int k) {
     case 2:
         return love1;
     case 3:
-        return vars.GetVar(3 * h + 3);
+        return vars.GetVar(var::Affection(h, 3));
     default:
         return 0;
     }

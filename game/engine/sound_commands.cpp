@@ -6,17 +6,19 @@
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/sound_player.h"
 #include "sound/sound_list_player.h"
 
 namespace {
 
-// The voice plays only in the base modes where lines are read: message (0),
-// event replay (1), scene replay (9) and recollection (13).
+// The voice plays only in the base modes where lines are read: reading,
+// auto-play, a replay's reading and the history replay.
 bool VoiceModeOn(const CScenarioEngine& e) {
     if (!e.gameVars) return false;
-    const int mode = e.gameVars->GetFlag(2);
-    return mode == 0 || mode == 1 || mode == 9 || mode == 13;
+    const int base = e.gameVars->GetBaseMode();
+    return base == mode::kReading || base == mode::kAutoPlay || base == mode::kReplayReading ||
+           base == mode::kHistoryReplay;
 }
 
 // "SEPLAY" n, optional a = 0, optional b = 0.
@@ -67,7 +69,7 @@ void PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn) {
     } else {
         e.PlayBgm(n, loop);
     }
-    if (e.gameVars) e.gameVars->MarkFlag1000(n);
+    if (e.gameVars) e.gameVars->MarkMusicPlayed(n);
 }
 
 }  // namespace

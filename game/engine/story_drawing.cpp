@@ -31,7 +31,7 @@ constexpr int kScreenHeight = 480;
 constexpr int kOpaque = 255;
 constexpr int kDarkenEffect = 54;
 
-int FullPictureFlag(const CScenarioEngine& e) { return e.gameVars ? e.gameVars->GetFlag(115) : 0; }
+int FullPictureFlag(const CScenarioEngine& e) { return e.gameVars ? e.gameVars->GetFlag(flag::kWholePictureArea) : 0; }
 
 int CountOf(const smart_ptr<CPlaneLoaderEx>& list) { return list ? list->GetCount() : 0; }
 

@@ -18,11 +18,9 @@
 namespace {
 
 // The heroines' voice-file prefixes, heroine 0 to 4 (fixed with the voice
-// data); system flag 109 + row switches her voice. No prefix begins another.
+// data); the flag HeroineVoice(row) switches her voice. No prefix begins
+// another.
 constexpr const char* kHeroinePrefixes[] = {"ha_", "ka_", "mi_", "na_", "sa_"};
-constexpr int kFirstHeroineFlag = 109;
-constexpr int kVoicesOffFlag = 139;
-constexpr int kVoiceVolumeFlag = 105;
 
 // The row whose prefix begins the name (letters compared in lower case), or
 // -1. A later row that matches replaces an earlier one.
@@ -59,9 +57,9 @@ std::string VoicePath(const std::string& name) {
 }  // namespace
 
 void CScenarioEngine::PlayVoice(const std::string& name) {
-    if (gameVars->GetFlag(kVoicesOffFlag) != 0) return;
+    if (gameVars->GetFlag(flag::kVoicesOff) != 0) return;
     const int heroine = HeroineOf(name);
-    if (heroine >= 0 && gameVars->GetFlag(kFirstHeroineFlag + heroine) == 0) return;
+    if (heroine >= 0 && gameVars->GetFlag(flag::HeroineVoice(heroine)) == 0) return;
     if (!IsPlainName(name)) {
         platform::ReportError("voice: refused name \"" + name + "\"");
         return;
@@ -73,7 +71,7 @@ void CScenarioEngine::PlayVoice(const std::string& name) {
     soundFactory->SetStreamMode(false);
     currentVoice = soundFactory->Create(VoicePath(name));
     if (currentVoice) {
-        currentVoice->SetVolume(VolumeToCentibel(gameVars->GetFlag(kVoiceVolumeFlag)));
+        currentVoice->SetVolume(VolumeToCentibel(gameVars->GetFlag(flag::kVoiceVolume)));
         currentVoice->SetLoopPlay(false);
         currentVoice->Play();
     }

@@ -2,6 +2,7 @@
 
 #include "frame/scene_control.h"
 #include "game/engine/scenario_engine.h"
+#include "game/shell/mode_numbers.h"
 
 void CAdvConfigMode::OnInit() {
     screen_.reset();
@@ -10,7 +11,7 @@ void CAdvConfigMode::OnInit() {
 }
 
 void CAdvConfigMode::OnMove(CPlane* target) {
-    if (screen_ && screen_->OnMove(target) && owner) owner->JumpScene(5);
+    if (screen_ && screen_->OnMove(target) && owner) owner->JumpScene(mode::kMenu);
 }
 
 void CAdvConfigMode::OnDraw(CPlane* target) {

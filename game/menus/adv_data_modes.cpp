@@ -4,6 +4,7 @@
 #include "game/engine/scenario_engine.h"
 #include "game/menus/adv_menu_mode.h"
 #include "game/menus/engine_data_actions.h"
+#include "game/shell/mode_numbers.h"
 
 void CAdvDataMode::OnInit() {
     if (!engine->GetPartGroup() || !engine->GetGameVars()) return;
@@ -16,8 +17,8 @@ void CAdvDataMode::OnInit() {
 void CAdvDataMode::OnMove(CPlane* target) {
     if (!dialog_) return;
     const int answer = dialog_->OnMove(target);
-    if (answer == -1 && owner) owner->JumpScene(5);
-    if (answer == 1 && owner) owner->JumpScene(0);
+    if (answer == -1 && owner) owner->JumpScene(mode::kMenu);
+    if (answer == 1 && owner) owner->JumpScene(mode::kReading);
 }
 
 void CAdvDataMode::OnDraw(CPlane* target) {

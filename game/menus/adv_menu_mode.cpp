@@ -11,6 +11,7 @@
 #include "game/shell/game_system.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/html_page_view.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "platform/diagnostics.h"
@@ -58,7 +59,7 @@ void CAdvMode5::OnInit() {
     helpIndex_ = kOpeningHelp;
     const smart_ptr<CPlaneLoaderEx> pictures = ButtonPictures(group);
     for (int i = 0; i < kMarks; ++i) {
-        markShown_[static_cast<std::size_t>(i)] = vars.IsVarFrom26(i);
+        markShown_[static_cast<std::size_t>(i)] = vars.IsMenuMarkSet(i);
         CButtonList& mark = Mark(i);
         if (pictures) mark.Add(pictures);
         mark.SetPartParams(GroupMouse(group));
@@ -67,7 +68,7 @@ void CAdvMode5::OnInit() {
         mark.SetVisible(markShown_[static_cast<std::size_t>(i)]);
         mark.SetParam(MarkPicture(i, false));
     }
-    markCount_ = vars.CountVarsFrom26();
+    markCount_ = vars.CountMenuMarks();
     boxState_ = 0;
 
     if (CButtonGroup* menu = MenuButtons(group)) {
@@ -194,7 +195,7 @@ void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     }
     if (cancel) {
         SetMouseGuard(group, 10);
-        Jump(4);
+        Jump(mode::kWindowHidden);
         PlayEffect(group, 15);
     }
 }
@@ -204,12 +205,12 @@ void CAdvMode5::Press(int button) {
     PlayEffect(group, 4);
     SetMouseGuard(group, 10);
     switch (button) {
-        case kSave: Jump(14); break;
-        case kLoad: Jump(15); break;
+        case kSave: Jump(mode::kSave); break;
+        case kLoad: Jump(mode::kLoad); break;
         case kResume:
             // A resume save that cannot be continued keeps the menu open.
             if (CEngineDataActions(engine).Load(kResumeSlot)) {
-                Jump(0);
+                Jump(mode::kReading);
             } else {
                 platform::ReportError("in-game menu: the resume point could not be loaded");
                 PlayEffect(group, 15);
@@ -218,7 +219,7 @@ void CAdvMode5::Press(int button) {
         case kSettings:
             if (const smart_ptr<CGameSystem> system = group.GetGameSystem())
                 system->SetAt(ComposeMenuPicture(), CGameSystem::kCaptureSlot);
-            Jump(11);
+            Jump(mode::kSettings);
             break;
         case kQuit:
             // The box stands over the menu as the player saw it, darkened. The

@@ -2,9 +2,10 @@
 // CAdvMode5: the in-game menu, opened from the reading and choice modes
 // over the screen they captured, shown darkened. Six buttons (save, load,
 // back to the resume point, settings, quit the story, back to the story),
-// fourteen marks for the game variables 26..38 and 48 that are set, their
-// count, and a help line for what is under the cursor. Quitting asks in a
-// yes/no box; a right click or Esc hides the window (mode 4).
+// the fourteen menu marks of the game variables that are set
+// (var::kMenuMarksFirst..kMenuMarksLast, var::kMenuMark14), their count, and
+// a help line for what is under the cursor. Quitting asks in a yes/no box; a
+// right click or Esc hides the window (WindowHiddenMode).
 
 #include <array>
 #include <memory>

@@ -7,6 +7,7 @@
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/gui_frame.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/text_loader.h"
@@ -30,7 +31,7 @@ void CAdvMode1::OnInit() {
         e.buttons->SetStateAt(2, 0);
         e.buttons->CallIfState2(1);
     }
-    if (e.gameVars) e.gameVars->SetFlag2(1);
+    if (e.gameVars) e.gameVars->SetBaseMode(mode::kAutoPlay);
 }
 
 void CAdvMode1::OnMove(CPlane* target) {
@@ -84,6 +85,6 @@ void CAdvMode1::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     reading::Guard(e, 10);
     e.reveal.current = e.reveal.end;
     int next = e.baseMode;
-    if (next == 3) next = e.gameVars ? e.gameVars->GetFlag(136) : 0;
+    if (next == mode::kChoice) next = e.gameVars ? e.gameVars->GetFlag(flag::kReturnMode) : mode::kReading;
     owner->JumpScene(next);
 }

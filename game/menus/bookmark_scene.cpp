@@ -10,12 +10,14 @@
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/html_page_view.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_blt.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/plane_loader.h"
 #include "game/shell/playback_names.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "game/shell/sound_player.h"
 #include "platform/diagnostics.h"
 
@@ -27,7 +29,6 @@ constexpr int kOpeningHelp = 156;
 // Per heroine: character picture, background picture, ending flag.
 constexpr int kCharacterPictures[CBookmarkScene::kHeroines] = {0, 72, 112, 152};
 constexpr int kBackgroundPictures[CBookmarkScene::kHeroines] = {18, 19, 36, 29};
-constexpr int kEndingFlags[CBookmarkScene::kHeroines] = {1500, 1505, 1509, 1513};
 enum Button { kFromStart = 0, kNextHeroine = 4, kBack = 5 };
 
 bool IsBookmarkButton(int i) { return i >= 1 && i <= 3; }
@@ -59,7 +60,7 @@ void CBookmarkScene::Init() {
 
     // The flag comes from the system data file: a heroine out of range is
     // heroine 0, pictures past their lists are not drawn.
-    const int packed = gameVars->GetFlag(131);
+    const int packed = gameVars->GetFlag(flag::kMemoryChoice);
     heroine_ = packed & 0xFF;
     if (heroine_ >= kHeroines) {
         platform::ReportError("bookmarks: heroine " + std::to_string(heroine_) + " out of range 0..3, using 0");
@@ -72,7 +73,7 @@ void CBookmarkScene::Init() {
         const bool used = GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(BookmarkSlot(heroine_, k)));
         if (menu) menu->SetStateAt(k, used ? 1 : 0);
     }
-    if (CScenarioEngine* engine = Engine()) engine->baseMode = 0;
+    if (CScenarioEngine* engine = Engine()) engine->baseMode = mode::kReading;
     previewed_ = 0;
 }
 
@@ -97,12 +98,12 @@ void CBookmarkScene::Preview(int button) {
 void CBookmarkScene::NextHeroine() {
     for (int step = 1; step < kHeroines; ++step) {
         const int h = (heroine_ + step) % kHeroines;
-        if (gameVars->GetFlag(kEndingFlags[h]) != 0) {
+        if (gameVars->IsHeroineEndingSeen(h)) {
             heroine_ = h;
             break;
         }
     }
-    gameVars->SetFlag(131, PackChoice(heroine_, kCharacterPictures[heroine_], kBackgroundPictures[heroine_]));
+    gameVars->SetFlag(flag::kMemoryChoice, PackChoice(heroine_, kCharacterPictures[heroine_], kBackgroundPictures[heroine_]));
     Init();
 }
 
@@ -137,7 +138,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
             if (pressed == kFromStart) {
                 const std::string file = ReplayScenarioPath(AlbumScenarioName(10 * heroine_));
                 if (engine && engine->StartScenario(file) == 0) {
-                    Request(18);
+                    Request(scene::kMemory);
                 } else {
                     platform::ReportError("bookmarks: " + file + " could not be started");
                     PlayEffect(group, 15);
@@ -147,7 +148,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
             if (IsBookmarkButton(pressed)) {
                 // A bookmark that cannot be continued keeps the player here.
                 if (actions_->Load(BookmarkSlot(heroine_, pressed))) {
-                    Request(18);
+                    Request(scene::kMemory);
                 } else {
                     platform::ReportError("bookmarks: bookmark " + std::to_string(pressed) + " could not be loaded");
                     PlayEffect(group, 15);
@@ -158,7 +159,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
             if (pressed == kNextHeroine) {
                 NextHeroine();
             } else {
-                Request(7);
+                Request(scene::kMemorySelect);
                 return;
             }
         }
@@ -166,7 +167,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
 
     if (CancelPushed(group)) {
         SetMouseGuard(group, 10);
-        Request(7);
+        Request(scene::kMemorySelect);
         return;
     }
     if (previewed_ != 0) {

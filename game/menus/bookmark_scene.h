@@ -4,7 +4,7 @@
 // her three bookmark slots (a bookmark under the cursor is shown behind the
 // menu, played by the engine), button 4 goes on to the next heroine whose
 // ending was seen, button 5 (or a right click or Esc) back to the memory
-// select. The heroine and the pictures shown come packed in system flag 131.
+// select. The heroine and the pictures shown come packed in flag::kMemoryChoice.
 
 #include <memory>
 
@@ -20,7 +20,7 @@ public:
 
     // Bookmark k (1..3) of heroine h.
     static int BookmarkSlot(int heroine, int k) { return 10 * heroine + 49 + k; }
-    // Flag 131: heroine in byte 0, character picture in byte 1, background
+    // flag::kMemoryChoice: heroine in byte 0, character picture in byte 1, background
     // picture in byte 2.
     static int PackChoice(int heroine, int character, int background) {
         return (background & 0xFF) << 16 | (character & 0xFF) << 8 | (heroine & 0xFF);

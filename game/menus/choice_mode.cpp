@@ -11,6 +11,7 @@
 #include "game/menus/reading_steps.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/picture_parts.h"
@@ -20,7 +21,6 @@ namespace {
 
 constexpr int kHalfDark = 128;
 constexpr int kFadeStep = 8;
-constexpr int kFromEventReplay = 9;
 
 }  // namespace
 
@@ -52,12 +52,12 @@ void CAdvScenarioListMode::OnInit() {
     snapshot_ = CPlane();
     if (snapshot_) snapshot_->Resize(640, 480);
     snapshotPending_ = true;
-    e.baseMode = 3;
+    e.baseMode = mode::kChoice;
 
-    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(136) == kFromEventReplay;
+    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading;
     if (!fromReplay) {
         SetReadingButtons(e);
-        e.SetMessageSpeed(reading::FlagIndex(e, 1, 4));
+        e.SetMessageSpeed(reading::MessageSpeed(e));
     }
     if (e.buttons) {
         e.buttons->SetStateAll(0);
@@ -114,10 +114,10 @@ void CAdvScenarioListMode::OnDraw(CPlane* target) {
 void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool menuRequest = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(136) == kFromEventReplay;
+    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading;
 
     if (fading_) {
-        if (fade_.current == 0) owner->JumpScene(fromReplay ? kFromEventReplay : (e.gameVars ? e.gameVars->GetFlag(2) : 0));
+        if (fade_.current == 0) owner->JumpScene(fromReplay ? mode::kReplayReading : (e.gameVars ? e.gameVars->GetBaseMode() : mode::kReading));
         return;
     }
 
@@ -142,7 +142,7 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
         if (entered) reading::PlayEffect(e, 3);
         if (buttons->GetButton(3).GetGui().IsClicked()) {
             reading::Guard(e, 10);
-            owner->JumpScene(12);
+            owner->JumpScene(mode::kRewind);
             reading::PlayEffect(e, 4);
         }
         if (buttons->GetButton(5).GetGui().IsClicked() && BackToLastChoice(e)) {
@@ -154,7 +154,7 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
     if (!fromReplay && menuRequest) {
         reading::Guard(e, 5);
         if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
-        owner->JumpScene(5);
+        owner->JumpScene(mode::kMenu);
         reading::PlayEffect(e, 15);
         e.StopVoice();
     }

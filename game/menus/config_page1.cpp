@@ -9,7 +9,6 @@ namespace {
 const std::vector<PageButtonSpec> kButtons = {{352, 202, 196}, {424, 202, 200}};
 const std::vector<PageLabel> kLabels = {{193, 224, 72}, {194, 96, 112}, {195, 152, 207}};
 constexpr int kHelpBase = 46;
-constexpr int kFlag = 106;
 
 }  // namespace
 
@@ -17,7 +16,7 @@ CConfigPage1::CConfigPage1(CPartGroup& group, CGameVars& vars)
     : group_(group),
       vars_(vars),
       buttons_(group, kButtons),
-      revertTransitions_(vars.GetFlag(kFlag)),
+      revertTransitions_(vars.GetFlag(flag::kTransitionsOn)),
       transitions_(HeldSwitch(revertTransitions_)) {
     buttons_.HoldOnly(0, 1, transitions_ ^ 1);
 }
@@ -25,7 +24,7 @@ CConfigPage1::CConfigPage1(CPartGroup& group, CGameVars& vars)
 void CConfigPage1::OnMove(CPlane* plane) {
     for (int b : buttons_.Run(plane, 0, 1, kHelpBase)) {
         transitions_ = b == 0 ? 1 : 0;
-        vars_.SetFlag(kFlag, transitions_);
+        vars_.SetFlag(flag::kTransitionsOn, transitions_);
     }
     buttons_.HoldOnly(0, 1, transitions_ ^ 1);
 }
@@ -35,6 +34,6 @@ void CConfigPage1::OnDraw(CPlane* plane) {
     buttons_.Draw(plane, 0, 1);
 }
 
-void CConfigPage1::Revert() { vars_.SetFlag(kFlag, revertTransitions_); }
+void CConfigPage1::Revert() { vars_.SetFlag(flag::kTransitionsOn, revertTransitions_); }
 
 const std::vector<PageLabel>& CConfigPage1::Labels() const { return kLabels; }

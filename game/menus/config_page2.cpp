@@ -14,10 +14,9 @@ const std::vector<PageButtonSpec> kButtons = {
 };
 const std::vector<PageLabel> kLabels = {{196, 224, 72}, {197, 96, 112}, {198, 129, 166}, {199, 127, 247}};
 constexpr int kHelpBase = 48;
-// Flag 1 of each speed button, and the button of each flag-1 value.
+// The message speed of each speed button, and the button of each speed.
 constexpr std::array<int, 4> kSpeedOfButton = {3, 0, 1, 2};
 constexpr std::array<int, 4> kButtonOfSpeed = {1, 2, 3, 0};
-constexpr int kRubyFlag = 116;
 
 }  // namespace
 
@@ -25,9 +24,9 @@ CConfigPage2::CConfigPage2(CPartGroup& group, CGameVars& vars)
     : group_(group),
       vars_(vars),
       buttons_(group, kButtons),
-      revertSpeed_(vars.GetFlag1()),
+      revertSpeed_(vars.GetMessageSpeed()),
       speed_(HeldFourWay(revertSpeed_)),
-      revertRuby_(vars.GetFlag(kRubyFlag)),
+      revertRuby_(vars.GetFlag(flag::kRuby)),
       ruby_(HeldSwitch(revertRuby_)) {
     buttons_.HoldOnly(0, 3, kButtonOfSpeed[static_cast<std::size_t>(speed_)]);
     buttons_.HoldOnly(4, 5, (ruby_ ^ 1) + 4);
@@ -39,11 +38,11 @@ void CConfigPage2::OnMove(CPlane* plane) {
             speed_ = kSpeedOfButton[static_cast<std::size_t>(b)];
             // Marked changed like every other setting (the plain flag-1
             // setter would leave the change to the next marked one).
-            vars_.SetFlag(1, speed_);
+            vars_.SetFlag(flag::kMessageSpeed, speed_);
             buttons_.HoldOnly(0, 3, b);
         } else {
             ruby_ = b == 4 ? 1 : 0;
-            vars_.SetFlag116(ruby_);
+            vars_.SetRuby(ruby_);
             buttons_.HoldOnly(4, 5, b);
         }
     }
@@ -55,8 +54,8 @@ void CConfigPage2::OnDraw(CPlane* plane) {
 }
 
 void CConfigPage2::Revert() {
-    vars_.SetFlag(1, revertSpeed_);
-    vars_.SetFlag116(revertRuby_);
+    vars_.SetFlag(flag::kMessageSpeed, revertSpeed_);
+    vars_.SetRuby(revertRuby_);
 }
 
 const std::vector<PageLabel>& CConfigPage2::Labels() const { return kLabels; }

@@ -46,18 +46,18 @@ CConfigPage3::CConfigPage3(CPartGroup& group, CGameVars& vars)
     : group_(group),
       vars_(vars),
       buttons_(group, MakeButtons()),
-      revertMusic_(vars.GetFlag(107)),
+      revertMusic_(vars.GetFlag(flag::kMusicOn)),
       music_(HeldSwitch(revertMusic_)),
-      revertEffects_(vars.GetFlag(108)),
+      revertEffects_(vars.GetFlag(flag::kEffectsOn)),
       effects_(HeldSwitch(revertEffects_)),
-      revertMusicVolume_(vars.GetFlag(103)),
+      revertMusicVolume_(vars.GetFlag(flag::kMusicVolume)),
       musicVolume_(HeldPercent(revertMusicVolume_)),
-      revertEffectVolume_(vars.GetFlag(104)),
+      revertEffectVolume_(vars.GetFlag(flag::kEffectVolume)),
       effectVolume_(HeldPercent(revertEffectVolume_)),
-      revertVoiceVolume_(vars.GetFlag(105)),
+      revertVoiceVolume_(vars.GetFlag(flag::kVoiceVolume)),
       voiceVolume_(HeldPercent(revertVoiceVolume_)) {
     for (int k = 0; k < kVoices; ++k) {
-        revertVoice_[k] = vars.GetFlag(109 + k);
+        revertVoice_[k] = vars.GetFlag(flag::HeroineVoice(k));
         voice_[k] = HeldSwitch(revertVoice_[k]);
     }
     buttons_.At(kToVolumes).SetState(1);
@@ -96,12 +96,12 @@ void CConfigPage3::Click(int b) {
 }
 
 void CConfigPage3::Synchronise() {
-    vars_.SetFlag107(music_);
-    vars_.SetFlag108(effects_);
-    for (int k = 0; k < kVoices; ++k) vars_.SetFlag(109 + k, voice_[k]);
-    vars_.SetFlag103(musicVolume_);
-    vars_.SetFlag104(effectVolume_);
-    vars_.SetFlag105(voiceVolume_);
+    vars_.SetMusicOn(music_);
+    vars_.SetEffectsOn(effects_);
+    for (int k = 0; k < kVoices; ++k) vars_.SetFlag(flag::HeroineVoice(k), voice_[k]);
+    vars_.SetMusicVolume(musicVolume_);
+    vars_.SetEffectVolume(effectVolume_);
+    vars_.SetVoiceVolume(voiceVolume_);
     HoldCurrent();
 }
 
@@ -123,12 +123,12 @@ void CConfigPage3::OnDraw(CPlane* plane) {
 }
 
 void CConfigPage3::Revert() {
-    vars_.SetFlag107(revertMusic_);
-    vars_.SetFlag108(revertEffects_);
-    for (int k = 0; k < kVoices; ++k) vars_.SetFlag(109 + k, revertVoice_[k]);
-    vars_.SetFlag103(revertMusicVolume_);
-    vars_.SetFlag104(revertEffectVolume_);
-    vars_.SetFlag105(revertVoiceVolume_);
+    vars_.SetMusicOn(revertMusic_);
+    vars_.SetEffectsOn(revertEffects_);
+    for (int k = 0; k < kVoices; ++k) vars_.SetFlag(flag::HeroineVoice(k), revertVoice_[k]);
+    vars_.SetMusicVolume(revertMusicVolume_);
+    vars_.SetEffectVolume(revertEffectVolume_);
+    vars_.SetVoiceVolume(revertVoiceVolume_);
 }
 
 const std::vector<PageLabel>& CConfigPage3::Labels() const { return view_ == 0 ? kSwitchLabels : kVolumeLabels; }

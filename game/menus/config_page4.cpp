@@ -32,7 +32,7 @@ CConfigPage4::CConfigPage4(const CPlane& background, CPartGroup& group, CGameVar
       group_(group),
       vars_(vars),
       revertDisplayMode_(vars.GetScreenModeFlag()),
-      revertTransparency_(vars.GetFlag(102)),
+      revertTransparency_(vars.GetFlag(flag::kWindowTransparency)),
       displayMode_(HeldFourWay(revertDisplayMode_)),
       transparency_(HeldPercent(revertTransparency_)),
       background_(background) {
@@ -52,7 +52,7 @@ void CConfigPage4::Click(int b) {
     if (group_.soundListPlayer) group_.soundListPlayer->StartPending();
     if (b >= kFirstTransparency) {
         transparency_ = (b - kFirstTransparency) * 25;
-        vars_.SetFlag102(transparency_);
+        vars_.SetWindowTransparency(transparency_);
         buttons_.HoldOnly(kFirstTransparency, kLast, b);
         return;
     }
@@ -77,12 +77,12 @@ int CConfigPage4::ChangeDisplay(int mode, bool releaseAllPictures) {
     } else if (CHtmlPageView* help = HelpPanel(group_)) {
         help->GetPages().ReleaseAll();
     }
-    // Flag 101 is marked changed like every other setting, so that the new
+    // The screen mode is marked changed like every other setting, so that the new
     // mode reaches the system data file at once.
-    vars_.SetFlag(101, mode);
+    vars_.SetFlag(flag::kScreenMode, mode);
     CGameMain* main = group_.GetGameMain();
     const int inEffect = main ? main->ApplyScreenModeFlag() : mode;
-    vars_.SetFlag(101, inEffect);
+    vars_.SetFlag(flag::kScreenMode, inEffect);
     captureBackup.reset();
     return inEffect;
 }
@@ -90,7 +90,7 @@ int CConfigPage4::ChangeDisplay(int mode, bool releaseAllPictures) {
 void CConfigPage4::Revert() {
     displayMode_ = ChangeDisplay(revertDisplayMode_, false);
     transparency_ = revertTransparency_;
-    vars_.SetFlag102(revertTransparency_);
+    vars_.SetWindowTransparency(revertTransparency_);
 }
 
 void CConfigPage4::OnDraw(CPlane* plane) {

@@ -46,8 +46,8 @@ public:
 
 private:
     void Click(int b);
-    // Changes the display to the mode in flag 101 with the background and
-    // the kept capture backed up around the change; flag 101 ends holding
+    // Changes the display to the mode in flag::kScreenMode with the background and
+    // the kept capture backed up around the change; the flag ends holding
     // the mode in effect, which is returned.
     int ChangeDisplay(int mode, bool releaseAllPictures);
 

@@ -10,6 +10,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/plane_loader.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 namespace {
 
@@ -57,10 +58,10 @@ void CLoadScene::OnInit() {
 
 void CLoadScene::OnAnswer(int answer) {
     if (answer == 1) {
-        gameVars->SetFlag(130, 0);
-        AnswerAndReturn(*this, {kSceneNo, 27});
+        gameVars->SetFlag(flag::kNewStory, 0);
+        AnswerAndReturn(*this, {kSceneNo, scene::kMain});
     } else if (answer == -1) {
-        AnswerAndReturn(*this, {kSceneNo, 6});
+        AnswerAndReturn(*this, {kSceneNo, scene::kGameStart});
     }
 }
 
@@ -87,7 +88,7 @@ void CAfterSaveDataScene::OnInit() {
 }
 
 void CAfterSaveDataScene::OnAnswer(int answer) {
-    if (answer == -1) AnswerAndReturn(*this, {kSceneNo, 32});
+    if (answer == -1) AnswerAndReturn(*this, {kSceneNo, scene::kEnd});
 }
 
 // The story picture's band fades in with the background over it.

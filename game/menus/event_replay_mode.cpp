@@ -7,15 +7,15 @@
 #include "game/menus/reading_steps.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/playback_names.h"
+#include "game/shell/scene_numbers.h"
 
 namespace {
 
-constexpr int kAlbumHost = 21;
-constexpr int kMemoryHost = 18;
 constexpr int kAlbumCount = 38;
 
 bool Clicked(CScenarioEngine& e, int i) { return e.buttons && e.buttons->GetButton(i).GetGui().IsClicked(); }
@@ -26,13 +26,13 @@ void CAdvEventReplayMode::OnInit() {
     CScenarioEngine& e = *engine;
     if (e.partGroup) e.partGroup->SetVisibleAll(true);
     if (e.screenTitle) e.screenTitle->SetVisible(false);
-    e.SetMessageStep(e.messageSpeeds[static_cast<std::size_t>(reading::FlagIndex(e, 1, 4))]);
+    e.SetMessageStep(e.messageSpeeds[static_cast<std::size_t>(reading::MessageSpeed(e))]);
     if (e.gameVars) {
-        e.gameVars->SetFlag(121, -1);
-        e.gameVars->SetFlag2(9);
-        e.gameVars->SetFlag(136, 9);
+        e.gameVars->SetFlag(flag::kReplayHeroine, -1);
+        e.gameVars->SetBaseMode(mode::kReplayReading);
+        e.gameVars->SetFlag(flag::kReturnMode, mode::kReplayReading);
     }
-    e.baseMode = 9;
+    e.baseMode = mode::kReplayReading;
     if (e.messageText) {
         e.messageText->colorOverride = false;
         e.messageText->Layout(true);
@@ -56,39 +56,39 @@ void CAdvEventReplayMode::OnDraw(CPlane* target) {
     reading::DrawPicture(e, target);
     e.DrawNamePlate(target, e.nameString);
     if (e.mesNext && target) e.mesNext->Draw(target->get());
-    reading::DrawMessage(e, target, e.gameVars && e.gameVars->GetFlag(139) != 0);
+    reading::DrawMessage(e, target, e.gameVars && e.gameVars->GetFlag(flag::kVoicesOff) != 0);
 }
 
 void CAdvEventReplayMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool advance = reading::LeftPush(mouse.get());
     const bool cancel = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const int host = e.gameVars ? e.gameVars->GetFlag126() : 0;
+    const int host = e.gameVars ? e.gameVars->GetRunningScene() : 0;
 
-    if (e.gameVars && (host == kAlbumHost || host == kMemoryHost)) {
+    if (e.gameVars && (host == scene::kAlbum || host == scene::kMemory)) {
         CGameVars& vars = *e.gameVars;
-        const bool album = host == kAlbumHost;
+        const bool album = host == scene::kAlbum;
         if (Clicked(e, 0)) {
             reading::Guard(e, 10);
-            owner->JumpScene(4);
+            owner->JumpScene(mode::kWindowHidden);
         } else if (Clicked(e, 1) || Clicked(e, 2)) {
             const int step = Clicked(e, 1) ? 1 : -1;
             e.StopVoice();
             if (album) {
-                const int a = NextSeenEntry(vars.GetFlag(134), kAlbumCount, step,
-                                            [&](int i) { return vars.GetFlag(1800 + i) != 0; });
-                vars.SetFlag(134, a);
+                const int a = NextSeenEntry(vars.GetFlag(flag::kAlbumEntry), kAlbumCount, step,
+                                            [&](int i) { return vars.GetFlag(flag::AlbumEntrySeen(i)) != 0; });
+                vars.SetFlag(flag::kAlbumEntry, a);
                 e.StartScenario(ReplayScenarioPath(AlbumScenarioName(a)));
             } else {
-                const int r = NextSeenEntry(vars.GetFlag(133), kRecollectionSceneCount, step,
-                                            [&](int i) { return vars.IsFlagSet1600(i); });
-                vars.SetFlag(133, r);
+                const int r = NextSeenEntry(vars.GetFlag(flag::kRecollection), kRecollectionSceneCount, step,
+                                            [&](int i) { return vars.IsRecollectionSeen(i); });
+                vars.SetFlag(flag::kRecollection, r);
                 e.StartScenario(ReplayScenarioPath(LookupScenarioName(GetHSceneName(r))));
             }
         } else if (Clicked(e, 3)) {
-            owner->JumpScene(1);
+            owner->JumpScene(mode::kAutoPlay);
         } else if (Clicked(e, 4)) {
-            owner->JumpScene(12);
+            owner->JumpScene(mode::kRewind);
         }
         if (Clicked(e, 5)) {
             reading::Guard(e, 10);

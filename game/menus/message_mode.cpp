@@ -9,6 +9,7 @@
 #include "game/menus/reading_steps.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/picture_parts.h"
@@ -17,7 +18,7 @@
 
 void SetReadingButtons(CScenarioEngine& engine) {
     if (!engine.buttons) return;
-    const bool wholeArea = engine.gameVars && engine.gameVars->GetFlag(115) != 0;
+    const bool wholeArea = engine.gameVars && engine.gameVars->GetFlag(flag::kWholePictureArea) != 0;
     const int pictures[6] = {40, 56, 60, 64, wholeArea ? 72 : 68, 76};
     for (int i = 0; i < 6; ++i) engine.buttons->SetParamAt(i, pictures[i]);
 }
@@ -48,15 +49,15 @@ void CAdvMessageMode::OnInit() {
         e.buttons->SetStateAt(1, 2);
         e.buttons->SetStateAt(2, 2);
     }
-    if (e.gameVars) e.gameVars->SetFlag2(0);
+    if (e.gameVars) e.gameVars->SetBaseMode(mode::kReading);
     if (e.messageText) {
         e.messageText->colorOverride = false;
         e.messageText->Layout(true);
     }
     if (e.stateHistory.empty()) e.stateHistory.push_back(e.CaptureState());
-    e.baseMode = 0;
-    if (e.gameVars) e.gameVars->SetFlag(136, 0);
-    e.SetMessageSpeed(reading::FlagIndex(e, 1, 4));
+    e.baseMode = mode::kReading;
+    if (e.gameVars) e.gameVars->SetFlag(flag::kReturnMode, mode::kReading);
+    e.SetMessageSpeed(reading::MessageSpeed(e));
     overButtons_ = false;
 }
 
@@ -115,14 +116,14 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
             case 1:
             case 2:
             case 3:
-                owner->JumpScene(fired == 1 ? 1 : fired == 2 ? 2 : 12);
+                owner->JumpScene(fired == 1 ? mode::kAutoPlay : fired == 2 ? mode::kSkip : mode::kRewind);
                 reading::Guard(e, 10);
                 reading::PlayEffect(e, 4);
                 break;
             case 4: {
                 reading::PlayEffect(e, 4);
-                const bool wholeArea = e.gameVars && e.gameVars->GetFlag(115) == 0;
-                if (e.gameVars) e.gameVars->SetFlag115(wholeArea ? 1 : 0);
+                const bool wholeArea = e.gameVars && e.gameVars->GetFlag(flag::kWholePictureArea) == 0;
+                if (e.gameVars) e.gameVars->SetWholePictureArea(wholeArea ? 1 : 0);
                 buttons->SetParamAt(4, wholeArea ? 72 : 68);
                 reading::Guard(e, 10);
                 break;
@@ -150,7 +151,7 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
     if (menuRequest) {
         reading::Guard(e, 20);
         if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
-        owner->JumpScene(5);
+        owner->JumpScene(mode::kMenu);
         reading::PlayEffect(e, 15);
         e.StopVoice();
     }

@@ -9,6 +9,7 @@
 #include "game/menus/reading_steps.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/text_loader.h"
@@ -46,8 +47,8 @@ void CAdvMode2::OnInit() {
         e.buttons->SetStateAt(1, 0);
         e.buttons->CallIfState2(2);
     }
-    if (e.gameVars) e.gameVars->SetFlag2(2);
-    e.baseMode = 2;
+    if (e.gameVars) e.gameVars->SetBaseMode(mode::kSkip);
+    e.baseMode = mode::kSkip;
 }
 
 void CAdvMode2::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
@@ -65,7 +66,7 @@ void CAdvMode2::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     }
     e.reveal.current = e.reveal.end;
     reading::Guard(e, 10);
-    owner->JumpScene(0);
+    owner->JumpScene(mode::kReading);
 }
 
 void CAdvMode10::OnInit() {
@@ -73,12 +74,12 @@ void CAdvMode10::OnInit() {
     if (e.partGroup) e.partGroup->SetVisibleAll(true);
     if (e.screenTitle) e.screenTitle->SetVisible(false);
     if (e.mesNext) e.mesNext->Start(false);
-    StartTimer(e.gameVars ? e.gameVars->GetFlag(124) : 1);
-    if (e.gameVars && e.gameVars->GetFlag(136) == 0) e.SetMessageSpeed(reading::FlagIndex(e, 1, 4));
+    StartTimer(e.gameVars ? e.gameVars->GetFlag(flag::kScriptAutoPlayFrames) : 1);
+    if (e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReading) e.SetMessageSpeed(reading::MessageSpeed(e));
 }
 
 void CAdvMode10::OnDraw(CPlane* target) {
-    DrawPage(target, !engine->gameVars || engine->gameVars->GetFlag(127) == 0);
+    DrawPage(target, !engine->gameVars || engine->gameVars->GetFlag(flag::kScriptAutoPlayEnded) == 0);
 }
 
 void CAdvMode10::OnInput(smart_ptr<CKeyBase>&, smart_ptr<CMouse>&) {
@@ -87,7 +88,7 @@ void CAdvMode10::OnInput(smart_ptr<CKeyBase>&, smart_ptr<CMouse>&) {
     const std::size_t before = e.stateHistory.size();
     e.AdvanceMessage(false);
     const bool appended = e.stateHistory.size() > before;
-    if (e.baseMode == 13) {
+    if (e.baseMode == mode::kHistoryReplay) {
         // The history replay: the new page's state is taken off again; when
         // it is where the history already was, the replay has caught up.
         if (!appended) return;
@@ -96,7 +97,7 @@ void CAdvMode10::OnInput(smart_ptr<CKeyBase>&, smart_ptr<CMouse>&) {
         if (!e.stateHistory.empty() && reading::SamePlace(newest.get(), e.stateHistory.back().get())) {
             e.reveal.current = e.reveal.end;
             reading::Guard(e, 10);
-            owner->JumpScene(0);
+            owner->JumpScene(mode::kReading);
         }
         return;
     }

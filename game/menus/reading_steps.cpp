@@ -89,10 +89,10 @@ bool SamePlace(const CScenarioState* a, const CScenarioState* b) {
 }
 
 void CycleMessageSpeed(CScenarioEngine& engine) {
-    // Flag 1 comes from the system data file and may hold anything: the
+    // The message speed comes from the system data file and may hold anything: the
     // next speed is taken only from one of the four, never by adding to
     // any value.
-    const int current = engine.gameVars ? engine.gameVars->GetFlag1() : -1;
+    const int current = engine.gameVars ? engine.gameVars->GetMessageSpeed() : -1;
     const int speed = current >= 0 && current < CScenarioEngine::kSpeeds - 1 ? current + 1 : 0;
     engine.SetMessageSpeed(speed);
 }
@@ -128,9 +128,9 @@ void Guard(CScenarioEngine& engine, int frames) {
     if (engine.mouse) engine.mouse->SetGuardTime(frames);
 }
 
-int FlagIndex(CScenarioEngine& engine, int flag, int size) {
-    const int value = engine.gameVars ? engine.gameVars->GetFlag(flag) : 0;
-    return value >= 0 && value < size ? value : 0;
+int MessageSpeed(CScenarioEngine& engine) {
+    const int value = engine.gameVars ? engine.gameVars->GetMessageSpeed() : 0;
+    return value >= 0 && value < CScenarioEngine::kSpeeds ? value : 0;
 }
 
 }  // namespace reading

@@ -70,8 +70,8 @@ void PlayEffect(CScenarioEngine& engine, int n);
 // Sets the mouse's guard time.
 void Guard(CScenarioEngine& engine, int frames);
 
-// A system flag used as a table index: the value when it lies in
-// 0 .. size - 1, else 0 (the first entry).
-int FlagIndex(CScenarioEngine& engine, int flag, int size);
+// The message speed setting as an index of the engine's speeds: the stored
+// value when it lies in 0 .. kSpeeds - 1, else 0 (the first speed).
+int MessageSpeed(CScenarioEngine& engine);
 
 }  // namespace reading

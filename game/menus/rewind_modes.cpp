@@ -9,13 +9,12 @@
 #include "game/menus/reading_steps.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/text_loader.h"
 
 namespace {
-
-constexpr int kFromEventReplay = 9;
 
 void PrepareWindow(CScenarioEngine& e) {
     if (e.namePlates) e.namePlates->ReleaseAll();
@@ -33,14 +32,16 @@ void DrawHistoryPage(CScenarioEngine& e, CPlane* target) {
 }  // namespace
 
 int CAdvMode12::ReturnTarget() const {
-    return engine->gameVars && engine->gameVars->GetFlag(136) == kFromEventReplay ? kFromEventReplay : 0;
+    return engine->gameVars && engine->gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading
+               ? mode::kReplayReading
+               : mode::kReading;
 }
 
 void CAdvMode12::OnInit() {
     CScenarioEngine& e = *engine;
     PrepareWindow(e);
     if (e.buttons && e.gameVars) {
-        const int pressed = e.gameVars->GetFlag(136);
+        const int pressed = e.gameVars->GetFlag(flag::kReturnMode);
         if (pressed >= 0 && pressed < 6) e.buttons->SetStateAt(pressed, 2);
     }
     if (e.messageText) {
@@ -57,7 +58,7 @@ void CAdvMode12::OnInit() {
         e.stateHistory.push_back(e.CaptureState());
         position_ = e.stateHistory.size();
     }
-    if (e.gameVars) e.gameVars->SetFlag2(12);
+    if (e.gameVars) e.gameVars->SetBaseMode(mode::kRewind);
 }
 
 void CAdvMode12::OnMove(CPlane* target) { reading::MovePicture(*engine, target); }
@@ -73,7 +74,7 @@ void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool forward = reading::LeftPush(mouse.get());
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const int rewindButton = e.gameVars && e.gameVars->GetFlag(136) == kFromEventReplay ? 4 : 3;
+    const int rewindButton = e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading ? 4 : 3;
     if (e.buttons && e.buttons->GetButton(rewindButton).GetGui().IsClicked()) {
         // The entry before the position is the one shown; the first entry
         // stays the oldest that can be shown.
@@ -98,10 +99,10 @@ void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     } else if (leave) {
         if (!e.stateHistory.empty()) e.RestoreState(e.stateHistory.back(), true, false);
         reading::Guard(e, 10);
-        if (e.gameVars) e.gameVars->SetFlag2(0);
+        if (e.gameVars) e.gameVars->SetBaseMode(mode::kReading);
         if (e.messageText) e.messageText->colorOverride = false;
         owner->JumpScene(ReturnTarget());
-        if (e.baseMode == 3) {
+        if (e.baseMode == mode::kChoice) {
             e.AdvanceMessage(false);
             reading::DropNewestState(e);
         }
@@ -124,8 +125,8 @@ void CAdvMode13::OnInit() {
             history.pop_back();
         }
     }
-    if (e.gameVars) e.gameVars->SetFlag2(13);
-    e.baseMode = 13;
+    if (e.gameVars) e.gameVars->SetBaseMode(mode::kHistoryReplay);
+    e.baseMode = mode::kHistoryReplay;
 }
 
 void CAdvMode13::OnMove(CPlane* target) {
@@ -140,14 +141,17 @@ void CAdvMode13::OnDraw(CPlane* target) {
     DrawHistoryPage(e, target);
     if (e.mesNext && target) e.mesNext->Draw(target->get());
     DrawWindowMarks(e, target);
-    reading::DrawMessage(e, target, e.gameVars && e.gameVars->GetFlag(139) != 0);
+    reading::DrawMessage(e, target, e.gameVars && e.gameVars->GetFlag(flag::kVoicesOff) != 0);
 }
 
 void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool advance = reading::ControlHeld(key.get()) || reading::LeftPush(mouse.get());
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const int target = e.gameVars && e.gameVars->GetFlag126() == kFromEventReplay ? kFromEventReplay : 0;
+    // The running scene compared with the replay's mode number, as it always
+    // was: no scene of that number runs the engine, so this is reading.
+    const int target = e.gameVars && e.gameVars->GetRunningScene() == mode::kReplayReading ? mode::kReplayReading
+                                                                                            : mode::kReading;
     if (advance) {
         if (e.messageShown) {
             const std::size_t before = e.stateHistory.size();
@@ -171,6 +175,6 @@ void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
         e.reveal.current = e.reveal.end;
         reading::Guard(e, 10);
         if (e.messageText) e.messageText->colorOverride = false;
-        owner->JumpScene(0);
+        owner->JumpScene(mode::kReading);
     }
 }

@@ -187,7 +187,7 @@ bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenar
         // The new game's variables are in place before its first message runs.
         if (engine->gameVars) {
             engine->gameVars->InitGameVars();
-            engine->gameVars->SetVar(kClearDataVar, 1);
+            engine->gameVars->SetVar(var::kFromClearData, 1);
         }
         return engine->StartScenario(kNewGameScenario) != 1;
     }

@@ -50,7 +50,7 @@ public:
     // the history is empty) and copies of both histories.
     smart_ptr<SaveSlotRecord> MakeRecord(smart_ptr<CScenarioEngine> engine);
     // Starts play from a record. A clear-data record starts a new game
-    // (fresh variables, variable 46 set, then "./scenario/1-02.html");
+    // (fresh variables, var::kFromClearData set, then "./scenario/1-02.html");
     // another is restored with a transition and its histories replace the
     // engine's. False, with nothing changed, when the record cannot be
     // started.
@@ -86,8 +86,6 @@ public:
     static constexpr const char* kSaveFolder = "save";
     // Where a game started from clear data begins.
     static constexpr const char* kNewGameScenario = "./scenario/1-02.html";
-    // The game variable a new game from clear data sets.
-    static constexpr int kClearDataVar = 46;
 
 private:
     // The checks StartGame makes before anything changes.

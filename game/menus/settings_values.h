@@ -5,9 +5,10 @@
 
 #include <algorithm>
 
-// Message speed (flag 1) and display mode (flag 101): 0..3, anything else 0.
+// Message speed and display mode (flag::kMessageSpeed, flag::kScreenMode):
+// 0..3, anything else 0.
 inline int HeldFourWay(int v) { return v >= 0 && v <= 3 ? v : 0; }
-// Percentages (flags 102 to 105): held to 0..100.
+// Percentages (flag::kWindowTransparency to flag::kVoiceVolume): held to 0..100.
 inline int HeldPercent(int v) { return std::clamp(v, 0, 100); }
 // On/off switches: anything non-zero is on.
 inline int HeldSwitch(int v) { return v != 0 ? 1 : 0; }

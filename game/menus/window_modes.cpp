@@ -7,6 +7,7 @@
 #include "game/menus/reading_steps.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "graphics/geometry.h"
@@ -16,16 +17,16 @@ CAdvMode4::~CAdvMode4() { GiveBackPictureArea(); }
 
 void CAdvMode4::GiveBackPictureArea() {
     if (!hidden_ || !engine || !engine->gameVars) return;
-    engine->gameVars->SetFlag115(keptFlag115_);
+    engine->gameVars->SetWholePictureArea(keptWholePictureArea_);
     hidden_ = false;
 }
 
 void CAdvMode4::OnInit() {
     CScenarioEngine& e = *engine;
     if (e.partGroup) e.partGroup->SetVisibleAll(false);
-    keptFlag115_ = e.gameVars ? e.gameVars->GetFlag(115) : 0;
+    keptWholePictureArea_ = e.gameVars ? e.gameVars->GetFlag(flag::kWholePictureArea) : 0;
     if (e.gameVars) {
-        e.gameVars->SetFlag115(1);
+        e.gameVars->SetWholePictureArea(1);
         hidden_ = true;
     }
 }
@@ -53,7 +54,7 @@ void CAdvMode8::OnInit() {
     CScenarioEngine& e = *engine;
     if (e.partGroup) e.partGroup->SetVisibleAll(true);
     if (e.screenTitle) e.screenTitle->SetVisible(false);
-    e.SetMessageSpeed(reading::FlagIndex(e, 1, 4));
+    e.SetMessageSpeed(reading::MessageSpeed(e));
     picture_ = kFramePicture;
 }
 
@@ -95,6 +96,6 @@ void CAdvMode6::OnInit() {
         e.buttons->SetStateAt(1, 2);
         e.buttons->SetStateAt(2, 2);
     }
-    if (e.gameVars) e.gameVars->SetFlag(2, 0);
-    e.SetMessageSpeed(reading::FlagIndex(e, 1, 4));
+    if (e.gameVars) e.gameVars->SetFlag(flag::kBaseMode, mode::kReading);
+    e.SetMessageSpeed(reading::MessageSpeed(e));
 }

@@ -20,12 +20,12 @@ public:
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override;
 
     // The picture-area setting to give back when the view ends.
-    int KeptPictureArea() const { return keptFlag115_; }
+    int KeptPictureArea() const { return keptWholePictureArea_; }
 
 private:
     void GiveBackPictureArea();
 
-    int keptFlag115_ = 0;
+    int keptWholePictureArea_ = 0;
     bool hidden_ = false;
 };
 

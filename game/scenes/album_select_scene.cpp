@@ -5,6 +5,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 const int AlbumHeroineCounts[4] = {10, 10, 10, 8};
 
@@ -40,7 +41,7 @@ void CAlbumSelectScene::OnInit() {
     OpenMenuScreen(partGroup, m_row, 11, m_helpText);
     // The system data may hold anything here: what is not an episode opens
     // heroine 1's first page.
-    int v = gameVars ? gameVars->GetFlag(134) : 0;
+    int v = gameVars ? gameVars->GetFlag(flag::kAlbumEntry) : 0;
     if (!CAlbumItem::IsEntry(v)) v = 0;
     SetPage(v / 10, (v % 10) / 8);
 }
@@ -52,15 +53,15 @@ void CAlbumSelectScene::OnMove(CPlane* target) {
         if (!item || !item->IsVisible()) continue;
         item->Update(target);
         if (item->GetButton().FindPressed() == 0 && item->IsUnlocked()) {
-            if (gameVars) gameVars->SetFlag(134, 10 * m_heroine + m_page * 8 + k);
-            AnswerAndReturn(*this, {kSceneNo, 21});
+            if (gameVars) gameVars->SetFlag(flag::kAlbumEntry, 10 * m_heroine + m_page * 8 + k);
+            AnswerAndReturn(*this, {kSceneNo, scene::kAlbum});
         }
     }
     const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
     if (input.chosen >= 0 && input.chosen <= 3) SetPage(input.chosen, 0);
     if (input.chosen == 4 && AlbumHeroineCounts[m_heroine] > 8) SetPage(m_heroine, m_page ^ 1);
-    if (input.chosen == 5) AnswerAndReturn(*this, {kSceneNo, 8});
-    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 8});
+    if (input.chosen == 5) AnswerAndReturn(*this, {kSceneNo, scene::kExtraMenu});
+    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, scene::kExtraMenu});
 }
 
 void CAlbumSelectScene::OnDraw(CPlane* target) {

@@ -14,8 +14,6 @@ constexpr int kFirstPagePicture = 116;
 constexpr int kClosingPicture = 126;
 constexpr int kPageHelp = 31;
 constexpr int kClosingHelp = 32;
-// System flag 3: the announcement has been shown.
-constexpr int kShownFlag = 3;
 
 }  // namespace
 
@@ -50,7 +48,7 @@ void CAnnounceScene::OnMove(CPlane*) {
             break;
         default:
             scene_parts::StopMusic(partGroup);
-            if (gameVars) gameVars->SetFlag(kShownFlag, 1);
+            if (gameVars) gameVars->SetFlag(flag::kAnnouncementSeen, 1);
             ReturnWithoutAnswer(*this);
             break;
     }

@@ -19,7 +19,7 @@ CgGroupCount CountSeenInGroup(const CGameVars& vars, int g) {
     CgGroupCount count;
     count.total = CgGroupStartTable[g + 1] - first;
     for (int k = 0; k < count.total; ++k)
-        if (vars.GetFlag(1100 + first + k) != 0) ++count.seen;
+        if (vars.GetFlag(flag::CgSeen(first + k)) != 0) ++count.seen;
     return count;
 }
 

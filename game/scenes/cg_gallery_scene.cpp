@@ -7,6 +7,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 const SideButtonTable CCGGalleryScene::kButtons = {{
     {8, 1, 119},    // next page
@@ -35,7 +36,7 @@ void CCGGalleryScene::SetPage(int p) {
                                       CellX(k), CellY(k)));
         m_items[static_cast<std::size_t>(k)] = cell;
     }
-    if (gameVars) gameVars->SetFlag(138, p);
+    if (gameVars) gameVars->SetFlag(flag::kGalleryPage, p);
 }
 
 void CCGGalleryScene::OnInit() {
@@ -45,7 +46,7 @@ void CCGGalleryScene::OnInit() {
     CreatePictures();
     // The page comes from the system data: anything but a page of the
     // gallery opens the first one.
-    int page = gameVars ? gameVars->GetFlag(138) : 0;
+    int page = gameVars ? gameVars->GetFlag(flag::kGalleryPage) : 0;
     if (page < 0 || page >= kPages) page = 0;
     SetPage(page);
     if (gameVars) {
@@ -62,9 +63,9 @@ void CCGGalleryScene::OnMove(CPlane* target) {
         if (!cell || !cell->IsVisible()) continue;
         cell->Update(target);
         if (cell->GetSeen() != 0 && cell->GetButton().FindPressed() == 0) {
-            if (gameVars) gameVars->SetFlag(132, kCells * m_page + k);
+            if (gameVars) gameVars->SetFlag(flag::kCgGroup, kCells * m_page + k);
             if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(30);
-            AnswerAndReturn(*this, {kSceneNo, 19});
+            AnswerAndReturn(*this, {kSceneNo, scene::kCgView});
         }
     }
     const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);

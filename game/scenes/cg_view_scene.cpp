@@ -9,6 +9,7 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 const SideButtonTable CCGViewScene::kButtons = {{
     {148, 1, 126},  // hide the interface
@@ -35,7 +36,7 @@ CPlane LoadPicture(const std::string& file) {
 std::string CCGViewScene::CgFile(int i) { return "./res/bg/" + GetCgNameAt(i) + ".bmp"; }
 
 int CCGViewScene::CurrentGroup() const {
-    const int g = gameVars ? gameVars->GetFlag(132) : 0;
+    const int g = gameVars ? gameVars->GetFlag(flag::kCgGroup) : 0;
     return g >= 0 && g < kCgGroupCount ? g : 0;
 }
 
@@ -45,7 +46,7 @@ int CCGViewScene::NextSeenCg(int i) const {
     const int end = GetCgGroupStart(g + 1);
     if (i < start || i >= end) i = start;
     for (int n = start; n < end; ++n) {
-        if (gameVars && gameVars->GetFlag(1100 + i) != 0) return i;
+        if (gameVars && gameVars->GetFlag(flag::CgSeen(i)) != 0) return i;
         if (++i == end) i = start;
     }
     return start;
@@ -68,7 +69,7 @@ void CCGViewScene::StepGroup(int d) {
             break;
         }
     }
-    if (gameVars) gameVars->SetFlag(132, g);
+    if (gameVars) gameVars->SetFlag(flag::kCgGroup, g);
     Show(NextSeenCg(GetCgGroupStart(g)));
 }
 
@@ -116,15 +117,15 @@ void CCGViewScene::OnMove(CPlane* target) {
         StepGroup(-1);
         break;
     case 3:
-        AnswerAndReturn(*this, {kSceneNo, 14});
+        AnswerAndReturn(*this, {kSceneNo, scene::kCgGallery});
         break;
     case 4:
-        AnswerAndReturn(*this, {kSceneNo, 5});
+        AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
         break;
     default:
         break;
     }
-    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 14});
+    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, scene::kCgGallery});
 }
 
 void CCGViewScene::OnDraw(CPlane* target) {

@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kNewStory = 130;
 
 }  // namespace
 
@@ -25,8 +24,8 @@ void CCinemaScene::OnInit() {
     engine->historySwitch = false;
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
-        const int pictures[6] = {SpeedButtonPicture(engine, gameVars ? gameVars->GetFlag1() : 0), 56, 60, 64,
-                                 gameVars && gameVars->GetFlag(115) != 0 ? 68 : 72, 76};
+        const int pictures[6] = {SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0), 56, 60, 64,
+                                 gameVars && gameVars->GetFlag(flag::kWholePictureArea) != 0 ? 68 : 72, 76};
         for (int i = 0; i < 6; ++i) buttons->SetParamAt(i, pictures[i]);
         buttons->SetStateAll(0);
     }
@@ -38,7 +37,7 @@ void CCinemaScene::OnMove(CPlane* target) {
     CScenarioEngine* engine = scene_parts::Engine(partGroup);
     if (!engine || m_returned) return;
     if (engine->MoveModes(target) == 1) {
-        if (CGameVars* vars = engine->GetGameVars().get()) vars->SetFlag(kNewStory, 1);
+        if (CGameVars* vars = engine->GetGameVars().get()) vars->SetFlag(flag::kNewStory, 1);
         ReturnWithoutAnswer(*this);
         m_returned = true;
         return;

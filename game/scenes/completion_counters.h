@@ -4,7 +4,7 @@
 
 class CGameVars;
 
-// Music heard: flags 1000..1014.
+// Music heard: flag::MusicPlayed(0..14).
 int CountMarksSet(const CGameVars& vars);
 // CGs seen: flags 1100..1399, all 300 of them, also those past the named CGs.
 int CountCGsSeen(const CGameVars& vars);

@@ -7,6 +7,7 @@
 #include "game/shell/game_main.h"
 #include "game/shell/game_system.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "platform/clock.h"
 
 namespace {
@@ -18,7 +19,6 @@ struct DialogButton {
 };
 constexpr DialogButton kButtons[2] = {{152, 235, 211}, {156, 331, 211}};
 constexpr int kCancelAfter = 15;
-constexpr int kTitle = 5;
 
 }  // namespace
 
@@ -63,7 +63,7 @@ void CConfirmScene::OnMove(CPlane* target) {
         AnswerAndReturn(*this, {kSceneNo, kQuitScene});
         platform::SleepMs(kQuitPauseMs);
     } else {
-        AnswerAndReturn(*this, {kSceneNo, kTitle});
+        AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
     }
 }
 

@@ -7,17 +7,15 @@
 #include "game/scenes/single_button.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
 namespace {
 
 constexpr int kFirstHelp = 92;
-// Set by every choice: the new game comes from a cleared one.
-constexpr int kClearedMark = 46;
-
 constexpr CentredChoice kChoices[3] = {{280, 79}, {284, 151}, {384, 223}};
 constexpr int kChoiceHelp[3] = {157, 158, 159};
-constexpr int kChoiceRequest[3] = {23, 27, 34};
+constexpr int kChoiceRequest[3] = {scene::kCinema, scene::kMain, scene::kFilmEscape};
 
 }  // namespace
 
@@ -41,11 +39,12 @@ void CEndScene::OnMove(CPlane* target) {
         CGameVars* vars = GetGameVars();
         ResetForNewGame(*this, partGroup);
         if (vars) {
-            vars->SetVar(kClearedMark, 1);
-            vars->SetFlag(kClearedMark, 1);
+            // Every choice: the new game comes from a cleared one.
+            vars->SetVar(var::kFromClearData, 1);
+            vars->SetFlag(flag::kGameCleared, 1);
         }
-        // The story is started once the marks are set: the engine reads flag
-        // 46 when it loads a scenario file.
+        // The story is started once the marks are set: the engine reads
+        // var::kFromClearData when it loads a scenario file.
         if (m_choice == 2) StartNewStory(partGroup);
         AnswerAndReturn(*this, {kSceneNo, kChoiceRequest[m_choice - 1]});
         return;

@@ -17,8 +17,6 @@
 namespace {
 
 constexpr int kRowPictures[6] = {148, 128, 132, 136, 140, 144};
-// The heroine whose events play, for the scenario and the replay mode.
-constexpr int kHeroineFlag = 121;
 
 }  // namespace
 
@@ -50,8 +48,8 @@ void CEventSelectScene::OnInit() {
         return;
     }
     if (gameVars) {
-        gameVars->SetFlag(kHeroineFlag, heroine);
-        gameVars->SetFlag126(kSceneNo);
+        gameVars->SetFlag(flag::kReplayHeroine, heroine);
+        gameVars->SetRunningScene(kSceneNo);
     }
     if (engine->modeControl) engine->modeControl->JumpScene(kEventReplayMode);
     engine->StartScenario(scenario);

@@ -6,12 +6,13 @@
 // routing then opens the heroine select again). A message without a heroine
 // index in 0..3 starts nothing and returns at once.
 
+#include "game/shell/mode_numbers.h"
 #include "game/shell/scene_base.h"
 
 class CEventSelectScene : public CScene {
 public:
     static constexpr int kSceneNo = 12;
-    static constexpr int kEventReplayMode = 9;
+    static constexpr int kEventReplayMode = mode::kReplayReading;
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

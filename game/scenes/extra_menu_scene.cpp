@@ -5,6 +5,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 const SideButtonTable CExtraMenuScene::kButtons = {{
     {312, 1, 112},
@@ -17,7 +18,7 @@ const SideButtonTable CExtraMenuScene::kButtons = {{
 
 int CountUnlocked(const CGameVars& vars) {
     int seen = 0;
-    for (int k = 0; k < 38; ++k) seen += vars.IsFlag1800(k / 10, k % 10);
+    for (int k = 0; k < 38; ++k) seen += vars.IsAlbumEntrySeen(k / 10, k % 10);
     return seen;
 }
 
@@ -31,9 +32,9 @@ void CExtraMenuScene::OnInit() {
                                   CountMarksSet(vars) != 0, CountUnlocked(vars) != 0,
                                   CountHeroineEndingsSeen(vars) != 0};
         for (int i = 0; i < 5; ++i) EnableRowButton(partGroup, i, unlocked[i]);
-        gameVars->SetFlag(133, 0);
-        gameVars->SetFlag(134, 0);
-        gameVars->SetFlag(138, 0);
+        gameVars->SetFlag(flag::kRecollection, 0);
+        gameVars->SetFlag(flag::kAlbumEntry, 0);
+        gameVars->SetFlag(flag::kGalleryPage, 0);
     }
 }
 
@@ -41,10 +42,10 @@ void CExtraMenuScene::OnMove(CPlane* target) {
     scene_parts::UpdateParts(partGroup, target);
     const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
     if (input.chosen >= 0) {
-        if (input.chosen == 0 && gameVars) gameVars->SetFlag(138, 0);
+        if (input.chosen == 0 && gameVars) gameVars->SetFlag(flag::kGalleryPage, 0);
         AnswerAndReturn(*this, {kSceneNo, kTargets[input.chosen]});
     }
-    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 5});
+    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
 }
 
 void CExtraMenuScene::OnDraw(CPlane* target) {

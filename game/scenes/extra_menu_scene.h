@@ -7,6 +7,7 @@
 
 #include "game/scenes/side_button_row.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 
 class CGameVars;
 
@@ -19,7 +20,8 @@ public:
     static constexpr int kSceneNo = 8;
     static const SideButtonTable kButtons;
     // The scene each button opens.
-    static constexpr int kTargets[6] = {14, 15, 22, 16, 17, 5};
+    static constexpr int kTargets[6] = {scene::kCgGallery, scene::kRecollectionSelect, scene::kMusicRoom,
+                                        scene::kAlbumSelect,  scene::kManzai,              scene::kTitle};
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

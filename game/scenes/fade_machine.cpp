@@ -54,6 +54,6 @@ void CFadeMachine::Restart() {
 }
 
 bool IsSkipRequested(const CGameVars* vars, CMouse* mouse) {
-    if (!vars || !mouse || vars->IsFlag128Clear()) return false;
+    if (!vars || !mouse || vars->IsSystemDataUnwritten()) return false;
     return mouse->IsPushLButton();
 }

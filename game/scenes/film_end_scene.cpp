@@ -7,17 +7,15 @@
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
 namespace {
 
 constexpr const char* kScenario = "scenario/out_cinema.html";
 constexpr int kRowPictures[6] = {0, 56, 60, 64, 72, 76};
-// The scenario engine and the routing see the cinema scene running.
-constexpr int kCinemaScene = 23;
-// The answer the staff roll's save screen gives, and the title it asks for.
-constexpr int kAnswerSender = 31;
-constexpr int kTitle = 5;
+// The answer is the one the staff roll's save screen gives.
+constexpr int kAnswerSender = scene::kAfterSaveData;
 
 }  // namespace
 
@@ -28,10 +26,11 @@ void CFilmEndScene::OnInit() {
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         row->SetStateAll(0);
-        row->SetParamAt(0, SpeedButtonPicture(engine, gameVars ? gameVars->GetFlag1() : 0));
+        row->SetParamAt(0, SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0));
         for (int i = 1; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
     }
-    if (gameVars) gameVars->SetFlag126(kCinemaScene);
+    // The scenario engine and the routing see the cinema scene running.
+    if (gameVars) gameVars->SetRunningScene(scene::kCinema);
     if (engine) engine->StartScenario(kScenario);
     m_fading = false;
     m_fade.Set(0, 255, 9);
@@ -41,7 +40,7 @@ void CFilmEndScene::OnInit() {
 
 void CFilmEndScene::OnMove(CPlane* target) {
     if (m_fading) {
-        if (m_fade.Step(true) == 255) AnswerAndReturn(*this, {kAnswerSender, kTitle});
+        if (m_fade.Step(true) == 255) AnswerAndReturn(*this, {kAnswerSender, scene::kTitle});
         return;
     }
     CScenarioEngine* engine = scene_parts::Engine(partGroup);

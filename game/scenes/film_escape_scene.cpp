@@ -4,12 +4,12 @@
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
 namespace {
 
 constexpr int kStateLength[3] = {1, 220, 255};
-constexpr int kFilmEnd = 33;
 constexpr int kCloseView = 180;
 constexpr int kStillFrames = 40;
 constexpr int kWhiteUntil = 120;
@@ -21,7 +21,7 @@ void CFilmEscapeScene::OnMove(CPlane*) {
     m_frame += 2;
     if (m_state == 0) scene_parts::PreloadSound(partGroup, kProjectorSound);
     if (m_state == 3) {
-        AnswerAndReturn(*this, {kSceneNo, kFilmEnd});
+        AnswerAndReturn(*this, {kSceneNo, scene::kFilmEnd});
         return;
     }
     if (m_frame > kStateLength[m_state]) {

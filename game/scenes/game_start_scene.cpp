@@ -7,13 +7,12 @@
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 namespace {
 
 constexpr int kScreenTitle = 3;
 constexpr int kBackground = 46;
-// Flag 129: the start menu has been opened before.
-constexpr int kStartedFlag = 129;
 
 // Start, load, three unused buttons, back. The help of button i is 85 + i.
 const CSideButtonRow& Row() {
@@ -35,8 +34,8 @@ void CGameStartScene::OnInit() {
     scene_parts::SetHelp(partGroup, m_helpText);
     scene_parts::ShowHelp(partGroup, true);
     scene_parts::SetAll(partGroup, true);
-    m_startedBefore = gameVars ? gameVars->GetFlag(kStartedFlag) : 0;
-    if (gameVars) gameVars->SetFlag(kStartedFlag, 1);
+    m_startedBefore = gameVars ? gameVars->GetFlag(flag::kStartedBefore) : 0;
+    if (gameVars) gameVars->SetFlag(flag::kStartedBefore, 1);
 }
 
 void CGameStartScene::OnMove(CPlane* target) {
@@ -51,20 +50,20 @@ void CGameStartScene::OnMove(CPlane* target) {
     switch (input.chosen) {
         case kStart:
             if (m_startedBefore != 0) {
-                AnswerAndReturn(*this, {kSceneNo, 10});
+                AnswerAndReturn(*this, {kSceneNo, scene::kScenarioStart});
             } else {
                 // The first start ever begins a new game on the spot.
                 if (gameVars) gameVars->InitGameVars();
                 GetSaveManager()->Clear();
-                AnswerAndReturn(*this, {kSceneNo, 23});
+                AnswerAndReturn(*this, {kSceneNo, scene::kCinema});
             }
             break;
         case kLoad:
-            AnswerAndReturn(*this, {kSceneNo, 11});
+            AnswerAndReturn(*this, {kSceneNo, scene::kLoad});
             KeepScreenSnapshot(*this, target);
             break;
         case kBack:
-            AnswerAndReturn(*this, {kSceneNo, 5});
+            AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
             break;
         default:
             break;

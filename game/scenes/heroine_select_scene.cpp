@@ -6,13 +6,12 @@
 #include "game/shell/button_list.h"
 #include "game/shell/heroine_keys.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 namespace {
 
 constexpr const char* kBackground = "./res/bg/b_06m.bmp";
 constexpr int kBack = 4;
-constexpr int kEventSelect = 12;
-constexpr int kTitle = 5;
 
 // Heroines 1 to 4, back, and an unused sixth button; the help of button i
 // is i + 1.
@@ -77,9 +76,9 @@ void CHeroineSelectScene::OnMove(CPlane* target) {
         }
         default:
             if (m_index >= 0 && m_index < kHeroineCount)
-                AnswerAndReturn(*this, {kSceneNo, kEventSelect, m_index});
+                AnswerAndReturn(*this, {kSceneNo, scene::kEventSelect, m_index});
             else
-                AnswerAndReturn(*this, {kSceneNo, kTitle});
+                AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
             return;
     }
 }

@@ -11,15 +11,10 @@
 
 namespace {
 
-// System flags of the story run.
-constexpr int kStoryBroken = 122;
-constexpr int kSettingsRequest = 123;
-constexpr int kNewStory = 130;
-
 // The six window buttons' pictures while reading; button 4's follows the
-// picture-area flag (115): whole screen 68, band 72.
+// picture-area flag (flag::kWholePictureArea): whole screen 68, band 72.
 void SetReadingPictures(CButtonGroup& buttons, const CGameVars& vars) {
-    const int pictures[6] = {40, 56, 60, 64, vars.GetFlag(115) != 0 ? 68 : 72, 76};
+    const int pictures[6] = {40, 56, 60, 64, vars.GetFlag(flag::kWholePictureArea) != 0 ? 68 : 72, 76};
     for (int i = 0; i < 6; ++i) buttons.SetParamAt(i, pictures[i]);
 }
 
@@ -53,7 +48,7 @@ void CMainScene::OnInit() {
         return;
     }
     PrepareWindow();
-    if (gameVars && gameVars->GetFlag(kNewStory) != 0) m_engine->StartScenario("");
+    if (gameVars && gameVars->GetFlag(flag::kNewStory) != 0) m_engine->StartScenario("");
 }
 
 void CMainScene::OnComeBack(int) {
@@ -63,20 +58,20 @@ void CMainScene::OnComeBack(int) {
 
 void CMainScene::OnMove(CPlane* target) {
     if (!m_engine || m_answered) return;
-    if (gameVars) gameVars->SetFlag(kSettingsRequest, 0);
+    if (gameVars) gameVars->SetFlag(flag::kSettingsRequest, 0);
     // 1: the engine has stopped and every mode is gone.
     if (m_engine->MoveModes(target) == 1) {
-        const bool broken = gameVars && gameVars->GetFlag(kStoryBroken) != 0;
-        const bool flag4 = gameVars && gameVars->GetFlag(4) != 1;
+        const bool broken = gameVars && gameVars->GetFlag(flag::kStoryBroken) != 0;
+        const bool unmarked = gameVars && gameVars->GetFlag(flag::kSessionMark) != 1;
         smart_ptr<CSerialize> message(new CSerialize, true);
-        SceneAnswer(*message).Int(kSceneNo).Byte(broken ? 1 : 0).Byte(flag4 ? 1 : 0);
+        SceneAnswer(*message).Int(kSceneNo).Byte(broken ? 1 : 0).Byte(unmarked ? 1 : 0);
         PostMessageAndReturn(*this, message);
         m_answered = true;
         return;
     }
     m_engine->InputModes();
-    if (gameVars && gameVars->GetFlag(kSettingsRequest) != 0) {
-        gameVars->SetFlag(kSettingsRequest, 0);
+    if (gameVars && gameVars->GetFlag(flag::kSettingsRequest) != 0) {
+        gameVars->SetFlag(flag::kSettingsRequest, 0);
         if (smart_ptr<CSceneControl> control = GetOwner()) control->CallSceneFast(kSettingsScene);
     }
 }

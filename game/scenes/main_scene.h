@@ -1,9 +1,9 @@
 #pragma once
 // Scene 27, where the story is read. The scene drives the shared scenario
 // engine once a frame (its mode stack does the reading, saving, loading and
-// the rest), starts the story when a new one was set up (system flag 130),
-// opens the settings scene when a mode asks for it (system flag 123), and
-// answers {27, story broken off, flag 4 not 1} once the engine has stopped.
+// the rest), starts the story when a new one was set up (flag::kNewStory),
+// opens the settings scene when a mode asks for it (flag::kSettingsRequest), and
+// answers {27, story broken off, session mark not 1} once the engine has stopped.
 //
 // The settings scene is called keeping this scene alive: it comes back with
 // the engine's story where it was, and a settings request is caught in the

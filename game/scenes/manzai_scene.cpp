@@ -5,6 +5,7 @@
 #include "game/scenes/skit_voices.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 const SideButtonTable CManzaiScene::kButtons = {{
     {292, 1, 146},  // heroine 1's skit
@@ -21,14 +22,14 @@ void CManzaiScene::OnInit() {
     TakeCreationMessage();
     m_helpText = kFirstHelp;
     OpenMenuScreen(partGroup, m_row, 12, m_helpText);
-    for (int i = 0; i < 4; ++i) EnableRowButton(partGroup, i, gameVars && gameVars->IsFlagFrom1500(i));
+    for (int i = 0; i < 4; ++i) EnableRowButton(partGroup, i, gameVars && gameVars->IsHeroineEndingSeen(i));
     // The scene opens silent: no skit is loaded until one is chosen.
     m_cuePlayer.Add(new CVoiceCuePlayer(SkitVoiceFactory(*this)));
 }
 
 void CManzaiScene::Leave() {
     if (m_cuePlayer) m_cuePlayer->Clear();
-    AnswerAndReturn(*this, {kSceneNo, 8});
+    AnswerAndReturn(*this, {kSceneNo, scene::kExtraMenu});
 }
 
 void CManzaiScene::OnMove(CPlane* target) {

@@ -105,7 +105,7 @@ void CMemoryScene::Prepare() {
     scene_parts::ShowScreenTitle(partGroup, false);
     scene_parts::SetHelp(partGroup, m_helpText);
     scene_parts::ShowHelp(partGroup, true);
-    if (gameVars) gameVars->SetFlag126(kSceneNo);
+    if (gameVars) gameVars->SetRunningScene(kSceneNo);
     CScenarioEngine& engine = *Engine();
     engine.historySwitch = true;
     engine.stateHistory.push_back(engine.CaptureState());
@@ -366,9 +366,9 @@ void CMemoryScene::EndOfMemory() {
         Answer();
         return;
     }
-    if (gameVars) gameVars->MarkFlag1800(m_heroine, j);
+    if (gameVars) gameVars->MarkAlbumEntrySeen(m_heroine, j);
     for (int k = j + 1; k < MemoryCount(m_heroine); ++k) {
-        if (!gameVars || !gameVars->IsFlag1700(m_heroine, k)) continue;
+        if (!gameVars || !gameVars->IsMemoryScenarioRead(m_heroine, k)) continue;
         if (engine.StartScenario(MemoryScenario(m_heroine, k)) != 0) break;
         Prepare();
         return;

@@ -7,6 +7,7 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
 const MemoryHeroine MemoryHeroineTable[4] = {{18, 0, 7}, {19, 72, 5}, {36, 112, 5}, {29, 152, 4}};
@@ -32,7 +33,7 @@ void CMemorySelectScene::OnInit() {
     TakeCreationMessage();
     m_helpText = 111;
     OpenMenuScreen(partGroup, m_row, 6, m_helpText);
-    for (int i = 0; i < 4; ++i) EnableRowButton(partGroup, i, gameVars && gameVars->IsFlagFrom1500(i));
+    for (int i = 0; i < 4; ++i) EnableRowButton(partGroup, i, gameVars && gameVars->IsHeroineEndingSeen(i));
     m_hoverHeroine = -1;
     m_bgPicture = kNoPreviewBackground;
     m_page = {};
@@ -51,15 +52,15 @@ void CMemorySelectScene::OnMove(CPlane* target) {
     }
     if (input.chosen >= 0 && input.chosen <= 3) {
         const int h = input.chosen;
-        if (gameVars) gameVars->SetFlag(131, PackMemoryChoice(m_bgPicture, PreviewPicture(h), h));
-        AnswerAndReturn(*this, {kSceneNo, 13});
+        if (gameVars) gameVars->SetFlag(flag::kMemoryChoice, PackMemoryChoice(m_bgPicture, PreviewPicture(h), h));
+        AnswerAndReturn(*this, {kSceneNo, scene::kBookmark});
     } else if (input.chosen == 4 && m_hoverHeroine != -1) {
         int& page = m_page[static_cast<std::size_t>(m_hoverHeroine)];
         page = (page + 1) % MemoryHeroineTable[m_hoverHeroine].pages;
     } else if (input.chosen == 5) {
-        AnswerAndReturn(*this, {kSceneNo, 5});
+        AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
     }
-    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, 5});
+    if (input.cancel) AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
 }
 
 void CMemorySelectScene::OnDraw(CPlane* target) {

@@ -6,6 +6,7 @@
 #include "game/shell/button_list.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 
 void OpenMenuScreen(CPartGroup* group, const CSideButtonRow& row, int title, int help) {
     if (CButtonGroup* buttons = scene_parts::ButtonRow(group)) row.Apply(*buttons);
@@ -47,6 +48,6 @@ int StepPagedRow(CScene& scene, int sceneNo, const SideRowInput& input, int page
     if (input.chosen == 0 && page < lastPage) ++page;
     if (input.chosen == 1 && page > 0) --page;
     if (input.chosen >= 2) AnswerAndReturn(scene, {sceneNo, targets[input.chosen]});
-    if (input.cancel) AnswerAndReturn(scene, {sceneNo, 5});
+    if (input.cancel) AnswerAndReturn(scene, {sceneNo, scene::kTitle});
     return page;
 }

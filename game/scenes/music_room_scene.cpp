@@ -13,6 +13,7 @@
 #include "game/shell/html_page_view.h"
 #include "game/shell/scenario_text_renderer.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "game/shell/scene_screen.h"
 #include "game/shell/sound_player.h"
 #include "graphics/text_surface.h"
@@ -218,7 +219,7 @@ void CMusicRoomScene::OnMove(CPlane* target) {
             break;
         case 5:
             if (music) music->Stop();
-            AnswerAndReturn(*this, {kSceneNo, 5});
+            AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
             break;
         default:
             break;
@@ -228,7 +229,7 @@ void CMusicRoomScene::OnMove(CPlane* target) {
     if (scene_parts::IsCancel(*this)) {
         if (mouse) mouse->SetGuardTime(10);
         if (music) music->Stop();
-        AnswerAndReturn(*this, {kSceneNo, 8});
+        AnswerAndReturn(*this, {kSceneNo, scene::kExtraMenu});
     }
 }
 

@@ -66,7 +66,7 @@ bool StepMusicTrack(const CGameVars& vars, int& track, bool forward) {
     const int d = forward ? 1 : -1;
     for (int n = 1; n <= kMusicTrackCount; ++n) {
         const int candidate = ((track + d * n) % kMusicTrackCount + kMusicTrackCount) % kMusicTrackCount;
-        if (vars.GetFlag(1000 + candidate) != 0) {
+        if (vars.GetFlag(flag::MusicPlayed(candidate)) != 0) {
             track = candidate;
             return true;
         }

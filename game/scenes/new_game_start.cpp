@@ -7,11 +7,6 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_base.h"
 
-namespace {
-// Cleared whenever a new game begins.
-constexpr int kNewGameFlag = 130;
-}  // namespace
-
 void ResetForNewGame(CScene& scene, CPartGroup* group) {
     CScenarioEngine* engine = scene_parts::Engine(group);
     CGameVars* vars = scene.GetGameVars();
@@ -19,7 +14,7 @@ void ResetForNewGame(CScene& scene, CPartGroup* group) {
     // may point at a game that is being thrown away.
     if (engine && engine->GetModeControl()) engine->GetModeControl()->DropAll();
     if (vars) {
-        vars->SetFlag(kNewGameFlag, 0);
+        vars->SetFlag(flag::kNewStory, 0);
         vars->InitGameVars();
     }
 }

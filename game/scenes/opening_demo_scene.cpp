@@ -9,6 +9,7 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/heroine_keys.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -21,7 +22,6 @@ constexpr int kLogoX = 130;
 constexpr int kLogoY = 25;
 constexpr int kPromptX = 208;
 constexpr int kPromptY = 358;
-constexpr int kTitle = 5;
 
 // Fifteen stems, shown in three rounds "01", "02", "03"; the last is a
 // character's own.
@@ -83,7 +83,7 @@ void COpeningDemoScene::OnMove(CPlane*) {
     const std::int64_t now = Now();
     if (m_leaving) {
         m_fadeOut.Inc();
-        if (m_fadeOut.IsEnd()) AnswerAndReturn(*this, {kSceneNo, kTitle});
+        if (m_fadeOut.IsEnd()) AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
         return;
     }
     CMouse* mouse = scene_parts::Mouse(*this);
@@ -115,7 +115,7 @@ void COpeningDemoScene::OnMove(CPlane*) {
         m_clickPulse.Set(-255, 420, 30);
         return;
     }
-    if (mouse && gameVars && !gameVars->IsFlag128Clear() && mouse->IsPushLButton()) {
+    if (mouse && gameVars && !gameVars->IsSystemDataUnwritten() && mouse->IsPushLButton()) {
         mouse->SetGuardTime(10);
         scene_parts::StopMusic(partGroup);
         StartLeaving();

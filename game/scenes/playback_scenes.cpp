@@ -8,6 +8,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/playback_names.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ constexpr int kPlaybackButtons[6][2] = {{148, 1}, {8, 1}, {12, 1}, {56, 2}, {4, 
 
 // Both scenes answer under the album scene's number; the routing sends the
 // answer on to the select screen named.
-constexpr int kAnswerSender = 21;
+constexpr int kAnswerSender = scene::kAlbum;
 
 }  // namespace
 
@@ -32,7 +33,7 @@ void CPlaybackScene::OpenPlayback() {
 }
 
 CScenarioEngine* CPlaybackScene::EnterReplayMode(int sceneNo) {
-    if (gameVars) gameVars->SetFlag126(sceneNo);
+    if (gameVars) gameVars->SetRunningScene(sceneNo);
     CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
     if (engine && engine->modeControl) engine->modeControl->JumpScene(kReplayMode);
     return engine;
@@ -70,14 +71,14 @@ void CRecollectionScene::OnInit() {
     OpenPlayback();
     // A number the system data holds outside the recollections names no
     // scenario: nothing is started.
-    const std::string name = RecollectionReplayName(gameVars ? gameVars->GetFlag(133) : -1);
+    const std::string name = RecollectionReplayName(gameVars ? gameVars->GetFlag(flag::kRecollection) : -1);
     CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
     if (name.empty() || !engine) {
         GoBack();
         return;
     }
     EnterReplayMode(kSceneNo);
-    gameVars->SetFlag2(kReplayMode);
+    gameVars->SetBaseMode(kReplayMode);
     gameVars->InitGameVars();
     engine->StartScenario(ReplayScenarioPath(name));
     ClearHistory(*engine);
@@ -90,7 +91,7 @@ void CAlbumScene::OnInit() {
     TakeCreationMessage();
     m_selectScene = 16;
     OpenPlayback();
-    const std::string name = AlbumScenarioName(gameVars ? gameVars->GetFlag(134) : -1);
+    const std::string name = AlbumScenarioName(gameVars ? gameVars->GetFlag(flag::kAlbumEntry) : -1);
     CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
     if (name.empty() || !engine) {
         GoBack();

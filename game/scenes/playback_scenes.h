@@ -6,6 +6,7 @@
 // choice flag that names no entry starts nothing: the scene goes back at
 // once.
 
+#include "game/shell/mode_numbers.h"
 #include "game/shell/scene_base.h"
 
 class CScenarioEngine;
@@ -13,7 +14,7 @@ class CScenarioEngine;
 class CPlaybackScene : public CScene {
 public:
     // The main-screen mode that replays an event or a recollection.
-    static constexpr int kReplayMode = 9;
+    static constexpr int kReplayMode = mode::kReplayReading;
 
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;

@@ -6,6 +6,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 const SideButtonTable CRecollectionSelectScene::kButtons = {{
     {8, 1, 132},    // next page
@@ -42,7 +43,7 @@ void CRecollectionSelectScene::OnInit() {
     OpenMenuScreen(partGroup, m_row, 9, m_helpText);
     // A number the system data holds outside the recollections opens the
     // first page.
-    const int chosen = gameVars ? gameVars->GetFlag(133) : 0;
+    const int chosen = gameVars ? gameVars->GetFlag(flag::kRecollection) : 0;
     SetPage(chosen >= 0 && chosen < CRecollectionItem::kCount ? chosen / 8 : 0);
     if (gameVars) {
         EnableRowButton(partGroup, 2, CountCGsSeen(*gameVars) != 0);
@@ -59,11 +60,11 @@ void CRecollectionSelectScene::OnMove(CPlane* target) {
         item->Update(target);
         if (item->GetButton().FindPressed() == 0 && item->IsUnlocked()) {
             if (gameVars) {
-                gameVars->SetFlag(133, m_page * 8 + k);
+                gameVars->SetFlag(flag::kRecollection, m_page * 8 + k);
                 gameVars->InitGameVars();
             }
             if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(30);
-            AnswerAndReturn(*this, {kSceneNo, 20});
+            AnswerAndReturn(*this, {kSceneNo, scene::kRecollection});
         }
     }
     const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);

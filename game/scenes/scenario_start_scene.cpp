@@ -6,6 +6,7 @@
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -19,9 +20,6 @@ constexpr int kStartMenuBackground = 46;
 constexpr CentredChoice kChoices[2] = {{280, 79}, {284, 151}};
 constexpr int kRowPictures[6] = {268, 272, 276, 12, 8, 4};
 
-constexpr int kCinema = 23;
-constexpr int kStory = 27;
-constexpr int kStartMenu = 6;
 
 }  // namespace
 
@@ -44,7 +42,7 @@ void CScenarioStartScene::OnMove(CPlane* target) {
         if (m_fade.Step(false) > 0) return;
         ResetForNewGame(*this, partGroup);
         if (m_choice == 2) StartNewStory(partGroup);
-        AnswerAndReturn(*this, {kSceneNo, m_choice == 1 ? kCinema : kStory});
+        AnswerAndReturn(*this, {kSceneNo, m_choice == 1 ? scene::kCinema : scene::kMain});
         return;
     }
     const int before = m_fade.current;
@@ -65,7 +63,7 @@ void CScenarioStartScene::OnMove(CPlane* target) {
     if (!backButton && !scene_parts::IsCancel(*this)) return;
     scene_parts::PlaySound(partGroup, backButton ? 4 : 15);
     if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(10);
-    AnswerAndReturn(*this, {kSceneNo, kStartMenu});
+    AnswerAndReturn(*this, {kSceneNo, scene::kGameStart});
 }
 
 void CScenarioStartScene::OnDraw(CPlane* target) {

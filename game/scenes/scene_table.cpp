@@ -36,6 +36,46 @@
 #include "game/menus/bookmark_scene.h"
 #include "game/menus/data_scenes.h"
 #include "game/shell/scene_factory.h"
+#include "game/shell/scene_numbers.h"
+
+// The code below the scenes names them by the numbers of scene_numbers.h.
+static_assert(CSampleScene::kSceneNo == scene::kSample);
+static_assert(CTitleLogoScene::kSceneNo == scene::kLogo);
+static_assert(CWarningScene::kSceneNo == scene::kWarning);
+static_assert(COpeningDemoScene::kSceneNo == scene::kOpeningDemo);
+static_assert(CTitleScene::kSceneNo == scene::kTitle);
+static_assert(CGameStartScene::kSceneNo == scene::kGameStart);
+static_assert(CMemorySelectScene::kSceneNo == scene::kMemorySelect);
+static_assert(CExtraMenuScene::kSceneNo == scene::kExtraMenu);
+static_assert(CHeroineSelectScene::kSceneNo == scene::kHeroineSelect);
+static_assert(CScenarioStartScene::kSceneNo == scene::kScenarioStart);
+static_assert(CLoadScene::kSceneNo == scene::kLoad);
+static_assert(CEventSelectScene::kSceneNo == scene::kEventSelect);
+static_assert(CBookmarkScene::kSceneNo == scene::kBookmark);
+static_assert(CCGGalleryScene::kSceneNo == scene::kCgGallery);
+static_assert(CRecollectionSelectScene::kSceneNo == scene::kRecollectionSelect);
+static_assert(CAlbumSelectScene::kSceneNo == scene::kAlbumSelect);
+static_assert(CManzaiScene::kSceneNo == scene::kManzai);
+static_assert(CMemoryScene::kSceneNo == scene::kMemory);
+static_assert(CCGViewScene::kSceneNo == scene::kCgView);
+static_assert(CRecollectionScene::kSceneNo == scene::kRecollection);
+static_assert(CAlbumScene::kSceneNo == scene::kAlbum);
+static_assert(CMusicRoomScene::kSceneNo == scene::kMusicRoom);
+static_assert(CCinemaScene::kSceneNo == scene::kCinema);
+static_assert(CFilmEnterScene::kSceneNo == scene::kFilmEnter);
+static_assert(CSettingsScene::kSceneNo == scene::kSettings);
+static_assert(CConfirmScene::kSceneNo == scene::kConfirm);
+static_assert(CMainScene::kSceneNo == scene::kMain);
+static_assert(CTechScenarioScene::kSceneNo == scene::kTechScenario);
+static_assert(CAnnounceScene::kSceneNo == scene::kAnnounce);
+static_assert(CStaffRollScene::kSceneNo == scene::kStaffRoll);
+static_assert(CAfterSaveDataScene::kSceneNo == scene::kAfterSaveData);
+static_assert(CEndScene::kSceneNo == scene::kEnd);
+static_assert(CFilmEndScene::kSceneNo == scene::kFilmEnd);
+static_assert(CFilmEscapeScene::kSceneNo == scene::kFilmEscape);
+static_assert(CSceneTestMenuScene::kSceneNo == scene::kSceneTestMenu);
+static_assert(CTalkTestScene::kSceneNo == scene::kTalkTest);
+static_assert(CMenuTestScene::kSceneNo == scene::kMenuTest);
 
 void RegisterGameScenes() {
     // One line per built scene, in scene-number order.

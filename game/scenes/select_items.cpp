@@ -113,7 +113,7 @@ CRecollectionItem::CRecollectionItem(CPartGroup* parts, const CGameVars& vars, C
                                      int y)
     : CSelectItem(parts, index, x, y) {
     const bool valid = index >= 0 && index < kCount;
-    const bool unlocked = valid && vars.IsFlagSet1600(index);
+    const bool unlocked = valid && vars.IsRecollectionSeen(index);
     const std::string captions[kLooks] = {CaptionFile(index, 0), CaptionFile(index, 1), CaptionFile(index, 2)};
     Finish(mouse, unlocked, ThumbnailFile(index, unlocked), captions);
 }
@@ -146,7 +146,7 @@ CAlbumItem::CAlbumItem(CPartGroup* parts, const CGameVars& vars, CMouse* mouse, 
     bool unlocked = false;
     if (IsEntry(index)) {
         const int h = index / 10;
-        unlocked = vars.IsFlag1800(h, index % 10) && vars.IsFlagFrom1500(h);
+        unlocked = vars.IsAlbumEntrySeen(h, index % 10) && vars.IsHeroineEndingSeen(h);
     }
     const std::string captions[kLooks] = {CaptionFile(index, 0), CaptionFile(index, 1), CaptionFile(index, 2)};
     Finish(mouse, unlocked, ThumbnailFile(index, unlocked), captions);

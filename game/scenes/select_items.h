@@ -62,7 +62,7 @@ private:
     bool m_unlocked = false;
 };
 
-// Recollection i (0..40): unlocked by flag 1600 + i; its thumbnail is that of
+// Recollection i (0..40): unlocked by flag::RecollectionSeen(i); its thumbnail is that of
 // a CG group of its heroine. Any other index gives a locked item without
 // pictures.
 class CRecollectionItem : public CSelectItem {
@@ -79,7 +79,7 @@ public:
 };
 
 // Album entry j of heroine h, index 10 h + j (heroines 1 to 3 have ten
-// entries, heroine 4 eight): unlocked by flag 1800 + index once the
+// entries, heroine 4 eight): unlocked by flag::AlbumEntrySeen(index) once the
 // heroine's own ending was seen. An index without an entry gives a locked
 // item without pictures.
 class CAlbumItem : public CSelectItem {

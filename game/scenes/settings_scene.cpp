@@ -2,6 +2,7 @@
 
 #include "game/menus/settings_screen.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 
 CSettingsScene::CSettingsScene() = default;
 CSettingsScene::~CSettingsScene() = default;
@@ -13,7 +14,7 @@ void CSettingsScene::OnInit() {
 
 void CSettingsScene::OnMove(CPlane* target) {
     // Without a part group there are no settings to show: back at once.
-    if (!m_screen || m_screen->OnMove(target)) AnswerAndReturn(*this, {kSceneNo, 5});
+    if (!m_screen || m_screen->OnMove(target)) AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
 }
 
 void CSettingsScene::OnDraw(CPlane* target) {

@@ -12,6 +12,7 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "game/shell/sound_player.h"
 #include "graphics/surface.h"
 
@@ -46,7 +47,7 @@ void CStaffRollScene::OnInit() {
         if (!plane.IsNull()) plane->Load(row.file);
         m_rollPlanes.push_back(plane);
     }
-    m_ending = gameVars ? gameVars->GetVar(83) : 0;
+    m_ending = gameVars ? gameVars->GetVar(var::kEnding) : 0;
     const int heroine = HeroineOfEnding(m_ending);
     std::int64_t duration = kRollPlainDuration;
     if (heroine >= 0) {
@@ -59,8 +60,8 @@ void CStaffRollScene::OnInit() {
     m_epilogue = 0;
     if (m_ending > 0 && m_ending < 16 && gameVars) {
         // The epilogue is offered once: the flag is set right after.
-        if (heroine >= 0 && gameVars->GetFlag(1499 + m_ending) == 0) m_epilogue = heroine + 1;
-        gameVars->SetFlag(1499 + m_ending, 1);
+        if (heroine >= 0 && gameVars->GetFlag(flag::EndingSeen(m_ending)) == 0) m_epilogue = heroine + 1;
+        gameVars->SetFlag(flag::EndingSeen(m_ending), 1);
     }
 }
 
@@ -76,14 +77,14 @@ void CStaffRollScene::OnMove(CPlane* target) {
 
     if (m_cuePlayer) m_cuePlayer->Clear();
     if (CSoundPlayer* music = scene_parts::Music(partGroup)) music->Stop();
-    if (gameVars) gameVars->SetFlag115(gameVars->GetFlag(115));
+    if (gameVars) gameVars->SetWholePictureArea(gameVars->GetFlag(flag::kWholePictureArea));
     if (mouse) mouse->SetGuardTime(10);
     if (m_epilogue != 0) {
-        if (gameVars) gameVars->SetFlag(130, 0);
+        if (gameVars) gameVars->SetFlag(flag::kNewStory, 0);
         StartEpilogue();
-        AnswerAndReturn(*this, {kSceneNo, 27});
+        AnswerAndReturn(*this, {kSceneNo, scene::kMain});
     } else {
-        AnswerAndReturn(*this, {kSceneNo, 31});
+        AnswerAndReturn(*this, {kSceneNo, scene::kAfterSaveData});
     }
 }
 

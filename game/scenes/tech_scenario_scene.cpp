@@ -26,7 +26,7 @@ void CTechScenarioScene::OnInit() {
         row->SetStateAt(2, 2);
     }
     scene_parts::SetAll(partGroup, true);
-    if (gameVars) gameVars->SetFlag126(kSceneNo);
+    if (gameVars) gameVars->SetRunningScene(kSceneNo);
     if (m_engine) m_engine->StartScenario(kScenario);
 }
 

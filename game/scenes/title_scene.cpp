@@ -8,13 +8,15 @@
 #include "game/scenes/screen_snapshot.h"
 #include "game/scenes/single_button.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/scene_answer.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
 const TitleMenuRow TitleMenuTable[6] = {
-    {64, 352, 100, 6},  {240, 352, 104, 27}, {416, 352, 108, 25},
-    {64, 392, 112, 7},  {240, 392, 116, 8},  {416, 392, 120, 26},
+    {64, 352, 100, scene::kGameStart},    {240, 352, 104, scene::kMain},      {416, 352, 108, scene::kSettings},
+    {64, 392, 112, scene::kMemorySelect}, {240, 392, 116, scene::kExtraMenu}, {416, 392, 120, scene::kConfirm},
 };
 
 namespace {
@@ -73,8 +75,8 @@ void CTitleScene::OnInit() {
     scene_parts::StopMusic(partGroup);
     if (partGroup) partGroup->ResetAll();
     if (gameVars) {
-        gameVars->SetFlag126(kSceneNo);
-        gameVars->SetFlag2(0);
+        gameVars->SetRunningScene(kSceneNo);
+        gameVars->SetBaseMode(mode::kReading);
     }
     scene_parts::PreloadSound(partGroup, 1);
     scene_parts::PreloadSound(partGroup, 2);
@@ -107,7 +109,7 @@ void CTitleScene::OnMove(CPlane* target) {
                     m_frame = 0;
                     m_state = kFadeOut;
                     const int target = TitleMenuTable[i].target;
-                    if (target == 25 || target == 26) m_state = kAnswer;
+                    if (target == scene::kSettings || target == scene::kConfirm) m_state = kAnswer;
                     break;
                 }
             }
@@ -129,7 +131,7 @@ void CTitleScene::OnMove(CPlane* target) {
                 break;
             }
             AnswerAndReturn(*this, {kSceneNo, TitleMenuTable[m_selected].target});
-            if (m_selected == kContinueRow && gameVars) gameVars->SetFlag(130, 0);
+            if (m_selected == kContinueRow && gameVars) gameVars->SetFlag(flag::kNewStory, 0);
             break;
         default:
             break;
@@ -138,7 +140,8 @@ void CTitleScene::OnMove(CPlane* target) {
 
 void CTitleScene::DrawButtons(CPlane* target) {
     for (int i = 0; i < 6; ++i) m_buttons[i].Draw(target);
-    if (gameVars && gameVars->GetFlag(3) == 1 && gameVars->GetFlag(4) == 1) m_buttons[6].Draw(target);
+    if (gameVars && gameVars->GetFlag(flag::kAnnouncementSeen) == 1 && gameVars->GetFlag(flag::kSessionMark) == 1)
+        m_buttons[6].Draw(target);
 }
 
 void CTitleScene::OnDraw(CPlane* target) {

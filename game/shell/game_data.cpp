@@ -4,6 +4,7 @@
 
 #include "game/shell/object_refs.h"
 #include "game/shell/part_group_links.h"
+#include "game/shell/scene_numbers.h"
 
 namespace {
 
@@ -31,11 +32,9 @@ bool IsOneOf(std::int32_t v, std::initializer_list<std::int32_t> values) {
 
 // The ids whose request holds the number of the next scene.
 bool ReadsNextSceneNumber(std::int32_t id) {
-    return id == 4 || id == 8 || (id >= 13 && id <= 22) || (id >= 30 && id <= 35) || id == 38;
+    return id == scene::kOpeningDemo || id == scene::kExtraMenu || (id >= scene::kBookmark && id <= scene::kMusicRoom) ||
+           (id >= scene::kStaffRoll && id <= scene::kSceneTestMenu) || id == kQuitScene;
 }
-
-constexpr int kTitleScene = 5;
-constexpr int kEventSelectScene = 12;
 
 }  // namespace
 
@@ -73,8 +72,8 @@ smart_ptr<CSerialize> CGameData::MakeEventSelectMessage(CSerialize& request) {
     request.SetStoring(false);
     std::optional<std::int32_t> w;
     for (int i = 0; i < 3; ++i) w = ReadInt(request);
-    if (!w) return MakeMessage(kTitleScene);
-    smart_ptr<CSerialize> message = MakeMessage(kEventSelectScene);
+    if (!w) return MakeMessage(scene::kTitle);
+    smart_ptr<CSerialize> message = MakeMessage(scene::kEventSelect);
     std::int32_t value = *w;
     message->Serialize(value);
     return message;
@@ -87,29 +86,31 @@ void CGameData::ResetVars() {
 smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) {
     if (!request) {
         ResetVars();
-        return MakeMessage(2);
+        return MakeMessage(scene::kLogo);
     }
     CSerialize& in = *request;
     in.SetStoring(false);
     const std::optional<std::int32_t> id = ReadInt(in);
-    if (!id) return MakeMessage(kTitleScene);
+    if (!id) return MakeMessage(scene::kTitle);
 
     // Fixed successors.
     switch (*id) {
-        case 2: return MakeMessage(3);
-        case 3: ResetVars(); return MakeMessage(kTitleScene);
-        case 12: return MakeMessage(9);
-        case 23: return MakeMessage(24);
-        case 24: return MakeMessage(27);
-        case 28: return MakeMessage(29);
-        case 29: ResetVars(); return MakeMessage(kTitleScene);
+        case scene::kLogo: return MakeMessage(scene::kWarning);
+        case scene::kWarning: ResetVars(); return MakeMessage(scene::kTitle);
+        case scene::kEventSelect: return MakeMessage(scene::kHeroineSelect);
+        case scene::kCinema: return MakeMessage(scene::kFilmEnter);
+        case scene::kFilmEnter: return MakeMessage(scene::kMain);
+        case scene::kTechScenario: return MakeMessage(scene::kAnnounce);
+        case scene::kAnnounce: ResetVars(); return MakeMessage(scene::kTitle);
         default: break;
     }
     if (ReadsNextSceneNumber(*id)) {
         const std::optional<std::int32_t> n = ReadInt(in);
-        if (!n) return MakeMessage(kTitleScene);
-        if (*n == kEventSelectScene) return MakeEventSelectMessage(in);
-        if (*n == 1 || *n == 36 || *n < 0 || *n > 37) return MakeMessage(3);
+        if (!n) return MakeMessage(scene::kTitle);
+        if (*n == scene::kEventSelect) return MakeEventSelectMessage(in);
+        if (*n == scene::kStartup || *n == scene::kTalkTest || *n < 0 || *n > scene::kMenuTest) {
+            return MakeMessage(scene::kWarning);
+        }
         return MakeMessage(*n);
     }
 
@@ -118,63 +119,64 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
     enum Rule { kTitle, kNewGame, kMemory, kScenarioStart, kLoad, kHeroine, kSettings, kMain, kNone };
     Rule rule = kNone;
     switch (*id) {
-        case 5: rule = kTitle; break;
-        case 6: rule = kNewGame; break;
-        case 7: rule = kMemory; break;
-        case 9: rule = kHeroine; break;
-        case 10: rule = kScenarioStart; break;
-        case 11: rule = kLoad; break;
-        case 25:
-        case 26: rule = kSettings; break;
-        case 27: rule = kMain; break;
+        case scene::kTitle: rule = kTitle; break;
+        case scene::kGameStart: rule = kNewGame; break;
+        case scene::kMemorySelect: rule = kMemory; break;
+        case scene::kHeroineSelect: rule = kHeroine; break;
+        case scene::kScenarioStart: rule = kScenarioStart; break;
+        case scene::kLoad: rule = kLoad; break;
+        case scene::kSettings:
+        case scene::kConfirm: rule = kSettings; break;
+        case scene::kMain: rule = kMain; break;
         default: return MakeQuitMessage();  // 36, 37 and unknown ids end the game
     }
     for (;;) {
         if (rule == kMain) {
             const std::optional<std::uint8_t> b = ReadByte(in);
-            if (!b) return MakeMessage(kTitleScene);
+            if (!b) return MakeMessage(scene::kTitle);
             if (*b != 0) {
                 ResetVars();
-                return MakeMessage(kTitleScene);
+                return MakeMessage(scene::kTitle);
             }
             gameVars_->MergeIntoSystemFlags();
             const std::string last = LastScenarioName(*partGroup_);
-            return MakeMessage(last.find("kaitui") != std::string::npos ? 31 : 30);
+            return MakeMessage(last.find("kaitui") != std::string::npos ? scene::kAfterSaveData : scene::kStaffRoll);
         }
         const std::optional<std::int32_t> v = ReadInt(in);
-        if (!v) return MakeMessage(kTitleScene);
+        if (!v) return MakeMessage(scene::kTitle);
         switch (rule) {
             case kTitle:
-                if (IsOneOf(*v, {6, 7, 8, 9, 23, 25, 26, 27})) return MakeMessage(*v);
+                if (IsOneOf(*v, {scene::kGameStart, scene::kMemorySelect, scene::kExtraMenu, scene::kHeroineSelect, scene::kCinema,
+                                  scene::kSettings, scene::kConfirm, scene::kMain})) return MakeMessage(*v);
                 rule = kNewGame;
                 break;
             case kNewGame:
-                if (IsOneOf(*v, {5, 10, 11, 23})) return MakeMessage(*v);
+                if (IsOneOf(*v, {scene::kTitle, scene::kScenarioStart, scene::kLoad, scene::kCinema})) return MakeMessage(*v);
                 rule = kMemory;
                 break;
             case kMemory:
-                if (IsOneOf(*v, {5, 13})) return MakeMessage(*v);
+                if (IsOneOf(*v, {scene::kTitle, scene::kBookmark})) return MakeMessage(*v);
                 rule = kScenarioStart;
                 break;
             case kScenarioStart:
-                if (IsOneOf(*v, {6, 23, 27})) return MakeMessage(*v);
+                if (IsOneOf(*v, {scene::kGameStart, scene::kCinema, scene::kMain})) return MakeMessage(*v);
                 rule = kLoad;
                 break;
             case kLoad:
-                if (IsOneOf(*v, {6, 27})) return MakeMessage(*v);
+                if (IsOneOf(*v, {scene::kGameStart, scene::kMain})) return MakeMessage(*v);
                 rule = kHeroine;
                 break;
             case kHeroine:
-                if (*v == 5) {
+                if (*v == scene::kTitle) {
                     ResetVars();
-                    return MakeMessage(kTitleScene);
+                    return MakeMessage(scene::kTitle);
                 }
-                if (*v == kEventSelectScene) return MakeEventSelectMessage(in);
-                return MakeMessage(9);
+                if (*v == scene::kEventSelect) return MakeEventSelectMessage(in);
+                return MakeMessage(scene::kHeroineSelect);
             case kSettings:
-                if (*v == 5) {
+                if (*v == scene::kTitle) {
                     ResetVars();
-                    return MakeMessage(kTitleScene);
+                    return MakeMessage(scene::kTitle);
                 }
                 if (*v == kQuitScene) return MakeQuitMessage();
                 rule = kMain;

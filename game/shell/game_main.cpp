@@ -3,6 +3,7 @@
 #include "frame/app_frame.h"
 #include "frame/file.h"
 #include "frame/trace.h"
+#include "game/shell/game_numbers.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
 #include "platform/clock.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr int kScreenModeFlag = 101;
 constexpr std::size_t kHeadroomBytes = 6u << 20;
 constexpr std::size_t kHeadroomPagesPerFrame = 32;
 constexpr const char* kCursorPicture = "./interface/cursor.bmp";
@@ -124,7 +124,7 @@ void CGameMain::StartUp() {
 
     capture_ = false;
     screen_->SetDisplayFromMain(false, 0, 0, 0);
-    flags_->At(kScreenModeFlag) = 0;
+    flags_->At(flag::kScreenMode) = 0;
 
     CSceneFactory::Register(kStartupScene, [] { return static_cast<CScene*>(new CSceneStartup); });
     smart_ptr<ISceneFactory> factory;
@@ -228,8 +228,8 @@ int CGameMain::ApplyDisplayMode(int mode) {
 }
 
 int CGameMain::ApplyScreenModeFlag() {
-    int mode = flags_->At(kScreenModeFlag);
+    int mode = flags_->At(flag::kScreenMode);
     if (mode != GetDisplayDepthClass()) mode = ApplyDisplayMode(mode);
-    flags_->At(kScreenModeFlag) = mode;
+    flags_->At(flag::kScreenMode) = mode;
     return mode;
 }

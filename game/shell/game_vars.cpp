@@ -1,12 +1,18 @@
 #include "game/shell/game_vars.h"
 
 #include "game/shell/game_data.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/part_group_links.h"
+#include "game/shell/scene_numbers.h"
 
 namespace {
 
 bool IsFlagIndex(int i) { return i >= 0 && i < kTableSize; }
+
+// The flag that keeps game variable i (var::kKeptVarsFirst..) over play-throughs.
+constexpr int KeptVarFlag(int i) { return flag::kKeptVarsFirst + (i - var::kKeptVarsFirst); }
+constexpr int kKeptMarks = flag::kKeptMarksLast - flag::kKeptMarksFirst + 1;
 
 }  // namespace
 
@@ -46,115 +52,122 @@ void CGameVars::SubVar(int i, int v) {
     if (CVarTable* vars = varsData_->VarTablePtr()) vars->Sub(i, v);
 }
 
-bool CGameVars::IsVarFrom26(int i) const { return GetVar(i == 13 ? 48 : 26 + i) != 0; }
-
-int CGameVars::CountVarsFrom26() const {
-    int count = 0;
-    for (int i = 26; i <= 38; ++i) count += GetVar(i) != 0;
-    return count + (GetVar(48) != 0);
+bool CGameVars::IsMenuMarkSet(int i) const {
+    return GetVar(i == 13 ? var::kMenuMark14 : var::kMenuMarksFirst + i) != 0;
 }
 
-bool CGameVars::IsFlagFrom1500(int k) const {
+int CGameVars::CountMenuMarks() const {
+    int count = 0;
+    for (int i = var::kMenuMarksFirst; i <= var::kMenuMarksLast; ++i) count += GetVar(i) != 0;
+    return count + (GetVar(var::kMenuMark14) != 0);
+}
+
+bool CGameVars::IsHeroineEndingSeen(int k) const {
     if (k < 0 || k > 3) return false;
-    return GetFlag(1500 + EndingFlagOffsets[k]) != 0;
+    return GetFlag(flag::kEndingsSeenFirst + EndingFlagOffsets[k]) != 0;
 }
 
-int CGameVars::CountFlagsFrom1500() const {
+int CGameVars::CountHeroineEndingsSeen() const {
     int count = 0;
-    for (int k = 0; k < 4; ++k) count += IsFlagFrom1500(k);
+    for (int k = 0; k < 4; ++k) count += IsHeroineEndingSeen(k);
     return count;
 }
 
-void CGameVars::SetFlag102(int v) {
-    SetFlag(102, v);
-    ApplyBandSettings(*flagsData_->GetPartGroup(), GetFlag(115), v);
+void CGameVars::SetWindowTransparency(int v) {
+    SetFlag(flag::kWindowTransparency, v);
+    ApplyBandSettings(*flagsData_->GetPartGroup(), GetFlag(flag::kWholePictureArea), v);
 }
 
-void CGameVars::SetFlag115(int v) {
-    SetFlag(115, v);
-    ApplyBandSettings(*flagsData_->GetPartGroup(), v, GetFlag(102));
+void CGameVars::SetWholePictureArea(int v) {
+    SetFlag(flag::kWholePictureArea, v);
+    ApplyBandSettings(*flagsData_->GetPartGroup(), v, GetFlag(flag::kWindowTransparency));
 }
 
-void CGameVars::SetFlag103(int v) {
-    SetFlag(103, v);
+void CGameVars::SetMusicVolume(int v) {
+    SetFlag(flag::kMusicVolume, v);
     ApplyMusicVolume(*flagsData_->GetPartGroup(), VolumeToCentibel(v));
 }
 
-void CGameVars::SetFlag104(int v) {
-    SetFlag(104, v);
+void CGameVars::SetEffectVolume(int v) {
+    SetFlag(flag::kEffectVolume, v);
     ApplySoundListVolume(*flagsData_->GetPartGroup(), VolumeToCentibel(v));
 }
 
-void CGameVars::SetFlag107(int v) {
+void CGameVars::SetMusicOn(int v) {
     ApplyMusicEnable(*flagsData_->GetPartGroup(), v != 0);
-    SetFlag(107, v);
+    SetFlag(flag::kMusicOn, v);
 }
 
-void CGameVars::SetFlag108(int v) {
-    SetFlag(108, v);
+void CGameVars::SetEffectsOn(int v) {
+    SetFlag(flag::kEffectsOn, v);
     ApplySoundListEnable(*flagsData_->GetPartGroup(), v != 0);
 }
 
-void CGameVars::SetFlag116(int v) {
-    SetFlag(116, v);
-    ApplyMessageTextOption(*flagsData_->GetPartGroup(), v != 0, GetFlag126() == 27);
+void CGameVars::SetRuby(int v) {
+    SetFlag(flag::kRuby, v);
+    ApplyMessageTextOption(*flagsData_->GetPartGroup(), v != 0, GetRunningScene() == scene::kMain);
 }
 
 void CGameVars::SetDefaultSettings() {
-    SetFlag102(50);
-    SetFlag103(75);
-    SetFlag104(100);
-    SetFlag105(100);
-    SetFlag(106, 1);
-    SetFlag107(1);
-    SetFlag108(1);
-    for (int i = 109; i <= 113; ++i) SetFlag(i, 1);
-    SetFlag115(0);
-    SetFlag116(0);
-    SetFlag1(0);
-    SetFlag(1000, 1);
+    SetWindowTransparency(50);
+    SetMusicVolume(75);
+    SetEffectVolume(100);
+    SetVoiceVolume(100);
+    SetFlag(flag::kTransitionsOn, 1);
+    SetMusicOn(1);
+    SetEffectsOn(1);
+    for (int k = 0; k < flag::kHeroineVoices; ++k) SetFlag(flag::HeroineVoice(k), 1);
+    SetWholePictureArea(0);
+    SetRuby(0);
+    SetMessageSpeed(0);
+    SetFlag(flag::MusicPlayed(0), 1);
 }
 
 void CGameVars::ApplyLoadedSettings() {
-    SetFlag2(0);
-    SetFlag(127, 0);
-    SetFlag(130, 1);
-    for (int i = 131; i <= 134; ++i) SetFlag(i, 0);
-    SetFlag103(GetFlag(103));
-    SetFlag104(GetFlag(104));
-    SetFlag107(GetFlag(107));
-    SetFlag108(GetFlag(108));
-    SetFlag115(GetFlag(115));
+    SetBaseMode(mode::kReading);
+    SetFlag(flag::kScriptAutoPlayEnded, 0);
+    SetFlag(flag::kNewStory, 1);
+    for (int i = flag::kMemoryChoice; i <= flag::kAlbumEntry; ++i) SetFlag(i, 0);
+    SetMusicVolume(GetFlag(flag::kMusicVolume));
+    SetEffectVolume(GetFlag(flag::kEffectVolume));
+    SetMusicOn(GetFlag(flag::kMusicOn));
+    SetEffectsOn(GetFlag(flag::kEffectsOn));
+    SetWholePictureArea(GetFlag(flag::kWholePictureArea));
     // The ruby setting reaches the message text like the others reach their
     // objects; without it a stored "ruby shown" is never applied.
-    SetFlag116(GetFlag(116));
-    SetFlag126(2);
+    SetRuby(GetFlag(flag::kRuby));
+    SetRunningScene(scene::kLogo);
 }
 
 void CGameVars::InitGameVars() {
-    for (int i = 0; i <= 219; ++i) SetVar(i, 0);
-    for (int i = 13; i <= 25; ++i) SetVar(i, GetFlag(i));
-    SetVar(47, GetFlag(47));
-    // Variable 220 comes from flag 336 although the clearing stops at 219.
-    for (int i = 84; i <= 220; ++i) SetVar(i, GetFlag(i + 116));
+    for (int i = 0; i < var::kKeptVarsLast; ++i) SetVar(i, 0);
+    for (int n = 0; n < kKeptMarks; ++n) SetVar(var::kKeptMarksFirst + n, GetFlag(flag::kKeptMarksFirst + n));
+    SetVar(var::kKeptMark14, GetFlag(flag::kKeptMark14));
+    // The last kept variable comes from its flag although the clearing stops
+    // before it.
+    for (int i = var::kKeptVarsFirst; i <= var::kKeptVarsLast; ++i) SetVar(i, GetFlag(KeptVarFlag(i)));
 }
 
 void CGameVars::MergeIntoSystemFlags() {
-    for (int i = 13; i <= 25; ++i) SetFlag(i, GetFlag(i) | GetVar(i + 13));
-    SetFlag(47, GetFlag(47) | GetVar(48));
-    for (int i = 84; i <= 220; ++i) SetFlag(i + 116, (GetVar(i) != 0 || GetFlag(i + 116) != 0) ? 1 : 0);
+    for (int n = 0; n < kKeptMarks; ++n) {
+        SetFlag(flag::kKeptMarksFirst + n, GetFlag(flag::kKeptMarksFirst + n) | GetVar(var::kMenuMarksFirst + n));
+    }
+    SetFlag(flag::kKeptMark14, GetFlag(flag::kKeptMark14) | GetVar(var::kMenuMark14));
+    for (int i = var::kKeptVarsFirst; i <= var::kKeptVarsLast; ++i) {
+        SetFlag(KeptVarFlag(i), (GetVar(i) != 0 || GetFlag(KeptVarFlag(i)) != 0) ? 1 : 0);
+    }
 }
 
 void CGameVars::MarkScenarioSeen(const std::string& name) {
     for (int k = 0; k < kRecollectionNameCount; ++k) {
         if (name.find(RecollectionNameTable[k]) != std::string::npos) {
-            SetFlag(1600 + k, 1);
+            SetFlag(flag::RecollectionSeen(k), 1);
             break;
         }
     }
     for (int k = 0; k < kStoryScenarioNameCount; ++k) {
         const std::string file = std::string("scenario/") + StoryScenarioNameTable[k] + ".html";
-        if (name.find(file) != std::string::npos) SetFlag(1700 + k, 1);
+        if (name.find(file) != std::string::npos) SetFlag(flag::StoryScenarioRead(k), 1);
     }
 }
 
@@ -164,7 +177,7 @@ bool CGameVars::CheckCgSeen(const std::string& name, bool mark) {
     if (k == kCgNameCount) return false;
     // "cg_n017" is contained in "cg_n017b", which is the next entry.
     if (std::string(CgNameTable[k]) == "cg_n017" && name.find("cg_n017b") != std::string::npos) ++k;
-    const bool seen = GetFlag(1100 + k) != 0;
-    if (mark) SetFlag(1100 + k, 1);
+    const bool seen = GetFlag(flag::CgSeen(k)) != 0;
+    if (mark) SetFlag(flag::CgSeen(k), 1);
     return seen;
 }

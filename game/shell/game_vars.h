@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "game/shell/game_numbers.h"
+
 class CGameData;
 
 class CGameVars {
@@ -23,35 +25,42 @@ public:
     void AddVar(int i, int v);
     void SubVar(int i, int v);
 
-    int GetFlag1() const { return GetFlag(1); }
-    void SetFlag1(int v) { SetDirect(1, v); }
-    int GetFlag2() const { return GetFlag(2); }
-    void SetFlag2(int v) { SetDirect(2, v); }
-    int GetScreenModeFlag() const { return GetFlag(101); }
-    void SetScreenModeFlag(int v) { SetDirect(101, v); }
-    int GetFlag126() const { return GetFlag(126); }
-    void SetFlag126(int v) { SetDirect(126, v); }
-    bool IsFlag128Clear() const { return GetFlag(128) == 0; }
-    void MarkSystemDataWritten() { SetDirect(128, 1); }
+    // The setting and mark flags with their own accessors. The message speed,
+    // the base mode and the running scene are written without marking the
+    // system data as changed.
+    int GetMessageSpeed() const { return GetFlag(flag::kMessageSpeed); }
+    void SetMessageSpeed(int v) { SetDirect(flag::kMessageSpeed, v); }
+    int GetBaseMode() const { return GetFlag(flag::kBaseMode); }
+    void SetBaseMode(int v) { SetDirect(flag::kBaseMode, v); }
+    int GetScreenModeFlag() const { return GetFlag(flag::kScreenMode); }
+    void SetScreenModeFlag(int v) { SetDirect(flag::kScreenMode, v); }
+    int GetRunningScene() const { return GetFlag(flag::kRunningScene); }
+    void SetRunningScene(int v) { SetDirect(flag::kRunningScene, v); }
+    bool IsSystemDataUnwritten() const { return GetFlag(flag::kSystemDataWritten) == 0; }
+    void MarkSystemDataWritten() { SetDirect(flag::kSystemDataWritten, 1); }
 
-    bool IsVarFrom26(int i) const;
-    int CountVarsFrom26() const;
-    bool IsFlagSet1600(int i) const { return GetFlag(1600 + i) != 0; }
-    void MarkFlag1800(int i, int j) { SetFlag(1800 + 10 * i + j, 1); }
-    bool IsFlag1800(int i, int j) const { return GetFlag(1800 + 10 * i + j) != 0; }
-    bool IsFlag1700(int i, int j) const { return GetFlag(1700 + 10 * i + j) != 0; }
-    void MarkFlag1000(int i) { SetFlag(1000 + i, 1); }
-    bool IsFlagFrom1500(int k) const;
-    int CountFlagsFrom1500() const;
+    // Mark i (0..13) of the in-game menu, and how many are set.
+    bool IsMenuMarkSet(int i) const;
+    int CountMenuMarks() const;
+    bool IsRecollectionSeen(int i) const { return GetFlag(flag::RecollectionSeen(i)) != 0; }
+    void MarkAlbumEntrySeen(int h, int j) { SetFlag(flag::AlbumEntrySeen(10 * h + j), 1); }
+    bool IsAlbumEntrySeen(int h, int j) const { return GetFlag(flag::AlbumEntrySeen(10 * h + j)) != 0; }
+    // Memory j of heroine h: the story scenario 10 h + j read.
+    bool IsMemoryScenarioRead(int h, int j) const { return GetFlag(flag::StoryScenarioRead(10 * h + j)) != 0; }
+    void MarkMusicPlayed(int i) { SetFlag(flag::MusicPlayed(i), 1); }
+    // Heroine k's (0..3) ending seen, and how many of the four are.
+    bool IsHeroineEndingSeen(int k) const;
+    int CountHeroineEndingsSeen() const;
 
-    void SetFlag102(int v);
-    void SetFlag103(int v);
-    void SetFlag104(int v);
-    void SetFlag105(int v) { SetFlag(105, v); }
-    void SetFlag107(int v);
-    void SetFlag108(int v);
-    void SetFlag115(int v);
-    void SetFlag116(int v);
+    // The settings that reach their objects at once.
+    void SetWindowTransparency(int v);
+    void SetMusicVolume(int v);
+    void SetEffectVolume(int v);
+    void SetVoiceVolume(int v) { SetFlag(flag::kVoiceVolume, v); }
+    void SetMusicOn(int v);
+    void SetEffectsOn(int v);
+    void SetWholePictureArea(int v);
+    void SetRuby(int v);
 
     void InitGameVars();
     void MergeIntoSystemFlags();

@@ -47,5 +47,5 @@ bool PostAnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> valu
 }
 
 void MarkRunningScene(CScene& scene, int sceneNo) {
-    if (CGameVars* vars = scene.GetGameVars()) vars->SetFlag126(sceneNo);
+    if (CGameVars* vars = scene.GetGameVars()) vars->SetRunningScene(sceneNo);
 }

@@ -6,7 +6,7 @@
 //   SceneAnswer(message).Int(35).Int(sceneNo);   // rewrites the message
 //   AnswerAndReturn(*this, {35, sceneNo});         // same, then returns
 //
-// The running-scene mark (system flag 126) is written here as well: scenes
+// The running-scene mark (flag::kRunningScene) is written here as well: scenes
 // that the scenario engine must know about store their number on entry.
 
 #include <cstdint>
@@ -53,6 +53,6 @@ bool PostMessageAndReturn(CScene& scene, smart_ptr<CSerialize> message);
 // Requests the return without writing: the mailbox keeps what it held.
 bool ReturnWithoutAnswer(CScene& scene);
 
-// Stores the running scene's number in system flag 126 without marking the
+// Stores the running scene's number in flag::kRunningScene without marking the
 // system data as changed. Nothing happens for a scene without game vars.
 void MarkRunningScene(CScene& scene, int sceneNo);

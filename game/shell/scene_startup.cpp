@@ -7,15 +7,19 @@
 #include "game/menus/resume_save_writer.h"
 #include "game/shell/automation.h"
 #include "game/shell/game_main.h"
+#include "game/shell/game_numbers.h"
 #include "game/shell/html_page_view.h"
 #include "game/shell/html_text_plane.h"
 #include "game/shell/part_group.h"
 #include "game/shell/plane_loader.h"
 #include "game/shell/scenario_text_renderer.h"
 #include "game/shell/scene_factory.h"
+#include "game/shell/scene_numbers.h"
 #include "game/shell/text_loader.h"
 #include "game/transitions/fade.h"
 #include "sound/sound_stream_factory.h"
+
+static_assert(kStartupScene == scene::kStartup);
 
 namespace {
 
@@ -96,12 +100,12 @@ void CSceneStartup::OnInit() {
     Vars().SetDefaultSettings();
     LoadSystemData(Flags());
     systemDataLoaded_ = true;
-    Flags().At(101) = gameMain->ApplyScreenModeFlag();
+    Flags().At(flag::kScreenMode) = gameMain->ApplyScreenModeFlag();
     Vars().ApplyLoadedSettings();
 
     restoreCursor_ = false;
     nextScene_ = kQuitScene;
-    Flags().At(4) = 0;
+    Flags().At(flag::kSessionMark) = 0;
     // MORVEL_SCENE: the scene asked for instead of the logo, with the message
     // the dispatcher would have made for it. Scene 1 is this scene: asked
     // for, the game starts as usual.

@@ -208,7 +208,7 @@ TEST_F(MenuModeTest, TheQuitBoxStandsOverTheMenuAsShownDarkened) {
     RunMenuGame([&](MenuGame& game) {
         WireMenuParts(game, folder);
         ASSERT_TRUE(game.Group().bandPart);
-        game.Vars().SetFlag115(0);  // the band clears the message window's strip
+        game.Vars().SetWholePictureArea(0);  // the band clears the message window's strip
         game.GetGameSystem()->SetAt(Filled(0xF0F0F0), CGameSystem::kCaptureSlot);
         ModeRun run(game);
         run.Open(5);

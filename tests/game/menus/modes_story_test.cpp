@@ -17,8 +17,8 @@ protected:
     void SetUp() override {
         StateEngineFixture::SetUp();
         driver = std::make_unique<ModeDriver>(*engine);
-        Vars().SetFlag126(27);
-        Vars().SetFlag2(0);
+        Vars().SetRunningScene(27);
+        Vars().SetBaseMode(0);
         Vars().SetFlag(1, 3);  // whole messages at once
         engine->historySwitch = true;
     }
@@ -104,7 +104,7 @@ TEST_F(ModesOnAStory, AJumpTakenUnderAnotherModeIsTheResumePointWhenReadingComes
 
 TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
     StartStory(0);
-    Vars().SetFlag2(2);
+    Vars().SetBaseMode(2);
     engine->skipFrames = 1;
     driver->Start();
     ASSERT_EQ(driver->Mode(), 2);
@@ -236,7 +236,7 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
 TEST_F(ModesOnAStory, RewindWithAnEmptyHistoryStartsFromTheShownPage) {
     StartStory(1);
     engine->stateHistory.clear();
-    Vars().SetFlag2(12);
+    Vars().SetBaseMode(12);
     driver->Start();
     ASSERT_EQ(driver->Mode(), 12);
     ASSERT_EQ(engine->stateHistory.size(), 1u);

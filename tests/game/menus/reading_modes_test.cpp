@@ -23,8 +23,8 @@ namespace {
 class ReadingModesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        rig.vars->SetFlag126(27);
-        rig.vars->SetFlag2(0);
+        rig.vars->SetRunningScene(27);
+        rig.vars->SetBaseMode(0);
     }
     ModeRig rig;
 };
@@ -38,7 +38,7 @@ TEST_F(ReadingModesTest, EachSpeedRevealsTheMessageAtItsRate) {
     };
     for (const Case c : {Case{0, 2}, Case{1, 10}, Case{2, 20}, Case{3, 1}}) {
         ModeRig local;
-        local.vars->SetFlag126(27);
+        local.vars->SetRunningScene(27);
         local.vars->SetFlag(1, c.speed);
         local.SetMessage(10);
         local.Start();  // the empty stack takes mode 0, which moves once
@@ -85,7 +85,7 @@ TEST_F(ReadingModesTest, SpeedButtonAndF1CycleTheFourSpeeds) {
         rig.Frame();
         rig.keyboard->held.clear();
         rig.Frame();
-        seen.push_back(rig.vars->GetFlag1());
+        seen.push_back(rig.vars->GetMessageSpeed());
         EXPECT_EQ(rig.engine.reveal.step, rig.engine.messageSpeeds[static_cast<std::size_t>(seen.back())]);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
@@ -102,7 +102,7 @@ TEST_F(ReadingModesTest, TheSpeedButtonStartsOverFromAnyStoredFlag) {
     for (const Case c : {Case{2, 3}, Case{3, 0}, Case{-1, 0}, Case{4, 0}, Case{INT_MAX, 0}, Case{INT_MIN, 0}}) {
         rig.vars->SetFlag(1, c.stored);
         reading::CycleMessageSpeed(rig.engine);
-        EXPECT_EQ(rig.vars->GetFlag1(), c.next) << c.stored;
+        EXPECT_EQ(rig.vars->GetMessageSpeed(), c.next) << c.stored;
         EXPECT_EQ(rig.engine.reveal.step, rig.engine.messageSpeeds[static_cast<std::size_t>(c.next)]) << c.stored;
     }
 }
@@ -115,7 +115,7 @@ TEST_F(ReadingModesTest, WindowButtonsAndFunctionKeysOpenTheirModes) {
     for (const Case c : {Case{1, 1}, Case{2, 2}, Case{3, 12}}) {
         for (bool byKey : {false, true}) {
             ModeRig local;
-            local.vars->SetFlag126(27);
+            local.vars->SetRunningScene(27);
             local.SetMessage(3);
             local.Start();
             if (byKey) {
@@ -172,7 +172,7 @@ TEST_F(ReadingModesTest, ControlHeldShowsAndAdvancesEveryOtherFrame) {
 TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
     rig.engine.skipFrames = 5;
     rig.SetMessage(3);
-    rig.vars->SetFlag2(2);
+    rig.vars->SetBaseMode(2);
     std::vector<int> shownAt;
     for (int frame = 1; frame <= 12; ++frame) {
         rig.Move();
@@ -182,13 +182,13 @@ TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
         if (rig.engine.messageShown) shownAt.push_back(frame);
     }
     EXPECT_EQ(shownAt, (std::vector<int>{5, 10}));
-    EXPECT_EQ(rig.vars->GetFlag2(), 2);
+    EXPECT_EQ(rig.vars->GetBaseMode(), 2);
     EXPECT_EQ(rig.engine.baseMode, 2);
 }
 
 TEST_F(ReadingModesTest, SkipModeStopsOnAClickAndReturnsToReading) {
     rig.SetMessage(3);
-    rig.vars->SetFlag2(2);
+    rig.vars->SetBaseMode(2);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 2);
     rig.LeftClick();
@@ -199,7 +199,7 @@ TEST_F(ReadingModesTest, SkipModeStopsOnAClickAndReturnsToReading) {
 TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
     rig.engine.autoPlayFrames = 4;
     rig.engine.SetMessageStep(1);
-    rig.vars->SetFlag2(1);
+    rig.vars->SetBaseMode(1);
     rig.SetMessage(3);
     std::vector<int> shownAt;
     for (int frame = 1; frame <= 12; ++frame) {
@@ -216,7 +216,7 @@ TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
 
 TEST_F(ReadingModesTest, AutoPlayLeavesOnAClickToTheModeItCameFrom) {
     rig.SetMessage(3);
-    rig.vars->SetFlag2(1);
+    rig.vars->SetBaseMode(1);
     rig.engine.baseMode = 3;
     rig.vars->SetFlag(136, 9);
     rig.Start();
@@ -229,7 +229,7 @@ TEST_F(ReadingModesTest, AutoPlayLeavesOnAClickToTheModeItCameFrom) {
 TEST_F(ReadingModesTest, WindowHiddenViewGivesThePictureAreaSettingBack) {
     for (int kept : {0, 1}) {
         ModeRig local;
-        local.vars->SetFlag126(27);
+        local.vars->SetRunningScene(27);
         local.vars->SetFlag(115, kept);
         local.SetMessage(3);
         local.Start();
@@ -383,7 +383,7 @@ namespace {
 
 TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShort) {
     ModeRig rig;
-    rig.vars->SetFlag126(27);
+    rig.vars->SetRunningScene(27);
     rig.SetMessage(3);
     rig.engine.choices = {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
     rig.Start();
@@ -441,7 +441,7 @@ TEST(EventReplayModeTest, NextAndPreviousStepToSeenEntriesByHost) {
     };
     for (const Case& c : cases) {
         ModeRig rig;
-        rig.vars->SetFlag126(c.host);
+        rig.vars->SetRunningScene(c.host);
         rig.vars->SetFlag(c.flag, c.from);
         const int first = c.host == 21 ? 1800 : 1600;
         for (int i : c.seen) rig.vars->SetFlag(first + i, 1);
@@ -459,7 +459,7 @@ TEST(EventReplayModeTest, NextAndPreviousStepToSeenEntriesByHost) {
 
 TEST(EventReplayModeTest, EscapeEndsTheReplayAsBrokenOff) {
     ModeRig rig;
-    rig.vars->SetFlag126(20);
+    rig.vars->SetRunningScene(20);
     rig.SetMessage(3);
     rig.engine.modeControl->JumpScene(9);
     rig.Start();
@@ -474,8 +474,8 @@ TEST(EventReplayModeTest, EscapeEndsTheReplayAsBrokenOff) {
 // it passes, and returns to reading once it reaches where the history ends.
 TEST(HistoryReplayModeTest, ReadsForwardUntilItCatchesUp) {
     ModeRig rig;
-    rig.vars->SetFlag126(27);
-    rig.vars->SetFlag2(13);
+    rig.vars->SetRunningScene(27);
+    rig.vars->SetBaseMode(13);
     rig.SetMessage(3);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 13);

@@ -236,7 +236,7 @@ TEST_F(SettingsScreenTest, StoredValuesOutOfRangeHoldTheNearestButtonAndStayUnti
         game.Frames(2);
         CGameVars& vars = game.Vars();
         vars.SetFlag(102, 60);  // not a multiple of 25
-        vars.SetFlag1(9);
+        vars.SetMessageSpeed(9);
         vars.SetFlag(116, 5);
         vars.SetFlag(106, -3);
         vars.SetFlag(103, 250);
@@ -403,7 +403,7 @@ TEST_F(SettingsScreenTest, VolumesAndSwitchesChangeWhatTheMixerPlays) {
         CPartGroup& group = game.Group();
         // The start-up applied the default music volume (75 %) to the
         // engine's player; the reference is the full volume.
-        game.Vars().SetFlag103(100);
+        game.Vars().SetMusicVolume(100);
         group.musicPlayer->Play(0);
         const int musicFull = PeakHeard(2205);
         ASSERT_GT(musicFull, 5000);
@@ -456,7 +456,7 @@ TEST_F(SettingsScreenTest, RubyOnAndOffLaysTheShownMessageOutAgain) {
         CountingText& text = engine->Text();
         text.committed.SetText("a<rb 2>x</rb>b<HR>");
         text.rubyEnabled = false;
-        game.Vars().SetFlag126(27);  // the main scene shows a message
+        game.Vars().SetRunningScene(27);  // the main scene shows a message
         game.Frames(2);
         SettingsRun run(game);
         run.Open();

@@ -20,10 +20,10 @@ TEST_F(GameVarsTest, ChangedMarkFollowsTheValue) {
     gv().ClearChanged();
     gv().SetFlag(10, 3);
     EXPECT_FALSE(gv().IsChanged());
-    gv().SetFlag1(9);
-    gv().SetFlag2(9);
+    gv().SetMessageSpeed(9);
+    gv().SetBaseMode(9);
     gv().SetScreenModeFlag(9);
-    gv().SetFlag126(9);
+    gv().SetRunningScene(9);
     gv().MarkSystemDataWritten();
     EXPECT_FALSE(gv().IsChanged());
     EXPECT_EQ(gv().GetFlag(1), 9);
@@ -42,8 +42,8 @@ TEST_F(GameVarsTest, BadIndicesAreIgnoredOrReadAsDefaults) {
     gv().AddVar(-3, 5);
     EXPECT_EQ(gv().GetVar(4095), 0);
     // A script marking past the end of the 1800 block stays harmless.
-    gv().MarkFlag1800(300, 9);
-    EXPECT_FALSE(gv().IsFlag1800(300, 9));
+    gv().MarkAlbumEntrySeen(300, 9);
+    EXPECT_FALSE(gv().IsAlbumEntrySeen(300, 9));
 }
 
 TEST_F(GameVarsTest, DefaultsAndLoadedSettings) {
@@ -53,13 +53,13 @@ TEST_F(GameVarsTest, DefaultsAndLoadedSettings) {
     for (const auto& e : expected) EXPECT_EQ(gv().GetFlag(e[0]), e[1]) << e[0];
     gv().SetFlag(127, 4);
     gv().SetFlag(133, 4);
-    gv().SetFlag2(4);
+    gv().SetBaseMode(4);
     gv().ApplyLoadedSettings();
     EXPECT_EQ(gv().GetFlag(127), 0);
     EXPECT_EQ(gv().GetFlag(133), 0);
     EXPECT_EQ(gv().GetFlag(130), 1);
-    EXPECT_EQ(gv().GetFlag2(), 0);
-    EXPECT_EQ(gv().GetFlag126(), 2);
+    EXPECT_EQ(gv().GetBaseMode(), 0);
+    EXPECT_EQ(gv().GetRunningScene(), 2);
 }
 
 TEST_F(GameVarsTest, NewGameCopiesPersistentFlags) {
@@ -111,20 +111,20 @@ TEST_F(GameVarsTest, CountsAndBlocks) {
     gv().SetVar(38, 1);
     gv().SetVar(39, 1);
     gv().SetVar(48, 1);
-    EXPECT_EQ(gv().CountVarsFrom26(), 3);
-    EXPECT_TRUE(gv().IsVarFrom26(13));  // reads variable 48, not 39
+    EXPECT_EQ(gv().CountMenuMarks(), 3);
+    EXPECT_TRUE(gv().IsMenuMarkSet(13));  // reads variable 48, not 39
     gv().SetVar(48, 0);
-    EXPECT_FALSE(gv().IsVarFrom26(13));
+    EXPECT_FALSE(gv().IsMenuMarkSet(13));
 
     gv().SetFlag(1505, 1);
     gv().SetFlag(1513, 1);
     gv().SetFlag(1501, 1);
-    EXPECT_EQ(gv().CountFlagsFrom1500(), 2);
-    EXPECT_TRUE(gv().IsFlagFrom1500(1));
-    EXPECT_FALSE(gv().IsFlagFrom1500(4));
-    gv().MarkFlag1800(2, 3);
+    EXPECT_EQ(gv().CountHeroineEndingsSeen(), 2);
+    EXPECT_TRUE(gv().IsHeroineEndingSeen(1));
+    EXPECT_FALSE(gv().IsHeroineEndingSeen(4));
+    gv().MarkAlbumEntrySeen(2, 3);
     EXPECT_EQ(gv().GetFlag(1823), 1);
-    EXPECT_TRUE(gv().IsFlag1800(2, 3));
+    EXPECT_TRUE(gv().IsAlbumEntrySeen(2, 3));
 }
 
 }  // namespace

@@ -308,8 +308,8 @@ TEST_F(MessageTextOptionTest, Flag116SwitchesRubyAndLaysOutAgainOnlyOnTheMainScr
         fake->text.Add(static_cast<CHtmlText*>(text));
         data.GetPartGroup()->engine.Add(static_cast<IScenarioEngine*>(fake));
         CGameVars& vars = *data.GetGameVars();
-        vars.SetFlag126(c.scene);
-        vars.SetFlag116(c.value);
+        vars.SetRunningScene(c.scene);
+        vars.SetRuby(c.value);
         EXPECT_EQ(vars.GetFlag(116), c.value);
         EXPECT_EQ(text->rubyEnabled, c.ruby) << c.scene << " " << c.value;
         EXPECT_EQ(text->surfaces, c.layouts) << c.scene << " " << c.value;
@@ -319,9 +319,9 @@ TEST_F(MessageTextOptionTest, Flag116SwitchesRubyAndLaysOutAgainOnlyOnTheMainScr
     }
     // An engine without a message text, and no engine at all.
     data.GetPartGroup()->engine.Add(static_cast<IScenarioEngine*>(new FakeEngine));
-    EXPECT_NO_THROW(data.GetGameVars()->SetFlag116(1));
+    EXPECT_NO_THROW(data.GetGameVars()->SetRuby(1));
     data.GetPartGroup()->engine.Release();
-    EXPECT_NO_THROW(data.GetGameVars()->SetFlag116(0));
+    EXPECT_NO_THROW(data.GetGameVars()->SetRuby(0));
     EXPECT_EQ(data.GetGameVars()->GetFlag(116), 0);
 }
 

@@ -186,12 +186,12 @@ TEST(PartGroup, BandSettingsReachTheBandPart) {
     data.SetFlagTable(smart_ptr<CFlagTable>(new CFlagTable, true));
     data.SetVarTable(smart_ptr<CVarTable>(new CVarTable, true));
     CGameVars& vars = *data.GetGameVars();
-    vars.SetFlag115(1);
-    vars.SetFlag102(50);
+    vars.SetWholePictureArea(1);
+    vars.SetWindowTransparency(50);
     CScreenBandPart& band = *data.GetPartGroup()->bandPart;
     EXPECT_EQ(band.GetMode(), 1);
     EXPECT_EQ(band.GetPercentage(), 50);
-    vars.SetFlag115(0);
+    vars.SetWholePictureArea(0);
     EXPECT_EQ(band.GetMode(), 0);
     EXPECT_EQ(band.GetPercentage(), 50);
 }

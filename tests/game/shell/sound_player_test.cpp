@@ -219,18 +219,18 @@ TEST_F(SoundPlayerTest, SettingsReachThePlayersThroughTheGroup) {
     CGameVars& vars = *data.GetGameVars();
     player.Play(2);
     Take();
-    vars.SetFlag103(50);
+    vars.SetMusicVolume(50);
     EXPECT_EQ(Take(), "2v-602 ");
-    vars.SetFlag107(0);
+    vars.SetMusicOn(0);
     EXPECT_FALSE(player.IsEnabled());
-    vars.SetFlag107(1);
+    vars.SetMusicOn(1);
     EXPECT_EQ(Take(), "2s 2s 2L 2v-602 2p ");
-    vars.SetFlag104(75);
+    vars.SetEffectVolume(75);
     EXPECT_EQ(group.soundListPlayer->m_volume, -249);
-    vars.SetFlag108(0);
+    vars.SetEffectsOn(0);
     EXPECT_FALSE(group.soundListPlayer->m_enabled);
     group.soundListPlayer->m_countdown.assign(3, 5);
-    vars.SetFlag108(1);
+    vars.SetEffectsOn(1);
     EXPECT_TRUE(group.soundListPlayer->m_enabled);
     EXPECT_EQ(group.soundListPlayer->m_countdown, (std::vector<int>{0, 0, 0}));
 }
