@@ -61,6 +61,7 @@ private:
     std::array<bool, kMarks> markShown_{};
     int markCount_ = 0;
 };
+using InGameMenuMode = CAdvMode5;
 
 // The captured screen (the game system's capture) copied into a new
 // 640 x 480 plane, black when nothing was captured, darkened to half when

@@ -37,3 +37,4 @@ private:
     smart_ptr<CSurface> snapshot_;
     int picked_ = -1;
 };
+using ChoiceMode = CAdvScenarioListMode;

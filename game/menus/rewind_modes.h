@@ -27,6 +27,7 @@ private:
 
     std::size_t position_ = 0;
 };
+using RewindMode = CAdvMode12;
 
 class CAdvMode13 : public CAdvMode {
 public:
@@ -35,3 +36,4 @@ public:
     void OnDraw(CPlane* target) override;
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override;
 };
+using HistoryReplayMode = CAdvMode13;
