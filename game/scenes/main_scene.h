@@ -11,13 +11,14 @@
 
 #include "frame/smart_ptr.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 
 class CScenarioEngine;
 
 class CMainScene : public CScene {
 public:
     static constexpr int kSceneNo = 27;
-    static constexpr int kSettingsScene = 25;
+    static constexpr int kSettingsScene = scene::kSettings;
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

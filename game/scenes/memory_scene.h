@@ -18,6 +18,7 @@
 #include "frame/counter.h"
 #include "game/scenes/side_button_row.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/plane.h"
 
 class CScenarioEngine;
@@ -26,7 +27,7 @@ class CYesNoBox;
 class CMemoryScene : public CScene {
 public:
     static constexpr int kSceneNo = 18;
-    static constexpr int kBookmarkScene = 13;
+    static constexpr int kBookmarkScene = scene::kBookmark;
     static constexpr int kHeroines = 4;
     static constexpr int kBookmarks = 3;
     // The overwrite question's picture in the system picture list.

@@ -67,7 +67,7 @@ void CPlaybackScene::OnDraw(CPlane* target) {
 
 void CRecollectionScene::OnInit() {
     TakeCreationMessage();
-    m_selectScene = 15;
+    m_selectScene = scene::kRecollectionSelect;
     OpenPlayback();
     // A number the system data holds outside the recollections names no
     // scenario: nothing is started.
@@ -89,7 +89,7 @@ void CRecollectionScene::OnInit() {
 
 void CAlbumScene::OnInit() {
     TakeCreationMessage();
-    m_selectScene = 16;
+    m_selectScene = scene::kAlbumSelect;
     OpenPlayback();
     const std::string name = AlbumScenarioName(gameVars ? gameVars->GetFlag(flag::kAlbumEntry) : -1);
     CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
