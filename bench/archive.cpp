@@ -12,10 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "frame/file.h"
 #include "frame/pack_archive.h"
 #include "platform/file_system.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 

@@ -30,10 +30,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "graphics/surface_info.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ struct Image {
         for (int y = 0; y < h; ++y) {
             for (int x = 0; x < w; ++x) {
                 std::uint8_t* p = info.PixelAddress(x, y);
-                const int edge = std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y)) * 16 / std::max(1, std::min(w, h));
+                const int edge =
+                    std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y)) * 16 / std::max(1, std::min(w, h));
                 const int a8 = edge == 0 ? 0 : edge == 1 ? static_cast<int>(rng() % 256) : 255;
                 if (type == Argb565 || type == Argb555) p[2] = static_cast<std::uint8_t>(a8 >> 4);
                 if (type == Argb8888) p[3] = static_cast<std::uint8_t>(a8);
@@ -222,8 +223,8 @@ void Sdl(benchmark::State& state, const Case& c, bool rle) {
     const Image src = PeerSource(Image(c.src, kW, kH, 1), false);
     const SurfaceType st = src.info.type;
     Image dst(c.dst, kW, kH, 2);
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, kW, kH, 8 * GetBytesPerPixel(st),
-                                                        src.info.pitch, SdlFormat(st));
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, kW, kH, 8 * GetBytesPerPixel(st), src.info.pitch,
+                                                        SdlFormat(st));
     SDL_Surface* d = SDL_CreateRGBSurfaceWithFormatFrom(dst.info.bits, kW, kH, 8 * GetBytesPerPixel(c.dst),
                                                         dst.info.pitch, SdlFormat(c.dst));
     if (!s || !d) {
@@ -286,10 +287,12 @@ void RegisterAll() {
         benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c](benchmark::State& s) { Sdl(s, c, false); });
         benchmark::RegisterBenchmark((base + "/sdl_rle").c_str(), [c](benchmark::State& s) { Sdl(s, c, true); });
     }
-    benchmark::RegisterBenchmark("frame/xrgb8888", [](benchmark::State& s) { Frame(s, Xrgb8888); })
-        ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark("frame/rgb565", [](benchmark::State& s) { Frame(s, Rgb565); })
-        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("frame/xrgb8888", [](benchmark::State& s) {
+        Frame(s, Xrgb8888);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("frame/rgb565", [](benchmark::State& s) {
+        Frame(s, Rgb565);
+    })->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace

@@ -25,10 +25,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "graphics/surface_info.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -45,7 +45,8 @@ enum class KeyLayout { None, Runs, Figure };
 int Places(KeyLayout key) { return key == KeyLayout::Figure ? 32 : 1; }
 
 struct Image {
-    Image(SurfaceType type, int w, int h, std::uint32_t seed) : memory(static_cast<std::size_t>(w * h * GetBytesPerPixel(type))) {
+    Image(SurfaceType type, int w, int h, std::uint32_t seed)
+        : memory(static_cast<std::size_t>(w * h * GetBytesPerPixel(type))) {
         std::mt19937 rng(seed);
         for (auto& b : memory) b = static_cast<std::uint8_t>(rng());
         info.hasMemory = true;
@@ -149,7 +150,7 @@ void Pixman(benchmark::State& state, SurfaceType dt, SurfaceType st, int sw, int
 Uint32 SdlFormat(SurfaceType t) {
     switch (t) {
         case Rgb565: return SDL_PIXELFORMAT_RGB565;
-        case Rgb888: return SDL_PIXELFORMAT_BGR24;  // bytes B, G, R
+        case Rgb888: return SDL_PIXELFORMAT_BGR24;     // bytes B, G, R
         case Xrgb8888: return SDL_PIXELFORMAT_RGB888;  // 0x00RRGGBB
         default: return SDL_PIXELFORMAT_ARGB8888;
     }
@@ -262,21 +263,18 @@ void RegisterAll() {
     for (const Case& c : kCases) {
         const bool keyed = c.key != KeyLayout::None;
         const std::string base = c.name;
-        benchmark::RegisterBenchmark((base + "/ours").c_str(), [c](benchmark::State& s) {
-            Ours(s, c.op, c.dst, c.src, c.key, c.sw, c.sh);
-        });
+        benchmark::RegisterBenchmark((base + "/ours").c_str(),
+                                     [c](benchmark::State& s) { Ours(s, c.op, c.dst, c.src, c.key, c.sw, c.sh); });
         if (c.memcpyPeer)
             benchmark::RegisterBenchmark((base + "/memcpy").c_str(), [c](benchmark::State& s) { Memcpy(s, c.dst); });
         if (c.pixmanPeer)
             benchmark::RegisterBenchmark((base + "/pixman").c_str(),
                                          [c](benchmark::State& s) { Pixman(s, c.dst, c.src, c.sw, c.sh); });
-        benchmark::RegisterBenchmark((base + "/sdl").c_str(), [c](benchmark::State& s) {
-            Sdl(s, c.dst, c.src, c.key, c.sw, c.sh, false);
-        });
+        benchmark::RegisterBenchmark((base + "/sdl").c_str(),
+                                     [c](benchmark::State& s) { Sdl(s, c.dst, c.src, c.key, c.sw, c.sh, false); });
         if (keyed)
-            benchmark::RegisterBenchmark((base + "/sdl_rle").c_str(), [c](benchmark::State& s) {
-                Sdl(s, c.dst, c.src, c.key, c.sw, c.sh, true);
-            });
+            benchmark::RegisterBenchmark((base + "/sdl_rle").c_str(),
+                                         [c](benchmark::State& s) { Sdl(s, c.dst, c.src, c.key, c.sw, c.sh, true); });
     }
 }
 
@@ -294,8 +292,7 @@ int main(int argc, char** argv) {
     };
     const Peer peers[] = {{"/memcpy", "memcpy"}, {"/pixman", "pixman"}, {"/sdl", "SDL2"}, {"/sdl_rle", "SDL2 RLE"}};
     std::printf("\n%-30s %10s %22s %22s %22s %22s %22s %18s\n", "case (640x480)", "ours MP/s", "memcpy MP/s (o/p)",
-                "pixman MP/s (o/p)", "SDL2 MP/s (o/p)", "SDL2 RLE MP/s (o/p)", "best peer (o/p)",
-                "GB/s ours, memcpy");
+                "pixman MP/s (o/p)", "SDL2 MP/s (o/p)", "SDL2 RLE MP/s (o/p)", "best peer (o/p)", "GB/s ours, memcpy");
     constexpr double kMegapixels = kW * kH / 1e6;
     for (const Case& c : kCases) {
         const std::string base = c.name;

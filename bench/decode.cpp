@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "frame/dll_manager.h"
 #include "platform/backend.h"
 #include "platform/file_system.h"
@@ -30,7 +31,6 @@
 #include "sound/direct_sound.h"
 #include "sound/sound_stream_factory.h"
 #include "tests/sound/encoders.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -130,7 +130,8 @@ void OggBare(benchmark::State& state) {
         }
         std::size_t total = 0;
         int section = 0;
-        for (long n; (n = ov_read(&vf, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section)) > 0;) total += n;
+        for (long n; (n = ov_read(&vf, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section)) > 0;)
+            total += n;
         ov_clear(&vf);
         benchmark::DoNotOptimize(total);
     }
@@ -162,8 +163,8 @@ std::vector<std::uint8_t> Chords() {
     std::vector<std::uint8_t> track = {0x00, 0xC0, 0x00, 0x00, 0xC1, 48};
     for (std::uint32_t beat = 0; beat < kSeconds * 2; ++beat) {
         const std::uint8_t d = beat == 0 ? 0 : 1;
-        const std::uint8_t chord[] = {d, 0x90, 48, 100, 0, 0x90, 55, 100, 0, 0x91, 64, 90, 0, 0x91, 67, 90,
-                                      0x83, 0x5F, 0x80, 48, 0, 0, 0x80, 55, 0, 0, 0x81, 64, 0, 0, 0x81, 67, 0};
+        const std::uint8_t chord[] = {d,    0x90, 48, 100, 0, 0x90, 55, 100, 0, 0x91, 64, 90, 0, 0x91, 67, 90, 0x83,
+                                      0x5F, 0x80, 48, 0,   0, 0x80, 55, 0,   0, 0x81, 64, 0,  0, 0x81, 67, 0};
         track.insert(track.end(), chord, chord + sizeof chord);
     }
     track.insert(track.end(), {0x01, 0xFF, 0x2F, 0x00});

@@ -52,8 +52,10 @@ void Headless(benchmark::State& state) {
         copy.FreshFolder();
         const auto trace = copy.Scratch() / "trace.txt";
         const auto run = RunGame(copy,
-                                 {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_CLOCK", "virtual"},
-                                  {"MORVEL_FRAMES", "3000"}, {"MORVEL_INPUT", kStoryInput},
+                                 {{"MORVEL_PLATFORM", "headless"},
+                                  {"MORVEL_CLOCK", "virtual"},
+                                  {"MORVEL_FRAMES", "3000"},
+                                  {"MORVEL_INPUT", kStoryInput},
                                   {"MORVEL_TRACE", trace.string()}},
                                  Watch::None);
         if (!run.ok) return Fail(state, "the headless run failed", copy);
@@ -74,8 +76,11 @@ void Window(benchmark::State& state) {
     for (auto _ : state) {
         copy.FreshFolder();
         const auto run = RunGame(copy,
-                                 {{"MORVEL_PLATFORM", "sdl"}, {"MORVEL_FRAMES", "150"}, {"MORVEL_SCENE", "27"},
-                                  {"DISPLAY", screen.Display()}, {"SDL_VIDEODRIVER", "x11"},
+                                 {{"MORVEL_PLATFORM", "sdl"},
+                                  {"MORVEL_FRAMES", "150"},
+                                  {"MORVEL_SCENE", "27"},
+                                  {"DISPLAY", screen.Display()},
+                                  {"SDL_VIDEODRIVER", "x11"},
                                   {"SDL_AUDIODRIVER", "dummy"}},
                                  Watch::None);
         if (!run.ok) return Fail(state, "the windowed run failed", copy);
@@ -90,11 +95,14 @@ int main(int argc, char** argv) {
     int repetitions = 3;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs-only") == 0) repetitions = 1;
-        else args.push_back(argv[i]);
+        if (std::strcmp(argv[i], "--runs-only") == 0)
+            repetitions = 1;
+        else
+            args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
-    for (auto* run : {benchmark::RegisterBenchmark("Headless", Headless), benchmark::RegisterBenchmark("Window", Window)})
+    for (auto* run :
+         {benchmark::RegisterBenchmark("Headless", Headless), benchmark::RegisterBenchmark("Window", Window)})
         run->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(repetitions);
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();

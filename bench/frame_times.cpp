@@ -106,9 +106,12 @@ void WholeGame(benchmark::State& state) {
         copy.FreshFolder();
         const auto trace = copy.Scratch() / "trace.txt";
         const auto result = RunGame(copy,
-                                    {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_CLOCK", "virtual"},
-                                     {"MORVEL_FRAMES", std::to_string(frames)}, {"MORVEL_INPUT", input.string()},
-                                     {"MORVEL_TRACE", trace.string()}, {"MORVEL_TRACE_CPU", "1"}},
+                                    {{"MORVEL_PLATFORM", "headless"},
+                                     {"MORVEL_CLOCK", "virtual"},
+                                     {"MORVEL_FRAMES", std::to_string(frames)},
+                                     {"MORVEL_INPUT", input.string()},
+                                     {"MORVEL_TRACE", trace.string()},
+                                     {"MORVEL_TRACE_CPU", "1"}},
                                     Watch::None);
         if (!result.ok) return Fail(state, "the run failed: " + bench_game::GameLog(copy));
         Run run;
@@ -123,10 +126,11 @@ void WholeGame(benchmark::State& state) {
         if (!reached) return Fail(state, std::string("the run never reached ") + kLastStop);
         if (!runs.empty()) {
             const auto& first = runs.front().road;
-            const bool same = first.size() == run.road.size() &&
-                              std::equal(first.begin(), first.end(), run.road.begin(), [](const Event& a, const Event& b) {
-                                  return a.frame == b.frame && a.kind == b.kind && a.number == b.number;
-                              });
+            const bool same =
+                first.size() == run.road.size() &&
+                std::equal(first.begin(), first.end(), run.road.begin(), [](const Event& a, const Event& b) {
+                    return a.frame == b.frame && a.kind == b.kind && a.number == b.number;
+                });
             if (!same) return Fail(state, "this run took another road than the first");
         }
         const std::vector<double> play(run.frameMs.begin() + 1, run.frameMs.end());
@@ -137,9 +141,8 @@ void WholeGame(benchmark::State& state) {
         state.counters["median_ms"] = Percentile(play, 0.5);
         state.counters["p99_ms"] = Percentile(play, 0.99);
         state.counters["max_ms"] = *std::max_element(play.begin(), play.end());
-        state.counters["over_33ms"] = double(std::count_if(play.begin(), play.end(), [](double ms) {
-            return ms > kFrameBudgetMs;
-        }));
+        state.counters["over_33ms"] =
+            double(std::count_if(play.begin(), play.end(), [](double ms) { return ms > kFrameBudgetMs; }));
         runs.push_back(std::move(run));
     }
 }
@@ -181,13 +184,13 @@ void PrintCostliest(int top) {
         highs[f] = *std::max_element(times.begin(), times.end());
     }
     const std::vector<double> play(medians.begin() + 1, medians.end());
-    std::printf("\n%zu frames, %zu runs; each frame's median over the runs (frame 0, the start, left out):\n"
-                "  median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms, %zu frames over %.1f ms\n"
-                "  frame 0 (the start): %.3f ms [%.3f-%.3f]\n",
-                count, runs.size(), Percentile(play, 0.5), Percentile(play, 0.99),
-                *std::max_element(play.begin(), play.end()),
-                std::size_t(std::count_if(play.begin(), play.end(), [](double ms) { return ms > kFrameBudgetMs; })),
-                kFrameBudgetMs, medians[0], lows[0], highs[0]);
+    std::printf(
+        "\n%zu frames, %zu runs; each frame's median over the runs (frame 0, the start, left out):\n"
+        "  median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms, %zu frames over %.1f ms\n"
+        "  frame 0 (the start): %.3f ms [%.3f-%.3f]\n",
+        count, runs.size(), Percentile(play, 0.5), Percentile(play, 0.99), *std::max_element(play.begin(), play.end()),
+        std::size_t(std::count_if(play.begin(), play.end(), [](double ms) { return ms > kFrameBudgetMs; })),
+        kFrameBudgetMs, medians[0], lows[0], highs[0]);
     std::vector<std::size_t> order(count - 1);
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i + 1;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return medians[a] > medians[b]; });
@@ -206,9 +209,12 @@ int main(int argc, char** argv) {
     int top = 15;
     std::vector<char*> args;
     for (int i = 0; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) repetitions = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--top") == 0 && i + 1 < argc) top = std::max(0, std::atoi(argv[++i]));
-        else args.push_back(argv[i]);
+        if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc)
+            repetitions = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--top") == 0 && i + 1 < argc)
+            top = std::max(0, std::atoi(argv[++i]));
+        else
+            args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
     benchmark::RegisterBenchmark("WholeGame", WholeGame)

@@ -18,14 +18,14 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <stdexcept>
 #include <string>
-#include <ctime>
 #include <vector>
 
 namespace bench_game {
@@ -87,8 +87,7 @@ public:
         fs::create_directories(scratch_.path() / "bin");
         for (const auto& entry : fs::directory_iterator(bin)) {
             const std::string file = entry.path().filename().string();
-            if (file == "morvel" || file.ends_with(".so"))
-                fs::copy_file(entry.path(), scratch_.path() / "bin" / file);
+            if (file == "morvel" || file.ends_with(".so")) fs::copy_file(entry.path(), scratch_.path() / "bin" / file);
         }
         demo_ = bin.parent_path() / "demo";
         if (!fs::exists(demo_ / "interface.dat")) throw std::runtime_error("no demo content in " + demo_.string());
@@ -126,8 +125,8 @@ public:
         // -noreset: a desktop's server runs on between programs; Xvfb would
         // reset itself each time its only client (the game) leaves, and
         // rebuild its keyboard map while the next run connects.
-        std::vector<std::string> args = {"Xvfb", "-displayfd", fd, "-screen", "0", "640x480x24", "-fbdir", dir,
-                                         "-noreset", "-nolisten", "tcp"};
+        std::vector<std::string> args = {"Xvfb",   "-displayfd", fd,         "-screen",   "0",  "640x480x24",
+                                         "-fbdir", dir,          "-noreset", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -150,7 +149,7 @@ public:
         if (number.empty()) throw std::runtime_error("Xvfb did not start");
         display_ = ":" + number;
         const int file = ::open((folder_.path() / "Xvfb_screen0").c_str(), O_RDONLY);
-        struct stat info{};
+        struct stat info {};
         if (file < 0 || ::fstat(file, &info) != 0) throw std::runtime_error("no Xvfb screen file");
         size_ = std::size_t(info.st_size);
         map_ = static_cast<const std::uint8_t*>(::mmap(nullptr, size_, PROT_READ, MAP_SHARED, file, 0));
@@ -200,10 +199,10 @@ private:
 struct RunResult {
     bool ok = false;
     int status = -1;
-    double firstFrameMs = -1;  // exec to the first frame seen; -1: not watched or not seen
+    double firstFrameMs = -1;     // exec to the first frame seen; -1: not watched or not seen
     double firstFrameCpuMs = -1;  // the processor time the game used by then, all its threads
-    double exitMs = -1;        // exec to the end of the process
-    long peakKb = 0;           // the process's peak resident memory (getrusage)
+    double exitMs = -1;           // exec to the end of the process
+    long peakKb = 0;              // the process's peak resident memory (getrusage)
 };
 
 // How a run shows that its first frame was presented.
@@ -239,8 +238,8 @@ inline RunResult RunGame(const GameCopy& copy, const std::map<std::string, std::
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, copy.Folder().c_str());
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, (copy.Scratch() / "game.log").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, (copy.Scratch() / "game.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
     pid_t pid = -1;
     const double start = NowMs();
     const int spawned = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());

@@ -17,8 +17,8 @@
 #include <utility>
 #include <vector>
 
-#include "frame/lzss.h"
 #include "bench/ratio_reporter.h"
+#include "frame/lzss.h"
 
 namespace {
 
@@ -51,8 +51,9 @@ Bytes Picture() {
 
 // Scenario-like text.
 Bytes Text() {
-    static const char* words[] = {"「", "」", "the ", "girl ", "said ", "nothing ", "and ", "looked ", "away. ",
-                                  "\r\n", "#wait 30\r\n", "#bg school_01\r\n", "rain ", "again ", "was ", "it "};
+    static const char* words[] = {"「",    "」",      "the ",   "girl ", "said ",        "nothing ",
+                                  "and ",  "looked ", "away. ", "\r\n",  "#wait 30\r\n", "#bg school_01\r\n",
+                                  "rain ", "again ",  "was ",   "it "};
     std::mt19937 random(9);
     std::string s;
     while (s.size() < 1u << 20) s += words[random() % 16];

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/audio_mixer.h"
 #include "bench/ratio_reporter.h"
+#include "platform/audio_mixer.h"
 
 namespace {
 
@@ -46,8 +46,9 @@ void Fill(platform::AudioBuffer& buffer, std::uint32_t seed) {
 void Ours(benchmark::State& state) {
     auto mixer = platform::AudioMixer::Create(kRate, 2);
     std::vector<std::shared_ptr<platform::AudioBuffer>> buffers;
-    const platform::WaveFormat formats[] = {platform::MakePcmFormat(44100, 16, 2), platform::MakePcmFormat(22050, 16, 1),
-                                            platform::MakePcmFormat(22050, 16, 2), platform::MakePcmFormat(11025, 8, 1)};
+    const platform::WaveFormat formats[] = {
+        platform::MakePcmFormat(44100, 16, 2), platform::MakePcmFormat(22050, 16, 1),
+        platform::MakePcmFormat(22050, 16, 2), platform::MakePcmFormat(11025, 8, 1)};
     for (int i = 0; i < 16; ++i) {
         const auto& format = formats[i % 4];
         auto buffer = mixer->CreateBuffer(format, format.avgBytesPerSec * 2);  // two-second effects
@@ -72,7 +73,8 @@ void Ours(benchmark::State& state) {
 
 void Sdl(benchmark::State& state) {
     std::vector<std::vector<std::uint8_t>> sources;
-    for (int i = 0; i < 18; ++i) sources.push_back(Noise(static_cast<std::size_t>(kRate) * 4 * 2, static_cast<std::uint32_t>(i)));
+    for (int i = 0; i < 18; ++i)
+        sources.push_back(Noise(static_cast<std::size_t>(kRate) * 4 * 2, static_cast<std::uint32_t>(i)));
     std::vector<std::uint8_t> out(kBlock * 4);
     for (auto _ : state) {
         for (std::uint32_t done = 0; done < kRate; done += kBlock) {
@@ -99,9 +101,10 @@ int main(int argc, char** argv) {
     const auto ours = reporter.cpu.find("mix_1s/ours");
     const auto sdl = reporter.cpu.find("mix_1s/sdl");
     if (ours != reporter.cpu.end() && sdl != reporter.cpu.end() && sdl->second > 0) {
-        std::printf("\nCPU per second of audio, 18 sounds: ours %.2f%% of real time, SDL_MixAudioFormat %.2f%% "
-                    "(ratio ours / SDL %.2f)\n",
-                    ours->second * 100.0, sdl->second * 100.0, ours->second / sdl->second);
+        std::printf(
+            "\nCPU per second of audio, 18 sounds: ours %.2f%% of real time, SDL_MixAudioFormat %.2f%% "
+            "(ratio ours / SDL %.2f)\n",
+            ours->second * 100.0, sdl->second * 100.0, ours->second / sdl->second);
     }
     benchmark::Shutdown();
     return 0;

@@ -16,11 +16,11 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
 #include "graphics/morph_blt.h"
 #include "graphics/surface_info.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -51,7 +51,9 @@ struct Shape {
 
 Shape FullScreen() {
     return {{{0, 0}, {kW - 1, 0}, {kW - 1, kH - 1}, {0, kH - 1}},
-            {{0, 0}, {kW - 1, 0}, {kW - 1, kH - 1}, {0, kH - 1}}, kW, kH};
+            {{0, 0}, {kW - 1, 0}, {kW - 1, kH - 1}, {0, kH - 1}},
+            kW,
+            kH};
 }
 
 // Half the screen's area (452 x 340), turned 30 degrees, centred.

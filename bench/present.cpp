@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "platform/display.h"
 #include "platform/headless/display_headless.h"
 #include "platform/window.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -117,7 +117,8 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-18s %14s %22s %16s\n", "format (640x480)", "ours frames/s", "SDL2 frames/s (ratio)", "headless frames/s");
+    std::printf("\n%-18s %14s %22s %16s\n", "format (640x480)", "ours frames/s", "SDL2 frames/s (ratio)",
+                "headless frames/s");
     for (const Format& f : kFormats) {
         const std::string base = std::string("present/") + f.name;
         const double ours = reporter.rates[base + "/ours"], sdl = reporter.rates[base + "/sdl"];

@@ -151,18 +151,18 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     const int sizes[] = {1, 100, 1000};
     for (int pages : sizes) {
-        benchmark::RegisterBenchmark(("ours/" + std::to_string(pages)).c_str(),
-                                     [pages](benchmark::State& s) { Ours(s, pages); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("peer/" + std::to_string(pages)).c_str(),
-                                     [pages](benchmark::State& s) { Peer(s, pages); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("frame/" + std::to_string(pages)).c_str(),
-                                     [pages](benchmark::State& s) { Frame(s, pages); })
-            ->UseRealTime();
-        benchmark::RegisterBenchmark(("record/" + std::to_string(pages)).c_str(),
-                                     [pages](benchmark::State& s) { Record(s, pages); })
-            ->UseRealTime();
+        benchmark::RegisterBenchmark(("ours/" + std::to_string(pages)).c_str(), [pages](benchmark::State& s) {
+            Ours(s, pages);
+        })->UseRealTime();
+        benchmark::RegisterBenchmark(("peer/" + std::to_string(pages)).c_str(), [pages](benchmark::State& s) {
+            Peer(s, pages);
+        })->UseRealTime();
+        benchmark::RegisterBenchmark(("frame/" + std::to_string(pages)).c_str(), [pages](benchmark::State& s) {
+            Frame(s, pages);
+        })->UseRealTime();
+        benchmark::RegisterBenchmark(("record/" + std::to_string(pages)).c_str(), [pages](benchmark::State& s) {
+            Record(s, pages);
+        })->UseRealTime();
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -177,8 +177,7 @@ int main(int argc, char** argv) {
         const auto fc = reporter.cpu.find("frame/" + std::to_string(pages) + "/real_time");
         const auto rw = reporter.wall.find("record/" + std::to_string(pages) + "/real_time");
         std::printf("%-12d %14.3f %14.3f %22.2f %16.3f %16.3f %16.3f\n", pages, ow->second * 1e3, pw->second * 1e3,
-                    pc->second > 0 ? oc->second / pc->second : 0.0,
-                    fw != reporter.wall.end() ? fw->second * 1e3 : 0.0,
+                    pc->second > 0 ? oc->second / pc->second : 0.0, fw != reporter.wall.end() ? fw->second * 1e3 : 0.0,
                     fc != reporter.cpu.end() ? fc->second * 1e3 : 0.0,
                     rw != reporter.wall.end() ? rw->second * 1e3 : 0.0);
     }

@@ -55,8 +55,7 @@ void Headless(benchmark::State& state, bool laterStart) {
     auto run = [&] {
         const auto dump = copy.Scratch() / "dump";
         std::filesystem::remove_all(dump);
-        return RunGame(copy,
-                       {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_FRAMES", "1"}, {"MORVEL_DUMP", dump.string()}},
+        return RunGame(copy, {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_FRAMES", "1"}, {"MORVEL_DUMP", dump.string()}},
                        Watch::DumpFolder);
     };
     for (auto _ : state) {
@@ -83,8 +82,11 @@ void Window(benchmark::State& state, bool laterStart) {
     const GameCopy& copy = laterStart ? laterCopy : firstCopy;
     auto run = [&] {
         return RunGame(copy,
-                       {{"MORVEL_PLATFORM", "sdl"}, {"MORVEL_FRAMES", "120"}, {"DISPLAY", screen.Display()},
-                        {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}},
+                       {{"MORVEL_PLATFORM", "sdl"},
+                        {"MORVEL_FRAMES", "120"},
+                        {"DISPLAY", screen.Display()},
+                        {"SDL_VIDEODRIVER", "x11"},
+                        {"SDL_AUDIODRIVER", "dummy"}},
                        Watch::Screen, &screen, true);
     };
     for (auto _ : state) {
@@ -102,11 +104,27 @@ void Window(benchmark::State& state, bool laterStart) {
 
 }  // namespace
 
-BENCHMARK_CAPTURE(Headless, first_start, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRuns)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(Headless, later_start, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRuns)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(Window, first_start, false)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRuns)->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(Window, later_start, true)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)
-    ->Repetitions(kRuns)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Headless, first_start, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Headless, later_start, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Window, first_start, false)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(Window, later_start, true)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(kRuns)
+    ->ReportAggregatesOnly(true);

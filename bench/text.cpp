@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "bench/ratio_reporter.h"
 #include "graphics/text_bitmap.h"
 #include "platform/font.h"
-#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -61,7 +61,8 @@ void FreeType(benchmark::State& state, const Style& style) {
             for (unsigned r = 0; r < b.rows; ++r)
                 for (unsigned col = 0; col < b.width; ++col) {
                     const int x = x0 + int(col), y = y0 + int(r);
-                    if (x >= 0 && y >= 0 && x < width && y < height && (b.buffer[r * b.pitch + (col >> 3)] & (0x80 >> (col & 7))))
+                    if (x >= 0 && y >= 0 && x < width && y < height &&
+                        (b.buffer[r * b.pitch + (col >> 3)] & (0x80 >> (col & 7))))
                         canvas[std::size_t(y) * width + x] = 255;
                 }
             pen += int(face->glyph->advance.x >> 6);

@@ -29,8 +29,8 @@
 #include <random>
 #include <string>
 #include <tuple>
-#include <vector>
 #include <utility>
+#include <vector>
 
 #include "bench/ratio_reporter.h"
 #include "frame/crt_random.h"
@@ -208,8 +208,9 @@ void ReportFirstCalls(const std::vector<FirstCalls>& all, int starts) {
     if (all.empty()) return;
     const auto byExcess = [](const FirstCalls& a, const FirstCalls& b) { return a.Excess() < b.Excess(); };
     const FirstCalls& worst = *std::max_element(all.begin(), all.end(), byExcess);
-    const FirstCalls& worstOnce = *std::max_element(
-        all.begin(), all.end(), [](const FirstCalls& a, const FirstCalls& b) { return a.WorstExcess() < b.WorstExcess(); });
+    const FirstCalls& worstOnce =
+        *std::max_element(all.begin(), all.end(),
+                          [](const FirstCalls& a, const FirstCalls& b) { return a.WorstExcess() < b.WorstExcess(); });
     std::printf("\nfirst calls on new surfaces (%d starts each; CPU ms; median first call, median later call):\n",
                 starts);
     std::printf("worst first call: %s, %.3f ms against %.3f ms later (+%.3f ms)\n", worst.name.c_str(),

@@ -5,9 +5,7 @@
 #include "platform/thread.h"
 #include "platform/window.h"
 
-CAppFrame::CAppFrame() : frameLimit_(platform::FrameLimitFromEnvironment()) {
-    CAppManager::GetInstance()->AddFrame();
-}
+CAppFrame::CAppFrame() : frameLimit_(platform::FrameLimitFromEnvironment()) { CAppManager::GetInstance()->AddFrame(); }
 
 CAppFrame::~CAppFrame() {
     StopThread();
@@ -71,8 +69,10 @@ void CAppFrame::CloseBySend() {
     forcedClose_ = true;
     // The window's messages are handled on the frame's own thread only; from
     // another thread the close waits for the next pump.
-    if (GetThreadId() == platform::CurrentThreadId()) window_.SendMessage(platform::msg::kClose);
-    else forcedClosePosted_ = true;
+    if (GetThreadId() == platform::CurrentThreadId())
+        window_.SendMessage(platform::msg::kClose);
+    else
+        forcedClosePosted_ = true;
 }
 
 CIntervalTimer* CAppFrame::GetIntervalTimer() { return &intervalTimer_; }

@@ -30,8 +30,8 @@ public:
     std::int32_t end = 0;
     std::int32_t step = 0;
     std::int32_t subStep = 0;
-    bool ended = false;          // set by the call that reached an end
-    bool roundTrip = false;      // set by the call that completed a ping-pong cycle
+    bool ended = false;      // set by the call that reached an end
+    bool roundTrip = false;  // set by the call that completed a ping-pong cycle
     bool pingPong = false;
     bool down = false;           // direction: false up, true down
     bool useResetValue = false;  // Reset starts at resetValue instead of start

@@ -7,7 +7,8 @@
 CCriticalSection::~CCriticalSection() {
     const std::int32_t count = count_;
     if (count == 0) return;
-    platform::ReportError(CRuntimeException("CCriticalSectionをEnterした回数だけLeaveしないまま終了している").getMessage());
+    platform::ReportError(
+        CRuntimeException("CCriticalSectionをEnterした回数だけLeaveしないまま終了している").getMessage());
     // A mutex must not be destroyed while locked; give back what this
     // thread still holds.
     if (owner_ == platform::CurrentThreadId())
@@ -29,6 +30,4 @@ void CCriticalSection::Leave() {
     mutex_.unlock();
 }
 
-bool CCriticalSection::IsLockedByCurrentThread() {
-    return owner_ == platform::CurrentThreadId();
-}
+bool CCriticalSection::IsLockedByCurrentThread() { return owner_ == platform::CurrentThreadId(); }

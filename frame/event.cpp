@@ -12,6 +12,4 @@ int CEvent::ResetEvent() {
     return 1;
 }
 
-int CEvent::Wait(std::uint32_t milliseconds) {
-    return event_.Wait(milliseconds) == 0 ? 0 : 1;
-}
+int CEvent::Wait(std::uint32_t milliseconds) { return event_.Wait(milliseconds) == 0 ? 0 : 1; }

@@ -54,8 +54,7 @@ private:
 class CRuntimeException : public CException {
 public:
     explicit CRuntimeException(std::string message)
-        : message_(message.empty() ? std::string("実行時例外（範囲外の数値が指定されている)")
-                                   : std::move(message)) {}
+        : message_(message.empty() ? std::string("実行時例外（範囲外の数値が指定されている)") : std::move(message)) {}
     std::string getMessage() const override { return message_; }
 
 private:

@@ -81,9 +81,9 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
         const std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
         switch (FindMemoryFile(name, data, size)) {
-        case MemoryFileLookup::Malformed: return 6;
-        case MemoryFileLookup::NotRegistered: return 1;
-        case MemoryFileLookup::Found: break;
+            case MemoryFileLookup::Malformed: return 6;
+            case MemoryFileLookup::NotRegistered: return 1;
+            case MemoryFileLookup::Found: break;
         }
         // The registered block stays the caller's; readers only look at it.
         image_ = const_cast<std::uint8_t*>(data);
@@ -291,10 +291,10 @@ void CFile::ReleaseBlock() {
 int CFile::Write(const std::string& name, const void* data, std::uint32_t size) {
     static const std::uint8_t nothing = 0;
     switch (platform::ReplaceFile(GetFullPath(name), data ? data : &nothing, data ? size : 0)) {
-    case platform::WriteResult::Done: return 0;
-    case platform::WriteResult::NotCreated: return 1;
-    case platform::WriteResult::WriteFailed: return 2;
-    case platform::WriteResult::CloseFailed: return 3;
+        case platform::WriteResult::Done: return 0;
+        case platform::WriteResult::NotCreated: return 1;
+        case platform::WriteResult::WriteFailed: return 2;
+        case platform::WriteResult::CloseFailed: return 3;
     }
     return 2;
 }
@@ -443,9 +443,7 @@ std::string CFile::GetCurrentDir() {
     return BaseFolder();
 }
 
-int CFile::GetTempFileName(std::string& out) {
-    return platform::MakeTemporaryFile("BRW", out) ? 0 : 2;
-}
+int CFile::GetTempFileName(std::string& out) { return platform::MakeTemporaryFile("BRW", out) ? 0 : 2; }
 
 bool CFile::IsExist(const std::string& name) { return platform::FileExists(name); }
 

@@ -45,7 +45,7 @@ private:
     std::uint32_t waitSum = 0;
     std::uint32_t stamps[kRingSize] = {};  // timer value of each WaitFrame
     std::uint32_t busy[kRingSize] = {};    // frame time of each early frame, 0 for a late one
-    std::uint32_t index = 0;  // 0..63, then wraps to 32: 32 or more means the rings are full
+    std::uint32_t index = 0;               // 0..63, then wraps to 32: 32 or more means the rings are full
     std::uint32_t frameCount = 0;
     bool skip = false;
     std::uint32_t lastSecondSkips = 0;

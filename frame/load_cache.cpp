@@ -122,6 +122,7 @@ std::string CLoadCache::DescribeMissingEntry(int n) {
     // A read that failed left the list as it was.
     if (!setProblem_.empty()) return entry + ": " + setProblem_ + "; the list holds " + count + " entries";
     if (!listFile_.empty()) return entry + " in " + listFile_ + ", which holds " + count + " entries";
-    if (!originFile_.empty()) return entry + ": " + originFile_ + " has no " + originKey_ + " line, so its list is empty";
+    if (!originFile_.empty())
+        return entry + ": " + originFile_ + " has no " + originKey_ + " line, so its list is empty";
     return entry + ": the list was never read";
 }

@@ -178,7 +178,8 @@ int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uin
                 const unsigned length = std::min<std::uint32_t>((b1 & 0x0Fu) + kMinMatch, size - produced);
                 const unsigned distance = Distance(b0 | ((b1 & 0xF0u) << 4), produced);
                 std::uint8_t* d = target + produced;
-                for (unsigned k = 0; k < length; ++k) d[k] = produced + k >= distance ? target[produced + k - distance] : 0;
+                for (unsigned k = 0; k < length; ++k)
+                    d[k] = produced + k >= distance ? target[produced + k - distance] : 0;
                 produced += length;
             }
             if (produced == size) return 0;
@@ -187,7 +188,7 @@ int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uin
 ended:
     // The packed bytes ended before the output was full.
     if (allocate) {
-        delete[] *out;
+        delete[] * out;
         *out = nullptr;
     }
     return 2;

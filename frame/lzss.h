@@ -16,20 +16,20 @@ public:
     virtual ~ICompressor() = default;
     virtual int Decode(const std::uint8_t* source, std::uint32_t sourceSize, smart_ptr<std::uint8_t>& out,
                        std::uint32_t size) = 0;
-    virtual int Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uint8_t** out,
-                       std::uint32_t size, bool allocate) = 0;
+    virtual int Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uint8_t** out, std::uint32_t size,
+                       bool allocate) = 0;
     virtual int Encode(const std::uint8_t* source, smart_ptr<std::uint8_t>& out, std::uint32_t size,
                        std::uint32_t* packedSize) = 0;
-    virtual int Encode(const std::uint8_t* source, std::uint8_t** out, std::uint32_t size,
-                       std::uint32_t* packedSize, bool allocate) = 0;
+    virtual int Encode(const std::uint8_t* source, std::uint8_t** out, std::uint32_t size, std::uint32_t* packedSize,
+                       bool allocate) = 0;
 };
 
 class CLZSS : public ICompressor {
 public:
-    static constexpr int N = 4096;    // ring size
-    static constexpr int F = 18;      // longest match
+    static constexpr int N = 4096;  // ring size
+    static constexpr int F = 18;    // longest match
     static constexpr int kMinMatch = 3;
-    static constexpr int NIL = N;     // empty tree link
+    static constexpr int NIL = N;  // empty tree link
 
     // Unpacks into the buffer `out` holds (it must have room for `size`
     // bytes), or into a new buffer of `size` bytes that `out` then owns.

@@ -5,9 +5,7 @@
 #include "frame/exceptions.h"
 #include "platform/thread.h"
 
-CMonitor::~CMonitor() {
-    waiters_.clear();
-}
+CMonitor::~CMonitor() { waiters_.clear(); }
 
 void CMonitor::RequireOwnership() {
     if (!IsLockedByCurrentThread()) throw CIllegalMonitorStateException();

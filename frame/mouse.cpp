@@ -28,8 +28,7 @@ std::int32_t CMouseEx::WndProc(WindowHandle, std::uint32_t msg, platform::Messag
             right_ = msg == m::kRButtonDown;
             rightLatch_.Note(right_);
             break;
-        default:
-            break;
+        default: break;
     }
     return 0;
 }

@@ -159,7 +159,8 @@ int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& bl
     if (!entry.IsPacked()) {
         if (!file_.Read(data.get(), entry.size)) return 4;
     } else {
-        std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow) std::uint8_t[entry.storedSize ? entry.storedSize : 1]);
+        std::unique_ptr<std::uint8_t[]> stored(new (std::nothrow)
+                                                   std::uint8_t[entry.storedSize ? entry.storedSize : 1]);
         if (!stored) return 4;
         if (!file_.Read(stored.get(), entry.storedSize)) return 4;
         if (entry.size > 0) {

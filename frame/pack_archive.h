@@ -35,11 +35,11 @@ struct PackArchiveLayout {
 const PackArchiveLayout* FindPackArchiveLayout(int number);
 
 struct PackArchiveEntry {
-    std::string name;          // as stored
+    std::string name;  // as stored
     std::uint32_t offset = 0;
-    std::uint32_t size = 0;    // unpacked
+    std::uint32_t size = 0;  // unpacked
     std::uint32_t storedSize = 0;
-    bool damaged = false;      // unterminated name, data outside the file or an impossible size
+    bool damaged = false;  // unterminated name, data outside the file or an impossible size
 
     bool IsPacked() const { return storedSize != size; }
 };

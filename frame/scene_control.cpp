@@ -77,39 +77,36 @@ void CSceneControl::OnMove(CPlane* target) {
 
 void CSceneControl::CarryOut(std::int32_t code) {
     switch (code) {
-    case kJump:
-        if (!IsEnd()) stack.pop_back();  // the old scene goes before the new one is made
-        CreateScene(requestedNo);
-        break;
-    case kCall:
-        if (!IsEnd()) stack.back()->scene.Release();
-        CreateScene(requestedNo);
-        break;
-    case kCallKeep:
-        CreateScene(requestedNo);
-        break;
-    case kReturn: {
-        if (IsEnd()) throw CSyntaxException("これ以上ReturnScene出来ない");
-        stack.pop_back();
-        if (IsEnd()) break;
-        const smart_ptr<SceneStackEntry> uncovered = stack.back();
-        const std::int32_t sceneNo = uncovered->sceneNo;
-        if (uncovered->scene) {
-            smart_ptr<IScene> scene = uncovered->scene;
-            if (traceKind) TraceEvent(traceKind, sceneNo);
-            scene->OnComeBack(sceneNo);
+        case kJump:
+            if (!IsEnd()) stack.pop_back();  // the old scene goes before the new one is made
+            CreateScene(requestedNo);
+            break;
+        case kCall:
+            if (!IsEnd()) stack.back()->scene.Release();
+            CreateScene(requestedNo);
+            break;
+        case kCallKeep: CreateScene(requestedNo); break;
+        case kReturn: {
+            if (IsEnd()) throw CSyntaxException("これ以上ReturnScene出来ない");
+            stack.pop_back();
+            if (IsEnd()) break;
+            const smart_ptr<SceneStackEntry> uncovered = stack.back();
+            const std::int32_t sceneNo = uncovered->sceneNo;
+            if (uncovered->scene) {
+                smart_ptr<IScene> scene = uncovered->scene;
+                if (traceKind) TraceEvent(traceKind, sceneNo);
+                scene->OnComeBack(sceneNo);
+                break;
+            }
+            stack.pop_back();
+            CreateScene(sceneNo);
+            // The waiting number names no scene the factory can make; the empty
+            // entry stays on top, and the move step reports which number failed.
+            if (IsEnd() || !stack.back()->scene)
+                throw CSyntaxException("ReturnSceneで戻るシーン" + std::to_string(sceneNo) + "を作成出来ない");
             break;
         }
-        stack.pop_back();
-        CreateScene(sceneNo);
-        // The waiting number names no scene the factory can make; the empty
-        // entry stays on top, and the move step reports which number failed.
-        if (IsEnd() || !stack.back()->scene)
-            throw CSyntaxException("ReturnSceneで戻るシーン" + std::to_string(sceneNo) + "を作成出来ない");
-        break;
-    }
-    default:
-        break;
+        default: break;
     }
 }
 

@@ -28,9 +28,7 @@ void CSerialize::SetMode(bool storing) { storing_ = storing; }
 
 std::vector<std::uint8_t>& CSerialize::GetBuffer() { return data_; }
 
-std::size_t CSerialize::Remaining() const {
-    return position_ < data_.size() ? data_.size() - position_ : 0;
-}
+std::size_t CSerialize::Remaining() const { return position_ < data_.size() ? data_.size() - position_ : 0; }
 
 void CSerialize::Take(std::uint8_t* out, std::size_t width) {
     if (Remaining() < width) {

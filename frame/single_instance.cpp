@@ -9,12 +9,9 @@ int CMutex::Open(const std::string& name) {
     name_ = name;
     opened_ = true;
     switch (lock_.Acquire(name)) {
-        case Result::Acquired:
-            return 0;
-        case Result::HeldElsewhere:
-            return 1;
-        case Result::Failed:
-            break;
+        case Result::Acquired: return 0;
+        case Result::HeldElsewhere: return 1;
+        case Result::Failed: break;
     }
     return 2;
 }

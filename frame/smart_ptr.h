@@ -39,8 +39,7 @@ public:
 };
 
 // The one out-of-line access routine: null test first, then the bound.
-void* ElementAddress(void* object, std::uint32_t offset, std::uint32_t index,
-                     const SmartPtrRefBlock* block);
+void* ElementAddress(void* object, std::uint32_t offset, std::uint32_t index, const SmartPtrRefBlock* block);
 
 }  // namespace smart_ptr_detail
 
@@ -58,13 +57,13 @@ public:
     }
 
     smart_ptr(smart_ptr&& other) noexcept
-        : object_(std::exchange(other.object_, nullptr)), offset_(other.offset_),
+        : object_(std::exchange(other.object_, nullptr)),
+          offset_(other.offset_),
           block_(std::exchange(other.block_, nullptr)) {}
 
     // A handle to a derived object shares its block with a handle to the base.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
-    smart_ptr(const smart_ptr<U>& other)
-        : object_(other.object_), offset_(other.offset_), block_(other.block_) {
+    smart_ptr(const smart_ptr<U>& other) : object_(other.object_), offset_(other.offset_), block_(other.block_) {
         if (block_) ++block_->useCount;
     }
 

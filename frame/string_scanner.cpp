@@ -229,8 +229,7 @@ bool MatchesAt(const std::string& text, std::size_t at, const std::string& from,
 
 }  // namespace
 
-void CStringScanner::Replace(std::string& text, const std::string& from, const std::string& to,
-                             bool caseSensitive) {
+void CStringScanner::Replace(std::string& text, const std::string& from, const std::string& to, bool caseSensitive) {
     if (text.empty() || from.empty()) return;
     std::vector<std::size_t> matches;
     for (std::size_t at = 0; at < text.size();) {

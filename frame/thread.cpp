@@ -85,8 +85,10 @@ int CThread::StopThread() {
     }
     for (std::int32_t i = 0; i < levels; ++i) startLock_.Enter();
     if (!joined) {
-        if (!handle_) handle_ = std::move(thread);
-        else thread->detach();
+        if (!handle_)
+            handle_ = std::move(thread);
+        else
+            thread->detach();
         return 1;
     }
     return 0;

@@ -4,12 +4,16 @@
 #include "frame/smart_ptr.h"
 #include "frame/static_objects.h"
 
-CThreadLocalRegistry* CThreadLocalRegistry::GetInstance() { return CLazySingleton<CThreadLocalRegistry>::GetInstance(); }
+CThreadLocalRegistry* CThreadLocalRegistry::GetInstance() {
+    return CLazySingleton<CThreadLocalRegistry>::GetInstance();
+}
 
 CThreadLocalRegistry::CThreadLocalRegistry() {
-    smart_ptr<IStaticCallback> onExit(new CFunctionCallback([] {
-        if (CThreadLocalRegistry* registry = CLazySingleton<CThreadLocalRegistry>::Peek()) registry->OnExit();
-    }), true);
+    smart_ptr<IStaticCallback> onExit(
+        new CFunctionCallback([] {
+            if (CThreadLocalRegistry* registry = CLazySingleton<CThreadLocalRegistry>::Peek()) registry->OnExit();
+        }),
+        true);
     CStaticObjectList::GetInstance()->AddExitCallback(onExit);
 }
 

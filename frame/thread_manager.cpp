@@ -31,8 +31,7 @@ void CThreadManager::OnThreadStart(CThread* thread) {
 
 void CThreadManager::OnThreadEnd(CThread* thread) {
     CCriticalLock lock(&monitor_);
-    auto it = std::find_if(running_.begin(), running_.end(),
-                           [thread](const Running& r) { return r.thread == thread; });
+    auto it = std::find_if(running_.begin(), running_.end(), [thread](const Running& r) { return r.thread == thread; });
     if (it != running_.end()) running_.erase(it);
     for (Entry& entry : owned_)
         if (entry.thread.get() == thread) entry.alive = false;

@@ -55,13 +55,13 @@ CDefaultKey::CDefaultKey() {
         int joystick;  // -1: none
     };
     static constexpr Row kTable[] = {
-        {0, {0x01}, -1},                    // Escape
-        {1, {0x48, 0xC8}, 0},               // up: pad 8, arrow
-        {2, {0x50, 0xD0}, 1},               // down: pad 2, arrow
-        {3, {0x4B, 0xCB}, 2},               // left: pad 4, arrow
-        {4, {0x4D, 0xCD}, 3},               // right: pad 6, arrow
-        {5, {0x39}, 4},                     // space / button 1
-        {6, {0x1C, 0x9C, 0x2A, 0x36}, 5},   // Return, pad Enter, Shifts / button 2
+        {0, {0x01}, -1},                   // Escape
+        {1, {0x48, 0xC8}, 0},              // up: pad 8, arrow
+        {2, {0x50, 0xD0}, 1},              // down: pad 2, arrow
+        {3, {0x4B, 0xCB}, 2},              // left: pad 4, arrow
+        {4, {0x4D, 0xCD}, 3},              // right: pad 6, arrow
+        {5, {0x39}, 4},                    // space / button 1
+        {6, {0x1C, 0x9C, 0x2A, 0x36}, 5},  // Return, pad Enter, Shifts / button 2
     };
     for (const Row& row : kTable) {
         for (int key : row.keys) {

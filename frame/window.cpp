@@ -127,8 +127,10 @@ std::int32_t CWindow::WndProc(WindowHandle, std::uint32_t msg, platform::Message
             option_.style = window_style::kPopup;
             break;
         case m::kSize:
-            if (wParam == m::kSizeMinimized) minimized_ = true;
-            else if (wParam == m::kSizeRestored) minimized_ = false;
+            if (wParam == m::kSizeMinimized)
+                minimized_ = true;
+            else if (wParam == m::kSizeRestored)
+                minimized_ = false;
             break;
         case m::kActivateApp:
             if (wParam != 0) minimized_ = false;
@@ -138,8 +140,7 @@ std::int32_t CWindow::WndProc(WindowHandle, std::uint32_t msg, platform::Message
             if (CThreadWindow::GetInstance()->Get() == native_.get()) CThreadWindow::GetInstance()->Set(nullptr);
             native_->Close();
             break;
-        default:
-            break;
+        default: break;
     }
     return 0;
 }

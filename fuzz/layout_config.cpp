@@ -26,9 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             engine.partWords.size() != engine.partPictures.size())
             std::abort();
 
-        static const char kStory[] = "<BGCG 1><StandCharaIn 0, 1><NameString 0>first page of the story<HR>"
-                                     "<BGCG 2, 3><TextIn 0, 10, 10, 0>a second, longer page that has to wrap "
-                                     "at the window's width at least once or twice<HR>third<HR>";
+        static const char kStory[] =
+            "<BGCG 1><StandCharaIn 0, 1><NameString 0>first page of the story<HR>"
+            "<BGCG 2, 3><TextIn 0, 10, 10, 0>a second, longer page that has to wrap "
+            "at the window's width at least once or twice<HR>third<HR>";
         rig.data.GetGameVars()->SetFlag(106, 1);
         rig.engine.scenarioText.assign(kStory, kStory + sizeof kStory);
         engine.defaultTextState->SetText(engine.scenarioText.data());

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "game/engine/scenario_state.h"
 #include "fuzz/engine_rig.h"
+#include "game/engine/scenario_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const TempFolder& folder = fuzz_rig::Content();

@@ -42,9 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Everything record;
     stream.Serialize(record);
     if (stream.GetPosition() > size) std::abort();
-    const std::size_t elements = record.ints.size() + record.words.size() + record.texts.size() +
-                                 record.chars.size() + record.bytes.size() + record.dwords.size() +
-                                 record.nested.GetBuffer().size();
+    const std::size_t elements = record.ints.size() + record.words.size() + record.texts.size() + record.chars.size() +
+                                 record.bytes.size() + record.dwords.size() + record.nested.GetBuffer().size();
     if (elements > size) std::abort();
     if (!stream.IsFailed() && stream.GetPosition() > stream.GetBuffer().size()) std::abort();
 

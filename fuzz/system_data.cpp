@@ -44,8 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     v.ApplyLoadedSettings();
 
-    if (CountMarksSet(v) > 15 || CountCGsSeen(v) > 300 || CountEndingsSeen(v) > 15 ||
-        CountRecollectionsSeen(v) > 41 || CountHeroineEndingsSeen(v) > 4)
+    if (CountMarksSet(v) > 15 || CountCGsSeen(v) > 300 || CountEndingsSeen(v) > 15 || CountRecollectionsSeen(v) > 41 ||
+        CountHeroineEndingsSeen(v) > 4)
         std::abort();
     v.InitGameVars();
     v.MergeIntoSystemFlags();

@@ -104,9 +104,7 @@ int CDIBitmap::GetSize(int* width, int* height) {
     return 0;
 }
 
-int CDIBitmap::SaveBitmap(const std::string& fileName, const Rect* rect) {
-    return info_[0].SaveBitmap(fileName, rect);
-}
+int CDIBitmap::SaveBitmap(const std::string& fileName, const Rect* rect) { return info_[0].SaveBitmap(fileName, rect); }
 
 int CDIBitmap::BltFromDC(const DrawContext* source, const Rect* rect, int bitCount) {
     if (rect == nullptr || source == nullptr) return 1;

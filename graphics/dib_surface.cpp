@@ -50,8 +50,7 @@ int CDIBSurface::Release() {
     return 0;
 }
 
-int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch,
-                        Memory kind) {
+int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind) {
     FreeMemory();
     if (width < 1 || height < 1 || width > platform::kMaxImageSide || height > platform::kMaxImageSide) return 1;
     if (pitch * height > kMaxSurfaceBytes || pitch < std::int64_t(backingWidth) * GetBytesPerPixel(type)) return 1;
@@ -134,8 +133,7 @@ int CDIBSurface::CreatePrimary(int width, int height) {
     if (owner_ == nullptr || owner_->GetDisplayFormat(&displayWidth, &displayHeight, &type) != 0) return 1;
     if (width == 0 || height == 0) width = displayWidth, height = displayHeight;
     if (!IsDisplayType(type)) return 1;
-    if (Attach(width, height, width, type, std::int64_t(width) * GetBytesPerPixel(type), Memory::Screen) != 0)
-        return 1;
+    if (Attach(width, height, width, type, std::int64_t(width) * GetBytesPerPixel(type), Memory::Screen) != 0) return 1;
     if (type == Pal8) screenFormat_ = true;
     UpdateColorKey();
     return 0;

@@ -46,8 +46,10 @@ int CDIBSurface::OnDisplayChange() {
         }
     }
     int result = 0;
-    if (!name.empty()) result = LoadFile(name);
-    else if (width != 0 && height != 0) CreateSurfaceMemory(width, height, alpha, screenFormat);
+    if (!name.empty())
+        result = LoadFile(name);
+    else if (width != 0 && height != 0)
+        CreateSurfaceMemory(width, height, alpha, screenFormat);
     UpdateColorKey();
     return result | RestoreContent();
 }

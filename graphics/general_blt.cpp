@@ -5,8 +5,7 @@
 #include "graphics/blend_tables.h"
 #include "graphics/kernels/kernel_registry.h"
 
-std::uint32_t ClipBltRect(const CSurfaceInfo& dst, const CSurfaceInfo& src, const BltParam* param,
-                          BltClipResult* out) {
+std::uint32_t ClipBltRect(const CSurfaceInfo& dst, const CSurfaceInfo& src, const BltParam* param, BltClipResult* out) {
     if (!param) return 1;
     // 64-bit throughout: far-off points and large sizes must not wrap.
     using i64 = std::int64_t;
@@ -96,15 +95,17 @@ std::uint32_t PackBltKey(std::uint32_t colorKey, SurfaceType src, SurfaceType ds
     // An 8-bit alpha key is opaque towards its own type and for the keyed
     // add/subtract operations, otherwise it keeps the stored alpha. Kernels
     // never compare it.
-    const bool opaqueAlpha = src == dst || op == BltOp_KeyAdd || op == BltOp_KeySub || op == BltOp_KeyLevelAdd ||
-                             op == BltOp_KeyLevelSub;
+    const bool opaqueAlpha =
+        src == dst || op == BltOp_KeyAdd || op == BltOp_KeySub || op == BltOp_KeyLevelAdd || op == BltOp_KeyLevelSub;
     switch (src) {
         case Rgb565: return PackRGB565(r8, g8, b8);
         case Rgb555: return PackRGB555(r8, g8, b8);
         case Argb565: return PackRGB565(r8, g8, b8) | (a >> 4) << 16;
         case Argb555: return PackRGB555(r8, g8, b8) | (a >> 4) << 16;
-        case Rgb888: case Xrgb8888: return b | g << 8 | r << 16;
-        case Bgr888: case Xbgr8888: return r | g << 8 | b << 16;
+        case Rgb888:
+        case Xrgb8888: return b | g << 8 | r << 16;
+        case Bgr888:
+        case Xbgr8888: return r | g << 8 | b << 16;
         case Argb8888: return b | g << 8 | r << 16 | (opaqueAlpha ? 0xFFu : a) << 24;
         case Abgr8888: return r | g << 8 | b << 16 | (opaqueAlpha ? 0xFFu : a) << 24;
         default: return colorKey;
@@ -118,7 +119,9 @@ bool ReadsKey(std::uint32_t op) {
            op == BltOp_KeyLevelSub || op == BltOp_KeyLevelBlend || op == BltOp_KeyMix;
 }
 
-bool ReadsLevel(std::uint32_t op) { return (op >= BltOp_LevelAdd && op <= BltOp_KeyLevelSub) || (op >= 13 && op <= 15); }
+bool ReadsLevel(std::uint32_t op) {
+    return (op >= BltOp_LevelAdd && op <= BltOp_KeyLevelSub) || (op >= 13 && op <= 15);
+}
 
 bool ReadsWeights(std::uint32_t op) { return op == BltOp_Mix || op == BltOp_KeyMix; }
 

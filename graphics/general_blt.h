@@ -9,23 +9,23 @@
 #include "graphics/surface_info.h"
 
 enum GeneralBltOp : std::uint32_t {
-    BltOp_Copy = 0,            // copy, converting the pixel format
-    BltOp_KeyCopy = 1,         // copy all but the source's key colour
-    BltOp_Add = 2,             // saturated add (alpha sources scaled by alpha)
-    BltOp_Sub = 3,             // saturated subtract
+    BltOp_Copy = 0,     // copy, converting the pixel format
+    BltOp_KeyCopy = 1,  // copy all but the source's key colour
+    BltOp_Add = 2,      // saturated add (alpha sources scaled by alpha)
+    BltOp_Sub = 3,      // saturated subtract
     BltOp_KeyAdd = 4,
     BltOp_KeySub = 5,
-    BltOp_LevelAdd = 6,        // add scaled by the level
+    BltOp_LevelAdd = 6,  // add scaled by the level
     BltOp_LevelSub = 7,
     BltOp_KeyLevelAdd = 8,
     BltOp_KeyLevelSub = 9,
-    BltOp_AlphaBlend = 10,     // blend by the source alpha
-    BltOp_Unused11 = 11,       // refused
-    BltOp_Unused12 = 12,       // refused
-    BltOp_LevelBlend = 13,     // blend by level (times source alpha)
+    BltOp_AlphaBlend = 10,  // blend by the source alpha
+    BltOp_Unused11 = 11,    // refused
+    BltOp_Unused12 = 12,    // refused
+    BltOp_LevelBlend = 13,  // blend by level (times source alpha)
     BltOp_KeyLevelBlend = 14,
     BltOp_AlphaLevelBlend = 15,
-    BltOp_Mix = 16,            // source * weight1 + destination * weight2
+    BltOp_Mix = 16,  // source * weight1 + destination * weight2
     BltOp_KeyMix = 17,
 };
 
@@ -44,8 +44,7 @@ struct BltClipResult {
 
 // 0 when something is left to draw (out filled), 1 when nothing is. Reads
 // only the sizes of both descriptors. A null param draws nothing.
-std::uint32_t ClipBltRect(const CSurfaceInfo& dst, const CSurfaceInfo& src, const BltParam* param,
-                          BltClipResult* out);
+std::uint32_t ClipBltRect(const CSurfaceInfo& dst, const CSurfaceInfo& src, const BltParam* param, BltClipResult* out);
 
 // The source key 0xAARRGGBB as one source pixel (its bytes in a u32, low
 // address first); the kernels compare the part their format says.

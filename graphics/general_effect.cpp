@@ -88,9 +88,9 @@ void RunEffect(CSurfaceInfo& info, const EffectArgs& a) {
     switch (a.op) {
         case EffectOp_Fill: {
             std::uint8_t value[4] = {};
-            F::Store(value, Rgba8{static_cast<std::uint8_t>(a.fillColor >> 16),
-                                  static_cast<std::uint8_t>(a.fillColor >> 8), static_cast<std::uint8_t>(a.fillColor),
-                                  static_cast<std::uint8_t>(a.fillColor >> 24)});
+            F::Store(value,
+                     Rgba8{static_cast<std::uint8_t>(a.fillColor >> 16), static_cast<std::uint8_t>(a.fillColor >> 8),
+                           static_cast<std::uint8_t>(a.fillColor), static_cast<std::uint8_t>(a.fillColor >> 24)});
             if constexpr (F::kCopyBytes == F::kBytes && (F::kBytes == 2 || F::kBytes == 4)) {
                 // Whole pixels of 2 or 4 bytes: a row is one run of the same
                 // word (the screen is cleared this way every frame).

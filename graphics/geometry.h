@@ -29,8 +29,7 @@ struct Rect {
 // The overlap of two rectangles; false (and an all-zero rectangle) when they
 // do not overlap.
 inline bool IntersectRect(Rect* out, const Rect& a, const Rect& b) {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
-           std::min(a.bottom, b.bottom)};
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
     if (r.IsEmpty()) {
         *out = Rect{};
         return false;

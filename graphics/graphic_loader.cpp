@@ -8,7 +8,6 @@
 #include "graphics/bmp_format.h"
 #include "graphics/dib_bitmap.h"
 #include "graphics/pixel_line.h"
-#include "graphics/pixel_line.h"
 #include "graphics/voz_format.h"
 
 namespace {
@@ -189,8 +188,8 @@ int CGraphicLoader::PaintBgr(DrawContext* dc,
         }
         result = paint({rows.data(), pitch, dc->width, dc->height});
         for (int y = 0; result.ok() && y < dc->height; ++y) {
-            if (CPlaneConverter::ConvertLine(rows.data() + y * pitch, Rgb888, dc->bits + std::ptrdiff_t(y) * dc->pitch, dc->type,
-                                dc->width) != 0) {
+            if (CPlaneConverter::ConvertLine(rows.data() + y * pitch, Rgb888, dc->bits + std::ptrdiff_t(y) * dc->pitch,
+                                             dc->type, dc->width) != 0) {
                 lastError_ = "no conversion to the plane's pixel type";
                 return 1;
             }
@@ -247,8 +246,9 @@ int CGraphicLoader::DecodeBMP(CSurfaceInfo* target) {
     // CheckBMP has measured the pixel data against the file.
     for (int i = 0; i < bmp_.height; ++i) {
         const std::int64_t fileRow = topDown ? i : bmp_.height - 1 - i;
-        if (CPlaneConverter::ConvertLine(bmpBits_ + fileRow * stride, from, target->bits + std::ptrdiff_t(i) * target->pitch,
-                            target->type, bmp_.width) != 0)
+        if (CPlaneConverter::ConvertLine(bmpBits_ + fileRow * stride, from,
+                                         target->bits + std::ptrdiff_t(i) * target->pitch, target->type,
+                                         bmp_.width) != 0)
             return 3;
     }
     return 0;
@@ -274,8 +274,9 @@ int CGraphicLoader::DecodeVOZ(CSurfaceInfo* target) {
         pixels = unpacked.data();
     }
     for (int y = 0; y < vozHeight_; ++y) {
-        if (CPlaneConverter::ConvertLine(pixels + std::size_t(y) * rowBytes, Argb8888, target->bits + std::ptrdiff_t(y) * target->pitch,
-                            target->type, vozWidth_) != 0)
+        if (CPlaneConverter::ConvertLine(pixels + std::size_t(y) * rowBytes, Argb8888,
+                                         target->bits + std::ptrdiff_t(y) * target->pitch, target->type,
+                                         vozWidth_) != 0)
             return 3;
     }
     return 0;

@@ -67,8 +67,8 @@ public:
 
 private:
     mutable std::unique_ptr<blit::KeyRunForm> form_;
-    Fingerprint last_;        // the last use counted
-    int uses_ = 0;            // copies of the whole of last_ since the slot was touched
-    bool declined_ = false;   // last_'s form was made and did not pay
+    Fingerprint last_;       // the last use counted
+    int uses_ = 0;           // copies of the whole of last_ since the slot was touched
+    bool declined_ = false;  // last_'s form was made and did not pay
     mutable bool disabled_ = false;
 };

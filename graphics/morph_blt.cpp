@@ -37,7 +37,8 @@ std::uint32_t RunMorphBlt(std::uint32_t op, const CSurfaceInfo* srcInfo, CSurfac
 
     const MorphKernel kernel = FindMorphKernel(op, dstInfo->type, src.type);
     if (!kernel) return dstInfo->type == src.type ? 0 : 2;
-    const std::uint32_t key = op == MorphOp_KeyCopy ? PackBltKey(src.colorKey, src.type, dstInfo->type, BltOp_KeyCopy) : 0;
+    const std::uint32_t key =
+        op == MorphOp_KeyCopy ? PackBltKey(src.colorKey, src.type, dstInfo->type, BltOp_KeyCopy) : 0;
     // A polygon the walk cannot draw is refused, not reported as drawn.
     return kernel(&src, dstInfo, key, param) < 0 ? 1 : 0;
 }

@@ -21,8 +21,8 @@ void ConvertRow(const std::uint8_t* s, std::uint8_t* d, int n) {
 #if defined(MORVEL_AVX2_ROWS)
         // 24-bit rows widened to 32-bit byte-ordered ones (every picture of
         // 24 bits loaded for a 32-bit screen) go eight pixels at a time.
-        constexpr bool kWiden = (S == Rgb888 || S == Bgr888) &&
-                                (D == Xrgb8888 || D == Xbgr8888 || D == Argb8888 || D == Abgr8888);
+        constexpr bool kWiden =
+            (S == Rgb888 || S == Bgr888) && (D == Xrgb8888 || D == Xbgr8888 || D == Argb8888 || D == Abgr8888);
         if constexpr (kWiden) {
             if (blit::rows::Wide()) {
                 constexpr bool kSwap = (S == Rgb888) != (D == Xrgb8888 || D == Argb8888);

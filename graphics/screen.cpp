@@ -250,10 +250,14 @@ void CScreen::Compose(const Rect* rect) {
         return;
     }
     Rect s = whole, d = whole;
-    if (shakeX_ > 0) s.right -= shakeX_, d.left += shakeX_;
-    else s.left -= shakeX_, d.right += shakeX_;
-    if (shakeY_ > 0) s.bottom -= shakeY_, d.top += shakeY_;
-    else s.top -= shakeY_, d.bottom += shakeY_;
+    if (shakeX_ > 0)
+        s.right -= shakeX_, d.left += shakeX_;
+    else
+        s.left -= shakeX_, d.right += shakeX_;
+    if (shakeY_ > 0)
+        s.bottom -= shakeY_, d.top += shakeY_;
+    else
+        s.top -= shakeY_, d.bottom += shakeY_;
     // The bands take the back buffer's fill colour, in the primary's format.
     primary_.SetFillColor(backBuffer_.GetFillColor());
     const Rect top{0, 0, width_, d.top}, left{0, d.top, d.left, d.bottom}, right{d.right, d.top, width_, d.bottom},

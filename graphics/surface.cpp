@@ -24,8 +24,8 @@ int CSurface::HitPixel(int x, int y) {
     return packedPixel != packedKey ? 1 : 0;
 }
 
-int CSurface::ShortcutBlt(std::uint32_t op, CSurface* source, int x, int y, const Size* dstSize,
-                          const Rect* srcRect, const Rect* dstClip, std::uint32_t reserved, const void* pParam) {
+int CSurface::ShortcutBlt(std::uint32_t op, CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect,
+                          const Rect* dstClip, std::uint32_t reserved, const void* pParam) {
     const Point point{x, y};
     BltParam param;
     param.dstPoint = &point;
@@ -37,29 +37,29 @@ int CSurface::ShortcutBlt(std::uint32_t op, CSurface* source, int x, int y, cons
     return Blt(op, sourceInfo, &param, pParam);
 }
 
-int CSurface::BltMode0(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect,
-                       const Rect* dstClip, std::uint32_t reserved) {
+int CSurface::BltMode0(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect, const Rect* dstClip,
+                       std::uint32_t reserved) {
     return ShortcutBlt(BltOp_Copy, source, x, y, dstSize, srcRect, dstClip, reserved, nullptr);
 }
 
-int CSurface::BltMode1(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect,
-                       const Rect* dstClip, std::uint32_t reserved) {
+int CSurface::BltMode1(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect, const Rect* dstClip,
+                       std::uint32_t reserved) {
     return ShortcutBlt(BltOp_KeyCopy, source, x, y, dstSize, srcRect, dstClip, reserved, nullptr);
 }
 
-int CSurface::BltMode10(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect,
-                        const Rect* dstClip, std::uint32_t reserved) {
+int CSurface::BltMode10(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect, const Rect* dstClip,
+                        std::uint32_t reserved) {
     return ShortcutBlt(BltOp_AlphaBlend, source, x, y, dstSize, srcRect, dstClip, reserved, nullptr);
 }
 
-int CSurface::BltAuto(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect,
-                      const Rect* dstClip, std::uint32_t reserved) {
+int CSurface::BltAuto(CSurface* source, int x, int y, const Size* dstSize, const Rect* srcRect, const Rect* dstClip,
+                      std::uint32_t reserved) {
     const bool alpha = source && source->GetSurfaceType() >= Argb565;
     return ShortcutBlt(alpha ? BltOp_AlphaBlend : BltOp_KeyCopy, source, x, y, dstSize, srcRect, dstClip, reserved,
                        nullptr);
 }
 
-int CSurface::BltMode13(CSurface* source, int x, int y, std::uint32_t level, const Size* dstSize,
-                        const Rect* srcRect, const Rect* dstClip, std::uint32_t reserved) {
+int CSurface::BltMode13(CSurface* source, int x, int y, std::uint32_t level, const Size* dstSize, const Rect* srcRect,
+                        const Rect* dstClip, std::uint32_t reserved) {
     return ShortcutBlt(BltOp_LevelBlend, source, x, y, dstSize, srcRect, dstClip, reserved, &level);
 }

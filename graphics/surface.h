@@ -32,8 +32,7 @@ public:
     virtual int SubColorEffect(std::uint32_t color, const Rect* rect) { return Effect(3, rect, &color); }
     virtual int MosaicEffect(int size, const Rect* rect) { return Effect(5, rect, &size); }
     virtual int FlushEffect(const Rect* rect) { return Effect(4, rect, nullptr); }
-    virtual int MorphBlt(std::uint32_t op, const CSurfaceInfo* source, const MorphBltParam* param,
-                         const void* pParam) {
+    virtual int MorphBlt(std::uint32_t op, const CSurfaceInfo* source, const MorphBltParam* param, const void* pParam) {
         return static_cast<int>(GetSurfaceInfo()->MorphBlt(op, source, param, pParam));
     }
     virtual int SetColorKey(std::uint32_t color) {

@@ -54,18 +54,24 @@ int CSurfaceInfo::ReadPixel(int x, int y, std::uint32_t* out) {
     std::uint32_t r = 0, g = 0, b = 0, a = 0;
     auto word = [p] { return static_cast<std::uint32_t>(p[0] | p[1] << 8); };
     switch (type) {
-        case Rgb565: case Argb565: {
+        case Rgb565:
+        case Argb565: {
             const std::uint32_t w = word();
             r = (w >> 8) & 0xF8, g = (w >> 3) & 0xFC, b = (w << 3) & 0xFF;
             break;
         }
-        case Rgb555: case Argb555: {
+        case Rgb555:
+        case Argb555: {
             const std::uint32_t w = word();
             r = (w >> 7) & 0xF8, g = (w >> 2) & 0xF8, b = (w << 3) & 0xFF;
             break;
         }
-        case Rgb888: case Xrgb8888: case Argb8888: b = p[0], g = p[1], r = p[2]; break;
-        case Bgr888: case Xbgr8888: case Abgr8888: r = p[0], g = p[1], b = p[2]; break;
+        case Rgb888:
+        case Xrgb8888:
+        case Argb8888: b = p[0], g = p[1], r = p[2]; break;
+        case Bgr888:
+        case Xbgr8888:
+        case Abgr8888: r = p[0], g = p[1], b = p[2]; break;
         default: break;  // Pal8: the index is not resolved
     }
     if (type == Argb565 || type == Argb555) a = (p[2] * 16u) & 0xFF;

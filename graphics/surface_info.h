@@ -72,8 +72,7 @@ public:
 
     // Draws from source into this surface (general_blt.cpp). 0 done or
     // nothing to do, 1 refused, 2 no kernel for the pair.
-    std::uint32_t GeneralBlt(std::uint32_t op, const CSurfaceInfo* source, const BltParam* param,
-                             const void* pParam);
+    std::uint32_t GeneralBlt(std::uint32_t op, const CSurfaceInfo* source, const BltParam* param, const void* pParam);
     // Changes a rectangle in place (general_effect.cpp). 0 done, 1 refused.
     int GeneralEffect(std::uint32_t op, const Rect* rect, const void* pParam);
     // Maps source onto a polygon of this surface (morph_blt.cpp): op 0 plain,
@@ -83,8 +82,8 @@ public:
     std::uint32_t MorphBlt(std::uint32_t op, const CSurfaceInfo* source, const MorphBltParam* param,
                            const void* reserved);
     // Op 0 of MorphBlt, from srcInfo into dstInfo; keyArg is not read.
-    static std::uint32_t MorphBltPlain(const CSurfaceInfo* srcInfo, CSurfaceInfo* dstInfo,
-                                       const MorphBltParam* param, const void* keyArg);
+    static std::uint32_t MorphBltPlain(const CSurfaceInfo* srcInfo, CSurfaceInfo* dstInfo, const MorphBltParam* param,
+                                       const void* keyArg);
 
     // The pixel at (x, y) as 0xAARRGGBB. 0 read (or the lock failed, *out
     // untouched), -1 outside the surface, -2 a type without a reading rule.

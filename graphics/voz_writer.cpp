@@ -31,8 +31,8 @@ int CSurfaceInfo::SaveVOZ(const std::string& name, const Rect* rect, bool compre
             return -2;
         }
         for (int row = r.top; row < r.bottom; ++row) {
-            if (CPlaneConverter::ConvertLine(PixelAddress(r.left, row), type, converted.data() + std::size_t(row - r.top) * rowBytes,
-                                Argb8888, w) != 0)
+            if (CPlaneConverter::ConvertLine(PixelAddress(r.left, row), type,
+                                             converted.data() + std::size_t(row - r.top) * rowBytes, Argb8888, w) != 0)
                 return -2;
         }
         payload = converted.data();

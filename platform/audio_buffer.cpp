@@ -16,7 +16,10 @@ float GainOfHundredthsDb(int hundredthsDb) {
 
 AudioBuffer::AudioBuffer(std::shared_ptr<AudioMixer> mixer, const WaveFormat& format, std::uint32_t size,
                          std::shared_ptr<std::vector<std::uint8_t>> bytes)
-    : mixer_(std::move(mixer)), format_(format), size_(size), frames_(size / format.blockAlign),
+    : mixer_(std::move(mixer)),
+      format_(format),
+      size_(size),
+      frames_(size / format.blockAlign),
       bytes_(std::move(bytes)) {}
 
 AudioBuffer::~AudioBuffer() { mixer_->Detach(this); }

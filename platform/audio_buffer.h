@@ -32,8 +32,8 @@ public:
     std::uint32_t Size() const { return size_; }
 
     // bytes must be 1..Size() and offset below Size().
-    AudioResult Lock(std::uint32_t offset, std::uint32_t bytes, void** first, std::uint32_t* firstBytes,
-                     void** second, std::uint32_t* secondBytes);
+    AudioResult Lock(std::uint32_t offset, std::uint32_t bytes, void** first, std::uint32_t* firstBytes, void** second,
+                     std::uint32_t* secondBytes);
     AudioResult Unlock(void* first, std::uint32_t firstBytes, void* second, std::uint32_t secondBytes);
 
     // Starts from the current position; on a playing buffer only the loop flag changes.

@@ -25,9 +25,8 @@ inline std::uint8_t SilenceByte(const WaveFormat& format) { return format.bitsPe
 // The inner loop, one instance per sample width and channel count. Returns
 // false when a one-shot buffer ran out (it then stops).
 template <int Bits, int InChannels>
-bool Resample(const std::uint8_t* data, std::uint32_t count, bool looping, std::uint64_t& position,
-              std::uint64_t step, float* mix, std::uint32_t frames, std::uint16_t outChannels, float gainLeft,
-              float gainRight) {
+bool Resample(const std::uint8_t* data, std::uint32_t count, bool looping, std::uint64_t& position, std::uint64_t step,
+              float* mix, std::uint32_t frames, std::uint16_t outChannels, float gainLeft, float gainRight) {
     const std::uint64_t span = static_cast<std::uint64_t>(count) << 32;
     for (std::uint32_t f = 0; f < frames; ++f) {
         const std::uint32_t i = static_cast<std::uint32_t>(position >> 32);
@@ -135,9 +134,9 @@ void AudioMixer::AddSource(AudioSource* source, AudioLine line) {
 void AudioMixer::RemoveSource(AudioSource* source) {
     std::lock_guard lock(mutex_);
     CatchUpLocked();
-    sources_.erase(std::remove_if(sources_.begin(), sources_.end(),
-                                  [source](const SourceEntry& e) { return e.source == source; }),
-                   sources_.end());
+    sources_.erase(
+        std::remove_if(sources_.begin(), sources_.end(), [source](const SourceEntry& e) { return e.source == source; }),
+        sources_.end());
 }
 
 void AudioMixer::SetLineGain(AudioLine line, float left, float right) {
@@ -191,17 +190,15 @@ void AudioMixer::MixBuffer(AudioBuffer& buffer, float* mix, std::uint32_t frames
     const std::uint8_t* data = buffer.bytes_->data();
     bool more;
     if (format.bitsPerSample == 16) {
-        more = format.channels == 2
-                   ? Resample<16, 2>(data, buffer.frames_, buffer.looping_, buffer.position_, step, mix, frames,
-                                     channels_, left, right)
-                   : Resample<16, 1>(data, buffer.frames_, buffer.looping_, buffer.position_, step, mix, frames,
-                                     channels_, left, right);
+        more = format.channels == 2 ? Resample<16, 2>(data, buffer.frames_, buffer.looping_, buffer.position_, step,
+                                                      mix, frames, channels_, left, right)
+                                    : Resample<16, 1>(data, buffer.frames_, buffer.looping_, buffer.position_, step,
+                                                      mix, frames, channels_, left, right);
     } else {
-        more = format.channels == 2
-                   ? Resample<8, 2>(data, buffer.frames_, buffer.looping_, buffer.position_, step, mix, frames,
-                                    channels_, left, right)
-                   : Resample<8, 1>(data, buffer.frames_, buffer.looping_, buffer.position_, step, mix, frames,
-                                    channels_, left, right);
+        more = format.channels == 2 ? Resample<8, 2>(data, buffer.frames_, buffer.looping_, buffer.position_, step, mix,
+                                                     frames, channels_, left, right)
+                                    : Resample<8, 1>(data, buffer.frames_, buffer.looping_, buffer.position_, step, mix,
+                                                     frames, channels_, left, right);
     }
     if (!more) buffer.playing_ = false;
 }

@@ -1,11 +1,11 @@
 #include "platform/clock.h"
 
+#include <time.h>
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
-#include <time.h>
 
 #include "platform/backend.h"
 #include "platform/headless/frame_clock.h"

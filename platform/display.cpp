@@ -21,7 +21,8 @@ int BytesPerPixel(DisplayFormat format) {
 }
 
 std::uint32_t ReadFramePixel(const std::uint8_t* bits, std::int32_t pitch, DisplayFormat format, int x, int y) {
-    const std::uint8_t* p = bits + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x) * BytesPerPixel(format);
+    const std::uint8_t* p =
+        bits + static_cast<std::ptrdiff_t>(y) * pitch + static_cast<std::ptrdiff_t>(x) * BytesPerPixel(format);
     // 5 and 6-bit channels widen by repeating their top bits.
     auto widen5 = [](unsigned v) { return (v << 3) | (v >> 2); };
     auto widen6 = [](unsigned v) { return (v << 2) | (v >> 4); };

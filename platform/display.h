@@ -22,12 +22,12 @@ class Window;
 // little-endian; three-byte pixels are listed in address order.
 enum class DisplayFormat {
     None,
-    Rgb565,    // u16 red 15-11, green 10-5, blue 4-0
-    Rgb555,    // u16 red 14-10, green 9-5, blue 4-0
-    Bgr24,     // bytes B, G, R
-    Rgb24,     // bytes R, G, B
-    Xrgb32,    // bytes B, G, R, unused
-    Xbgr32,    // bytes R, G, B, unused
+    Rgb565,  // u16 red 15-11, green 10-5, blue 4-0
+    Rgb555,  // u16 red 14-10, green 9-5, blue 4-0
+    Bgr24,   // bytes B, G, R
+    Rgb24,   // bytes R, G, B
+    Xrgb32,  // bytes B, G, R, unused
+    Xbgr32,  // bytes R, G, B, unused
 };
 
 int BytesPerPixel(DisplayFormat format);

@@ -205,8 +205,8 @@ bool WriteAll(int fd, const void* data, std::size_t size) {
 bool RefuseSpecialFile(const std::string& hostPath, mode_t mode) {
     if (S_ISREG(mode)) return false;
     if (!S_ISDIR(mode))
-        ReportErrorOnce("special:" + hostPath, Utf8ToSjis(hostPath + ": " + KindOf(mode) +
-                                                          ", not a file; taken as missing"));
+        ReportErrorOnce("special:" + hostPath,
+                        Utf8ToSjis(hostPath + ": " + KindOf(mode) + ", not a file; taken as missing"));
     return true;
 }
 
@@ -384,8 +384,7 @@ int RemoveStaleReplacements(std::string_view folderSystemPath) {
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
         // mkostemp adds exactly six characters to the prefix.
-        if (name.size() != kSiblingPrefix.size() + 6 || !name.starts_with(kSiblingPrefix))
-            continue;
+        if (name.size() != kSiblingPrefix.size() + 6 || !name.starts_with(kSiblingPrefix)) continue;
         const std::string full = host + "/" + name;
         struct stat st;
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(full);
@@ -436,8 +435,10 @@ int CloseStream(Stream& stream) {
     ok = ok && ::fsync(::fileno(file)) == 0;
     ok = (std::fclose(file) == 0) && ok;
     ok = ok && ::rename(stream.pendingHostPath.c_str(), stream.targetHostPath.c_str()) == 0;
-    if (!ok) ::unlink(stream.pendingHostPath.c_str());
-    else SyncFolderOf(stream.targetHostPath);
+    if (!ok)
+        ::unlink(stream.pendingHostPath.c_str());
+    else
+        SyncFolderOf(stream.targetHostPath);
     stream.pendingHostPath.clear();
     stream.targetHostPath.clear();
     stream.failed = false;

@@ -87,7 +87,7 @@ struct Stream {
     std::FILE* file = nullptr;
     std::string pendingHostPath;  // the file written, when it is not the target
     std::string targetHostPath;
-    bool failed = false;          // a write failed; the target is left alone
+    bool failed = false;  // a write failed; the target is left alone
 };
 bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream);
 // 0, or EOF when the close, a write or the rename failed.

@@ -30,12 +30,12 @@ const Library* LoadFrom(const char* file, std::string& error) {
         return nullptr;
     }
     auto library = std::make_unique<Library>();
-#define MORVEL_FLUID_FIND(name)                                                                   \
-    library->name = reinterpret_cast<decltype(library->name)>(dlsym(handle, #name));              \
-    if (!library->name) {                                                                         \
+#define MORVEL_FLUID_FIND(name) \
+    library->name = reinterpret_cast<decltype(library->name)>(dlsym(handle, #name)); \
+    if (!library->name) { \
         error = std::string("the MIDI synthesiser library ") + file + " has no function " #name; \
-        dlclose(handle);                                                                          \
-        return nullptr;                                                                           \
+        dlclose(handle); \
+        return nullptr; \
     }
     MORVEL_FLUID_FUNCTIONS(MORVEL_FLUID_FIND)
 #undef MORVEL_FLUID_FIND

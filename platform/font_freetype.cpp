@@ -93,8 +93,8 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
 bool TurnsInVerticalForm(char32_t cp) { return !(cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)); }
 
 struct Glyph {
-    int left = 0;     // from the pen to the bitmap's left column
-    int top = 0;      // from the baseline up to the bitmap's top row
+    int left = 0;  // from the pen to the bitmap's left column
+    int top = 0;   // from the baseline up to the bitmap's top row
     int width = 0;
     int height = 0;
     int advance = 0;
@@ -119,13 +119,17 @@ public:
         }
         const double upem = face->units_per_EM ? face->units_per_EM : 1000;
         double em = 0;
-        if (request.height > 0) em = request.height * upem / (ascender + descender);
-        else if (request.height < 0) em = -request.height;
-        else em = 16 * upem / (ascender + descender);
+        if (request.height > 0)
+            em = request.height * upem / (ascender + descender);
+        else if (request.height < 0)
+            em = -request.height;
+        else
+            em = 16 * upem / (ascender + descender);
         if (em < 1) em = 1;
         const double scale = em / upem;
         ascent_ = static_cast<int>(std::lround(ascender * scale));
-        cellHeight_ = request.height > 0 ? request.height : static_cast<int>(std::lround((ascender + descender) * scale));
+        cellHeight_ =
+            request.height > 0 ? request.height : static_cast<int>(std::lround((ascender + descender) * scale));
         Fonts().FT_Activate_Size(size_);
         Fonts().FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(em * 64)), 72, 72);
         if (vertical_) verticalForms_ = VerticalForms(face_);
@@ -291,7 +295,8 @@ private:
             for (int c = 0; c < upright.width; ++c) {
                 const int bx = upright.left + c;
                 if (bx < 0 || bx >= boxWidth) continue;
-                box[static_cast<std::size_t>(by) * boxWidth + bx] = upright.coverage[static_cast<std::size_t>(r) * upright.width + c];
+                box[static_cast<std::size_t>(by) * boxWidth + bx] =
+                    upright.coverage[static_cast<std::size_t>(r) * upright.width + c];
             }
         }
         Glyph turned;
@@ -322,9 +327,10 @@ private:
 class FreeTypeRasterizer final : public FontRasterizer {
 public:
     std::shared_ptr<Font> CreateFont(const FontRequest& request) override {
-        const std::string key = request.face + '\0' + std::to_string(request.height) + ',' + std::to_string(request.weight) +
-                                ',' + char('0' + request.italic) + char('0' + request.underline) +
-                                char('0' + request.strikeOut) + char('0' + request.smooth);
+        const std::string key = request.face + '\0' + std::to_string(request.height) + ',' +
+                                std::to_string(request.weight) + ',' + char('0' + request.italic) +
+                                char('0' + request.underline) + char('0' + request.strikeOut) +
+                                char('0' + request.smooth);
         {
             std::lock_guard<std::mutex> guard(fontsLock_);
             auto it = fonts_.find(key);

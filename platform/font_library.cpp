@@ -31,11 +31,11 @@ bool Load(std::string& error) {
             return false;
         }
     }
-#define MORVEL_FONT_FIND(handle, file, name)                                                \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));          \
-    if (!library.name) {                                                                    \
-        error = std::string("the font library ") + file + " has no function " #name;        \
-        return false;                                                                       \
+#define MORVEL_FONT_FIND(handle, file, name) \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name)); \
+    if (!library.name) { \
+        error = std::string("the font library ") + file + " has no function " #name; \
+        return false; \
     }
 #define MORVEL_FREETYPE_FIND(name) MORVEL_FONT_FIND(handles[0], files[0], name)
 #define MORVEL_FONTCONFIG_FIND(name) MORVEL_FONT_FIND(handles[1], files[1], name)

@@ -15,33 +15,33 @@
 namespace platform::fonts {
 
 #define MORVEL_FREETYPE_FUNCTIONS(X) \
-    X(FT_Activate_Size)              \
-    X(FT_Done_Face)                  \
-    X(FT_Done_Size)                  \
-    X(FT_Get_Char_Index)             \
-    X(FT_Get_Sfnt_Table)             \
-    X(FT_Init_FreeType)              \
-    X(FT_Load_Glyph)                 \
-    X(FT_Load_Sfnt_Table)            \
-    X(FT_New_Face)                   \
-    X(FT_New_Size)                   \
-    X(FT_Outline_EmboldenXY)         \
-    X(FT_Outline_Transform)          \
-    X(FT_Render_Glyph)               \
-    X(FT_Select_Charmap)             \
+    X(FT_Activate_Size) \
+    X(FT_Done_Face) \
+    X(FT_Done_Size) \
+    X(FT_Get_Char_Index) \
+    X(FT_Get_Sfnt_Table) \
+    X(FT_Init_FreeType) \
+    X(FT_Load_Glyph) \
+    X(FT_Load_Sfnt_Table) \
+    X(FT_New_Face) \
+    X(FT_New_Size) \
+    X(FT_Outline_EmboldenXY) \
+    X(FT_Outline_Transform) \
+    X(FT_Render_Glyph) \
+    X(FT_Select_Charmap) \
     X(FT_Set_Char_Size)
 
 #define MORVEL_FONTCONFIG_FUNCTIONS(X) \
-    X(FcConfigSubstitute)              \
-    X(FcDefaultSubstitute)             \
-    X(FcFini)                          \
-    X(FcFontMatch)                     \
-    X(FcInit)                          \
-    X(FcPatternAddBool)                \
-    X(FcPatternAddString)              \
-    X(FcPatternCreate)                 \
-    X(FcPatternDestroy)                \
-    X(FcPatternGetInteger)             \
+    X(FcConfigSubstitute) \
+    X(FcDefaultSubstitute) \
+    X(FcFini) \
+    X(FcFontMatch) \
+    X(FcInit) \
+    X(FcPatternAddBool) \
+    X(FcPatternAddString) \
+    X(FcPatternCreate) \
+    X(FcPatternDestroy) \
+    X(FcPatternGetInteger) \
     X(FcPatternGetString)
 
 struct Library {

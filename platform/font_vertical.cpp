@@ -76,7 +76,8 @@ std::unordered_map<std::uint32_t, std::uint32_t> VerticalForms(FT_Face face) {
         if (tag != FT_MAKE_TAG('v', 'e', 'r', 't') && tag != FT_MAKE_TAG('v', 'r', 't', '2')) continue;
         const std::size_t feature = features + r.U16(record + 4);
         const std::uint16_t count = r.U16(feature + 2);
-        for (std::uint16_t k = 0; k < count && r.Has(feature + 4 + 2 * k, 2); ++k) wanted.insert(r.U16(feature + 4 + 2 * k));
+        for (std::uint16_t k = 0; k < count && r.Has(feature + 4 + 2 * k, 2); ++k)
+            wanted.insert(r.U16(feature + 4 + 2 * k));
     }
     const std::uint16_t lookupCount = r.U16(lookups);
     for (std::uint16_t index : wanted) {

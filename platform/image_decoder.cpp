@@ -23,8 +23,8 @@ namespace image_detail {
 ImageResult CheckDimensions(std::int64_t width, std::int64_t height) {
     if (width < 1 || height < 1) return Fail(ImageStatus::Corrupt, "picture has no pixels");
     if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels)
-        return Fail(ImageStatus::TooLarge, "picture of " + std::to_string(width) + " x " +
-                                               std::to_string(height) + " is too large");
+        return Fail(ImageStatus::TooLarge,
+                    "picture of " + std::to_string(width) + " x " + std::to_string(height) + " is too large");
     return {};
 }
 

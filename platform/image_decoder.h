@@ -61,8 +61,7 @@ ImageResult DecodeImage(std::span<const std::uint8_t> data, const Bgr24Target& t
 
 // A DIB given in two pieces, as a plug-in hands one over: the information
 // header with its colour table or masks, and the pixel rows.
-ImageResult ProbeDib(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits,
-                     ImageInfo& info);
+ImageResult ProbeDib(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits, ImageInfo& info);
 ImageResult DecodeDib(std::span<const std::uint8_t> header, std::span<const std::uint8_t> bits,
                       const Bgr24Target& target);
 

@@ -26,8 +26,7 @@ enum : std::uint32_t { kBiRgb = 0, kBiRle8 = 1, kBiRle4 = 2, kBiBitfields = 3, k
 
 std::uint16_t U16(const std::uint8_t* p) { return std::uint16_t(p[0] | (p[1] << 8)); }
 std::uint32_t U32(const std::uint8_t* p) {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) |
-           (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 // One colour channel of a 16 or 32-bit pixel. Narrow channels widen by
@@ -77,8 +76,7 @@ ImageResult ParseDib(std::span<const std::uint8_t> header, std::span<const std::
     std::uint32_t headerSize = U32(h);
     bool core = headerSize == kCoreHeaderSize;
     if (!core && (headerSize < kInfoHeaderSize || headerSize > kLongestHeader))
-        return Fail(ImageStatus::Unsupported,
-                    "BMP information header of " + std::to_string(headerSize) + " bytes");
+        return Fail(ImageStatus::Unsupported, "BMP information header of " + std::to_string(headerSize) + " bytes");
     if (header.size() < headerSize) return Fail(ImageStatus::Truncated, "BMP information header cut short");
 
     std::int64_t width, height;
@@ -102,9 +100,13 @@ ImageResult ParseDib(std::span<const std::uint8_t> header, std::span<const std::
     dib.height = int(height);
 
     switch (dib.bitCount) {
-        case 1: case 4: case 8: case 16: case 24: case 32: break;
-        default:
-            return Fail(ImageStatus::Unsupported, "BMP of " + std::to_string(dib.bitCount) + " bits per pixel");
+        case 1:
+        case 4:
+        case 8:
+        case 16:
+        case 24:
+        case 32: break;
+        default: return Fail(ImageStatus::Unsupported, "BMP of " + std::to_string(dib.bitCount) + " bits per pixel");
     }
     switch (dib.compression) {
         case kBiRgb: break;
@@ -119,10 +121,8 @@ ImageResult ParseDib(std::span<const std::uint8_t> header, std::span<const std::
                 return Fail(ImageStatus::Corrupt, "BMP bit fields need 16 or 32 bits per pixel");
             break;
         case kBiJpeg:
-        case kBiPng:
-            return Fail(ImageStatus::Unsupported, "BMP holding an embedded JPEG or PNG");
-        default:
-            return Fail(ImageStatus::Unsupported, "BMP compression " + std::to_string(dib.compression));
+        case kBiPng: return Fail(ImageStatus::Unsupported, "BMP holding an embedded JPEG or PNG");
+        default: return Fail(ImageStatus::Unsupported, "BMP compression " + std::to_string(dib.compression));
     }
 
     // Masks: after a 40-byte header they follow it; longer headers hold them.
@@ -218,9 +218,7 @@ void PaintRows(const Dib& dib, const Bgr24Target& target) {
             case 8:
                 for (int x = 0; x < paint.columns; ++x) paint.PutIndex(row, x, src[x]);
                 break;
-            case 24:
-                std::memcpy(row, src, std::size_t(paint.columns) * 3);
-                break;
+            case 24: std::memcpy(row, src, std::size_t(paint.columns) * 3); break;
             case 16:
             case 32:
                 for (int x = 0; x < paint.columns; ++x) {
@@ -307,9 +305,7 @@ void Describe(const Dib& dib, ImageInfo& info) {
 
 namespace image_detail {
 
-bool LooksLikeBmp(std::span<const std::uint8_t> data) {
-    return data.size() >= 2 && data[0] == 'B' && data[1] == 'M';
-}
+bool LooksLikeBmp(std::span<const std::uint8_t> data) { return data.size() >= 2 && data[0] == 'B' && data[1] == 'M'; }
 
 ImageResult ProbeBmpFile(std::span<const std::uint8_t> data, ImageInfo& info) {
     Dib dib;

@@ -9,9 +9,7 @@
 
 namespace platform::image_detail {
 
-inline ImageResult Fail(ImageStatus status, std::string message) {
-    return ImageResult{status, std::move(message)};
-}
+inline ImageResult Fail(ImageStatus status, std::string message) { return ImageResult{status, std::move(message)}; }
 
 // Width and height both at least 1 and within the limits.
 ImageResult CheckDimensions(std::int64_t width, std::int64_t height);

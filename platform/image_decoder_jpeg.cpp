@@ -98,8 +98,8 @@ bool LooksLikeJpeg(std::span<const std::uint8_t> data) {
 
 // The header, checked; the caller tells probing from decoding.
 ImageResult OpenChecked(Decompressor& d, std::span<const std::uint8_t> data) {
-    if (!ReadHeader(d, data)) return d.err.truncated ? Fail(ImageStatus::Truncated, "JPEG header cut short")
-                                                     : LibraryError(d);
+    if (!ReadHeader(d, data))
+        return d.err.truncated ? Fail(ImageStatus::Truncated, "JPEG header cut short") : LibraryError(d);
     if (d.err.truncated) return Fail(ImageStatus::Truncated, "JPEG header cut short");
     return CheckDimensions(d.cinfo.image_width, d.cinfo.image_height);
 }

@@ -24,9 +24,7 @@ std::unique_ptr<PicturePlugin> PicturePlugin::Open(const std::string& systemPath
     return plugin;
 }
 
-PicturePlugin::~PicturePlugin() {
-    FreeModule(module_);
-}
+PicturePlugin::~PicturePlugin() { FreeModule(module_); }
 
 int PicturePlugin::IsSupported(const std::uint8_t* head) const { return isSupported_(nullptr, head); }
 
@@ -40,8 +38,8 @@ int PicturePlugin::GetPicture(const std::uint8_t* data, std::size_t size, Plugin
     *info = nullptr;
     *bits = nullptr;
     if (size > std::size_t(LONG_MAX)) return 1;
-    int result = getPicture_(reinterpret_cast<const char*>(data), long(size), kPluginFromMemory, info, bits,
-                             nullptr, 0);
+    int result =
+        getPicture_(reinterpret_cast<const char*>(data), long(size), kPluginFromMemory, info, bits, nullptr, 0);
     if (result != 0 || *info == nullptr || *bits == nullptr) {
         FreePluginBlock(*info);
         FreePluginBlock(*bits);

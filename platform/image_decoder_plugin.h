@@ -43,8 +43,8 @@ typedef int (*PluginIsSupported)(const char* fileName, const void* head);
 typedef int (*PluginGetPictureInfo)(const char* data, long size, unsigned flag, PluginPictureInfo* info);
 // 0 with the information header (and colour table) in *info and the pixel
 // rows in *bits. progress and userData are null and 0.
-typedef int (*PluginGetPicture)(const char* data, long size, unsigned flag, PluginBlock** info,
-                                PluginBlock** bits, void* progress, long userData);
+typedef int (*PluginGetPicture)(const char* data, long size, unsigned flag, PluginBlock** info, PluginBlock** bits,
+                                void* progress, long userData);
 }
 
 namespace platform {

@@ -13,7 +13,7 @@ struct LocalTime {
     std::uint16_t wDay = 0;        // 1..31
     std::uint16_t wHour = 0;
     std::uint16_t wMinute = 0;
-    std::uint16_t wSecond = 0;     // 0..59 (a leap second reads as 59)
+    std::uint16_t wSecond = 0;  // 0..59 (a leap second reads as 59)
     std::uint16_t wMilliseconds = 0;
 };
 

@@ -45,7 +45,8 @@ public:
         fl_.fluid_settings_setint(settings_, "synth.threadsafe-api", 0);
         synth_ = fl_.new_fluid_synth(settings_);
         if (!synth_) return Fail(error, "no synthesiser");
-        if (fl_.fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED) return Fail(error, "sound font not loaded");
+        if (fl_.fluid_synth_sfload(synth_, font.c_str(), 1) == FLUID_FAILED)
+            return Fail(error, "sound font not loaded");
         rate_ = rate;
         return true;
     }

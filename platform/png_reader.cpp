@@ -24,7 +24,8 @@ bool DecodePng(const std::uint8_t* data, std::size_t size, PngPicture& picture, 
         image.height > std::uint32_t(kMaxImageSide) ||
         std::uint64_t(image.width) * image.height > std::uint64_t(kMaxImagePixels)) {
         png_image_free(&image);
-        error = "the PNG picture is larger than the picture limits (" + std::to_string(kMaxImageSide) + " pixels a side)";
+        error =
+            "the PNG picture is larger than the picture limits (" + std::to_string(kMaxImageSide) + " pixels a side)";
         return false;
     }
     picture.hasAlpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;

@@ -12,8 +12,8 @@ Letterbox FitPicture(int windowWidth, int windowHeight, int pictureWidth, int pi
         box.height = std::max(pictureHeight, 0);
         return box;
     }
-    box.scale = std::min(static_cast<double>(windowWidth) / pictureWidth,
-                         static_cast<double>(windowHeight) / pictureHeight);
+    box.scale =
+        std::min(static_cast<double>(windowWidth) / pictureWidth, static_cast<double>(windowHeight) / pictureHeight);
     box.width = static_cast<int>(std::lround(pictureWidth * box.scale));
     box.height = static_cast<int>(std::lround(pictureHeight * box.scale));
     box.offsetX = (windowWidth - box.width) / 2.0;

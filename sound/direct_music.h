@@ -57,10 +57,10 @@ private:
     bool finished_ = false;
     bool pendingSeek_ = false;
     bool pendingSilence_ = false;
-    std::uint64_t micros_ = 0;       // position in the piece
-    std::uint64_t remainder_ = 0;    // sub-microsecond carry, in frames × 1e6 / rate units
-    std::size_t next_ = 0;           // the next event to play
-    std::uint16_t sounding_ = 0;     // channels that had notes
+    std::uint64_t micros_ = 0;     // position in the piece
+    std::uint64_t remainder_ = 0;  // sub-microsecond carry, in frames × 1e6 / rate units
+    std::size_t next_ = 0;         // the next event to play
+    std::uint16_t sounding_ = 0;   // channels that had notes
 };
 
 class CDirectMusic : private platform::AudioSource {

@@ -140,8 +140,9 @@ int CMidiFile::Parse(const std::uint8_t* data, std::size_t size) {
     }
     if (tracks_ == 0) return 3;
 
-    std::stable_sort(raw.begin(), raw.end(),
-                     [](const RawEvent& a, const RawEvent& b) { return a.tick != b.tick ? a.tick < b.tick : a.order < b.order; });
+    std::stable_sort(raw.begin(), raw.end(), [](const RawEvent& a, const RawEvent& b) {
+        return a.tick != b.tick ? a.tick < b.tick : a.order < b.order;
+    });
     tempos_.push_back({0, 0, kDefaultTempo});
     for (const RawEvent& r : raw) {
         if (r.order == 0) {

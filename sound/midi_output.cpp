@@ -178,8 +178,7 @@ int CMIDIOutputMCI::Close() {
 void CMIDIOutputMCI::Poll() {
     if (!deviceOpen_ || !playing_) return;
     device_->CatchUp();
-    if (playback_->HasFinished() && !playback_->IsRunning())
-        OnMessage(kNotifyMessage, kNotifySuccessful, 0);
+    if (playback_->HasFinished() && !playback_->IsRunning()) OnMessage(kNotifyMessage, kNotifySuccessful, 0);
 }
 
 int CMIDIOutputMCI::Play() {

@@ -20,8 +20,8 @@ int ParseMpegAudio(const std::uint8_t* image, std::uint32_t size, MpegAudioInfo&
     if (!image || size < 129) return 1;
     std::uint32_t skip = 0;
     if (std::memcmp(image, "ID3", 3) == 0) {
-        const std::uint32_t tag = (image[6] & 0x7Fu) << 21 | (image[7] & 0x7Fu) << 14 | (image[8] & 0x7Fu) << 7 |
-                                  (image[9] & 0x7Fu);
+        const std::uint32_t tag =
+            (image[6] & 0x7Fu) << 21 | (image[7] & 0x7Fu) << 14 | (image[8] & 0x7Fu) << 7 | (image[9] & 0x7Fu);
         const bool footer = image[3] >= 4 && (image[5] & 0x10) != 0;
         skip = tag + (footer ? 20 : 10);
         if (static_cast<std::uint64_t>(size) <= static_cast<std::uint64_t>(skip) + 128) return 1;

@@ -27,7 +27,7 @@ struct MpegAudioInfo {
     std::uint32_t bitrate = 0;      // kbit/s of the first frame
     std::uint32_t sampleRate = 0;
     std::uint16_t channels = 0;
-    std::uint32_t lengthMs = 0;     // dataLength × 8 / bitrate (exact only at a constant bitrate)
+    std::uint32_t lengthMs = 0;  // dataLength × 8 / bitrate (exact only at a constant bitrate)
     MpegLayer3Format format;
 };
 

@@ -13,7 +13,9 @@ int Result(AudioResult result) { return result == AudioResult::Ok ? 0 : 2; }
 
 }  // namespace
 
-smart_ptr<CDirectSoundBuffer> MakeNullSoundBuffer() { return smart_ptr<CDirectSoundBuffer>(new CNullSoundBuffer, true); }
+smart_ptr<CDirectSoundBuffer> MakeNullSoundBuffer() {
+    return smart_ptr<CDirectSoundBuffer>(new CNullSoundBuffer, true);
+}
 
 smart_ptr<CDirectSoundBuffer> CNullSoundBuffer::Duplicate() { return MakeNullSoundBuffer(); }
 

@@ -49,8 +49,8 @@ public:
     virtual int SetFrequency(std::uint32_t hz);
     virtual int GetFrequency(std::uint32_t* hz);
     // A lost buffer is restored and locked once more; any failure is 2.
-    virtual int Lock(std::uint32_t offset, std::uint32_t bytes, void** first, std::uint32_t* firstBytes,
-                     void** second, std::uint32_t* secondBytes);
+    virtual int Lock(std::uint32_t offset, std::uint32_t bytes, void** first, std::uint32_t* firstBytes, void** second,
+                     std::uint32_t* secondBytes);
     virtual int Unlock(void* first, std::uint32_t firstBytes, void* second, std::uint32_t secondBytes);
     // 2 when the buffer is lost, 3 on any other failure.
     virtual int Play(bool loop);

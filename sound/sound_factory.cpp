@@ -151,9 +151,7 @@ smart_ptr<ISound> CSoundFactory::CreateMIDI() {
 smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
     ISound* sound = nullptr;
     switch (kind) {
-        case 0:
-            sound = new CNullSound;
-            break;
+        case 0: sound = new CNullSound; break;
         case 3: {
             if (!CDirectSound::CanUseDirectSound()) return smart_ptr<ISound>();
             AddRefWaveOutput();
@@ -166,7 +164,8 @@ smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
         case 1:
         case 2: {
             // Both MIDI kinds play on the shared MIDI device.
-            if (kind == 2 ? !CDirectMusic::CanUseDirectMusic() : !CMIDIOutputDM::CanUseMIDI()) return smart_ptr<ISound>();
+            if (kind == 2 ? !CDirectMusic::CanUseDirectMusic() : !CMIDIOutputDM::CanUseMIDI())
+                return smart_ptr<ISound>();
             AddRefDirectMusic();
             CDirectMusic* device = GetDirectMusic();
             if (!device || device->GetStatus() != 0) {
@@ -179,8 +178,7 @@ smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
                 sound = new CMIDIOutputMCI(device);
             break;
         }
-        default:
-            return smart_ptr<ISound>();
+        default: return smart_ptr<ISound>();
     }
     smart_ptr<ISound> handle;
     handle.Add(sound, true, 1, false, new SoundDeleter(state_, sound, kind));

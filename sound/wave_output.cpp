@@ -48,8 +48,8 @@ int CWaveOutputDirectSound::SetFormat(int rate, int bits, bool stereo) {
     const long long samples = (static_cast<long long>(rate) + 1) * 11025;
     const long long width = static_cast<long long>(bits) * 8 + 8;
     if (samples <= 0 || samples > platform::kMaxBufferRate || width <= 0 || width > 16) return 2;
-    const platform::WaveFormat format = platform::MakePcmFormat(static_cast<std::uint32_t>(samples),
-                                                                static_cast<std::uint16_t>(width), stereo ? 2 : 1);
+    const platform::WaveFormat format =
+        platform::MakePcmFormat(static_cast<std::uint32_t>(samples), static_cast<std::uint16_t>(width), stereo ? 2 : 1);
     if (primary_->SetFormat(&format) != 0) return 2;
     formatKey_ = key;
     RestoreSounds();

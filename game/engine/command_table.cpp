@@ -85,23 +85,16 @@ bool ReadCommandArgs(const CommandForm& form, CCommandTag& tag, CommandArgs& arg
         }
     }
     switch (form.text) {
-    case CommandText::kNone:
-        break;
-    case CommandText::kCommaString:
-        args.text = tag.GetCsvString();
-        break;
-    case CommandText::kRest:
-        args.text = tag.GetRest();
-        break;
-    case CommandText::kBranches:
-        tag.SkipComma();
-        args.text = tag.GetCsvString();
-        tag.SkipComma();
-        args.text2 = tag.GetWord();
-        break;
-    case CommandText::kName:
-        args.text = tag.GetName();
-        break;
+        case CommandText::kNone: break;
+        case CommandText::kCommaString: args.text = tag.GetCsvString(); break;
+        case CommandText::kRest: args.text = tag.GetRest(); break;
+        case CommandText::kBranches:
+            tag.SkipComma();
+            args.text = tag.GetCsvString();
+            tag.SkipComma();
+            args.text2 = tag.GetWord();
+            break;
+        case CommandText::kName: args.text = tag.GetName(); break;
     }
     return true;
 }

@@ -152,8 +152,7 @@ void CHtmlText::FinishLine(int align, bool endOfMessage) {
                 g.top += y_;
                 g.bottom += y_;
                 break;
-            default:
-                break;
+            default: break;
         }
         g.right -= 4;
     }

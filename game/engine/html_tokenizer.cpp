@@ -285,9 +285,8 @@ bool CHtmlText::ReadStyleSwitch(const char*& p) {
         std::uint8_t value;
     };
     static const Switch kSwitches[] = {
-        {"<U>", &CTextSource::underline, 1}, {"</U>", &CTextSource::underline, 0},
-        {"<S>", &CTextSource::strikeOut, 1}, {"</S>", &CTextSource::strikeOut, 0},
-        {"<I>", &CTextSource::italic, 1},    {"</I>", &CTextSource::italic, 0},
+        {"<U>", &CTextSource::underline, 1},  {"</U>", &CTextSource::underline, 0}, {"<S>", &CTextSource::strikeOut, 1},
+        {"</S>", &CTextSource::strikeOut, 0}, {"<I>", &CTextSource::italic, 1},     {"</I>", &CTextSource::italic, 0},
     };
     for (const Switch& s : kSwitches) {
         if (Match(p, s.tag)) {

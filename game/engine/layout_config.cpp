@@ -77,43 +77,14 @@ enum Key {
 
 // Tried in this order; the first key the line begins with wins.
 constexpr const char* kKeys[kKeyCount] = {
-    "#mes_width",
-    "#mes_xy",
-    "#mes_fontsize",
-    "#mes_space",
-    "#mes_Height",
-    "#mes_parts",
-    "#ProhibitString",
-    "#NamePlate",
-    "#FaceMark",
-    "#SkipFrame",
-    "#AutoPlayFrame",
-    "#HighMessageSpeed",
-    "#NormalMessageSpeed",
-    "#LowMessageSpeed",
-    "#SpecialMessageSpeed",
-    "#BG_DEFINE",
-    "#SE_DEFINE",
-    "#BGM_DEFINE",
-    "#SC_DEFINE",
-    "#FACE_DEFINE",
-    "#NAME_DEFINE",
-    "#BUTTON_DEFINE",
-    "#SELECTBUTTON_DEFINE",
-    "#POPUPIMAGE_DEFINE",
-    "#POPUPTEXT_DEFINE",
-    "#POPUPNAME_DEFINE",
-    "#MESNEXT_DEFINE",
-    "#SCREENTITLE_DEFINE",
-    "#SYSTEMBG_DEFINE",
-    "#TUTORIAL_TEXT_DEFINE",
-    "#screentitle_xy",
-    "#mes_buttonX",
-    "#mes_buttonB",
-    "#mes_buttonP",
-    "#mes_next",
-    "#backlog_color",
-    "#start_scene",
+    "#mes_width",        "#mes_xy",           "#mes_fontsize",        "#mes_space",         "#mes_Height",
+    "#mes_parts",        "#ProhibitString",   "#NamePlate",           "#FaceMark",          "#SkipFrame",
+    "#AutoPlayFrame",    "#HighMessageSpeed", "#NormalMessageSpeed",  "#LowMessageSpeed",   "#SpecialMessageSpeed",
+    "#BG_DEFINE",        "#SE_DEFINE",        "#BGM_DEFINE",          "#SC_DEFINE",         "#FACE_DEFINE",
+    "#NAME_DEFINE",      "#BUTTON_DEFINE",    "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE",
+    "#POPUPNAME_DEFINE", "#MESNEXT_DEFINE",   "#SCREENTITLE_DEFINE",  "#SYSTEMBG_DEFINE",   "#TUTORIAL_TEXT_DEFINE",
+    "#screentitle_xy",   "#mes_buttonX",      "#mes_buttonB",         "#mes_buttonP",       "#mes_next",
+    "#backlog_color",    "#start_scene",
 };
 
 // The arguments of one line, read with the scanner's number and string forms.
@@ -162,21 +133,21 @@ void SetList(CLoadCache* list, const std::string& name) {
 // What a key whose numbers did not read wants.
 const char* ExpectedNumbers(int key) {
     switch (key) {
-    case kMesXy:
-    case kMesParts:
-    case kNamePlate:
-    case kFaceMark:
-    case kScreenTitleXy: return "two numbers (x, y) from -4096 to 4096";
-    case kMesButtonX:
-    case kMesButtonB:
-    case kMesButtonP:
-    case kMesNext: return "three numbers (x, y, n), x and y from -4096 to 4096";
-    case kMesWidth:
-    case kMesSpace:
-    case kMesHeight: return "a number from -4096 to 4096";
-    case kMesFontSize: return "a number from 1 to 1024";
-    case kBacklogColor: return "a colour \"#RRGGBB\"";
-    default: return "a number";
+        case kMesXy:
+        case kMesParts:
+        case kNamePlate:
+        case kFaceMark:
+        case kScreenTitleXy: return "two numbers (x, y) from -4096 to 4096";
+        case kMesButtonX:
+        case kMesButtonB:
+        case kMesButtonP:
+        case kMesNext: return "three numbers (x, y, n), x and y from -4096 to 4096";
+        case kMesWidth:
+        case kMesSpace:
+        case kMesHeight: return "a number from -4096 to 4096";
+        case kMesFontSize: return "a number from 1 to 1024";
+        case kBacklogColor: return "a colour \"#RRGGBB\"";
+        default: return "a number";
     }
 }
 
@@ -256,22 +227,22 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     // it, so that a list the file never names says so when it is used.
     const auto definedList = [&](int key) -> CLoadCache* {
         switch (key) {
-        case kBgDefine: return planeLists[0].get();
-        case kSeDefine: return soundEffects.get();
-        case kBgmDefine: return musicPlayer.get();
-        case kScDefine: return planeLists[1].get();
-        case kFaceDefine: return planeLists[2].get();
-        case kNameDefine: return planeLists[3].get();
-        case kButtonDefine: return buttonPictures.get();
-        case kSelectButtonDefine: return selectButtons.get();
-        case kPopupImageDefine: return popup->GetPictureList().get();
-        case kPopupTextDefine: return popup->GetTextList().get();
-        case kPopupNameDefine: return namePlates.get();
-        case kMesNextDefine: return mesNextPictures.get();
-        case kScreenTitleDefine: return screenTitlePictures.get();
-        case kSystemBgDefine: return planeLists[4].get();
-        case kTutorialTextDefine: return tutorialTexts ? &tutorialTexts->GetPages() : nullptr;
-        default: return nullptr;
+            case kBgDefine: return planeLists[0].get();
+            case kSeDefine: return soundEffects.get();
+            case kBgmDefine: return musicPlayer.get();
+            case kScDefine: return planeLists[1].get();
+            case kFaceDefine: return planeLists[2].get();
+            case kNameDefine: return planeLists[3].get();
+            case kButtonDefine: return buttonPictures.get();
+            case kSelectButtonDefine: return selectButtons.get();
+            case kPopupImageDefine: return popup->GetPictureList().get();
+            case kPopupTextDefine: return popup->GetTextList().get();
+            case kPopupNameDefine: return namePlates.get();
+            case kMesNextDefine: return mesNextPictures.get();
+            case kScreenTitleDefine: return screenTitlePictures.get();
+            case kSystemBgDefine: return planeLists[4].get();
+            case kTutorialTextDefine: return tutorialTexts ? &tutorialTexts->GetPages() : nullptr;
+            default: return nullptr;
         }
     };
     for (int key = kBgDefine; key <= kTutorialTextDefine; ++key)
@@ -327,133 +298,130 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         int b = 0;
         int c = 0;
         switch (key) {
-        case kMesWidth:
-            if ((ok = args.Length(a))) defaultTextState->width = a;
-            break;
-        case kMesXy:
-            if ((ok = args.Lengths(a, b))) SetMessagePos(a, b);
-            break;
-        case kMesFontSize:
-            if ((ok = args.FontSize(a))) defaultTextState->SetFontSize(a);
-            break;
-        case kMesSpace:
-            if ((ok = args.Length(a))) defaultTextState->pitch = a;
-            break;
-        case kMesHeight:
-            if ((ok = args.Length(a))) defaultTextState->lineSpacing = a;
-            break;
-        case kMesParts: {
-            int x = 0;
-            int y = 0;
-            if (!(ok = args.Lengths(x, y))) break;
-            const std::string name = args.Name();
-            CPlane picture;
-            // The picture's own message says why; this one says where.
-            if (picture && picture->Load(name) != 0)
-                platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) + ": the window part \"" +
-                                      name + "\" is not loaded");
-            // Every part gets its word, so the four lists stay in step: with
-            // fewer than two numbers after the name it is 0.
-            std::int32_t word = 0;
-            int count = 0;
-            int values[3] = {0, 0, 0};
-            while (count < 3 && args.Number(values[count])) ++count;
-            if (count == 3)
-                word = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[0]) << 16 |
-                                                 static_cast<std::uint32_t>(values[1]) << 8 |
-                                                 static_cast<std::uint32_t>(values[2]));
-            else if (count == 2)
-                word = static_cast<std::int32_t>(0x80000000u | (static_cast<std::uint32_t>(values[1]) & 0x1FFFFFu) << 10 |
-                                                 static_cast<std::uint32_t>(values[0]));
-            partPictures.push_back(picture);
-            partX.push_back(x);
-            partY.push_back(y);
-            partWords.push_back(word);
-            break;
-        }
-        case kProhibitString: {
-            const std::string chars = args.Name();
-            if (messageText) messageText->prohibited = chars;
-            break;
-        }
-        case kNamePlate:
-            if ((ok = args.Lengths(a, b))) {
-                namePlateX = a;
-                namePlateY = b;
+            case kMesWidth:
+                if ((ok = args.Length(a))) defaultTextState->width = a;
+                break;
+            case kMesXy:
+                if ((ok = args.Lengths(a, b))) SetMessagePos(a, b);
+                break;
+            case kMesFontSize:
+                if ((ok = args.FontSize(a))) defaultTextState->SetFontSize(a);
+                break;
+            case kMesSpace:
+                if ((ok = args.Length(a))) defaultTextState->pitch = a;
+                break;
+            case kMesHeight:
+                if ((ok = args.Length(a))) defaultTextState->lineSpacing = a;
+                break;
+            case kMesParts: {
+                int x = 0;
+                int y = 0;
+                if (!(ok = args.Lengths(x, y))) break;
+                const std::string name = args.Name();
+                CPlane picture;
+                // The picture's own message says why; this one says where.
+                if (picture && picture->Load(name) != 0)
+                    platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) +
+                                          ": the window part \"" + name + "\" is not loaded");
+                // Every part gets its word, so the four lists stay in step: with
+                // fewer than two numbers after the name it is 0.
+                std::int32_t word = 0;
+                int count = 0;
+                int values[3] = {0, 0, 0};
+                while (count < 3 && args.Number(values[count])) ++count;
+                if (count == 3)
+                    word = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[0]) << 16 |
+                                                     static_cast<std::uint32_t>(values[1]) << 8 |
+                                                     static_cast<std::uint32_t>(values[2]));
+                else if (count == 2)
+                    word = static_cast<std::int32_t>(0x80000000u |
+                                                     (static_cast<std::uint32_t>(values[1]) & 0x1FFFFFu) << 10 |
+                                                     static_cast<std::uint32_t>(values[0]));
+                partPictures.push_back(picture);
+                partX.push_back(x);
+                partY.push_back(y);
+                partWords.push_back(word);
+                break;
             }
-            break;
-        case kFaceMark:
-            if ((ok = args.Lengths(a, b))) {
-                faceMarkX = a;
-                faceMarkY = b;
-                faceMarkSet = true;
+            case kProhibitString: {
+                const std::string chars = args.Name();
+                if (messageText) messageText->prohibited = chars;
+                break;
             }
-            break;
-        case kSkipFrame:
-            if ((ok = args.Number(a))) skipFrames = a;
-            break;
-        case kAutoPlayFrame:
-            if ((ok = args.Number(a))) autoPlayFrames = a;
-            break;
-        case kHighSpeed:
-        case kNormalSpeed:
-        case kLowSpeed:
-        case kSpecialSpeed:
-            if ((ok = args.Number(a))) messageSpeeds[static_cast<std::size_t>(key - kHighSpeed)] = a;
-            break;
-        case kBgDefine:
-        case kSeDefine:
-        case kBgmDefine:
-        case kScDefine:
-        case kFaceDefine:
-        case kNameDefine:
-        case kButtonDefine:
-        case kSelectButtonDefine:
-        case kPopupImageDefine:
-        case kPopupTextDefine:
-        case kPopupNameDefine:
-        case kScreenTitleDefine:
-        case kSystemBgDefine:
-        case kTutorialTextDefine:
-            SetList(definedList(key), args.Name());
-            break;
-        case kMesNextDefine:
-            // The indicator runs through every picture of its list.
-            mesNextPictures->Set(args.Name());
-            mesNext->SetFrames(mesNextPictures, 0, mesNextPictures->GetCount());
-            break;
-        case kScreenTitleXy:
-            if ((ok = args.Lengths(a, b))) screenTitle->SetPos(a, b);
-            break;
-        case kMesButtonX:
-        case kMesButtonB:
-        case kMesButtonP:
-            if ((ok = args.Lengths(a, b) && args.Number(c))) {
-                CGUIFrame& mark = *marks[static_cast<std::size_t>(key - kMesButtonX)];
-                mark.SetPos(a, b);
-                if (auto* part = dynamic_cast<CGUIButton*>(mark.GetPart().get())) part->SetPlanes(buttonPictures.get(), c);
+            case kNamePlate:
+                if ((ok = args.Lengths(a, b))) {
+                    namePlateX = a;
+                    namePlateY = b;
+                }
+                break;
+            case kFaceMark:
+                if ((ok = args.Lengths(a, b))) {
+                    faceMarkX = a;
+                    faceMarkY = b;
+                    faceMarkSet = true;
+                }
+                break;
+            case kSkipFrame:
+                if ((ok = args.Number(a))) skipFrames = a;
+                break;
+            case kAutoPlayFrame:
+                if ((ok = args.Number(a))) autoPlayFrames = a;
+                break;
+            case kHighSpeed:
+            case kNormalSpeed:
+            case kLowSpeed:
+            case kSpecialSpeed:
+                if ((ok = args.Number(a))) messageSpeeds[static_cast<std::size_t>(key - kHighSpeed)] = a;
+                break;
+            case kBgDefine:
+            case kSeDefine:
+            case kBgmDefine:
+            case kScDefine:
+            case kFaceDefine:
+            case kNameDefine:
+            case kButtonDefine:
+            case kSelectButtonDefine:
+            case kPopupImageDefine:
+            case kPopupTextDefine:
+            case kPopupNameDefine:
+            case kScreenTitleDefine:
+            case kSystemBgDefine:
+            case kTutorialTextDefine: SetList(definedList(key), args.Name()); break;
+            case kMesNextDefine:
+                // The indicator runs through every picture of its list.
+                mesNextPictures->Set(args.Name());
+                mesNext->SetFrames(mesNextPictures, 0, mesNextPictures->GetCount());
+                break;
+            case kScreenTitleXy:
+                if ((ok = args.Lengths(a, b))) screenTitle->SetPos(a, b);
+                break;
+            case kMesButtonX:
+            case kMesButtonB:
+            case kMesButtonP:
+                if ((ok = args.Lengths(a, b) && args.Number(c))) {
+                    CGUIFrame& mark = *marks[static_cast<std::size_t>(key - kMesButtonX)];
+                    mark.SetPos(a, b);
+                    if (auto* part = dynamic_cast<CGUIButton*>(mark.GetPart().get()))
+                        part->SetPlanes(buttonPictures.get(), c);
+                }
+                break;
+            case kMesNext:
+                if ((ok = args.Lengths(a, b) && args.Number(c))) {
+                    mesNext->x = a;
+                    mesNext->y = b;
+                    mesNext->delayFrames = c;
+                }
+                break;
+            case kBacklogColor: {
+                std::uint32_t color = 0;
+                if ((ok = args.Color(color))) backlogColor = color;
+                break;
             }
-            break;
-        case kMesNext:
-            if ((ok = args.Lengths(a, b) && args.Number(c))) {
-                mesNext->x = a;
-                mesNext->y = b;
-                mesNext->delayFrames = c;
-            }
-            break;
-        case kBacklogColor: {
-            std::uint32_t color = 0;
-            if ((ok = args.Color(color))) backlogColor = color;
-            break;
-        }
-        case kStartScene:
-            startScene = StartScenePath(args.Name());
-            break;
-        default:
-            break;
+            case kStartScene: startScene = StartScenePath(args.Name()); break;
+            default: break;
         }
         if (!ok)
-            return fail(-1, fileName + ":" + std::to_string(lineNo) + ": " + kKeys[key] + ": " +
-                                ExpectedNumbers(key) + " expected");
+            return fail(-1, fileName + ":" + std::to_string(lineNo) + ": " + kKeys[key] + ": " + ExpectedNumbers(key) +
+                                " expected");
     }
 }

@@ -127,62 +127,51 @@ void EffectCapturesBackground(CScenarioEngine& e, int i, int n) {
 
 bool script::RunPictureCommand(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
     switch (command) {
-    case ScriptCommand::kBGCG:
-        ChangeBackground(e, a);
-        return true;
-    case ScriptCommand::kStandCharaIn:
-        CharacterEnters(e, a);
-        return true;
-    case ScriptCommand::kStandCharaOut:
-        CharacterLeaves(e, a);
-        return true;
-    case ScriptCommand::kEffectOn:
-        EffectOn(e);
-        return true;
-    case ScriptCommand::kEffectChange:
-        if (InEffectTable(a.n[0])) e.effectSlots[a.n[0]].alpha.Set(a.n[1], a.n[2], a.n[3]);
-        return true;
-    case ScriptCommand::kEffectOff:
-        if (InEffectTable(a.n[0])) {
-            e.effects[a.n[0]].Release();
-            e.effectSlots[a.n[0]].visible = false;
-        }
-        return true;
-    case ScriptCommand::kEffectBG:
-        EffectCapturesBackground(e, a.n[0], a.n[1]);
-        return true;
-    case ScriptCommand::kTextIn:
-    case ScriptCommand::kBMPIn:
-        if (a.n[0] < 0) {
-            ReportRefused(e, command == ScriptCommand::kTextIn ? "TextIn" : "BMPIn", "a negative popup number");
-        } else if (e.popup && command == ScriptCommand::kTextIn) {
-            e.popup->AddText(a.n[0], a.n[1], a.n[2], a.n[3], 0, 255, 8);
-        } else if (e.popup) {
-            e.popup->AddPicture(a.n[0], a.n[1], a.n[2], a.n[3], 0, 255, 8);
-        }
-        return true;
-    case ScriptCommand::kTextOut:
-        if (e.popup) e.popup->Close(a.n[0], CPopupItem::kText, a.n[1]);
-        return true;
-    case ScriptCommand::kBMPOut:
-        if (e.popup) e.popup->Close(a.n[0], CPopupItem::kPicture, a.n[1]);
-        return true;
-    case ScriptCommand::kTextSize:
-        // A size of 0 or less would make no font.
-        if (a.n[0] <= 0) {
-            ReportRefused(e, "TextSize", "a text size of 0 or less");
-        } else if (e.popup && e.popup->GetTextList()) {
-            e.popup->GetTextList()->SetFontSize(a.n[0]);
-        }
-        return true;
-    case ScriptCommand::kNameString:
-        if (a.n[0] < -1) {
-            ReportRefused(e, "NameString", "a negative name number other than -1");
-        } else {
-            e.nameString = a.n[0];
-        }
-        return true;
-    default:
-        return false;
+        case ScriptCommand::kBGCG: ChangeBackground(e, a); return true;
+        case ScriptCommand::kStandCharaIn: CharacterEnters(e, a); return true;
+        case ScriptCommand::kStandCharaOut: CharacterLeaves(e, a); return true;
+        case ScriptCommand::kEffectOn: EffectOn(e); return true;
+        case ScriptCommand::kEffectChange:
+            if (InEffectTable(a.n[0])) e.effectSlots[a.n[0]].alpha.Set(a.n[1], a.n[2], a.n[3]);
+            return true;
+        case ScriptCommand::kEffectOff:
+            if (InEffectTable(a.n[0])) {
+                e.effects[a.n[0]].Release();
+                e.effectSlots[a.n[0]].visible = false;
+            }
+            return true;
+        case ScriptCommand::kEffectBG: EffectCapturesBackground(e, a.n[0], a.n[1]); return true;
+        case ScriptCommand::kTextIn:
+        case ScriptCommand::kBMPIn:
+            if (a.n[0] < 0) {
+                ReportRefused(e, command == ScriptCommand::kTextIn ? "TextIn" : "BMPIn", "a negative popup number");
+            } else if (e.popup && command == ScriptCommand::kTextIn) {
+                e.popup->AddText(a.n[0], a.n[1], a.n[2], a.n[3], 0, 255, 8);
+            } else if (e.popup) {
+                e.popup->AddPicture(a.n[0], a.n[1], a.n[2], a.n[3], 0, 255, 8);
+            }
+            return true;
+        case ScriptCommand::kTextOut:
+            if (e.popup) e.popup->Close(a.n[0], CPopupItem::kText, a.n[1]);
+            return true;
+        case ScriptCommand::kBMPOut:
+            if (e.popup) e.popup->Close(a.n[0], CPopupItem::kPicture, a.n[1]);
+            return true;
+        case ScriptCommand::kTextSize:
+            // A size of 0 or less would make no font.
+            if (a.n[0] <= 0) {
+                ReportRefused(e, "TextSize", "a text size of 0 or less");
+            } else if (e.popup && e.popup->GetTextList()) {
+                e.popup->GetTextList()->SetFontSize(a.n[0]);
+            }
+            return true;
+        case ScriptCommand::kNameString:
+            if (a.n[0] < -1) {
+                ReportRefused(e, "NameString", "a negative name number other than -1");
+            } else {
+                e.nameString = a.n[0];
+            }
+            return true;
+        default: return false;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "frame/mouse.h"
 #include "game/engine/backlog.h"
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
@@ -16,7 +17,6 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group_links.h"
-#include "frame/mouse.h"
 #include "platform/diagnostics.h"
 
 namespace {
@@ -72,8 +72,8 @@ std::size_t SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& ta
     const SelectBlock block = WalkSelectBlock(tags, i + 1, *e.gameVars, e.choices);
     if (!block.closed) Report(e, "<select> without </select>: the choices read up to the message's last tag are shown");
     if (block.dropped > 0) {
-        Report(e, "<select> with more than " + std::to_string(CChoiceList::kMaxChoices) + " choices: " +
-                      std::to_string(block.dropped) + " left out");
+        Report(e, "<select> with more than " + std::to_string(CChoiceList::kMaxChoices) +
+                      " choices: " + std::to_string(block.dropped) + " left out");
     }
     e.ShowChoices();
     return block.next;
@@ -96,27 +96,21 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
             continue;
         }
         switch (form->command) {
-        case ScriptCommand::kGoScene:
-            e.LoadScenario(args.text);
-            return;
-        case ScriptCommand::kSelectFlag:
-            if (SelectFlag(e, args) == Pass::kEnd) return;
-            break;
-        case ScriptCommand::kAutoPlay:
-            ScriptAutoPlay(e, args.n[0]);
-            break;
-        case ScriptCommand::kSelect:
-            i = SelectBlockAt(e, tags, i);
-            continue;
-        default:
-            if (!script::RunPictureCommand(e, form->command, args) &&
-                !script::RunSoundCommand(e, form->command, args)) {
-                // The rest: variables, options and the read position;
-                // "Scene", "NamePlate", "FaceMark", "flatin", "flatout" and
-                // "BGMFADEOUT" have no effect.
-                script::RunVariableCommand(e, form->command, args);
-            }
-            break;
+            case ScriptCommand::kGoScene: e.LoadScenario(args.text); return;
+            case ScriptCommand::kSelectFlag:
+                if (SelectFlag(e, args) == Pass::kEnd) return;
+                break;
+            case ScriptCommand::kAutoPlay: ScriptAutoPlay(e, args.n[0]); break;
+            case ScriptCommand::kSelect: i = SelectBlockAt(e, tags, i); continue;
+            default:
+                if (!script::RunPictureCommand(e, form->command, args) &&
+                    !script::RunSoundCommand(e, form->command, args)) {
+                    // The rest: variables, options and the read position;
+                    // "Scene", "NamePlate", "FaceMark", "flatin", "flatout" and
+                    // "BGMFADEOUT" have no effect.
+                    script::RunVariableCommand(e, form->command, args);
+                }
+                break;
         }
         ++i;
     }

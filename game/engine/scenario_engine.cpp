@@ -4,8 +4,8 @@
 #include <string>
 
 #include "frame/file.h"
-#include "frame/load_report.h"
 #include "frame/key_base.h"
+#include "frame/load_report.h"
 #include "frame/mouse.h"
 #include "game/engine/backlog.h"
 #include "game/engine/html_text.h"
@@ -30,7 +30,6 @@
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
 #include "sound/sound_list_player.h"
-#include "platform/diagnostics.h"
 #include "sound/volume_mixer.h"
 
 namespace {
@@ -248,33 +247,29 @@ int CScenarioEngine::StartScenario(const std::string& name) {
 int CScenarioEngine::PickBaseMode() {
     if (!gameVars) return -1;
     switch (gameVars->GetRunningScene()) {
-    case scene::kEventSelect:
-    case scene::kBookmark:
-    case scene::kMemory:
-        return mode::kReplayReading;
-    case scene::kCinema:
-        return mode::kCinemaReading;
-    case scene::kMain:
-    case scene::kTechScenario: {
-        gameVars->SetFlag(flag::kScriptAutoPlayEnded, 0);
-        const int resume = gameVars->GetBaseMode();
-        switch (resume) {
-        case mode::kReading:
-        case mode::kAutoPlay:
-        case mode::kSkip:
-        case mode::kRewind:
-        case mode::kHistoryReplay:
-            return resume;
-        default:
-            // A story screen without a mode would show nothing and take no
-            // input: it reads again.
-            platform::ReportError("scenario: no base mode for system flag 2 = " + std::to_string(resume) +
-                                  "; reading mode instead");
-            return 0;
+        case scene::kEventSelect:
+        case scene::kBookmark:
+        case scene::kMemory: return mode::kReplayReading;
+        case scene::kCinema: return mode::kCinemaReading;
+        case scene::kMain:
+        case scene::kTechScenario: {
+            gameVars->SetFlag(flag::kScriptAutoPlayEnded, 0);
+            const int resume = gameVars->GetBaseMode();
+            switch (resume) {
+                case mode::kReading:
+                case mode::kAutoPlay:
+                case mode::kSkip:
+                case mode::kRewind:
+                case mode::kHistoryReplay: return resume;
+                default:
+                    // A story screen without a mode would show nothing and take no
+                    // input: it reads again.
+                    platform::ReportError("scenario: no base mode for system flag 2 = " + std::to_string(resume) +
+                                          "; reading mode instead");
+                    return 0;
+            }
         }
-    }
-    default:
-        return -1;
+        default: return -1;
     }
 }
 

@@ -89,7 +89,8 @@ void CScenarioState::Serialize(CSerialize& stream) {
         }
         const std::string_view name = StoredName();
         for (std::size_t i = 0; i <= name.size(); ++i) {
-            std::uint8_t b = static_cast<std::uint8_t>((i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0) ^ NameKey(i));
+            std::uint8_t b =
+                static_cast<std::uint8_t>((i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0) ^ NameKey(i));
             stream.Serialize(b);
         }
         std::uint32_t sum = Checksum();
@@ -148,9 +149,7 @@ bool InList(int n, const smart_ptr<CPlaneLoaderEx>& list, bool mapped = false) {
     return n >= 0 && n < list->GetCount();
 }
 
-bool InTextList(int n, const smart_ptr<CTextLoader>& list) {
-    return !list || (n >= 0 && n < list->GetCount());
-}
+bool InTextList(int n, const smart_ptr<CTextLoader>& list) { return !list || (n >= 0 && n < list->GetCount()); }
 
 // A game variable as the one byte a state stores: held to 0..255. The first
 // time a variable is held, one line says so.
@@ -159,9 +158,8 @@ std::uint8_t StoredVar(int index, int value) {
     static std::array<bool, CScenarioState::kStoredVars> reported{};
     if (!reported[static_cast<std::size_t>(index)]) {
         reported[static_cast<std::size_t>(index)] = true;
-        platform::ReportError("CaptureState: game variable " + std::to_string(index) + " is " +
-                              std::to_string(value) + ", stored as " + (value < 0 ? "0" : "255") +
-                              " (a state keeps one byte per variable)");
+        platform::ReportError("CaptureState: game variable " + std::to_string(index) + " is " + std::to_string(value) +
+                              ", stored as " + (value < 0 ? "0" : "255") + " (a state keeps one byte per variable)");
     }
     return value < 0 ? 0 : 255;
 }
@@ -225,8 +223,7 @@ smart_ptr<CScenarioState> CScenarioEngine::CaptureState() {
     s.nameString = nameString;
     s.bgmNumber = bgmNumber;
     s.bgmLoop = bgmLoop ? 1 : 0;
-    for (int i = 0; i < CScenarioState::kStoredVars; ++i)
-        s.flags[i] = gameVars ? StoredVar(i, gameVars->GetVar(i)) : 0;
+    for (int i = 0; i < CScenarioState::kStoredVars; ++i) s.flags[i] = gameVars ? StoredVar(i, gameVars->GetVar(i)) : 0;
     s.popupCount = 0;
     for (const smart_ptr<CPopupItem>& item : popup->GetItems()) {
         if (!item || item->closing || s.popupCount >= CScenarioState::kMaxPopups) continue;

@@ -43,16 +43,12 @@ int AffectionValue(const CGameVars& vars, int h, int k) {
     const int love1 = vars.GetVar(var::Affection(h, 1));
     const int love2 = vars.GetVar(var::Affection(h, 2));
     switch (k) {
-    case 0:
-        // Wraps as 32-bit arithmetic does instead of overflowing.
-        return static_cast<int>(static_cast<unsigned>(love2) + static_cast<unsigned>(love1));
-    case 1:
-        return love2;
-    case 2:
-        return love1;
-    case 3:
-        return vars.GetVar(var::Affection(h, 3));
-    default:
-        return 0;
+        case 0:
+            // Wraps as 32-bit arithmetic does instead of overflowing.
+            return static_cast<int>(static_cast<unsigned>(love2) + static_cast<unsigned>(love1));
+        case 1: return love2;
+        case 2: return love1;
+        case 3: return vars.GetVar(var::Affection(h, 3));
+        default: return 0;
     }
 }

@@ -76,37 +76,28 @@ void PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn) {
 
 bool script::RunSoundCommand(CScenarioEngine& e, ScriptCommand command, const CommandArgs& args) {
     switch (command) {
-    case ScriptCommand::kSEPlay:
-        PlaySoundEffect(e, args);
-        return true;
-    case ScriptCommand::kSEStop:
-        StopSoundEffect(e, args.n[0]);
-        return true;
-    case ScriptCommand::kBGMPlay:
-        PlayMusic(e, args, false);
-        return true;
-    case ScriptCommand::kBGMFadePlay:
-        PlayMusic(e, args, true);
-        return true;
-    case ScriptCommand::kBGMStop:
-    case ScriptCommand::kBGMFadeStop:
-        if (e.musicPlayer) e.musicPlayer->Stop();
-        e.bgmNumber = -1;
-        return true;
-    case ScriptCommand::kSEAllStop:
-        if (e.soundEffects) {
-            e.soundEffects->ReleaseAll();
-            e.soundEffects->ResetPlayState();
-        }
-        return true;
-    case ScriptCommand::kVoice:
-        if (args.text.empty()) {
-            ReportRefused(e, "VOICE", "no voice name");
-        } else if (VoiceModeOn(e)) {
-            e.PlayVoice(args.text);
-        }
-        return true;
-    default:
-        return false;
+        case ScriptCommand::kSEPlay: PlaySoundEffect(e, args); return true;
+        case ScriptCommand::kSEStop: StopSoundEffect(e, args.n[0]); return true;
+        case ScriptCommand::kBGMPlay: PlayMusic(e, args, false); return true;
+        case ScriptCommand::kBGMFadePlay: PlayMusic(e, args, true); return true;
+        case ScriptCommand::kBGMStop:
+        case ScriptCommand::kBGMFadeStop:
+            if (e.musicPlayer) e.musicPlayer->Stop();
+            e.bgmNumber = -1;
+            return true;
+        case ScriptCommand::kSEAllStop:
+            if (e.soundEffects) {
+                e.soundEffects->ReleaseAll();
+                e.soundEffects->ResetPlayState();
+            }
+            return true;
+        case ScriptCommand::kVoice:
+            if (args.text.empty()) {
+                ReportRefused(e, "VOICE", "no voice name");
+            } else if (VoiceModeOn(e)) {
+                e.PlayVoice(args.text);
+            }
+            return true;
+        default: return false;
     }
 }

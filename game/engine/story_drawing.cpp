@@ -134,8 +134,7 @@ void CScenarioEngine::DrawStandCharacters(CPlane* target, int /*fromMode*/) {
             const CPlane to = list->GetPlane(current);
             // The level saturates: 256 is the finished change, not level 0.
             const int level = std::clamp(phase, 0, 255);
-            BlendSurface16(from.get(), to.get(), surface, static_cast<std::uint8_t>(level), SlotCentre(s), top,
-                           bottom);
+            BlendSurface16(from.get(), to.get(), surface, static_cast<std::uint8_t>(level), SlotCentre(s), top, bottom);
             continue;
         }
         const CPlane picture = list->GetPlane(current);

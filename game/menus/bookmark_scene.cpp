@@ -103,7 +103,8 @@ void CBookmarkScene::NextHeroine() {
             break;
         }
     }
-    gameVars->SetFlag(flag::kMemoryChoice, PackChoice(heroine_, kCharacterPictures[heroine_], kBackgroundPictures[heroine_]));
+    gameVars->SetFlag(flag::kMemoryChoice,
+                      PackChoice(heroine_, kCharacterPictures[heroine_], kBackgroundPictures[heroine_]));
     Init();
 }
 
@@ -123,8 +124,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
 
     if (menu) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            if (IsBookmarkButton(i) && menu->GetStateAt(i) != 0 && IsHighlighted(menu->GetButton(i)) &&
-                previewed_ != i)
+            if (IsBookmarkButton(i) && menu->GetStateAt(i) != 0 && IsHighlighted(menu->GetButton(i)) && previewed_ != i)
                 Preview(i);
         }
         int pressed = -1;
@@ -197,8 +197,7 @@ void CBookmarkScene::OnDraw(CPlane* target) {
         return;
     }
     if (group.layerList0 && backgroundPicture_ < group.layerList0->GetCount()) {
-        if (CPlane picture = group.layerList0->GetPlane(backgroundPicture_))
-            (*target)->BltMode0(picture.get(), 0, 0);
+        if (CPlane picture = group.layerList0->GetPlane(backgroundPicture_)) (*target)->BltMode0(picture.get(), 0, 0);
     }
     if (group.layerList1 && characterPicture_ < group.layerList1->GetCount()) {
         if (CPlane picture = group.layerList1->GetPlane(characterPicture_)) {

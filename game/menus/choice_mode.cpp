@@ -117,7 +117,9 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
     const bool fromReplay = e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading;
 
     if (fading_) {
-        if (fade_.current == 0) owner->JumpScene(fromReplay ? mode::kReplayReading : (e.gameVars ? e.gameVars->GetBaseMode() : mode::kReading));
+        if (fade_.current == 0)
+            owner->JumpScene(fromReplay ? mode::kReplayReading
+                                        : (e.gameVars ? e.gameVars->GetBaseMode() : mode::kReading));
         return;
     }
 

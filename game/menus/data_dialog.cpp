@@ -46,9 +46,9 @@ std::string Wide(int value, int digits) {
 }  // namespace
 
 std::string CDataDialog::CompletionLine(const CGameVars& vars) {
-    return "　エンディング・・・　" + Wide(CountSet(vars, 1500, 1514), 2) + "／１５<BR>" +
-           "　ＣＧ回収・・・・・" + Wide(CountSet(vars, 1100, 1399), 3) + "／２７１<BR>" +
-           "　回想回収・・・・・・" + Wide(CountSet(vars, 1600, 1640), 2) + "／４１<HR>";
+    return "　エンディング・・・　" + Wide(CountSet(vars, 1500, 1514), 2) + "／１５<BR>" + "　ＣＧ回収・・・・・" +
+           Wide(CountSet(vars, 1100, 1399), 3) + "／２７１<BR>" + "　回想回収・・・・・・" +
+           Wide(CountSet(vars, 1600, 1640), 2) + "／４１<HR>";
 }
 
 CDataDialog::CDataDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions)
@@ -97,7 +97,8 @@ void CDataDialog::MakeCompletionPlane() {
 
 void CDataDialog::RebuildItem(int slot) {
     const int k = slot % kItems;
-    items_[static_cast<std::size_t>(k)] = std::make_unique<CDataSlotItem>(group_, pictures_, slot, kItemX[k], kItemY[k]);
+    items_[static_cast<std::size_t>(k)] =
+        std::make_unique<CDataSlotItem>(group_, pictures_, slot, kItemX[k], kItemY[k]);
 }
 
 void CDataDialog::RebuildItems() {

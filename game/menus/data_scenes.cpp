@@ -70,7 +70,8 @@ void CLoadScene::DrawFade(CPlane* target, int level) {
     if (!target || !*target || !partGroup) return;
     const smart_ptr<CGameSystem> system = partGroup->GetGameSystem();
     const smart_ptr<CSurface> capture = system ? system->GetAt(CGameSystem::kCaptureSlot) : smart_ptr<CSurface>();
-    if (capture) (*target)->BltMode13(capture.get(), 0, 0, static_cast<std::uint32_t>(level), nullptr, nullptr, nullptr, 0);
+    if (capture)
+        (*target)->BltMode13(capture.get(), 0, 0, static_cast<std::uint32_t>(level), nullptr, nullptr, nullptr, 0);
 }
 
 void CAfterSaveDataScene::OnInit() {

@@ -30,10 +30,9 @@ std::vector<CDataSlotItem::Digit> CDataSlotItem::DigitsOf(const SaveSlotRecord& 
     int chapter = GetChapterNumber(record.state.scenarioName, sizeof record.state.scenarioName);
     if (chapter == 99) chapter = 0;
     return {
-        {year / 10 % 10, 16, 48},   {year % 10, 32, 48},       {month / 10 % 10, 64, 48},
-        {month % 10, 80, 48},       {day / 10 % 10, 112, 48},  {day % 10, 128, 48},
-        {serial / 100 % 10, 16, 78}, {serial / 10 % 10, 32, 78}, {serial % 10, 48, 78},
-        {chapter / 10 % 10, 104, 78}, {chapter % 10, 120, 78},
+        {year / 10 % 10, 16, 48}, {year % 10, 32, 48},          {month / 10 % 10, 64, 48},   {month % 10, 80, 48},
+        {day / 10 % 10, 112, 48}, {day % 10, 128, 48},          {serial / 100 % 10, 16, 78}, {serial / 10 % 10, 32, 78},
+        {serial % 10, 48, 78},    {chapter / 10 % 10, 104, 78}, {chapter % 10, 120, 78},
     };
 }
 
@@ -48,5 +47,6 @@ void CDataSlotItem::OnDraw(CPlane* target) {
     Draw(target, pictures_->SlotLabel(slot_, style), x_ + kLabelX, y_ + kLabelY);
     if (!IsUsed()) return;
     if (record_->cleared) Draw(target, pictures_->ClearMark(style), x_ + kClearX, y_ + kClearY);
-    for (const Digit& digit : DigitsOf(*record_)) Draw(target, pictures_->Digit(digit.value, style), x_ + digit.dx, y_ + digit.dy);
+    for (const Digit& digit : DigitsOf(*record_))
+        Draw(target, pictures_->Digit(digit.value, style), x_ + digit.dx, y_ + digit.dy);
 }

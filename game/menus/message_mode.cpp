@@ -82,7 +82,8 @@ void CAdvMessageMode::OnDraw(CPlane* target) {
     reading::DrawMessage(e, target);
     if (overButtons_ && target) {
         for (int i = 0; i < 6; ++i) {
-            reading::DrawSystemPicture(e, target, kFirstButtonHighlight + i, kButtonHighlightX[i], kButtonHighlightY[i]);
+            reading::DrawSystemPicture(e, target, kFirstButtonHighlight + i, kButtonHighlightX[i],
+                                       kButtonHighlightY[i]);
         }
     }
 }
@@ -134,8 +135,7 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
                     reading::PlayEffect(e, 4);
                 }
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 

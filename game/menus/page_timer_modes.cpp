@@ -75,7 +75,8 @@ void CAdvMode10::OnInit() {
     if (e.screenTitle) e.screenTitle->SetVisible(false);
     if (e.mesNext) e.mesNext->Start(false);
     StartTimer(e.gameVars ? e.gameVars->GetFlag(flag::kScriptAutoPlayFrames) : 1);
-    if (e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReading) e.SetMessageSpeed(reading::MessageSpeed(e));
+    if (e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReading)
+        e.SetMessageSpeed(reading::MessageSpeed(e));
 }
 
 void CAdvMode10::OnDraw(CPlane* target) {

@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::uint32_t kReportInterval = 60000;
 
-
 }  // namespace
 
 CResumeSaveWriter::CResumeSaveWriter(WriteFunction write)

@@ -23,8 +23,8 @@ class CResumeSaveWriter {
 public:
     // The write of one file, named in full, into its folder; true when it was
     // written. The slot write of the save manager unless a test gives its own.
-    using WriteFunction = std::function<bool(const std::string& file, const std::string& folder,
-                                             const std::vector<std::uint8_t>& bytes)>;
+    using WriteFunction =
+        std::function<bool(const std::string& file, const std::string& folder, const std::vector<std::uint8_t>& bytes)>;
 
     explicit CResumeSaveWriter(WriteFunction write = nullptr);
     CResumeSaveWriter(const CResumeSaveWriter&) = delete;

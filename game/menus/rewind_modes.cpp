@@ -150,8 +150,8 @@ void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
     // The running scene compared with the replay's mode number, as it always
     // was: no scene of that number runs the engine, so this is reading.
-    const int target = e.gameVars && e.gameVars->GetRunningScene() == mode::kReplayReading ? mode::kReplayReading
-                                                                                            : mode::kReading;
+    const int target =
+        e.gameVars && e.gameVars->GetRunningScene() == mode::kReplayReading ? mode::kReplayReading : mode::kReading;
     if (advance) {
         if (e.messageShown) {
             const std::size_t before = e.stateHistory.size();

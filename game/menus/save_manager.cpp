@@ -110,7 +110,8 @@ smart_ptr<SaveSlotRecord> CSaveManager::ReadSlot(int slot) {
     std::vector<std::uint8_t> bytes;
     bool tooLarge = false;
     if (!ReadLooseFile(name, bytes, tooLarge)) {
-        if (tooLarge) platform::ReportError("CSaveManager: " + name + " is too large for a save; the slot reads as empty");
+        if (tooLarge)
+            platform::ReportError("CSaveManager: " + name + " is too large for a save; the slot reads as empty");
         return EmptyRecord(slot);
     }
     smart_ptr<SaveSlotRecord> record;
@@ -202,9 +203,7 @@ bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenar
     return true;
 }
 
-bool CSaveManager::IsSlotUsed(smart_ptr<SaveSlotRecord> record) {
-    return record && !record->state.IsUnloaded();
-}
+bool CSaveManager::IsSlotUsed(smart_ptr<SaveSlotRecord> record) { return record && !record->state.IsUnloaded(); }
 
 smart_ptr<CSaveManager> GetSaveManager() {
     static smart_ptr<CSaveManager> holder;

@@ -15,8 +15,7 @@ bool SerializeList(CSerialize& stream, std::vector<CScenarioState>& list) {
     const std::size_t size = stream.GetBuffer().size();
     const std::size_t position = stream.GetPosition();
     const std::size_t remaining = position < size ? size - position : 0;
-    if (stream.IsFailed() || count < 0 ||
-        static_cast<std::size_t>(count) > remaining / CScenarioState::kMinStoredSize)
+    if (stream.IsFailed() || count < 0 || static_cast<std::size_t>(count) > remaining / CScenarioState::kMinStoredSize)
         return false;
     list.reserve(static_cast<std::size_t>(count));
     for (std::int32_t i = 0; i < count; ++i) {

@@ -48,8 +48,8 @@ bool CTempFile::Restore() {
     CSurface* surface = plane_.get();
     if (!surface) return false;
     int width = 0, height = 0;
-    const bool hasPixels = surface->GetSize(&width, &height) == 0 && width > 0 && height > 0 &&
-                           HasPixelLayout(surface->GetSurfaceType());
+    const bool hasPixels =
+        surface->GetSize(&width, &height) == 0 && width > 0 && height > 0 && HasPixelLayout(surface->GetSurfaceType());
     // The picture is read into a surface of its own first, in the plane's
     // type when it has one, so that a file that does not read leaves the
     // plane untouched. The plane keeps its own memory, type, colour key and

@@ -57,9 +57,7 @@ void CAnnounceScene::OnMove(CPlane*) {
 void CAnnounceScene::OnDraw(CPlane* target) {
     CPlaneLoaderEx* pictures = scene_parts::SystemBackgrounds(partGroup);
     switch (m_state) {
-        case 1:
-            BltMode1(target, scene_parts::Picture(pictures, kOpeningPicture), 0, 0);
-            break;
+        case 1: BltMode1(target, scene_parts::Picture(pictures, kOpeningPicture), 0, 0); break;
         case 2:
             BltMode1(target, scene_parts::Picture(pictures, kFirstPagePicture + 2 * m_page), 0, 0);
             scene_parts::SetHelp(partGroup, kPageHelp);
@@ -70,7 +68,6 @@ void CAnnounceScene::OnDraw(CPlane* target) {
             scene_parts::SetHelp(partGroup, kClosingHelp);
             scene_parts::DrawHelp(partGroup, target);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -107,23 +107,12 @@ void CCGViewScene::OnMove(CPlane* target) {
     if (mouse && mouse->IsPushLButton()) Show(NextSeenCg(m_cg + 1));
     const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
     switch (input.chosen) {
-    case 0:
-        m_hidden = true;
-        break;
-    case 1:
-        StepGroup(1);
-        break;
-    case 2:
-        StepGroup(-1);
-        break;
-    case 3:
-        AnswerAndReturn(*this, {kSceneNo, scene::kCgGallery});
-        break;
-    case 4:
-        AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
-        break;
-    default:
-        break;
+        case 0: m_hidden = true; break;
+        case 1: StepGroup(1); break;
+        case 2: StepGroup(-1); break;
+        case 3: AnswerAndReturn(*this, {kSceneNo, scene::kCgGallery}); break;
+        case 4: AnswerAndReturn(*this, {kSceneNo, scene::kTitle}); break;
+        default: break;
     }
     if (input.cancel) AnswerAndReturn(*this, {kSceneNo, scene::kCgGallery});
 }

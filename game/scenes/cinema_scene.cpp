@@ -7,10 +7,7 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void CCinemaScene::OnInit() {
     TakeCreationMessage();
@@ -25,7 +22,7 @@ void CCinemaScene::OnInit() {
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
         const int pictures[6] = {SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0), 56, 60, 64,
-                                 gameVars && gameVars->GetFlag(flag::kWholePictureArea) != 0 ? 68 : 72, 76};
+                                 gameVars && gameVars->GetFlag(flag::kWholePictureArea) != 0 ? 68 : 72,  76};
         for (int i = 0; i < 6; ++i) buttons->SetParamAt(i, pictures[i]);
         buttons->SetStateAll(0);
     }

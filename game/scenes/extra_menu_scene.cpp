@@ -28,9 +28,8 @@ void CExtraMenuScene::OnInit() {
     OpenMenuScreen(partGroup, m_row, 7, m_helpText);
     if (gameVars) {
         const CGameVars& vars = *gameVars;
-        const bool unlocked[5] = {CountCGsSeen(vars) != 0, CountRecollectionsSeen(vars) != 0,
-                                  CountMarksSet(vars) != 0, CountUnlocked(vars) != 0,
-                                  CountHeroineEndingsSeen(vars) != 0};
+        const bool unlocked[5] = {CountCGsSeen(vars) != 0, CountRecollectionsSeen(vars) != 0, CountMarksSet(vars) != 0,
+                                  CountUnlocked(vars) != 0, CountHeroineEndingsSeen(vars) != 0};
         for (int i = 0; i < 5; ++i) EnableRowButton(partGroup, i, unlocked[i]);
         gameVars->SetFlag(flag::kRecollection, 0);
         gameVars->SetFlag(flag::kAlbumEntry, 0);

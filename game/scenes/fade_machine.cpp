@@ -25,19 +25,11 @@ CFadeMachine::StepResult CFadeMachine::Step() {
         return StepResult::kSwitched;
     };
     switch (state_) {
-        case kFadeIn:
-            level_ = FadeLevel(frame_, fadeIn_);
-            return advance(kHold, fadeIn_);
-        case kHold:
-            level_ = 255;
-            return advance(kFadeOut, hold_);
-        case kFadeOut:
-            level_ = 255 - FadeLevel(frame_, fadeOut_);
-            return advance(kEnd, fadeOut_);
+        case kFadeIn: level_ = FadeLevel(frame_, fadeIn_); return advance(kHold, fadeIn_);
+        case kHold: level_ = 255; return advance(kFadeOut, hold_);
+        case kFadeOut: level_ = 255 - FadeLevel(frame_, fadeOut_); return advance(kEnd, fadeOut_);
         case kEnd:
-        case kStart:
-            level_ = 255;
-            return StepResult::kExit;
+        case kStart: level_ = 255; return StepResult::kExit;
     }
     return StepResult::kExit;
 }

@@ -39,9 +39,7 @@ void CFilmEnterScene::OnDraw(CPlane* target) {
     CPlaneLoaderEx* pictures = scene_parts::SystemBackgrounds(partGroup);
     const FilmTables& t = GetFilmTables();
     switch (m_state) {
-        case 0:
-            BltMode0(target, scene_parts::Picture(pictures, kHall), 0, 0);
-            break;
+        case 0: BltMode0(target, scene_parts::Picture(pictures, kHall), 0, 0); break;
         case 1:
             BltMode0(target, scene_parts::Picture(pictures, kHall), 0, 0);
             BltMode13(target, scene_parts::Picture(pictures, kScreen), 0, 0, m_frame);
@@ -68,10 +66,7 @@ void CFilmEnterScene::OnDraw(CPlane* target) {
             }
             break;
         }
-        case 3:
-            (*target)->AddColorEffect(0xFFFFFF, nullptr);
-            break;
-        default:
-            break;
+        case 3: (*target)->AddColorEffect(0xFFFFFF, nullptr); break;
+        default: break;
     }
 }

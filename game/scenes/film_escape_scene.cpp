@@ -62,11 +62,7 @@ void CFilmEscapeScene::OnDraw(CPlane* target) {
             BltMode0(target, scene_parts::Picture(pictures, kHall), 0, 0);
             BltMode13(target, scene_parts::Picture(pictures, kScreen), 0, 0, 255 - m_frame);
             break;
-        case 3:
-            BltMode0(target, scene_parts::Picture(pictures, kHall), 0, 0);
-            break;
-        default:
-            (*target)->AddColorEffect(0xFFFFFF, nullptr);
-            break;
+        case 3: BltMode0(target, scene_parts::Picture(pictures, kHall), 0, 0); break;
+        default: (*target)->AddColorEffect(0xFFFFFF, nullptr); break;
     }
 }

@@ -22,8 +22,7 @@ FilmTables Compute() {
         auto ease = [&](std::int64_t from, std::int64_t to) { return std::int32_t((from * rest + to * s) / 14400); };
         t.rects[std::size_t(60 + j)] = Rect{ease(1, 272), ease(1, 120), ease(639, 368), ease(479, 192)};
     }
-    for (int i = 0; i <= 120; ++i)
-        t.white[std::size_t(i)] = std::uint8_t(255.0 * std::pow(i / 120.0, 2.5));
+    for (int i = 0; i <= 120; ++i) t.white[std::size_t(i)] = std::uint8_t(255.0 * std::pow(i / 120.0, 2.5));
     return t;
 }
 

@@ -16,9 +16,8 @@ constexpr int kBackground = 46;
 
 // Start, load, three unused buttons, back. The help of button i is 85 + i.
 const CSideButtonRow& Row() {
-    static const CSideButtonRow row(
-        {{{268, 1, 85}, {272, 1, 86}, {276, 0, 87}, {12, 0, 88}, {8, 0, 89}, {4, 1, 90}}},
-        SideRowSounds{.enter = 3, .choose = 4, .cancel = -1, .guard = 0});
+    static const CSideButtonRow row({{{268, 1, 85}, {272, 1, 86}, {276, 0, 87}, {12, 0, 88}, {8, 0, 89}, {4, 1, 90}}},
+                                    SideRowSounds{.enter = 3, .choose = 4, .cancel = -1, .guard = 0});
     return row;
 }
 
@@ -62,11 +61,8 @@ void CGameStartScene::OnMove(CPlane* target) {
             AnswerAndReturn(*this, {kSceneNo, scene::kLoad});
             KeepScreenSnapshot(*this, target);
             break;
-        case kBack:
-            AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
-            break;
-        default:
-            break;
+        case kBack: AnswerAndReturn(*this, {kSceneNo, scene::kTitle}); break;
+        default: break;
     }
 }
 

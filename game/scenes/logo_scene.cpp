@@ -27,14 +27,9 @@ void CTitleLogoScene::OnMove(CPlane*) {
 void CTitleLogoScene::OnDraw(CPlane* target) {
     BltMode0(target, m_planes[0], 0, 0);
     switch (m_fade.GetState()) {
-    case CFadeMachine::kFadeIn:
-    case CFadeMachine::kFadeOut:
-        BltMode13(target, m_planes[1], kLogoX, kLogoY, m_fade.GetLevel());
-        break;
-    case CFadeMachine::kHold:
-        BltMode13(target, m_planes[1], kLogoX, kLogoY, 255);
-        break;
-    default:
-        break;
+        case CFadeMachine::kFadeIn:
+        case CFadeMachine::kFadeOut: BltMode13(target, m_planes[1], kLogoX, kLogoY, m_fade.GetLevel()); break;
+        case CFadeMachine::kHold: BltMode13(target, m_planes[1], kLogoX, kLogoY, 255); break;
+        default: break;
     }
 }

@@ -52,9 +52,7 @@ const SideButtonTable CMemoryScene::kButtons = {{
 
 CMemoryScene::~CMemoryScene() = default;
 
-int CMemoryScene::MemoryCount(int heroine) {
-    return heroine >= 0 && heroine < kHeroines ? kMemoryCounts[heroine] : 0;
-}
+int CMemoryScene::MemoryCount(int heroine) { return heroine >= 0 && heroine < kHeroines ? kMemoryCounts[heroine] : 0; }
 
 std::string CMemoryScene::MemoryScenario(int heroine, int j) {
     if (j < 0 || j >= MemoryCount(heroine)) return {};
@@ -153,15 +151,9 @@ void CMemoryScene::OnMove(CPlane* target) {
     if (skipRest) return;
 
     switch (m_state) {
-        case kReading:
-            MoveReading(target);
-            break;
-        case kSkipping:
-            MoveSkipping(target);
-            break;
-        default:
-            MoveReviewing(target);
-            break;
+        case kReading: MoveReading(target); break;
+        case kSkipping: MoveSkipping(target); break;
+        default: MoveReviewing(target); break;
     }
     if (!m_answered && engine->stopped) EndOfMemory();
 }
@@ -203,18 +195,10 @@ void CMemoryScene::MoveReading(CPlane* target) {
             Guard(kGuardFrames);
         }
         switch (pressed) {
-            case kSkip:
-                StartSkip();
-                break;
-            case kReview:
-                StartReview();
-                break;
-            case kLeave:
-                Leave();
-                return;
-            default:
-                PressBookmark(pressed - kFirstBookmark);
-                break;
+            case kSkip: StartSkip(); break;
+            case kReview: StartReview(); break;
+            case kLeave: Leave(); return;
+            default: PressBookmark(pressed - kFirstBookmark); break;
         }
     }
     engine.MoveModes(target);

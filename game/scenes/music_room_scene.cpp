@@ -144,7 +144,8 @@ void CMusicRoomScene::OnMove(CPlane* target) {
         if (row->GetStateAt(i) == 0) continue;
         if (IsHovered(*row, i)) {
             hovered = true;
-            if (m_helpRow != kButtons[i].helpRow) MakeHelpText(m_shownTrack, i == 0 ? m_playState : kButtons[i].helpRow);
+            if (m_helpRow != kButtons[i].helpRow)
+                MakeHelpText(m_shownTrack, i == 0 ? m_playState : kButtons[i].helpRow);
         }
         if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, 3);
     }
@@ -180,49 +181,48 @@ void CMusicRoomScene::OnMove(CPlane* target) {
     if (b >= 0 && IsChosen(*row, b)) {
         if (mouse) mouse->SetGuardTime(10);
         switch (b) {
-        case 0:
-            if (m_playState != kStopped && !m_selectionMoved) {
-                if (m_playState == kPlaying) {
-                    if (music) music->Pause();
-                    m_playState = kPaused;
-                    SetPlayPicture(kPlayPicture);
+            case 0:
+                if (m_playState != kStopped && !m_selectionMoved) {
+                    if (m_playState == kPlaying) {
+                        if (music) music->Pause();
+                        m_playState = kPaused;
+                        SetPlayPicture(kPlayPicture);
+                    } else {
+                        if (music) music->Resume();
+                        m_playState = kPlaying;
+                        SetPlayPicture(kPausePicture);
+                    }
                 } else {
-                    if (music) music->Resume();
-                    m_playState = kPlaying;
+                    StartShownTrack();
                     SetPlayPicture(kPausePicture);
+                    m_selectionMoved = false;
+                    m_pictureTimer.current = m_pictureTimer.start;
+                    m_pictureTimer.subStep = 0;
+                    NextSlide();
                 }
-            } else {
-                StartShownTrack();
-                SetPlayPicture(kPausePicture);
-                m_selectionMoved = false;
-                m_pictureTimer.current = m_pictureTimer.start;
-                m_pictureTimer.subStep = 0;
-                NextSlide();
-            }
-            m_helpRow = -1;
-            break;
-        case 1:
-            m_continuous = !m_continuous;
-            if (!m_continuous) row->GetButton(1).Deactivate();
-            break;
-        case 2:
-            if (music) music->Stop();
-            m_playState = kStopped;
-            SetPlayPicture(kPlayPicture);
-            break;
-        case 3:
-        case 4:
-            if (gameVars) StepMusicTrack(*gameVars, m_shownTrack, b == 3);
-            MakeHelpText(m_shownTrack, m_helpRow);
-            m_selectionMoved = true;
-            SetPlayPicture(kPlayPicture);
-            break;
-        case 5:
-            if (music) music->Stop();
-            AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
-            break;
-        default:
-            break;
+                m_helpRow = -1;
+                break;
+            case 1:
+                m_continuous = !m_continuous;
+                if (!m_continuous) row->GetButton(1).Deactivate();
+                break;
+            case 2:
+                if (music) music->Stop();
+                m_playState = kStopped;
+                SetPlayPicture(kPlayPicture);
+                break;
+            case 3:
+            case 4:
+                if (gameVars) StepMusicTrack(*gameVars, m_shownTrack, b == 3);
+                MakeHelpText(m_shownTrack, m_helpRow);
+                m_selectionMoved = true;
+                SetPlayPicture(kPlayPicture);
+                break;
+            case 5:
+                if (music) music->Stop();
+                AnswerAndReturn(*this, {kSceneNo, scene::kTitle});
+                break;
+            default: break;
         }
     }
 

@@ -26,9 +26,8 @@ constexpr int kPromptY = 358;
 // Fifteen stems, shown in three rounds "01", "02", "03"; the last is a
 // character's own.
 std::string SlideStem(int i) {
-    static const char* const kStems[14] = {"kaiwa_s", "kaiwa_y", "kaiwa_m", "kaiwa_f", "ibnt_s",
-                                           "ibnt_y",  "ibnt_m",  "ibnt_f",  "imeji_s", "imeji_y",
-                                           "imeji_m", "imeji_f", "otki1_",  "otko2_"};
+    static const char* const kStems[14] = {"kaiwa_s", "kaiwa_y", "kaiwa_m", "kaiwa_f", "ibnt_s",  "ibnt_y", "ibnt_m",
+                                           "ibnt_f",  "imeji_s", "imeji_y", "imeji_m", "imeji_f", "otki1_", "otko2_"};
     return i < 14 ? kStems[i] : std::string(HeroineLabelKeys[0]) + "_";
 }
 

@@ -20,7 +20,6 @@ constexpr int kStartMenuBackground = 46;
 constexpr CentredChoice kChoices[2] = {{280, 79}, {284, 151}};
 constexpr int kRowPictures[6] = {268, 272, 276, 12, 8, 4};
 
-
 }  // namespace
 
 void CScenarioStartScene::OnInit() {

@@ -1,5 +1,7 @@
 #include "game/scenes/scene_table.h"
 
+#include "game/menus/bookmark_scene.h"
+#include "game/menus/data_scenes.h"
 #include "game/scenes/album_select_scene.h"
 #include "game/scenes/announce_scene.h"
 #include "game/scenes/cg_gallery_scene.h"
@@ -33,8 +35,6 @@
 #include "game/scenes/tech_scenario_scene.h"
 #include "game/scenes/title_scene.h"
 #include "game/scenes/warning_scene.h"
-#include "game/menus/bookmark_scene.h"
-#include "game/menus/data_scenes.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_numbers.h"
 

@@ -21,16 +21,12 @@ constexpr int kHeroineCgGroupBase[4] = {0, 27, 43, 68};
 // The group of each recollection's thumbnail, counted from its heroine's
 // first group; item 19 reaches back before heroine 2's groups.
 constexpr int kRecollectionCgGroupTable[CRecollectionItem::kCount] = {
-    5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 21, 22,
-    3, 4, 6, 8, 9, -3, 11,
-    2, 4, 5, 7, 8, 9, 11, 12, 13, 14, 15, 16, 17, 19,
-    1, 3, 4, 6, 7, 8,
+    5, 7, 8, 9, 10, 11, 12, 15, 16, 17, 18, 19, 21, 22, 3, 4, 6, 8, 9, -3, 11,
+    2, 4, 5, 7, 8,  9,  11, 12, 13, 14, 15, 16, 17, 19, 1, 3, 4, 6, 7, 8,
 };
 constexpr int kRecollectionCaptionNumbers[CRecollectionItem::kCount] = {
-    5, 10, 11, 13, 16, 17, 21, 22, 23, 26, 27, 28, 29, 30,
-    1, 4, 15, 20, 31, 32, 33,
-    3, 6, 7, 9, 14, 18, 24, 34, 35, 36, 37, 38, 39, 40,
-    2, 8, 12, 19, 25, 41,
+    5, 10, 11, 13, 16, 17, 21, 22, 23, 26, 27, 28, 29, 30, 1, 4, 15, 20, 31, 32, 33,
+    3, 6,  7,  9,  14, 18, 24, 34, 35, 36, 37, 38, 39, 40, 2, 8, 12, 19, 25, 41,
 };
 
 // Album thumbnails: entry 0 of each heroine is her own picture; the others
@@ -40,14 +36,13 @@ struct AlbumThumb {
     int number;
 };
 constexpr AlbumThumb kAlbumThumbs[CAlbumItem::kCount] = {
-    {nullptr, -1},       {"cg_n001p", 0}, {"cg_n005p", 0}, {nullptr, 9},      {nullptr, 47},
-    {nullptr, 52},       {"cg_n013p", 0}, {nullptr, 70},   {"cg_n016p", 0},   {"cg_e001p", 0},
-    {nullptr, -1},       {"cg_n002p", 0}, {"cg_n006p", 0}, {"cg_n008p", 0},   {nullptr, 2},
-    {nullptr, 9},        {"cg_n011p", 0}, {nullptr, 29},   {"cg_al031p", 0},  {"cg_e003p", 0},
-    {nullptr, -1},       {"cg_n017p", 0}, {nullptr, 2},    {nullptr, 10},     {nullptr, 20},
-    {nullptr, 33},       {nullptr, 44},   {nullptr, 48},   {"cg_n014p", 0},   {"cg_e005p", 0},
-    {nullptr, -1},       {"cg_n019p", 0}, {nullptr, 4},    {nullptr, 8},      {nullptr, 14},
-    {nullptr, 20},       {nullptr, 36},   {"cg_e008p", 0},
+    {nullptr, -1},    {"cg_n001p", 0}, {"cg_n005p", 0}, {nullptr, 9},    {nullptr, 47},   {nullptr, 52},
+    {"cg_n013p", 0},  {nullptr, 70},   {"cg_n016p", 0}, {"cg_e001p", 0}, {nullptr, -1},   {"cg_n002p", 0},
+    {"cg_n006p", 0},  {"cg_n008p", 0}, {nullptr, 2},    {nullptr, 9},    {"cg_n011p", 0}, {nullptr, 29},
+    {"cg_al031p", 0}, {"cg_e003p", 0}, {nullptr, -1},   {"cg_n017p", 0}, {nullptr, 2},    {nullptr, 10},
+    {nullptr, 20},    {nullptr, 33},   {nullptr, 44},   {nullptr, 48},   {"cg_n014p", 0}, {"cg_e005p", 0},
+    {nullptr, -1},    {"cg_n019p", 0}, {nullptr, 4},    {nullptr, 8},    {nullptr, 14},   {nullptr, 20},
+    {nullptr, 36},    {"cg_e008p", 0},
 };
 
 std::string AlbumThumbName(int index) {
@@ -62,8 +57,7 @@ std::string AlbumThumbName(int index) {
 
 }  // namespace
 
-CSelectItem::CSelectItem(CPartGroup* parts, int index, int x, int y)
-    : m_parts(parts), m_index(index), m_x(x), m_y(y) {}
+CSelectItem::CSelectItem(CPartGroup* parts, int index, int x, int y) : m_parts(parts), m_index(index), m_x(x), m_y(y) {}
 
 void CSelectItem::Finish(CMouse* mouse, bool unlocked, const std::string& thumbnail,
                          const std::string (&captions)[kLooks]) {
@@ -104,13 +98,12 @@ std::string CRecollectionItem::ThumbnailFile(int index, bool unlocked) {
 std::string CRecollectionItem::CaptionFile(int index, int look) {
     if (index < 0 || index >= kCount || look < 0 || look >= kLooks) return std::string();
     char name[64];
-    std::snprintf(name, sizeof name, "./interface/ceen_kaisou/kaitai_%02d_%02d.bmp",
-                  kRecollectionCaptionNumbers[index], look + 1);
+    std::snprintf(name, sizeof name, "./interface/ceen_kaisou/kaitai_%02d_%02d.bmp", kRecollectionCaptionNumbers[index],
+                  look + 1);
     return name;
 }
 
-CRecollectionItem::CRecollectionItem(CPartGroup* parts, const CGameVars& vars, CMouse* mouse, int index, int x,
-                                     int y)
+CRecollectionItem::CRecollectionItem(CPartGroup* parts, const CGameVars& vars, CMouse* mouse, int index, int x, int y)
     : CSelectItem(parts, index, x, y) {
     const bool valid = index >= 0 && index < kCount;
     const bool unlocked = valid && vars.IsRecollectionSeen(index);

@@ -2,8 +2,8 @@
 
 #include "game/shell/button_list.h"
 
-void SetUpSingleButton(CButtonList& button, const smart_ptr<CPlaneLoaderEx>& pictures, int pictureBase, int x, int y, CMouse* mouse,
-                       int state) {
+void SetUpSingleButton(CButtonList& button, const smart_ptr<CPlaneLoaderEx>& pictures, int pictureBase, int x, int y,
+                       CMouse* mouse, int state) {
     button.Add(pictures);
     button.SetParam(pictureBase);
     button.SetPos(x, y);

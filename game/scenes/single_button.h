@@ -11,8 +11,8 @@ class CPlaneLoaderEx;
 
 // Sets the list up and lets it take input (a list without pictures stays
 // without input and never reports a click).
-void SetUpSingleButton(CButtonList& button, const smart_ptr<CPlaneLoaderEx>& pictures, int pictureBase, int x, int y, CMouse* mouse,
-                       int state);
+void SetUpSingleButton(CButtonList& button, const smart_ptr<CPlaneLoaderEx>& pictures, int pictureBase, int x, int y,
+                       CMouse* mouse, int state);
 
 // The pointer entered the button this frame.
 bool IsEntered(const CButtonList& button);

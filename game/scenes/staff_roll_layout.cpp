@@ -3,14 +3,14 @@
 #include <algorithm>
 
 const RollPicture RollPictureTable[kRollPictureCount] = {
-    {0, "interface/stuffrol/s_roll000.bmp"},       {48, "interface/stuffrol/s_roll001.bmp"},
-    {112, "interface/stuffrol/s_roll002.bmp"},     {176, "interface/stuffrol/s_roll003.bmp"},
-    {240, "interface/stuffrol/s_roll004.bmp"},     {302, "interface/stuffrol/s_roll005.bmp"},
-    {368, "interface/stuffrol/s_roll006.bmp"},     {432, "interface/stuffrol/s_roll007.bmp"},
-    {498, "interface/stuffrol/s_roll008.bmp"},     {562, "interface/stuffrol/s_roll009.bmp"},
+    {0, "interface/stuffrol/s_roll000.bmp"},        {48, "interface/stuffrol/s_roll001.bmp"},
+    {112, "interface/stuffrol/s_roll002.bmp"},      {176, "interface/stuffrol/s_roll003.bmp"},
+    {240, "interface/stuffrol/s_roll004.bmp"},      {302, "interface/stuffrol/s_roll005.bmp"},
+    {368, "interface/stuffrol/s_roll006.bmp"},      {432, "interface/stuffrol/s_roll007.bmp"},
+    {498, "interface/stuffrol/s_roll008.bmp"},      {562, "interface/stuffrol/s_roll009.bmp"},
     {624, "interface/stuffrol/s_roll010_kari.bmp"}, {686, "interface/stuffrol/s_roll011.bmp"},
     {748, "interface/stuffrol/s_roll012_kari.bmp"}, {972, "interface/stuffrol/s_roll013.bmp"},
-    {1036, "interface/stuffrol/s_roll014.bmp"},    {1100, "interface/stuffrol/s_roll015.bmp"},
+    {1036, "interface/stuffrol/s_roll014.bmp"},     {1100, "interface/stuffrol/s_roll015.bmp"},
     {1280, "interface/stuffrol/s_roll016.bmp"},
 };
 

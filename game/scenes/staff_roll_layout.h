@@ -18,11 +18,11 @@ struct RollPicture {
 constexpr int kRollPictureCount = 17;
 extern const RollPicture RollPictureTable[kRollPictureCount];
 
-constexpr int kRollScrollEnd = 1696;     // the roll's last scroll position
-constexpr int kRollWindowRows = 368;     // screen rows 0..367
-constexpr int kRollBandRows = 32;        // rows of each fade band
-constexpr int kRollPlainDuration = 7110; // frames of a roll without a skit
-constexpr int kRollTailFrames = 30;      // added to every roll
+constexpr int kRollScrollEnd = 1696;      // the roll's last scroll position
+constexpr int kRollWindowRows = 368;      // screen rows 0..367
+constexpr int kRollBandRows = 32;         // rows of each fade band
+constexpr int kRollPlainDuration = 7110;  // frames of a roll without a skit
+constexpr int kRollTailFrames = 30;       // added to every roll
 // A skit's last cue decides the roll's length. A damaged cue file may give
 // any time up to the int32 range; no roll runs longer than half an hour.
 constexpr int kRollMaxDuration = 54000;
@@ -41,9 +41,9 @@ struct RollSlice {
 };
 
 enum class RollPlace {
-    kAbove,  // wholly above the window: nothing to draw
-    kInside, // at least partly inside: the slices say what
-    kBelow,  // wholly below: nothing to draw, nor of any later picture
+    kAbove,   // wholly above the window: nothing to draw
+    kInside,  // at least partly inside: the slices say what
+    kBelow,   // wholly below: nothing to draw, nor of any later picture
 };
 
 // Lays out a picture whose top edge is on screen row top and that is height

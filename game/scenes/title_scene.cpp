@@ -133,8 +133,7 @@ void CTitleScene::OnMove(CPlane* target) {
             AnswerAndReturn(*this, {kSceneNo, TitleMenuTable[m_selected].target});
             if (m_selected == kContinueRow && gameVars) gameVars->SetFlag(flag::kNewStory, 0);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -146,9 +145,7 @@ void CTitleScene::DrawButtons(CPlane* target) {
 
 void CTitleScene::OnDraw(CPlane* target) {
     switch (m_state) {
-        case kFadeIn:
-            BltMode13(target, m_planes[2], 0, 0, m_level);
-            break;
+        case kFadeIn: BltMode13(target, m_planes[2], 0, 0, m_level); break;
         case kMenu:
             BltMode0(target, m_planes[2], 0, 0);
             DrawButtons(target);
@@ -161,7 +158,6 @@ void CTitleScene::OnDraw(CPlane* target) {
             BltMode13(target, m_planes[2], 0, 0, m_level);
             if (m_frame < kButtonsDrawnInFadeOut) DrawButtons(target);
             break;
-        default:
-            break;
+        default: break;
     }
 }

@@ -34,14 +34,9 @@ void CWarningScene::OnMove(CPlane*) {
 void CWarningScene::OnDraw(CPlane* target) {
     // Drawn over whatever the screen holds: nothing is cleared first.
     switch (m_fade.GetState()) {
-    case CFadeMachine::kFadeIn:
-    case CFadeMachine::kFadeOut:
-        BltMode13(target, m_plane, 0, 0, m_fade.GetLevel());
-        break;
-    case CFadeMachine::kHold:
-        BltMode13(target, m_plane, 0, 0, 255);
-        break;
-    default:
-        break;
+        case CFadeMachine::kFadeIn:
+        case CFadeMachine::kFadeOut: BltMode13(target, m_plane, 0, 0, m_fade.GetLevel()); break;
+        case CFadeMachine::kHold: BltMode13(target, m_plane, 0, 0, 255); break;
+        default: break;
     }
 }

@@ -32,7 +32,8 @@ bool IsOneOf(std::int32_t v, std::initializer_list<std::int32_t> values) {
 
 // The ids whose request holds the number of the next scene.
 bool ReadsNextSceneNumber(std::int32_t id) {
-    return id == scene::kOpeningDemo || id == scene::kExtraMenu || (id >= scene::kBookmark && id <= scene::kMusicRoom) ||
+    return id == scene::kOpeningDemo || id == scene::kExtraMenu ||
+           (id >= scene::kBookmark && id <= scene::kMusicRoom) ||
            (id >= scene::kStaffRoll && id <= scene::kSceneTestMenu) || id == kQuitScene;
 }
 
@@ -146,12 +147,14 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
         if (!v) return MakeMessage(scene::kTitle);
         switch (rule) {
             case kTitle:
-                if (IsOneOf(*v, {scene::kGameStart, scene::kMemorySelect, scene::kExtraMenu, scene::kHeroineSelect, scene::kCinema,
-                                  scene::kSettings, scene::kConfirm, scene::kMain})) return MakeMessage(*v);
+                if (IsOneOf(*v, {scene::kGameStart, scene::kMemorySelect, scene::kExtraMenu, scene::kHeroineSelect,
+                                 scene::kCinema, scene::kSettings, scene::kConfirm, scene::kMain}))
+                    return MakeMessage(*v);
                 rule = kNewGame;
                 break;
             case kNewGame:
-                if (IsOneOf(*v, {scene::kTitle, scene::kScenarioStart, scene::kLoad, scene::kCinema})) return MakeMessage(*v);
+                if (IsOneOf(*v, {scene::kTitle, scene::kScenarioStart, scene::kLoad, scene::kCinema}))
+                    return MakeMessage(*v);
                 rule = kMemory;
                 break;
             case kMemory:
@@ -181,8 +184,7 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
                 if (*v == kQuitScene) return MakeQuitMessage();
                 rule = kMain;
                 break;
-            default:
-                return MakeQuitMessage();
+            default: return MakeQuitMessage();
         }
     }
 }

@@ -22,7 +22,7 @@ constexpr int kGameCleared = 46;  // a story was played to its end (set with var
 constexpr int kKeptMark14 = 47;
 
 // Settings.
-constexpr int kScreenMode = 101;  // display mode 0..3
+constexpr int kScreenMode = 101;          // display mode 0..3
 constexpr int kWindowTransparency = 102;  // percent of the message window's band
 constexpr int kMusicVolume = 103;
 constexpr int kEffectVolume = 104;
@@ -37,11 +37,11 @@ constexpr int kWholePictureArea = 115;  // 0: the window's band is cleared; else
 constexpr int kRuby = 116;
 
 // Marks passed between scenes and modes.
-constexpr int kReplayHeroine = 121;  // the heroine whose events replay; -1 once the replay reads
-constexpr int kStoryBroken = 122;    // the mark the story stopped with
-constexpr int kSettingsRequest = 123;  // a mode asks the main scene for the settings scene
+constexpr int kReplayHeroine = 121;         // the heroine whose events replay; -1 once the replay reads
+constexpr int kStoryBroken = 122;           // the mark the story stopped with
+constexpr int kSettingsRequest = 123;       // a mode asks the main scene for the settings scene
 constexpr int kScriptAutoPlayFrames = 124;  // frames a message of the script's auto-play
-constexpr int kRunningScene = 126;  // the scene number now running the engine
+constexpr int kRunningScene = 126;          // the scene number now running the engine
 constexpr int kScriptAutoPlayEnded = 127;
 constexpr int kSystemDataWritten = 128;
 constexpr int kStartedBefore = 129;  // the start menu has been opened before

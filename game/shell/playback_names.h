@@ -7,8 +7,8 @@
 #include <string>
 
 struct RecollectionScene {
-    const char* storyName;        // as GetHSceneName gives it
-    const char* replayName;       // the replay scenario, without folder and suffix
+    const char* storyName;   // as GetHSceneName gives it
+    const char* replayName;  // the replay scenario, without folder and suffix
 };
 
 constexpr int kRecollectionSceneCount = 41;

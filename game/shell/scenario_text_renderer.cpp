@@ -8,9 +8,7 @@ void CScenarioTextRenderer::DrawGlyph(const CTextSource& state, int x, int y, in
     DrawPiece(state, x, y, code);
 }
 
-void CScenarioTextRenderer::DrawRuby(const CTextSource& state, int x, int y, int code) {
-    DrawPiece(state, x, y, code);
-}
+void CScenarioTextRenderer::DrawRuby(const CTextSource& state, int x, int y, int code) { DrawPiece(state, x, y, code); }
 
 void CScenarioTextRenderer::DrawPiece(const CTextSource& state, int x, int y, int code) {
     CTextSurface& glyph = *glyph_;

@@ -52,9 +52,9 @@ void CTextLoader::SetFontSize(int size) {
 }
 
 void CTextLoader::SetShadowColor(int r, int g, int b) {
-    shadowColor_ = static_cast<std::int32_t>(static_cast<std::uint32_t>(r & 0xFF) |
-                                             static_cast<std::uint32_t>(g & 0xFF) << 8 |
-                                             static_cast<std::uint32_t>(b & 0xFF) << 16);
+    shadowColor_ =
+        static_cast<std::int32_t>(static_cast<std::uint32_t>(r & 0xFF) | static_cast<std::uint32_t>(g & 0xFF) << 8 |
+                                  static_cast<std::uint32_t>(b & 0xFF) << 16);
     InvalidateAll();
 }
 

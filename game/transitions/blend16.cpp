@@ -58,8 +58,7 @@ void BlendOne32(std::uint8_t* d, const std::uint8_t* s, int weight) {
 void BlendTwo32(std::uint8_t* d, const std::uint8_t* f, const std::uint8_t* t, int level) {
     const int w1 = (f[3] * (255 - level)) >> 8;
     const int w2 = (t[3] * level) >> 8;
-    for (int c = 0; c < 3; ++c)
-        d[c] = static_cast<std::uint8_t>((f[c] * w1 + t[c] * w2 + d[c] * (255 - w1 - w2)) >> 8);
+    for (int c = 0; c < 3; ++c) d[c] = static_cast<std::uint8_t>((f[c] * w1 + t[c] * w2 + d[c] * (255 - w1 - w2)) >> 8);
 }
 
 // 16-bit destinations: sources hold the colour in their low word and a 4-bit
@@ -122,8 +121,7 @@ private:
 
 }  // namespace
 
-void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t level, int centreX, int top,
-                    int bottom) {
+void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t level, int centreX, int top, int bottom) {
     if (!from || !to || !dst) return;
     InitBlend16Tables();
     CSurfaceInfo* fromInfo = from->GetSurfaceInfo();
@@ -165,9 +163,8 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
         }
     };
     if (wide) {
-        rows(dstBytes, BlendOne32, [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b) {
-            BlendTwo32(d, a, b, level);
-        });
+        rows(dstBytes, BlendOne32,
+             [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b) { BlendTwo32(d, a, b, level); });
     } else {
         rows(
             2, [&](std::uint8_t* d, const std::uint8_t* src, int weight) { blend16.One(d, src, weight); },

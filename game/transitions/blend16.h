@@ -22,5 +22,4 @@ void InitBlend16Tables();
 // and the destination; rows within all three surfaces. Destinations of 2, 3
 // or 4 bytes a pixel are drawn; others, and sources of another pixel size,
 // are left alone.
-void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t level, int centreX, int top,
-                    int bottom);
+void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t level, int centreX, int top, int bottom);

@@ -32,8 +32,7 @@ void DissolveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int al
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     for (int by = 0; by < h; by += 2)
         for (int bx = 0; bx < w; bx += 4)
-            if (Rand8() <= threshold(bx, by, w, h))
-                draw.InPlace(Block(bx, by, 4, 2, w, h));
+            if (Rand8() <= threshold(bx, by, w, h)) draw.InPlace(Block(bx, by, 4, 2, w, h));
 }
 
 // Effect 5: every row drawn with a random sideways offset whose span m
@@ -139,8 +138,7 @@ int RadialBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode
         for (int bx = 0; bx < w; bx += 2) {
             const double dx = 2.0 * bx - w;
             const double dy = 2.0 * by - h;
-            if (Rand8() <= reach - std::sqrt(dx * dx + dy * dy))
-                draw.InPlace(Block(bx, by, 2, 2, w, h));
+            if (Rand8() <= reach - std::sqrt(dx * dx + dy * dy)) draw.InPlace(Block(bx, by, 2, 2, w, h));
         }
     }
     return 0;
@@ -150,8 +148,8 @@ int RadialBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode
 
 const std::vector<TransEffectEntry>& DissolveEffects() {
     static const std::vector<TransEffectEntry> effects{
-        {5, RowJitter},        {6, SettlingBlocks},  {7, RandomBlocks},    {8, DownBlocks},
-        {9, UpBlocks},         {10, RightwardBlocks}, {11, LeftwardBlocks}, {21, RadialBlocks},
+        {5, RowJitter}, {6, SettlingBlocks},   {7, RandomBlocks},    {8, DownBlocks},
+        {9, UpBlocks},  {10, RightwardBlocks}, {11, LeftwardBlocks}, {21, RadialBlocks},
     };
     return effects;
 }

@@ -13,8 +13,8 @@ namespace trans {
 // phase below 1, phase 256 or more drawn whole, a mode outside 0..3 (whose
 // partial drawing draws nothing), a missing surface, or an empty source.
 // Else false with the source size in *w and *h.
-inline bool PartialSetup(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha,
-                         const Rect* clip, int* result, int* w, int* h) {
+inline bool PartialSetup(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
+                         int* result, int* w, int* h) {
     *result = 0;
     if (!dst || !src) return true;
     if (WholeOrNothing(dst, src, x, y, phase, mode, alpha, clip, result)) return true;

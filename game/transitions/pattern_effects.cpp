@@ -82,21 +82,18 @@ int LevelFade(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, i
     if (trans::WholeOrNothing(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
     const std::uint32_t level = static_cast<std::uint32_t>(std::clamp(phase, 0, 255));
     switch (mode) {
-    case 0:
-    case 2:
-    case 3:
-        dst->BltMode13(src, x, y, level, nullptr, nullptr, clip);
-        return 0;
-    case 1: {
-        const Point at{x, y};
-        BltParam param;
-        param.dstPoint = &at;
-        param.dstClip = clip;
-        dst->Blt(BltOp_KeyLevelBlend, src->GetSurfaceInfo(), &param, &level);
-        return 0;
-    }
-    default:
-        return -1;
+        case 0:
+        case 2:
+        case 3: dst->BltMode13(src, x, y, level, nullptr, nullptr, clip); return 0;
+        case 1: {
+            const Point at{x, y};
+            BltParam param;
+            param.dstPoint = &at;
+            param.dstClip = clip;
+            dst->Blt(BltOp_KeyLevelBlend, src->GetSurfaceInfo(), &param, &level);
+            return 0;
+        }
+        default: return -1;
     }
 }
 
@@ -146,8 +143,7 @@ int CellSquares(CSurface* dst, CSurface* src, int x, int y, int phase, int mode,
     if (q <= 0) return 0;
     const Picture pic = SizeOf(src);
     for (int cy = 0; cy < pic.h; cy += kCell)
-        for (int cx = 0; cx < pic.w; cx += kCell)
-            draw.InPlace(Block(cx, cy, q, q, pic.w, pic.h));
+        for (int cx = 0; cx < pic.w; cx += kCell) draw.InPlace(Block(cx, cy, q, q, pic.w, pic.h));
     return 0;
 }
 
@@ -207,8 +203,8 @@ public:
     }
     // Block (bx, by), both multiples of the block size.
     void At(int bx, int by, int64_t* ux, int64_t* uy) const {
-        const auto& v = units_[static_cast<std::size_t>(by >> rowShift_) * columns_ +
-                               static_cast<std::size_t>(bx >> columnShift_)];
+        const auto& v =
+            units_[static_cast<std::size_t>(by >> rowShift_) * columns_ + static_cast<std::size_t>(bx >> columnShift_)];
         *ux = v[0];
         *uy = v[1];
     }
@@ -217,7 +213,11 @@ private:
     Directions() = default;
     // Block sizes are powers of two.
     Directions(const Picture& pic, int bw, int bh)
-        : w_(pic.w), h_(pic.h), bw_(bw), bh_(bh), columnShift_(std::countr_zero(static_cast<unsigned>(bw))),
+        : w_(pic.w),
+          h_(pic.h),
+          bw_(bw),
+          bh_(bh),
+          columnShift_(std::countr_zero(static_cast<unsigned>(bw))),
           rowShift_(std::countr_zero(static_cast<unsigned>(bh))) {
         columns_ = static_cast<std::size_t>((pic.w + bw - 1) / bw);
         units_.reserve(columns_ * static_cast<std::size_t>((pic.h + bh - 1) / bh));
@@ -241,9 +241,8 @@ private:
 // read at (bx + by) for the sideways and (bx + by + 1) for the vertical
 // amount, as for effect 55.
 template <int kBlockW, int kBlockH>
-    requires(std::has_single_bit(unsigned{kBlockW}) && std::has_single_bit(unsigned{kBlockH}))
-void ThrowBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,
-                 int64_t scale) {
+requires(std::has_single_bit(unsigned{kBlockW}) && std::has_single_bit(unsigned{kBlockH})) void ThrowBlocks(
+    CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip, int64_t scale) {
     const std::int32_t* R = Rand();
     const Picture pic = SizeOf(src);
     const int64_t k = Reach(pic, phase);
@@ -383,8 +382,8 @@ int DelayedTiles(CSurface* dst, CSurface* src, int x, int y, int phase, int mode
     for (int ty = 0; ty < pic.h; ty += kTile, counter += kStep) {
         for (int tx = 0; tx < pic.w; tx += kTile) {
             const auto delay = static_cast<unsigned>(R[((tx >> 3) + counter) & 255]);
-            const int q = std::min(static_cast<int>(((delay >> 1) + static_cast<unsigned>(phase)) >> kShift) - kTile,
-                                   kTile);
+            const int q =
+                std::min(static_cast<int>(((delay >> 1) + static_cast<unsigned>(phase)) >> kShift) - kTile, kTile);
             if (q <= 0) continue;
             draw.InPlace(Block(tx, ty, kTile, q, pic.w, pic.h));
         }

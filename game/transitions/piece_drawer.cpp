@@ -37,7 +37,9 @@ int NextBitOf(const std::uint64_t* words, int count, int from, std::uint64_t fli
     return i * 64 + std::countr_zero(bits);
 }
 int NextSet(const std::uint64_t* words, int count, int from) { return NextBitOf(words, count, from, 0); }
-int NextClear(const std::uint64_t* words, int count, int from) { return NextBitOf(words, count, from, ~std::uint64_t{0}); }
+int NextClear(const std::uint64_t* words, int count, int from) {
+    return NextBitOf(words, count, from, ~std::uint64_t{0});
+}
 
 struct SharedCoverage {
     std::vector<std::uint64_t> bits;  // all clear while not busy
@@ -79,8 +81,7 @@ PieceDrawer::PieceDrawer(CSurface* dst, CSurface* src, int x, int y, int mode, i
     CSurfaceInfo* s = src_->GetSurfaceInfo();
     // A blit onto its own surface, or onto one somebody holds locked, is
     // left to the surfaces' own Blt, which refuses it as it always did.
-    if (!d || !s || d == s || !d->hasMemory || !d->bits || !s->hasMemory || !s->bits || d->locked || s->locked)
-        return;
+    if (!d || !s || d == s || !d->hasMemory || !d->bits || !s->hasMemory || !s->bits || d->locked || s->locked) return;
     const std::uint32_t op = OperationOf(mode_, s->type);
     const BltKernel kernel = FindBltKernel(op, d->type, s->type);
     if (!kernel) return;
@@ -184,7 +185,9 @@ void PieceDrawer::Flush() {
     std::vector<Open>& open = open_;
     std::vector<Open>& next = next_;
     open.clear();
-    const auto close = [&](const Open& o, int bottom) { Draw(x_ + o.start, y_ + o.top, Rect{o.start, o.top, o.stop, bottom}); };
+    const auto close = [&](const Open& o, int bottom) {
+        Draw(x_ + o.start, y_ + o.top, Rect{o.start, o.top, o.stop, bottom});
+    };
     for (int row = rowMin_; row < rowMax_; ++row) {
         std::uint64_t* words = coverage_ + static_cast<std::size_t>(row) * words_;
         // A row like the one above continues every open run as it is.

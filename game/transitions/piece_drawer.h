@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "graphics/geometry.h"
-#include "graphics/surface_info.h"
 #include "graphics/kernels/kernel_registry.h"
+#include "graphics/surface_info.h"
 
 class CSurface;
 
@@ -44,8 +44,8 @@ public:
         // (dissolves draw tens of thousands of them) are gathered here.
         if (words_ != 0 && piece.left >= 0 && piece.top >= 0 && piece.right <= w_ && piece.bottom <= h_ &&
             piece.left < piece.right && piece.top < piece.bottom && (piece.left >> 6) == ((piece.right - 1) >> 6)) {
-            const std::uint64_t mask = (~std::uint64_t{0} << (piece.left & 63)) &
-                                       (~std::uint64_t{0} >> (63 - ((piece.right - 1) & 63)));
+            const std::uint64_t mask =
+                (~std::uint64_t{0} << (piece.left & 63)) & (~std::uint64_t{0} >> (63 - ((piece.right - 1) & 63)));
             std::uint64_t* word = coverage_ + static_cast<std::size_t>(piece.top) * words_ + (piece.left >> 6);
             if (piece.top < rowMax_ && piece.bottom > rowMin_) {
                 std::uint64_t hit = 0;
@@ -129,11 +129,10 @@ private:
         const int w = piece.right - piece.left, h = piece.bottom - piece.top;
         if (blocks_ && dx >= visible_.left && dy >= visible_.top && dx + w <= visible_.right &&
             dy + h <= visible_.bottom) {
-            batch_[batched_++] =
-                BltBlock{dstInfo_->bits + static_cast<std::ptrdiff_t>(dy) * dstInfo_->pitch + dx * dstBytes_,
-                         srcInfo_->bits + static_cast<std::ptrdiff_t>(piece.top) * srcInfo_->pitch +
-                             piece.left * srcBytes_,
-                         w, h};
+            batch_[batched_++] = BltBlock{
+                dstInfo_->bits + static_cast<std::ptrdiff_t>(dy) * dstInfo_->pitch + dx * dstBytes_,
+                srcInfo_->bits + static_cast<std::ptrdiff_t>(piece.top) * srcInfo_->pitch + piece.left * srcBytes_, w,
+                h};
             if (batched_ == batch_.size()) DrawBatch();
             return;
         }

@@ -35,8 +35,7 @@ int MirrorTopBottom(CSurface* dst, CSurface* src, int x, int y, int phase, int m
     int result, w, h;
     if (trans::PartialSetup(dst, src, x, y, phase, mode, alpha, clip, &result, &w, &h)) return result;
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
-    for (int i = 0; i < h; ++i)
-        draw.At(x, y + h - 1 - i, Rect{0, i, w, i + 1});
+    for (int i = 0; i < h; ++i) draw.At(x, y + h - 1 - i, Rect{0, i, w, i + 1});
     return 0;
 }
 
@@ -91,8 +90,7 @@ int Comb2(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int a
     const int s = Scaled(length, phase, 8);
     for (int j = 0; j < lines; j += 2) {
         draw.InPlace(Line<rows>(j, 0, std::min(s, length)));
-        if (j + 1 < lines)
-            draw.InPlace(Line<rows>(j + 1, std::max(length - s - 1, 0), length));
+        if (j + 1 < lines) draw.InPlace(Line<rows>(j + 1, std::max(length - s - 1, 0), length));
     }
     return 0;
 }
@@ -110,12 +108,10 @@ int Comb4(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int a
     const int s2 = phase >= 129 ? std::min(Scaled(length, phase - 128, 7), length) : 0;
     for (int j = 0; j < lines; j += 4) {
         draw.InPlace(Line<rows>(j, 0, s1));
-        if (j + 2 < lines)
-            draw.InPlace(Line<rows>(j + 2, std::max(length - s1 - 1, 0), length));
+        if (j + 2 < lines) draw.InPlace(Line<rows>(j + 2, std::max(length - s1 - 1, 0), length));
         if (phase < 129) continue;
         if (j + 1 < lines) draw.InPlace(Line<rows>(j + 1, 0, s2));
-        if (j + 3 < lines)
-            draw.InPlace(Line<rows>(j + 3, std::max(length - s2 - 1, 0), length));
+        if (j + 3 < lines) draw.InPlace(Line<rows>(j + 3, std::max(length - s2 - 1, 0), length));
     }
     return 0;
 }

@@ -95,18 +95,12 @@ int SmearSweep(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, 
 
 const std::vector<TransEffectEntry>& SweepEffects() {
     static const std::vector<TransEffectEntry> effects = {
-        {71, StepSweepEffect<false, true, 16>},
-        {72, StepSweepEffect<false, false, 16>},
-        {73, StepSweepEffect<false, true, 8>},
-        {74, StepSweepEffect<false, false, 8>},
-        {75, StepSweepEffect<true, true, 16>},
-        {76, StepSweepEffect<true, false, 16>},
-        {77, StepSweepEffect<true, true, 8>},
-        {78, StepSweepEffect<true, false, 8>},
-        {79, SmearSweep<false, true>},
-        {80, SmearSweep<false, false>},
-        {81, SmearSweep<true, true>},
-        {82, SmearSweep<true, false>},
+        {71, StepSweepEffect<false, true, 16>}, {72, StepSweepEffect<false, false, 16>},
+        {73, StepSweepEffect<false, true, 8>},  {74, StepSweepEffect<false, false, 8>},
+        {75, StepSweepEffect<true, true, 16>},  {76, StepSweepEffect<true, false, 16>},
+        {77, StepSweepEffect<true, true, 8>},   {78, StepSweepEffect<true, false, 8>},
+        {79, SmearSweep<false, true>},          {80, SmearSweep<false, false>},
+        {81, SmearSweep<true, true>},           {82, SmearSweep<true, false>},
     };
     return effects;
 }

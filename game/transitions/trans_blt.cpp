@@ -13,15 +13,15 @@ namespace {
 // S plays the effect backwards, P plays its partner backwards, N draws
 // nothing. Ten effects per group.
 constexpr char kFoldRules[CTransBlt::kEffectCount + 1] =
-    "NNNNNSNSPP"   //  0..9
-    "PPNPPPPSSS"   // 10..19
-    "SSPPNNPPNN"   // 20..29
-    "NNNNNNPPPP"   // 30..39
-    "PPPPPPNNNN"   // 40..49
-    "NNNNSSSSSS"   // 50..59
-    "SNNNNNNSSN"   // 60..69
-    "NPPPPPPPPN"   // 70..79
-    "NNN";         // 80..82
+    "NNNNNSNSPP"  //  0..9
+    "PPNPPPPSSS"  // 10..19
+    "SSPPNNPPNN"  // 20..29
+    "NNNNNNPPPP"  // 30..39
+    "PPPPPPNNNN"  // 40..49
+    "NNNNSSSSSS"  // 50..59
+    "SNNNNNNSSN"  // 60..69
+    "NPPPPPPPPN"  // 70..79
+    "NNN";        // 80..82
 
 // The effect that leaves the screen the way effect n came in: the corner
 // squares pair across the diagonal, the sweeps pair odd with the next even,
@@ -50,8 +50,10 @@ void DrawCutPiece(CSurface* dst, CSurface* src, int dx, int dy, const Size* size
         case 1: dst->BltMode1(src, dx, dy, size, &piece, clip); break;
         case 2: dst->BltMode13(src, dx, dy, static_cast<std::uint32_t>(alpha), size, &piece, clip); break;
         case 3:
-            if (IsAlphaSource(src)) dst->BltMode10(src, dx, dy, size, &piece, clip);
-            else dst->BltMode1(src, dx, dy, size, &piece, clip);
+            if (IsAlphaSource(src))
+                dst->BltMode10(src, dx, dy, size, &piece, clip);
+            else
+                dst->BltMode1(src, dx, dy, size, &piece, clip);
             break;
         default: break;
     }
@@ -61,8 +63,8 @@ void DrawCutPiece(CSurface* dst, CSurface* src, int dx, int dy, const Size* size
 
 namespace trans {
 
-int Dispatch(const TransEffectTable& table, int effect, CSurface* dst, CSurface* src, int x, int y, int phase,
-             int mode, int alpha, const Rect* clip) {
+int Dispatch(const TransEffectTable& table, int effect, CSurface* dst, CSurface* src, int x, int y, int phase, int mode,
+             int alpha, const Rect* clip) {
     if (effect < 0) {
         auto& registry = CTransBlt::Registry();
         const std::size_t index = static_cast<std::size_t>(-(effect + 1));
@@ -95,8 +97,7 @@ int DrawWhole(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha, c
     }
 }
 
-void DrawPiece(CSurface* dst, CSurface* src, int x, int y, const Rect& piece, int mode, int alpha,
-               const Rect* clip) {
+void DrawPiece(CSurface* dst, CSurface* src, int x, int y, const Rect& piece, int mode, int alpha, const Rect* clip) {
     Rect cut;
     if (!CutToSource(src, piece, &cut)) return;
     DrawCutPiece(dst, src, x + cut.left, y + cut.top, nullptr, cut, mode, alpha, clip);
@@ -108,12 +109,11 @@ void DrawPieceAt(CSurface* dst, CSurface* src, int dx, int dy, const Rect& piece
     if (!CutToSource(src, piece, &cut)) return;
     // What was cut off the top or left moves the rest along with it, so each
     // source pixel keeps its place relative to the piece's corner.
-    DrawCutPiece(dst, src, dx + (cut.left - piece.left), dy + (cut.top - piece.top), nullptr, cut, mode, alpha,
-                 clip);
+    DrawCutPiece(dst, src, dx + (cut.left - piece.left), dy + (cut.top - piece.top), nullptr, cut, mode, alpha, clip);
 }
 
-void DrawPieceStretched(CSurface* dst, CSurface* src, int dx, int dy, const Size& size, const Rect& piece,
-                        int mode, int alpha, const Rect* clip) {
+void DrawPieceStretched(CSurface* dst, CSurface* src, int dx, int dy, const Size& size, const Rect& piece, int mode,
+                        int alpha, const Rect* clip) {
     Rect cut;
     if (!CutToSource(src, piece, &cut)) return;
     Size scaled;
@@ -170,9 +170,7 @@ void CTransBlt::InitTables() {
     (void)randBuilt;
 }
 
-const CSinTable& CTransBlt::SinTable() {
-    return CSinTable::Get();
-}
+const CSinTable& CTransBlt::SinTable() { return CSinTable::Get(); }
 
 const std::int32_t* CTransBlt::RandTable() {
     InitTables();

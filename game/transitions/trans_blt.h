@@ -73,8 +73,7 @@ int DrawWhole(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha, c
 // One piece of the source (source coordinates) drawn at (x + piece.left,
 // y + piece.top) with the mode's per-piece blit. Pieces are cut to the source
 // first; an empty piece draws nothing.
-void DrawPiece(CSurface* dst, CSurface* src, int x, int y, const Rect& piece, int mode, int alpha,
-               const Rect* clip);
+void DrawPiece(CSurface* dst, CSurface* src, int x, int y, const Rect& piece, int mode, int alpha, const Rect* clip);
 
 // The same piece drawn with its top-left corner at (dx, dy), for effects that
 // displace their pieces.
@@ -87,8 +86,8 @@ void DrawPieceAt(CSurface* dst, CSurface* src, int dx, int dy, const Rect& piece
 bool StretchedCut(const Rect& piece, const Rect& cut, const Size& size, int& dx, int& dy, Size& scaled);
 
 // The piece stretched to size at (dx, dy).
-void DrawPieceStretched(CSurface* dst, CSurface* src, int dx, int dy, const Size& size, const Rect& piece,
-                        int mode, int alpha, const Rect* clip);
+void DrawPieceStretched(CSurface* dst, CSurface* src, int dx, int dy, const Size& size, const Rect& piece, int mode,
+                        int alpha, const Rect* clip);
 
 // The effect contract's first two steps: true when the effect is done, with
 // *result set (phase below 1: nothing drawn, 0; phase 256 or more with a mode
@@ -99,8 +98,9 @@ bool WholeOrNothing(CSurface* dst, CSurface* src, int x, int y, int phase, int m
 }  // namespace trans
 
 // The families of built-in effects; each lists the numbers it draws.
-const std::vector<TransEffectEntry>& StripEffects();    // mirrors, squares, combs, discs, blinds, spirals, mosaic, inversion
-const std::vector<TransEffectEntry>& DissolveEffects(); // random dissolves
-const std::vector<TransEffectEntry>& WaveEffects();     // bulges and cosine waves
-const std::vector<TransEffectEntry>& SweepEffects();    // stepped and smear sweeps
-const std::vector<TransEffectEntry>& PatternEffects();  // level fade and block patterns
+const std::vector<TransEffectEntry>&
+StripEffects();  // mirrors, squares, combs, discs, blinds, spirals, mosaic, inversion
+const std::vector<TransEffectEntry>& DissolveEffects();  // random dissolves
+const std::vector<TransEffectEntry>& WaveEffects();      // bulges and cosine waves
+const std::vector<TransEffectEntry>& SweepEffects();     // stepped and smear sweeps
+const std::vector<TransEffectEntry>& PatternEffects();   // level fade and block patterns

@@ -9,11 +9,7 @@ using FamilyList = const std::vector<TransEffectEntry>& (*)();
 TransEffectTable Gather() {
     // One line per family of effects.
     static const std::vector<FamilyList> families = {
-        StripEffects,
-        WaveEffects,
-        SweepEffects,
-        DissolveEffects,
-        PatternEffects,
+        StripEffects, WaveEffects, SweepEffects, DissolveEffects, PatternEffects,
     };
     TransEffectTable table{};
     for (FamilyList family : families) {

@@ -19,7 +19,7 @@ namespace trans {
 // others have their phase folded and, under a partner rule, their number
 // replaced. 1 for a number without an entry or object, and for a built-in
 // effect without both surfaces.
-int Dispatch(const TransEffectTable& table, int effect, CSurface* dst, CSurface* src, int x, int y, int phase,
-             int mode, int alpha, const Rect* clip);
+int Dispatch(const TransEffectTable& table, int effect, CSurface* dst, CSurface* src, int x, int y, int phase, int mode,
+             int alpha, const Rect* clip);
 
 }  // namespace trans

@@ -78,12 +78,9 @@ int RowWave(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int
 
 const std::vector<TransEffectEntry>& WaveEffects() {
     static const std::vector<TransEffectEntry> effects = {
-        {3, Bulge<true>},
-        {4, Bulge<false>},
-        {24, RowWave<Wave::Long>},
-        {25, RowWave<Wave::Travelling>},
-        {26, RowWave<Wave::Short>},
-        {27, RowWave<Wave::ShortInverted>},
+        {3, Bulge<true>},           {4, Bulge<false>},
+        {24, RowWave<Wave::Long>},  {25, RowWave<Wave::Travelling>},
+        {26, RowWave<Wave::Short>}, {27, RowWave<Wave::ShortInverted>},
     };
     return effects;
 }

@@ -8,10 +8,14 @@
 namespace blit {
 namespace {
 
-template <SurfaceType D, SurfaceType S> using Add = AddSubPixel<D, S, true>;
-template <SurfaceType D, SurfaceType S> using Sub = AddSubPixel<D, S, false>;
-template <SurfaceType D, SurfaceType S> using KeyAdd = Keyed<AddSubPixel<D, S, true>>;
-template <SurfaceType D, SurfaceType S> using KeySub = Keyed<AddSubPixel<D, S, false>>;
+template <SurfaceType D, SurfaceType S>
+using Add = AddSubPixel<D, S, true>;
+template <SurfaceType D, SurfaceType S>
+using Sub = AddSubPixel<D, S, false>;
+template <SurfaceType D, SurfaceType S>
+using KeyAdd = Keyed<AddSubPixel<D, S, true>>;
+template <SurfaceType D, SurfaceType S>
+using KeySub = Keyed<AddSubPixel<D, S, false>>;
 
 }  // namespace
 }  // namespace blit

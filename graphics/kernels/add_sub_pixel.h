@@ -21,11 +21,11 @@
 #include <cstdint>
 
 #include "graphics/kernels/byte_rows_avx2.h"
-#include "graphics/kernels/word_rows.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_helpers.h"
 #include "graphics/kernels/pixel_kind.h"
+#include "graphics/kernels/word_rows.h"
 
 namespace blit {
 
@@ -94,15 +94,13 @@ struct AddSubPixel {
 
 #if defined(MORVEL_SSE2_ROWS)
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(IsXrgb32(D) && IsArgb32(S))
-    {
-        for (int i = rows::AddAlpha<Add, !Add && D == Xbgr8888>(wide, d, s, n); i < n; ++i)
+        requires(IsXrgb32(D) && IsArgb32(S)) {
+        for (int i = rows::AddAlpha < Add, !Add && D == Xbgr8888 > (wide, d, s, n); i < n; ++i)
             (*this)(d + 4 * i, s + 4 * i);
     }
 
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(IsRgb16(D) && IsArgb16(S))
-    {
+        requires(IsRgb16(D) && IsArgb16(S)) {
         constexpr auto kRow = Is565(D) ? rows::Row16::EvenAlpha : rows::Row16::Alpha;
         for (int i = rows::Add16<Is565(D), Add, kRow>(wide, d, s, n); i < n; ++i) (*this)(d + 2 * i, s + 4 * i);
     }

@@ -10,7 +10,8 @@
 namespace blit {
 namespace {
 
-template <SurfaceType D, SurfaceType S> using LevelBlend = LevelBlendPixel<D, S>;
+template <SurfaceType D, SurfaceType S>
+using LevelBlend = LevelBlendPixel<D, S>;
 
 // Operation 14 on a 16-bit screen from its own format, whole rows in vector
 // registers; the per-pixel form finishes each row.
@@ -32,8 +33,7 @@ struct KeyLevelBlend16 : Keyed<LevelBlendPixel<D, D, true>> {
 };
 
 template <SurfaceType D, SurfaceType S>
-using KeyLevelBlend =
-    std::conditional_t<D == S && IsRgb16(D), KeyLevelBlend16<D>, Keyed<LevelBlendPixel<D, S>>>;
+using KeyLevelBlend = std::conditional_t<D == S && IsRgb16(D), KeyLevelBlend16<D>, Keyed<LevelBlendPixel<D, S>>>;
 
 }  // namespace
 }  // namespace blit

@@ -18,12 +18,12 @@
 #include <cstring>
 
 #include "graphics/kernels/byte_rows_avx2.h"
-#include "graphics/kernels/level16_rows.h"
-#include "graphics/kernels/word_rows.h"
 #include "graphics/kernels/kernel_registry.h"
+#include "graphics/kernels/level16_rows.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/pixel_helpers.h"
 #include "graphics/kernels/pixel_kind.h"
+#include "graphics/kernels/word_rows.h"
 
 namespace blit {
 
@@ -114,9 +114,7 @@ struct AlphaBlendPixel {
     // Pictures are mostly transparent or opaque: rows 0 and 15 give the
     // destination's or the source's colour as they are (the 555 table drops
     // bit 15), without the two table reads.
-    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(IsRgb16(D))
-    {
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const requires(IsRgb16(D)) {
         constexpr std::uint16_t kColour = Is565(D) ? 0xFFFF : 0x7FFF;
         int i = 0;
 #if defined(MORVEL_SSE2_ROWS)
@@ -135,9 +133,7 @@ struct AlphaBlendPixel {
     }
 
 #if defined(MORVEL_SSE2_ROWS)
-    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(IsXrgb32(D))
-    {
+    void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const requires(IsXrgb32(D)) {
         for (int i = rows::Blend<rows::Weight::SourceAlpha, false>(wide, d, s, n, 0, 0); i < n; ++i)
             (*this)(d + 4 * i, s + 4 * i);
     }
@@ -145,22 +141,18 @@ struct AlphaBlendPixel {
     // Four pixels in one register with the row's arithmetic (weights 0 and
     // 255 come out as the destination and the source too): the blocks of
     // two rows of two pixels and the rows of four that transitions scatter.
-    __m128i Four(__m128i db, __m128i sb) const
-        requires(IsXrgb32(D) && IsArgb32(S) && SourceByte(D, S, 0) == 0)
-    {
+    __m128i Four(__m128i db, __m128i sb) const requires(IsXrgb32(D) && IsArgb32(S) && SourceByte(D, S, 0) == 0) {
         return _mm_and_si128(rows::TowardByAlpha(db, sb), _mm_set1_epi32(0x00FFFFFF));
     }
     void Block2x2(std::uint8_t* __restrict d, std::ptrdiff_t dPitch, const std::uint8_t* __restrict s,
-                  std::ptrdiff_t sPitch) const
-        requires requires(__m128i v) { Four(v, v); }
-    {
-        rows::PutPairs(d, dPitch, Four(rows::LoadPairs(d, dPitch), rows::LoadPairs(s, sPitch)));
+                  std::ptrdiff_t sPitch) const requires requires(__m128i v) {
+        Four(v, v);
     }
-    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const
-        requires requires(__m128i v) { Four(v, v); }
-    {
-        rows::Store(d, Four(rows::Load(d), rows::Load(s)));
+    { rows::PutPairs(d, dPitch, Four(rows::LoadPairs(d, dPitch), rows::LoadPairs(s, sPitch))); }
+    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const requires requires(__m128i v) {
+        Four(v, v);
     }
+    { rows::Store(d, Four(rows::Load(d), rows::Load(s))); }
 
     bool wide = rows::Wide();
 #endif
@@ -196,8 +188,7 @@ struct LevelBlendPixel {
 
 #if defined(MORVEL_SSE2_ROWS)
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires((IsXrgb32(D) || IsArgb32(D)) && (IsXrgb32(S) || IsArgb32(S)))
-    {
+        requires((IsXrgb32(D) || IsArgb32(D)) && (IsXrgb32(S) || IsArgb32(S))) {
         constexpr bool kSwap = SourceByte(D, S, 0) == 2;
         constexpr std::uint8_t kFourth = IsArgb32(D) ? 255 : 0;
         int i;
@@ -214,50 +205,45 @@ struct LevelBlendPixel {
     // alone (the whole level gives the source), or the source alpha times
     // the level. For the blocks of two rows of two pixels and the rows of
     // four that transitions scatter.
-    __m128i Four(__m128i db, __m128i raw) const
-        requires((IsXrgb32(D) || IsArgb32(D)) && (IsXrgb32(S) || IsArgb32(S)))
-    {
+    __m128i Four(__m128i db, __m128i raw) const requires((IsXrgb32(D) || IsArgb32(D)) && (IsXrgb32(S) || IsArgb32(S))) {
         constexpr bool kSwap = SourceByte(D, S, 0) == 2;
         const __m128i sb = rows::Order<kSwap>(raw);
         __m128i out;
         if constexpr (IsArgb32(S)) {
             const rows::Gap gap(db, sb);
-            const __m128i w = rows::Div255(_mm_mullo_epi16(rows::AlphaWeights(raw), _mm_set1_epi16(static_cast<short>(level))));
+            const __m128i w =
+                rows::Div255(_mm_mullo_epi16(rows::AlphaWeights(raw), _mm_set1_epi16(static_cast<short>(level))));
             out = gap.Move(db, rows::ScaleByWeights(gap.Size(), w));
         } else if (level == 255) {
             out = sb;
         } else {
             const rows::Gap gap(db, sb);
-            out = gap.Move(db, rows::ScaleByLevel(gap.Size(), _mm_set1_epi16(static_cast<short>(rows::LevelFactor(level)))));
+            out = gap.Move(
+                db, rows::ScaleByLevel(gap.Size(), _mm_set1_epi16(static_cast<short>(rows::LevelFactor(level)))));
         }
         constexpr int kFourth = IsArgb32(D) ? static_cast<int>(0xFF000000u) : 0;
         return _mm_or_si128(_mm_and_si128(out, _mm_set1_epi32(0x00FFFFFF)), _mm_set1_epi32(kFourth));
     }
     void Block2x2(std::uint8_t* __restrict d, std::ptrdiff_t dPitch, const std::uint8_t* __restrict s,
-                  std::ptrdiff_t sPitch) const
-        requires requires(__m128i v) { Four(v, v); }
-    {
-        rows::PutPairs(d, dPitch, Four(rows::LoadPairs(d, dPitch), rows::LoadPairs(s, sPitch)));
+                  std::ptrdiff_t sPitch) const requires requires(__m128i v) {
+        Four(v, v);
     }
-    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const
-        requires requires(__m128i v) { Four(v, v); }
-    {
-        rows::Store(d, Four(rows::Load(d), rows::Load(s)));
+    { rows::PutPairs(d, dPitch, Four(rows::LoadPairs(d, dPitch), rows::LoadPairs(s, sPitch))); }
+    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const requires requires(__m128i v) {
+        Four(v, v);
     }
+    { rows::Store(d, Four(rows::Load(d), rows::Load(s))); }
 
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(IsRgb16(D) && IsArgb16(S))
-    {
+        requires(IsRgb16(D) && IsArgb16(S)) {
         for (int i = rows::Blend16<Is565(D), rows::Row16::AlphaTimesLevel>(wide, d, s, n, level); i < n; ++i)
             (*this)(d + 2 * i, s + 4 * i);
     }
 
     // Fades of a 16-bit screen. Not with KeepEqual: that rule is per pixel.
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(IsRgb16(D) && D == S && !KeepEqual)
-    {
-        for (int i = rows::LevelBlend16<Is565(D)>(wide, d, s, n, level); i < n; ++i)
-            (*this)(d + 2 * i, s + 2 * i);
+        requires(IsRgb16(D) && D == S && !KeepEqual) {
+        for (int i = rows::LevelBlend16<Is565(D)>(wide, d, s, n, level); i < n; ++i) (*this)(d + 2 * i, s + 2 * i);
     }
 
     bool wide = rows::Wide();
@@ -273,7 +259,9 @@ template <SurfaceType D, SurfaceType S>
 struct MixPixel {
     static constexpr SurfaceType kDst = D, kSrc = S;
     explicit MixPixel(const BltOpParam& p)
-        : w1(p.weight1), w2(p.weight2), srcRow(LevelRow<Is565(D)>(p.weight1 >> 4)),
+        : w1(p.weight1),
+          w2(p.weight2),
+          srcRow(LevelRow<Is565(D)>(p.weight1 >> 4)),
           // An Rgb16 destination counts as fully opaque (4-bit 15, weight 240)
           // beside an Argb16 source, and as the whole weight beside an Rgb16 one.
           dstRow(LevelRow<Is565(D)>(IsArgb16(S) ? MulTable[p.weight2][240] >> 4 : p.weight2 >> 4)) {}

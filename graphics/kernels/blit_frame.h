@@ -55,15 +55,21 @@ inline void PixelRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict 
 // it written: then a destination row may be copied from another made from
 // the same source row.
 template <class Op>
-constexpr bool kOverwrites = requires { requires Op::kOverwrites; };
+constexpr bool kOverwrites = requires {
+    requires Op::kOverwrites;
+};
 // Whether it moves each source pixel's bytes unchanged into its own format.
 template <class Op>
-constexpr bool kVerbatim = requires { requires Op::kVerbatim; };
+constexpr bool kVerbatim = requires {
+    requires Op::kVerbatim;
+};
 
 // Whether stretched rows gather their source pixels for the operation's
 // whole-row form, and from what width that pays.
 template <class Op>
-constexpr bool kGather = requires(const Op& op, std::uint8_t* d, const std::uint8_t* s) { op.Row(d, s, 1); };
+constexpr bool kGather = requires(const Op& op, std::uint8_t* d, const std::uint8_t* s) {
+    op.Row(d, s, 1);
+};
 constexpr std::int32_t kGatherWidth = 32;
 // Whether narrower stretched blits (the one-pixel columns and short rows of
 // transitions) gather the pixels of many rows, destination and source
@@ -71,7 +77,9 @@ constexpr std::int32_t kGatherWidth = 32;
 // that compute with the destination (Op::kComputes), where one pixel alone
 // costs several times moving it twice.
 template <class Op>
-constexpr bool kGatherNarrow = kGather<Op> && requires { requires Op::kComputes; };
+constexpr bool kGatherNarrow = kGather<Op>&& requires {
+    requires Op::kComputes;
+};
 // Unstretched rows narrower than this go through the gathered runs too (a
 // row of a few pixels alone is all the whole-row form's end).
 constexpr std::int32_t kNarrowRow = 4;
@@ -210,8 +218,7 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
                     alignas(32) std::uint8_t run[kRun * kS];
                     for (std::int32_t c0 = 0; c0 < width; c0 += kRun) {
                         const std::int32_t n = width - c0 < kRun ? width - c0 : kRun;
-                        for (std::int32_t c = 0; c < n; ++c)
-                            std::memcpy(run + c * kS, sRow + cols[c0 + c] * kS, kS);
+                        for (std::int32_t c = 0; c < n; ++c) std::memcpy(run + c * kS, sRow + cols[c0 + c] * kS, kS);
                         op.Row(dRow + c0 * kD, run, n);
                     }
                     gathered = true;

@@ -105,7 +105,8 @@ MORVEL_TARGET_AVX2 int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, i
         if constexpr (W == Weight::SourceAlpha) {
             wl = AlphaLo(sb), wh = AlphaHi(sb);
         } else if constexpr (W == Weight::SourceAlphaTimesLevel) {
-            if (!opaque) wl = Div255(_mm256_mullo_epi16(AlphaLo(sb), lv)), wh = Div255(_mm256_mullo_epi16(AlphaHi(sb), lv));
+            if (!opaque)
+                wl = Div255(_mm256_mullo_epi16(AlphaLo(sb), lv)), wh = Div255(_mm256_mullo_epi16(AlphaHi(sb), lv));
         }
         const __m256i db = Load(dp);
         const __m256i lo = Toward(_mm256_unpacklo_epi8(db, zero), _mm256_unpacklo_epi8(sb, zero), wl);
@@ -161,15 +162,13 @@ inline bool Wide() {
 // stays as lean as it was, the ends cost a call.
 template <Weight W, bool Swap>
 [[gnu::noinline]] int BlendTail(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
-    return PaddedTail<4, 4, 4>(d, s, n, [&](std::uint8_t* dd, const std::uint8_t* ss) {
-        BlendRow<W, Swap>(dd, ss, 4, level, fourth);
-    });
+    return PaddedTail<4, 4, 4>(
+        d, s, n, [&](std::uint8_t* dd, const std::uint8_t* ss) { BlendRow<W, Swap>(dd, ss, 4, level, fourth); });
 }
 template <bool Add, bool ClearFourth>
 [[gnu::noinline]] int AddAlphaTail(std::uint8_t* d, const std::uint8_t* s, int n) {
-    return PaddedTail<4, 4, 4>(d, s, n, [](std::uint8_t* dd, const std::uint8_t* ss) {
-        AddAlphaRow<Add, ClearFourth>(dd, ss, 4);
-    });
+    return PaddedTail<4, 4, 4>(
+        d, s, n, [](std::uint8_t* dd, const std::uint8_t* ss) { AddAlphaRow<Add, ClearFourth>(dd, ss, 4); });
 }
 
 template <Weight W, bool Swap>
@@ -190,7 +189,8 @@ inline int Blend(bool wide, std::uint8_t* d, const std::uint8_t* s, int n, int l
 template <bool Add, bool ClearFourth>
 inline int AddAlpha(bool wide, std::uint8_t* d, const std::uint8_t* s, int n) {
 #if defined(MORVEL_AVX2_ROWS)
-    const int i = wide && n >= 8 ? avx2::AddAlphaRow<Add, ClearFourth>(d, s, n) : AddAlphaRow<Add, ClearFourth>(d, s, n);
+    const int i =
+        wide && n >= 8 ? avx2::AddAlphaRow<Add, ClearFourth>(d, s, n) : AddAlphaRow<Add, ClearFourth>(d, s, n);
 #else
     (void)wide;
     const int i = AddAlphaRow<Add, ClearFourth>(d, s, n);

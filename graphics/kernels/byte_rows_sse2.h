@@ -125,8 +125,9 @@ inline __m128i Order(__m128i v) {
     if constexpr (Swap) {
         const __m128i outer = _mm_set1_epi32(0x00FF00FF);
         const __m128i rb = _mm_and_si128(v, outer);
-        return _mm_or_si128(_mm_andnot_si128(outer, v),
-                            _mm_shufflehi_epi16(_mm_shufflelo_epi16(rb, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1)));
+        return _mm_or_si128(
+            _mm_andnot_si128(outer, v),
+            _mm_shufflehi_epi16(_mm_shufflelo_epi16(rb, _MM_SHUFFLE(2, 3, 0, 1)), _MM_SHUFFLE(2, 3, 0, 1)));
     } else {
         return v;
     }
@@ -178,7 +179,8 @@ inline __m128i TowardByAlpha(__m128i db, __m128i sb) {
 // of source alpha 0 (at any level) only set the fourth byte where needed;
 // sixteen of alpha 255 are copied, or blended by the level alone.
 template <Weight W, bool Swap>
-[[gnu::always_inline]] inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level, std::uint8_t fourth) {
+[[gnu::always_inline]] inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level,
+                                           std::uint8_t fourth) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), top = _mm_set1_epi32(static_cast<int>(fourth) << 24);
     const auto finish = [&](__m128i v) MORVEL_INLINE_LAMBDA { return _mm_or_si128(_mm_and_si128(v, colour), top); };
     int i = 0;
@@ -256,7 +258,8 @@ inline int AddAlphaRow(std::uint8_t* d, const std::uint8_t* s, int n) {
     };
     const auto scaled = [&](__m128i sb) MORVEL_INLINE_LAMBDA {
         const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
-        return _mm_packus_epi16(Div255(_mm_mullo_epi16(sl, SpreadAlpha(sl))), Div255(_mm_mullo_epi16(sh, SpreadAlpha(sh))));
+        return _mm_packus_epi16(Div255(_mm_mullo_epi16(sl, SpreadAlpha(sl))),
+                                Div255(_mm_mullo_epi16(sh, SpreadAlpha(sh))));
     };
     int i = 0;
     // Sixteen pixels at a time: a picture's clear margin and opaque body

@@ -14,9 +14,7 @@ namespace {
 struct CopyPal8FromRgb555 {
     static constexpr SurfaceType kDst = Pal8, kSrc = Rgb555;
     explicit CopyPal8FromRgb555(const BltOpParam&) {}
-    void operator()(std::uint8_t* d, const std::uint8_t* s) const {
-        *d = Rgb555ToPal8Table[pixel::Load16(s) & 0x7FFF];
-    }
+    void operator()(std::uint8_t* d, const std::uint8_t* s) const { *d = Rgb555ToPal8Table[pixel::Load16(s) & 0x7FFF]; }
 };
 
 // 32-bit byte-ordered pixels to 16-bit ones, whole rows in vector
@@ -27,8 +25,7 @@ struct NarrowCopy : CopyPixel<D, S> {
 
 #if defined(MORVEL_SSE2_ROWS)
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const {
-        for (int i = rows::Narrow<D == Rgb565, !IsRedHigh(S)>(wide, d, s, n); i < n; ++i)
-            (*this)(d + 2 * i, s + 4 * i);
+        for (int i = rows::Narrow<D == Rgb565, !IsRedHigh(S)>(wide, d, s, n); i < n; ++i) (*this)(d + 2 * i, s + 4 * i);
     }
 
     bool wide = rows::Wide();
@@ -43,8 +40,7 @@ struct To24Copy : CopyPixel<D, S> {
 
 #if defined(MORVEL_SSE2_ROWS)
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const {
-        for (int i = rows::To24<IsRedHigh(D) != IsRedHigh(S)>(wide, d, s, n); i < n; ++i)
-            (*this)(d + 3 * i, s + 4 * i);
+        for (int i = rows::To24<IsRedHigh(D) != IsRedHigh(S)>(wide, d, s, n); i < n; ++i) (*this)(d + 3 * i, s + 4 * i);
     }
 
     bool wide = rows::Wide();

@@ -32,9 +32,7 @@ struct CopyPixel {
             DF::Store(d, SF::Load(s));
     }
 
-    void Row(std::uint8_t* d, const std::uint8_t* s, int n) const
-        requires(D == S && DF::kCopyBytes == DF::kBytes)
-    {
+    void Row(std::uint8_t* d, const std::uint8_t* s, int n) const requires(D == S && DF::kCopyBytes == DF::kBytes) {
         std::memcpy(d, s, static_cast<std::size_t>(n) * DF::kBytes);
     }
 };

@@ -17,10 +17,10 @@
 // The operation's own values, as the dispatcher hands them to every kernel;
 // each kernel reads what its operation needs.
 struct BltOpParam {
-    std::uint32_t key = 0;      // source key packed as one source pixel (PackBltKey)
-    std::uint8_t level = 0;     // ops 6..9, 13..15
-    std::uint8_t weight1 = 0;   // ops 16, 17: source weight
-    std::uint8_t weight2 = 0;   // ops 16, 17: destination weight
+    std::uint32_t key = 0;     // source key packed as one source pixel (PackBltKey)
+    std::uint8_t level = 0;    // ops 6..9, 13..15
+    std::uint8_t weight1 = 0;  // ops 16, 17: source weight
+    std::uint8_t weight2 = 0;  // ops 16, 17: destination weight
 };
 
 // Both surfaces are locked and of the kernel's types. Result 1 when clipping
@@ -67,8 +67,8 @@ inline BltBlocksKernel FindBltBlocksKernel(std::uint32_t op, SurfaceType dst, Su
 }
 
 // Kernel families.
-void RegisterCopyKernels(BltKernelRegistry& registry);     // op 0
-void RegisterKeyCopyKernels(BltKernelRegistry& registry);  // op 1
+void RegisterCopyKernels(BltKernelRegistry& registry);         // op 0
+void RegisterKeyCopyKernels(BltKernelRegistry& registry);      // op 1
 void RegisterAddSubKernels(BltKernelRegistry& registry);       // ops 2 to 5
 void RegisterLevelAddSubKernels(BltKernelRegistry& registry);  // ops 6 to 9
 void RegisterBlendKernels(BltKernelRegistry& registry);        // ops 10, 13, 14, 15

@@ -30,20 +30,17 @@ constexpr bool kWideRow32 = SameOrder(D, S);
 template <SurfaceType D, SurfaceType S>
 struct KeyCopyPixel {
     static constexpr SurfaceType kDst = D, kSrc = S;
-    explicit KeyCopyPixel(const BltOpParam& p)
-        : key(p.key & pixel::Format<S>::kKeyMask), avx2(cpu::Current().avx2) {}
+    explicit KeyCopyPixel(const BltOpParam& p) : key(p.key & pixel::Format<S>::kKeyMask), avx2(cpu::Current().avx2) {}
     void operator()(std::uint8_t* d, const std::uint8_t* s) const {
         if (pixel::Format<S>::KeyPart(s) != key) copy(d, s);
     }
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(kWideRow16<D, S> && keyrows::kHaveRows)
-    {
+        requires(kWideRow16<D, S>&& keyrows::kHaveRows) {
         const auto k = static_cast<std::uint16_t>(key);
         avx2 ? keyrows::Copy16Avx2(d, s, n, k) : keyrows::Copy16Sse2(d, s, n, k);
     }
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(kWideRow32<D, S> && keyrows::kHaveRows)
-    {
+        requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
         // The same format moves all four bytes; otherwise the colour bytes
         // and the fourth byte the destination format writes.
         constexpr bool kSame = D == S;
@@ -55,8 +52,7 @@ struct KeyCopyPixel {
     // and the converted value without a branch, which vectorises; a key pixel
     // gets its own bytes back.
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(pixel::Format<D>::kBytes != 3 && !((kWideRow16<D, S> || kWideRow32<D, S>) && keyrows::kHaveRows))
-    {
+        requires(pixel::Format<D>::kBytes != 3 && !((kWideRow16<D, S> || kWideRow32<D, S>)&&keyrows::kHaveRows)) {
         using Word = std::conditional_t<pixel::Format<D>::kBytes == 2, std::uint16_t, std::uint32_t>;
         constexpr int kD = pixel::Format<D>::kBytes, kS = pixel::Format<S>::kBytes;
         for (int i = 0; i < n; ++i) {

@@ -104,7 +104,8 @@ void Copy32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) 
         // One format into itself: the source bytes as they are.
         Blocks(d, s, 4 * n, [&](const std::uint8_t* p) {
             const __m128i a = Load(p), b = Load(p + 16);
-            return Block{a, b, _mm_cmpeq_epi32(_mm_and_si128(a, mask), key), _mm_cmpeq_epi32(_mm_and_si128(b, mask), key)};
+            return Block{a, b, _mm_cmpeq_epi32(_mm_and_si128(a, mask), key),
+                         _mm_cmpeq_epi32(_mm_and_si128(b, mask), key)};
         });
         return;
     }
@@ -126,9 +127,7 @@ namespace {
 MORVEL_AVX2 inline __m256i Load256(const std::uint8_t* p) {
     return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
 }
-MORVEL_AVX2 inline void Store256(std::uint8_t* p, __m256i v) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v);
-}
+MORVEL_AVX2 inline void Store256(std::uint8_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
 MORVEL_AVX2 inline void Put256(std::uint8_t* d, __m256i out, __m256i isKey) {
     const unsigned mask = static_cast<unsigned>(_mm256_movemask_epi8(isKey));
     if (mask == 0xFFFFFFFFu) return;

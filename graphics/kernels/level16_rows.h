@@ -83,9 +83,12 @@ inline int LevelLoop16(std::uint8_t* d, const std::uint8_t* s, int n, int r, std
         std::uint8_t* dp = d + 2 * i;
         const __m128i dw = Load(dp), sw = Load(s + 2 * i);
         __m128i out;
-        if constexpr (K == RowKind::Keep) out = _mm_and_si128(dw, colour);
-        else if constexpr (K == RowKind::Take) out = _mm_and_si128(sw, colour);
-        else out = _mm_add_epi16(ScaleFields<Is565>(dw, md), ScaleFields<Is565>(sw, ms));
+        if constexpr (K == RowKind::Keep)
+            out = _mm_and_si128(dw, colour);
+        else if constexpr (K == RowKind::Take)
+            out = _mm_and_si128(sw, colour);
+        else
+            out = _mm_add_epi16(ScaleFields<Is565>(dw, md), ScaleFields<Is565>(sw, ms));
         if constexpr (Keyed) {
             const __m128i keep = _mm_or_si128(_mm_cmpeq_epi16(sw, kv), _mm_cmpeq_epi16(dw, sw));
             out = _mm_or_si128(_mm_and_si128(keep, dw), _mm_andnot_si128(keep, out));
@@ -132,9 +135,12 @@ MORVEL_TARGET_AVX2 inline int LevelLoop16(std::uint8_t* d, const std::uint8_t* s
         std::uint8_t* dp = d + 2 * i;
         const __m256i dw = Load(dp), sw = Load(s + 2 * i);
         __m256i out;
-        if constexpr (K == RowKind::Keep) out = _mm256_and_si256(dw, colour);
-        else if constexpr (K == RowKind::Take) out = _mm256_and_si256(sw, colour);
-        else out = _mm256_add_epi16(ScaleFields<Is565>(dw, md), ScaleFields<Is565>(sw, ms));
+        if constexpr (K == RowKind::Keep)
+            out = _mm256_and_si256(dw, colour);
+        else if constexpr (K == RowKind::Take)
+            out = _mm256_and_si256(sw, colour);
+        else
+            out = _mm256_add_epi16(ScaleFields<Is565>(dw, md), ScaleFields<Is565>(sw, ms));
         if constexpr (Keyed) {
             const __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi16(sw, kv), _mm256_cmpeq_epi16(dw, sw));
             out = _mm256_blendv_epi8(out, dw, keep);

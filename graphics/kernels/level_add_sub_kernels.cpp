@@ -8,10 +8,14 @@
 namespace blit {
 namespace {
 
-template <SurfaceType D, SurfaceType S> using LevelAdd = LevelAddSubPixel<D, S, true>;
-template <SurfaceType D, SurfaceType S> using LevelSub = LevelAddSubPixel<D, S, false>;
-template <SurfaceType D, SurfaceType S> using KeyLevelAdd = Keyed<LevelAddSubPixel<D, S, true>>;
-template <SurfaceType D, SurfaceType S> using KeyLevelSub = Keyed<LevelAddSubPixel<D, S, false>>;
+template <SurfaceType D, SurfaceType S>
+using LevelAdd = LevelAddSubPixel<D, S, true>;
+template <SurfaceType D, SurfaceType S>
+using LevelSub = LevelAddSubPixel<D, S, false>;
+template <SurfaceType D, SurfaceType S>
+using KeyLevelAdd = Keyed<LevelAddSubPixel<D, S, true>>;
+template <SurfaceType D, SurfaceType S>
+using KeyLevelSub = Keyed<LevelAddSubPixel<D, S, false>>;
 
 }  // namespace
 }  // namespace blit

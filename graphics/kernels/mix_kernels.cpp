@@ -8,7 +8,8 @@
 namespace blit {
 namespace {
 
-template <SurfaceType D, SurfaceType S> using KeyMix = Keyed<MixPixel<D, S>>;
+template <SurfaceType D, SurfaceType S>
+using KeyMix = Keyed<MixPixel<D, S>>;
 
 }  // namespace
 }  // namespace blit

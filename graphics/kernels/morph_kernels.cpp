@@ -25,8 +25,7 @@ struct PlainPixel {
     void operator()(std::uint8_t* d, const std::uint8_t* s) const { copy(d, s); }
     // n consecutive pixels of one format move as one block.
     void Row(std::uint8_t* d, const std::uint8_t* s, int n) const
-        requires(D == S && pixel::Format<D>::kCopyBytes == pixel::Format<D>::kBytes)
-    {
+        requires(D == S && pixel::Format<D>::kCopyBytes == pixel::Format<D>::kBytes) {
         copy.Row(d, s, n);
     }
     blit::CopyPixel<D, S> copy;

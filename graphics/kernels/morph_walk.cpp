@@ -58,8 +58,7 @@ ScanWalk::Start ScanWalk::Begin(const CSurfaceInfo& src, const CSurfaceInfo& dst
     const std::int64_t maxSrcX = std::min<std::int64_t>(src.width - 1 + extra_, kMaxCoord);
     const std::int64_t maxSrcY = std::min<std::int64_t>(src.height - 1 + extra_, kMaxCoord);
     for (std::int32_t i = 0; i < n; ++i) {
-        if (d[i].x < kMinCoord || d[i].x > kMaxCoord || d[i].y < kMinCoord || d[i].y > kMaxCoord)
-            return Start::Refused;
+        if (d[i].x < kMinCoord || d[i].x > kMaxCoord || d[i].y < kMinCoord || d[i].y > kMaxCoord) return Start::Refused;
         if (s[i].x < 0 || s[i].x > maxSrcX || s[i].y < 0 || s[i].y > maxSrcY) return Start::Refused;
     }
 
@@ -117,8 +116,8 @@ ScanWalk::Start ScanWalk::Begin(const CSurfaceInfo& src, const CSurfaceInfo& dst
         return Start::Refused;
 
     const Rect c0 = param.dstClip ? *param.dstClip : Rect{0, 0, dst.width, dst.height};
-    clip_ = Rect{std::max(c0.left, 0), std::max(c0.top, 0), std::min(c0.right, dst.width),
-                 std::min(c0.bottom, dst.height)};
+    clip_ =
+        Rect{std::max(c0.left, 0), std::max(c0.top, 0), std::min(c0.right, dst.width), std::min(c0.bottom, dst.height)};
     const std::int32_t topRow = d[top].y, bottomRow = d[bottom].y;
     if (clip_.IsEmpty() || clip_.bottom - 1 < topRow || bottomRow < clip_.top) return Start::Nothing;
     row_ = std::max(topRow, clip_.top);

@@ -53,14 +53,16 @@ template <bool Is565, bool RedLow>
 inline __m128i NarrowSigned(__m128i v) {
     using N = MultiplyNarrowing<Is565, RedLow>;
     const __m128i outer = _mm_and_si128(v, _mm_set1_epi32(0x00F800F8));
-    const __m128i sum = _mm_or_si128(_mm_madd_epi16(outer, _mm_setr_epi16(N::kLowFactor, N::kHighFactor, N::kLowFactor,
-                                                                           N::kHighFactor, N::kLowFactor, N::kHighFactor,
-                                                                           N::kLowFactor, N::kHighFactor)),
-                                     _mm_and_si128(v, _mm_set1_epi32(N::kGreenMask)));
+    const __m128i sum = _mm_or_si128(
+        _mm_madd_epi16(outer, _mm_setr_epi16(N::kLowFactor, N::kHighFactor, N::kLowFactor, N::kHighFactor,
+                                             N::kLowFactor, N::kHighFactor, N::kLowFactor, N::kHighFactor)),
+        _mm_and_si128(v, _mm_set1_epi32(N::kGreenMask)));
     // 555 colours are below 32768 already; 565 ones get red's top bit into
     // the lane's sign.
-    if constexpr (Is565) return _mm_srai_epi32(_mm_slli_epi32(sum, 16 - N::kLift), 16);
-    else return _mm_srli_epi32(sum, N::kLift);
+    if constexpr (Is565)
+        return _mm_srai_epi32(_mm_slli_epi32(sum, 16 - N::kLift), 16);
+    else
+        return _mm_srli_epi32(sum, N::kLift);
 }
 
 template <bool Is565, bool RedLow>
@@ -85,17 +87,22 @@ namespace avx2 {
 
 template <int Shift>
 MORVEL_TARGET_AVX2 inline __m256i Shift32(__m256i v) {
-    if constexpr (Shift >= 16) return _mm256_slli_epi32(v, Shift - 16);
-    else return _mm256_srli_epi32(v, 16 - Shift);
+    if constexpr (Shift >= 16)
+        return _mm256_slli_epi32(v, Shift - 16);
+    else
+        return _mm256_srli_epi32(v, 16 - Shift);
 }
 
 // The 16-bit colour in the low half of each lane.
 template <bool Is565, bool RedLow>
 MORVEL_TARGET_AVX2 inline __m256i NarrowLow(__m256i v) {
     using N = Narrowing<Is565, RedLow>;
-    const __m256i r = _mm256_and_si256(Shift32<N::kRedToHigh>(v), _mm256_set1_epi32(static_cast<int>(N::kRedMask >> 16)));
-    const __m256i g = _mm256_and_si256(Shift32<N::kGreenToHigh>(v), _mm256_set1_epi32(static_cast<int>(N::kGreenMask >> 16)));
-    const __m256i b = _mm256_and_si256(Shift32<N::kBlueToHigh>(v), _mm256_set1_epi32(static_cast<int>(N::kBlueMask >> 16)));
+    const __m256i r =
+        _mm256_and_si256(Shift32<N::kRedToHigh>(v), _mm256_set1_epi32(static_cast<int>(N::kRedMask >> 16)));
+    const __m256i g =
+        _mm256_and_si256(Shift32<N::kGreenToHigh>(v), _mm256_set1_epi32(static_cast<int>(N::kGreenMask >> 16)));
+    const __m256i b =
+        _mm256_and_si256(Shift32<N::kBlueToHigh>(v), _mm256_set1_epi32(static_cast<int>(N::kBlueMask >> 16)));
     return _mm256_or_si256(_mm256_or_si256(r, g), b);
 }
 

@@ -28,9 +28,7 @@ inline std::uint16_t Load16(const std::uint8_t* p) {
     return v;
 }
 inline void Store16(std::uint8_t* p, std::uint16_t v) { std::memcpy(p, &v, 2); }
-inline std::uint32_t Load24(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16);
-}
+inline std::uint32_t Load24(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] | p[1] << 8 | p[2] << 16); }
 inline std::uint32_t Load32(const std::uint8_t* p) {
     std::uint32_t v;
     std::memcpy(&v, p, 4);
@@ -97,9 +95,7 @@ struct ByteFormat {
     static constexpr bool kAlpha = Alpha;
     // 24-bit and alpha formats compare the colour bytes; X formats all four.
     static constexpr std::uint32_t kKeyMask = (Bytes == 4 && !Alpha) ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    static Rgba8 Load(const std::uint8_t* p) {
-        return {p[R], p[1], p[B], Alpha ? p[3] : std::uint8_t{255}};
-    }
+    static Rgba8 Load(const std::uint8_t* p) { return {p[R], p[1], p[B], Alpha ? p[3] : std::uint8_t{255}}; }
     static void Store(std::uint8_t* p, Rgba8 c) {
         if constexpr (Bytes == 4) {
             const std::uint8_t fourth = Alpha ? c.a : 0;
@@ -121,12 +117,18 @@ struct ByteFormat {
     }
 };
 
-template <> struct Format<Rgb888> : ByteFormat<3, 2, 0, false> {};
-template <> struct Format<Bgr888> : ByteFormat<3, 0, 2, false> {};
-template <> struct Format<Xrgb8888> : ByteFormat<4, 2, 0, false> {};
-template <> struct Format<Xbgr8888> : ByteFormat<4, 0, 2, false> {};
-template <> struct Format<Argb8888> : ByteFormat<4, 2, 0, true> {};
-template <> struct Format<Abgr8888> : ByteFormat<4, 0, 2, true> {};
+template <>
+struct Format<Rgb888> : ByteFormat<3, 2, 0, false> {};
+template <>
+struct Format<Bgr888> : ByteFormat<3, 0, 2, false> {};
+template <>
+struct Format<Xrgb8888> : ByteFormat<4, 2, 0, false> {};
+template <>
+struct Format<Xbgr8888> : ByteFormat<4, 0, 2, false> {};
+template <>
+struct Format<Argb8888> : ByteFormat<4, 2, 0, true> {};
+template <>
+struct Format<Abgr8888> : ByteFormat<4, 0, 2, true> {};
 
 // Argb565 / Argb555: colour word, alpha byte 0..15, pad byte.
 template <bool Is565>
@@ -146,11 +148,13 @@ struct Alpha16Format {
     static std::uint32_t KeyPart(const std::uint8_t* p) { return Load16(p); }
 };
 
-template <> struct Format<Argb565> : Alpha16Format<true> {};
-template <> struct Format<Argb555> : Alpha16Format<false> {};
+template <>
+struct Format<Argb565> : Alpha16Format<true> {};
+template <>
+struct Format<Argb555> : Alpha16Format<false> {};
 
 // Every format the kernels know, for compile-time iteration.
-inline constexpr SurfaceType kKernelFormats[] = {Rgb565, Rgb555, Rgb888, Bgr888, Xrgb8888, Xbgr8888,
-                                                 Argb565, Argb555, Argb8888, Abgr8888};
+inline constexpr SurfaceType kKernelFormats[] = {Rgb565,   Rgb555,  Rgb888,  Bgr888,   Xrgb8888,
+                                                 Xbgr8888, Argb565, Argb555, Argb8888, Abgr8888};
 
 }  // namespace pixel

@@ -70,7 +70,8 @@ inline std::uint16_t SubSat555(std::uint16_t d, std::uint16_t s) {
 template <std::uint16_t (*Fn)(std::uint16_t, std::uint16_t)>
 inline std::uint32_t Pair(std::uint32_t d, std::uint32_t s) {
     return Fn(static_cast<std::uint16_t>(d), static_cast<std::uint16_t>(s)) |
-           static_cast<std::uint32_t>(Fn(static_cast<std::uint16_t>(d >> 16), static_cast<std::uint16_t>(s >> 16))) << 16;
+           static_cast<std::uint32_t>(Fn(static_cast<std::uint16_t>(d >> 16), static_cast<std::uint16_t>(s >> 16)))
+               << 16;
 }
 
 // ---- saturating add and subtract of three colour bytes --------------------
@@ -85,7 +86,8 @@ inline std::uint32_t AddSat3(std::uint32_t d, std::uint32_t s) {
 inline std::uint32_t SubSat3(std::uint32_t d, std::uint32_t s) {
     std::uint32_t out = d & 0xFF000000u;
     for (int shift = 0; shift < 24; shift += 8)
-        out |= static_cast<std::uint32_t>(std::max<int>(static_cast<int>(d >> shift & 0xFF) - static_cast<int>(s >> shift & 0xFF), 0))
+        out |= static_cast<std::uint32_t>(
+                   std::max<int>(static_cast<int>(d >> shift & 0xFF) - static_cast<int>(s >> shift & 0xFF), 0))
                << shift;
     return out;
 }

@@ -30,9 +30,9 @@ MORVEL_TARGET_AVX2 int From24Row(std::uint8_t* d, const std::uint8_t* s, int n) 
     // second half's load still ends inside the row (3 * i + 28 <= 3 * n).
     for (; i + 10 <= n; i += 8) {
         const std::uint8_t* sp = s + 3 * i;
-        const __m256i twelve = _mm256_inserti128_si256(
-            _mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp))),
-            _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + 12)), 1);
+        const __m256i twelve =
+            _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(sp))),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(sp + 12)), 1);
         Store(d + 4 * i, _mm256_or_si256(_mm256_shuffle_epi8(twelve, spread), fourth));
     }
     return i;

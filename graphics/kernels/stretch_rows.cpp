@@ -17,7 +17,8 @@ constexpr int kGroup = 8;  // destination pixels per shuffle, source pixels per 
 
 template <int Bytes>
 void Pixels(std::uint8_t* d, const std::uint8_t* sRow, const std::int32_t* cols, int first, int end) {
-    for (int i = first; i < end; ++i) std::memcpy(d + i * Bytes, sRow + static_cast<std::ptrdiff_t>(cols[i]) * Bytes, Bytes);
+    for (int i = first; i < end; ++i)
+        std::memcpy(d + i * Bytes, sRow + static_cast<std::ptrdiff_t>(cols[i]) * Bytes, Bytes);
 }
 
 }  // namespace

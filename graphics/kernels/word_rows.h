@@ -28,9 +28,9 @@ static_assert(Div15ByMultiplyIsExact());
 
 // How the row of 15 comes from the pixel's 4-bit alpha a.
 enum class Row16 {
-    Alpha,          // a (blend by the source alpha)
+    Alpha,            // a (blend by the source alpha)
     AlphaTimesLevel,  // floor(level * a * 16 / 255) / 16 (level blend)
-    EvenAlpha,      // a with its low bit cleared (565 add)
+    EvenAlpha,        // a with its low bit cleared (565 add)
 };
 
 template <bool Is565>
@@ -46,18 +46,20 @@ namespace sse2 {
 inline void SplitArgb16(const std::uint8_t* s, __m128i& colour, __m128i& alpha) {
     const __m128i x0 = Load(s), x1 = Load(s + 16), nibble = _mm_set1_epi32(15);
     colour = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(x0, 16), 16), _mm_srai_epi32(_mm_slli_epi32(x1, 16), 16));
-    alpha = _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(x0, 16), nibble), _mm_and_si128(_mm_srli_epi32(x1, 16), nibble));
+    alpha =
+        _mm_packs_epi32(_mm_and_si128(_mm_srli_epi32(x0, 16), nibble), _mm_and_si128(_mm_srli_epi32(x1, 16), nibble));
 }
 
-inline __m128i Scale15(__m128i f, __m128i r) {
-    return _mm_mulhi_epu16(_mm_mullo_epi16(f, r), _mm_set1_epi16(4370));
-}
+inline __m128i Scale15(__m128i f, __m128i r) { return _mm_mulhi_epu16(_mm_mullo_epi16(f, r), _mm_set1_epi16(4370)); }
 
 template <Row16 R>
 inline __m128i RowOf(__m128i alpha, __m128i lv) {
-    if constexpr (R == Row16::Alpha) return alpha;
-    else if constexpr (R == Row16::EvenAlpha) return _mm_and_si128(alpha, _mm_set1_epi16(14));
-    else return _mm_srli_epi16(Div255(_mm_mullo_epi16(_mm_slli_epi16(alpha, 4), lv)), 4);
+    if constexpr (R == Row16::Alpha)
+        return alpha;
+    else if constexpr (R == Row16::EvenAlpha)
+        return _mm_and_si128(alpha, _mm_set1_epi16(14));
+    else
+        return _mm_srli_epi16(Div255(_mm_mullo_epi16(_mm_slli_epi16(alpha, 4), lv)), 4);
 }
 
 inline bool AllEqual(__m128i a, __m128i b) { return _mm_movemask_epi8(_mm_cmpeq_epi16(a, b)) == 0xFFFF; }
@@ -168,9 +170,12 @@ MORVEL_TARGET_AVX2 inline __m256i Scale15(__m256i f, __m256i r) {
 
 template <Row16 R>
 MORVEL_TARGET_AVX2 inline __m256i RowOf(__m256i alpha, __m256i lv) {
-    if constexpr (R == Row16::Alpha) return alpha;
-    else if constexpr (R == Row16::EvenAlpha) return _mm256_and_si256(alpha, _mm256_set1_epi16(14));
-    else return _mm256_srli_epi16(Div255(_mm256_mullo_epi16(_mm256_slli_epi16(alpha, 4), lv)), 4);
+    if constexpr (R == Row16::Alpha)
+        return alpha;
+    else if constexpr (R == Row16::EvenAlpha)
+        return _mm256_and_si256(alpha, _mm256_set1_epi16(14));
+    else
+        return _mm256_srli_epi16(Div255(_mm256_mullo_epi16(_mm256_slli_epi16(alpha, 4), lv)), 4);
 }
 
 MORVEL_TARGET_AVX2 inline bool AllEqual(__m256i a, __m256i b) {
@@ -194,7 +199,8 @@ struct Fields {
         b = _mm256_and_si256(w, _mm256_set1_epi16(31));
     }
     MORVEL_TARGET_AVX2 __m256i Pack() const {
-        return _mm256_or_si256(_mm256_or_si256(_mm256_slli_epi16(r, Layout16<Is565>::kRedShift), _mm256_slli_epi16(g, 5)), b);
+        return _mm256_or_si256(
+            _mm256_or_si256(_mm256_slli_epi16(r, Layout16<Is565>::kRedShift), _mm256_slli_epi16(g, 5)), b);
     }
     __m256i r, g, b;
 };
@@ -264,15 +270,13 @@ MORVEL_TARGET_AVX2 int AddRow(std::uint8_t* d, const std::uint8_t* s, int n) {
 // rows' ends.
 template <bool Is565, Row16 R>
 [[gnu::noinline]] int Blend16Tail(std::uint8_t* d, const std::uint8_t* s, int n, int level) {
-    return PaddedTail<8, 2, 4>(d, s, n, [level](std::uint8_t* dd, const std::uint8_t* ss) {
-        sse2::BlendRow<Is565, R>(dd, ss, 8, level);
-    });
+    return PaddedTail<8, 2, 4>(
+        d, s, n, [level](std::uint8_t* dd, const std::uint8_t* ss) { sse2::BlendRow<Is565, R>(dd, ss, 8, level); });
 }
 template <bool Is565, bool Add, Row16 R>
 [[gnu::noinline]] int Add16Tail(std::uint8_t* d, const std::uint8_t* s, int n) {
-    return PaddedTail<8, 2, 4>(d, s, n, [](std::uint8_t* dd, const std::uint8_t* ss) {
-        sse2::AddRow<Is565, Add, R>(dd, ss, 8);
-    });
+    return PaddedTail<8, 2, 4>(
+        d, s, n, [](std::uint8_t* dd, const std::uint8_t* ss) { sse2::AddRow<Is565, Add, R>(dd, ss, 8); });
 }
 
 template <bool Is565, Row16 R>

@@ -1,8 +1,8 @@
 #include "platform/headless/display_headless.h"
 
 #include <cstdio>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <string>
 
@@ -100,8 +100,9 @@ public:
         State& s = TheState();
         std::lock_guard<std::mutex> guard(s.lock);
         const DisplayFormat format =
-            mode.width > 0 && mode.height > 0 ? FormatForDepth(mode.fullScreen && mode.bitsPerPixel != 0 ? mode.bitsPerPixel : s.desktopBits)
-                                              : DisplayFormat::None;
+            mode.width > 0 && mode.height > 0
+                ? FormatForDepth(mode.fullScreen && mode.bitsPerPixel != 0 ? mode.bitsPerPixel : s.desktopBits)
+                : DisplayFormat::None;
         const bool accepted = format != DisplayFormat::None && !(s.refuse && s.refuse(mode));
         s.attempts.push_back({mode, accepted});
         if (!accepted) {
@@ -131,8 +132,10 @@ public:
         State& s = TheState();
         std::lock_guard<std::mutex> guard(s.lock);
         ++s.presented;
-        if (s.keep) Keep(s, frame);
-        else last_.clear();
+        if (s.keep)
+            Keep(s, frame);
+        else
+            last_.clear();
         if (const char* dir = std::getenv("MORVEL_DUMP"); dir && *dir) {
             // The variable was checked before the game started; a value
             // that cannot be read here keeps every frame.
@@ -166,8 +169,10 @@ private:
         const bool copy = s.frames.size() < s.copyLimit;
         if (copy) kept.pixels.reserve(static_cast<std::size_t>(frame.width) * frame.height);
         kept.checksum = HashFrame(frame, copy ? &kept.pixels : nullptr);
-        if (copy) last_ = kept.pixels;
-        else last_.clear();
+        if (copy)
+            last_ = kept.pixels;
+        else
+            last_.clear();
         lastWidth_ = frame.width;
         lastHeight_ = frame.height;
         s.frames.push_back(std::move(kept));

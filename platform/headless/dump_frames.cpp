@@ -28,8 +28,7 @@ bool DumpFrameList::Parse(const std::string& text, DumpFrameList* list, std::str
                               ? ReadNumber(part, &first) && ReadNumber(part, &last)
                               : ReadNumber(part.substr(0, dash), &first) && ReadNumber(part.substr(dash + 1), &last);
         if (!read || last < first) {
-            if (reason)
-                *reason = "\"" + part + "\" is not a frame number from 1 or a range FIRST-LAST of them";
+            if (reason) *reason = "\"" + part + "\" is not a frame number from 1 or a range FIRST-LAST of them";
             return false;
         }
         parsed.ranges_.emplace_back(first, last);

@@ -64,8 +64,8 @@ void PressKey(int code, bool down) {
     d.keys[code] = down ? 0x80 : 0;
     // Key events reach only the application that has the focus.
     if (!repeat && d.active) NoteKeyEvent(code, down);
-    d.queue.push_back({down ? msg::kKeyDown : msg::kKeyUp, static_cast<MessageWParam>(code),
-                       repeat ? msg::kKeyRepeatBit : 0});
+    d.queue.push_back(
+        {down ? msg::kKeyDown : msg::kKeyUp, static_cast<MessageWParam>(code), repeat ? msg::kKeyRepeatBit : 0});
 }
 
 void SetKeyboardAvailable(bool available) {
@@ -100,9 +100,7 @@ void SendWindowEvent(WindowEvent event) {
     Devices& d = State();
     std::lock_guard lock(d.mutex);
     switch (event) {
-        case WindowEvent::Close:
-            d.queue.push_back({msg::kClose, 0, 0});
-            break;
+        case WindowEvent::Close: d.queue.push_back({msg::kClose, 0, 0}); break;
         case WindowEvent::Activate:
             d.active = true;
             d.queue.push_back({msg::kActivateApp, 1, 0});
@@ -117,8 +115,7 @@ void SendWindowEvent(WindowEvent event) {
             break;
         case WindowEvent::Restore:
             d.record.minimized = false;
-            d.queue.push_back({msg::kSize, msg::kSizeRestored,
-                               PackPoint(d.record.clientWidth, d.record.clientHeight)});
+            d.queue.push_back({msg::kSize, msg::kSizeRestored, PackPoint(d.record.clientWidth, d.record.clientHeight)});
             break;
     }
 }

@@ -48,30 +48,34 @@ bool ParseLine(const std::vector<std::string_view>& w, ScriptEvent* e, bool* joy
     }
     if (verb == "mouse") {
         e->kind = ScriptEvent::Kind::Mouse;
-        return w.size() == 4 && Number(w[2], &e->a) && Number(w[3], &e->b) && e->a >= -32768 &&
-               e->a <= 32767 && e->b >= -32768 && e->b <= 32767;
+        return w.size() == 4 && Number(w[2], &e->a) && Number(w[3], &e->b) && e->a >= -32768 && e->a <= 32767 &&
+               e->b >= -32768 && e->b <= 32767;
     }
     if (verb == "button") {
         e->kind = ScriptEvent::Kind::Button;
         if (w.size() != 4) return false;
-        if (w[2] == "left") e->a = 0;
-        else if (w[2] == "right") e->a = 1;
-        else return false;
+        if (w[2] == "left")
+            e->a = 0;
+        else if (w[2] == "right")
+            e->a = 1;
+        else
+            return false;
         return UpDown(w[3], &e->b);
     }
     if (verb == "joystick") {
         e->kind = ScriptEvent::Kind::Joystick;
         *joystick = true;
-        return w.size() == 5 && Number(w[2], &e->a) && Number(w[3], &e->b) && Number(w[4], &e->c) &&
-               e->a >= 0 && e->a <= 65535 && e->b >= 0 && e->b <= 65535;
+        return w.size() == 5 && Number(w[2], &e->a) && Number(w[3], &e->b) && Number(w[4], &e->c) && e->a >= 0 &&
+               e->a <= 65535 && e->b >= 0 && e->b <= 65535;
     }
     if (verb == "window") {
         e->kind = ScriptEvent::Kind::Window;
         if (w.size() != 3) return false;
-        static constexpr std::pair<std::string_view, WindowEvent> kNames[] = {
-            {"close", WindowEvent::Close},           {"activate", WindowEvent::Activate},
-            {"deactivate", WindowEvent::Deactivate}, {"minimize", WindowEvent::Minimize},
-            {"restore", WindowEvent::Restore}};
+        static constexpr std::pair<std::string_view, WindowEvent> kNames[] = {{"close", WindowEvent::Close},
+                                                                              {"activate", WindowEvent::Activate},
+                                                                              {"deactivate", WindowEvent::Deactivate},
+                                                                              {"minimize", WindowEvent::Minimize},
+                                                                              {"restore", WindowEvent::Restore}};
         for (const auto& [name, event] : kNames) {
             if (w[2] == name) {
                 e->c = static_cast<std::uint32_t>(event);
@@ -119,21 +123,15 @@ void ApplyScriptFrame(const InputScript& script, std::uint32_t frame) {
                                [](const ScriptEvent& e, std::uint32_t f) { return e.frame < f; });
     for (; it != script.events.end() && it->frame == frame; ++it) {
         switch (it->kind) {
-            case ScriptEvent::Kind::Key:
-                PressKey(it->a, it->b != 0);
-                break;
-            case ScriptEvent::Kind::Mouse:
-                MoveMouse(it->a, it->b);
-                break;
+            case ScriptEvent::Kind::Key: PressKey(it->a, it->b != 0); break;
+            case ScriptEvent::Kind::Mouse: MoveMouse(it->a, it->b); break;
             case ScriptEvent::Kind::Button:
                 PressMouseButton(it->a ? MouseButton::Right : MouseButton::Left, it->b != 0);
                 break;
             case ScriptEvent::Kind::Joystick:
                 SetJoystickState(0, {static_cast<std::uint32_t>(it->a), static_cast<std::uint32_t>(it->b), it->c});
                 break;
-            case ScriptEvent::Kind::Window:
-                SendWindowEvent(static_cast<WindowEvent>(it->c));
-                break;
+            case ScriptEvent::Kind::Window: SendWindowEvent(static_cast<WindowEvent>(it->c)); break;
         }
     }
 }

@@ -24,8 +24,8 @@ struct ScriptEvent {
     enum class Kind { Key, Mouse, Button, Joystick, Window };
     std::uint32_t frame = 0;
     Kind kind = Kind::Key;
-    int a = 0, b = 0;          // key: code, down; mouse: x, y; button: right?, down; joystick: x, y
-    std::uint32_t c = 0;       // joystick: buttons; window: the WindowEvent
+    int a = 0, b = 0;     // key: code, down; mouse: x, y; button: right?, down; joystick: x, y
+    std::uint32_t c = 0;  // joystick: buttons; window: the WindowEvent
 };
 
 struct InputScript {

@@ -33,9 +33,12 @@ std::string ComposeCacheFolder() {
     // The X library keeps no cache for these.
     if (::getuid() != ::geteuid() || ::getgid() != ::getegid() || ::geteuid() == 0) return {};
     std::string base;
-    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/') base = cache;
-    else if (const char* home = std::getenv("HOME"); home && home[0] == '/') base = std::string(home) + "/.cache";
-    else return {};
+    if (const char* cache = std::getenv("XDG_CACHE_HOME"); cache && cache[0] == '/')
+        base = cache;
+    else if (const char* home = std::getenv("HOME"); home && home[0] == '/')
+        base = std::string(home) + "/.cache";
+    else
+        return {};
     return base + "/morvel/compose";
 }
 

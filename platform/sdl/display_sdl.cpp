@@ -45,7 +45,8 @@ public:
     bool SetMode(Window* window, const DisplayMode& mode) override {
         Release();
         SDL_Window* native = window ? static_cast<SDL_Window*>(window->NativeHandle()) : nullptr;
-        const DisplayFormat format = FormatForDepth(mode.fullScreen && mode.bitsPerPixel != 0 ? mode.bitsPerPixel : DesktopBitsPerPixel());
+        const DisplayFormat format =
+            FormatForDepth(mode.fullScreen && mode.bitsPerPixel != 0 ? mode.bitsPerPixel : DesktopBitsPerPixel());
         if (!native || format == DisplayFormat::None || mode.width <= 0 || mode.height <= 0) return false;
         if (native != native_ || !WindowAlive()) {
             DestroyRenderer();
@@ -60,8 +61,8 @@ public:
             native_ = native;
             nativeId_ = Sdl().SDL_GetWindowID(native);
         }
-        texture_ = Sdl().SDL_CreateTexture(renderer_, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, mode.width,
-                                           mode.height);
+        texture_ =
+            Sdl().SDL_CreateTexture(renderer_, SdlFormat(format), SDL_TEXTUREACCESS_STREAMING, mode.width, mode.height);
         if (!texture_) {
             Report("cannot create the screen texture");
             return false;

@@ -23,12 +23,12 @@ bool Load(std::string& error) {
         error = std::string("cannot load SDL: ") + (why ? why : MORVEL_SDL_LIBRARY);
         return false;
     }
-#define MORVEL_SDL_FIND(name)                                                                \
-    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name));           \
-    if (!library.name) {                                                                     \
+#define MORVEL_SDL_FIND(name) \
+    library.name = reinterpret_cast<decltype(library.name)>(dlsym(handle, #name)); \
+    if (!library.name) { \
         error = std::string("the SDL library ") + MORVEL_SDL_LIBRARY + " has no function " #name; \
-        dlclose(handle);                                                                     \
-        return false;                                                                        \
+        dlclose(handle); \
+        return false; \
     }
     MORVEL_SDL_FUNCTIONS(MORVEL_SDL_FIND)
 #undef MORVEL_SDL_FIND

@@ -66,7 +66,7 @@ public:
         if (fullScreen_) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
         const int position = settings.centred ? SDL_WINDOWPOS_CENTERED : SDL_WINDOWPOS_UNDEFINED;
         window_ = Sdl().SDL_CreateWindow(SjisToUtf8(settings.caption).c_str(), position, position, pictureWidth_,
-                                   pictureHeight_, flags);
+                                         pictureHeight_, flags);
         if (!window_) {
             ReportError(Utf8ToSjis(std::string("cannot create the window: ") + Sdl().SDL_GetError()));
             Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -94,8 +94,10 @@ public:
 
     void Show(bool visible) override {
         if (!window_) return;
-        if (visible) Sdl().SDL_ShowWindow(window_);
-        else Sdl().SDL_HideWindow(window_);
+        if (visible)
+            Sdl().SDL_ShowWindow(window_);
+        else
+            Sdl().SDL_HideWindow(window_);
     }
 
     void Minimize() override {
@@ -136,8 +138,10 @@ public:
 
     void SetTextInput(bool enabled) override {
         if (!LibraryOpen()) return;
-        if (enabled) Sdl().SDL_StartTextInput();
-        else Sdl().SDL_StopTextInput();
+        if (enabled)
+            Sdl().SDL_StartTextInput();
+        else
+            Sdl().SDL_StopTextInput();
     }
 
     void Raise() override {
@@ -200,49 +204,40 @@ private:
 
     void Translate(const SDL_Event& event, std::vector<WindowMessage>& out) {
         switch (event.type) {
-            case SDL_QUIT:
-                out.push_back({msg::kClose, 0, 0});
-                break;
+            case SDL_QUIT: out.push_back({msg::kClose, 0, 0}); break;
             case SDL_WINDOWEVENT:
                 if (event.window.windowID != windowId_) break;
                 switch (event.window.event) {
-                    case SDL_WINDOWEVENT_CLOSE:
-                        out.push_back({msg::kClose, 0, 0});
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        out.push_back({msg::kActivateApp, 1, 0});
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        out.push_back({msg::kActivateApp, 0, 0});
-                        break;
-                    case SDL_WINDOWEVENT_MINIMIZED:
-                        out.push_back({msg::kSize, msg::kSizeMinimized, 0});
-                        break;
+                    case SDL_WINDOWEVENT_CLOSE: out.push_back({msg::kClose, 0, 0}); break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED: out.push_back({msg::kActivateApp, 1, 0}); break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST: out.push_back({msg::kActivateApp, 0, 0}); break;
+                    case SDL_WINDOWEVENT_MINIMIZED: out.push_back({msg::kSize, msg::kSizeMinimized, 0}); break;
                     case SDL_WINDOWEVENT_MAXIMIZED:
                         out.push_back({msg::kSize, msg::kSizeMaximized, PackPoint(pictureWidth_, pictureHeight_)});
                         break;
                     case SDL_WINDOWEVENT_RESTORED:
                         out.push_back({msg::kSize, msg::kSizeRestored, PackPoint(pictureWidth_, pictureHeight_)});
                         break;
-                    case SDL_WINDOWEVENT_EXPOSED:
-                        out.push_back({msg::kPaint, 0, 0});
-                        break;
-                    default:
-                        break;
+                    case SDL_WINDOWEVENT_EXPOSED: out.push_back({msg::kPaint, 0, 0}); break;
+                    default: break;
                 }
                 break;
             case SDL_MOUSEMOTION:
                 if (event.motion.windowID != windowId_) break;
-                out.push_back({msg::kMouseMove, ButtonBits(event.motion.state), PicturePoint(event.motion.x, event.motion.y)});
+                out.push_back(
+                    {msg::kMouseMove, ButtonBits(event.motion.state), PicturePoint(event.motion.x, event.motion.y)});
                 break;
             case SDL_MOUSEBUTTONDOWN:
             case SDL_MOUSEBUTTONUP: {
                 if (event.button.windowID != windowId_) break;
                 const bool down = event.type == SDL_MOUSEBUTTONDOWN;
                 std::uint32_t message = 0;
-                if (event.button.button == SDL_BUTTON_LEFT) message = down ? msg::kLButtonDown : msg::kLButtonUp;
-                else if (event.button.button == SDL_BUTTON_RIGHT) message = down ? msg::kRButtonDown : msg::kRButtonUp;
-                else break;
+                if (event.button.button == SDL_BUTTON_LEFT)
+                    message = down ? msg::kLButtonDown : msg::kLButtonUp;
+                else if (event.button.button == SDL_BUTTON_RIGHT)
+                    message = down ? msg::kRButtonDown : msg::kRButtonUp;
+                else
+                    break;
                 out.push_back({message, ButtonBits(Sdl().SDL_GetMouseState(nullptr, nullptr)),
                                PicturePoint(event.button.x, event.button.y)});
                 break;
@@ -252,12 +247,11 @@ private:
                 const int code = KeyCodeFromScancode(event.key.keysym.scancode);
                 if (code == 0) break;
                 if (!event.key.repeat) NoteKeyEvent(code, event.type == SDL_KEYDOWN);
-                out.push_back({event.type == SDL_KEYDOWN ? msg::kKeyDown : msg::kKeyUp, static_cast<MessageWParam>(code),
-                               event.key.repeat ? msg::kKeyRepeatBit : 0});
+                out.push_back({event.type == SDL_KEYDOWN ? msg::kKeyDown : msg::kKeyUp,
+                               static_cast<MessageWParam>(code), event.key.repeat ? msg::kKeyRepeatBit : 0});
                 break;
             }
-            default:
-                break;
+            default: break;
         }
     }
 

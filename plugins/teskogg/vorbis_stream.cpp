@@ -112,8 +112,9 @@ int CVorbisStream::Read(void* buffer, std::uint32_t bytes) {
     std::uint32_t total = 0;
     while (total < bytes) {
         int section = 0;
-        const long n = ov_read(&vorbis_, out + total, static_cast<int>(std::min<std::uint32_t>(bytes - total, 1u << 20)),
-                               0 /* little-endian */, 2, 1, &section);
+        const long n =
+            ov_read(&vorbis_, out + total, static_cast<int>(std::min<std::uint32_t>(bytes - total, 1u << 20)),
+                    0 /* little-endian */, 2, 1, &section);
         if (n == OV_HOLE) continue;  // a gap in the data: go on with what follows
         if (n <= 0) break;
         total += static_cast<std::uint32_t>(n);

@@ -11,8 +11,8 @@
 #include "app_thread.h"
 #include "frame/app_manager.h"
 #include "frame/thread_manager.h"
-#include "platform/headless/input_headless.h"
 #include "platform/clock.h"
+#include "platform/headless/input_headless.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 

@@ -40,9 +40,8 @@ std::string Compressible(std::size_t n) {
 TEST(PackArchive, EveryLayoutIsFoundIgnoringCase) {
     for (int layout = 1; layout <= 3; ++layout) {
         ScratchFolder dir;
-        dir.Put("data.dat", Archive(layout, {{"img\\a.bmp", V("small")},
-                                             {"IMG\\B.BMP", V(Compressible(5000))},
-                                             {"empty", {}}}));
+        dir.Put("data.dat",
+                Archive(layout, {{"img\\a.bmp", V("small")}, {"IMG\\B.BMP", V(Compressible(5000))}, {"empty", {}}}));
         CFile file;
         ASSERT_EQ(file.Read("data\\img\\A.BMP"), 0) << layout;
         EXPECT_EQ(Loaded(file), "small");
@@ -88,8 +87,7 @@ TEST(PackArchive, PackedOnlyWhenSmallerInTheNewerLayouts) {
 
 TEST(PackArchive, NearestSourceWins) {
     ScratchFolder dir;
-    dir.Put("data.dat", Archive(1, {{"img\\a.bmp", V("far")}, {"img\\b.bmp", V("far b")},
-                                    {"img\\c.bmp", V("far c")}}));
+    dir.Put("data.dat", Archive(1, {{"img\\a.bmp", V("far")}, {"img\\b.bmp", V("far b")}, {"img\\c.bmp", V("far c")}}));
     dir.Put("data/img.dat", Archive(2, {{"a.bmp", V("near")}, {"c.bmp", V("near c")}}));
     dir.Put("data/img/c.bmp", "loose");
     CFile file;
@@ -107,11 +105,11 @@ TEST(PackArchive, ArchivesThatAreNoArchivesAreSkipped) {
     ScratchFolder dir;
     dir.Put("data.dat", Archive(3, {{"img\\a.bmp", V("found")}}));
     const std::string bad[] = {
-        std::string("notmagic\1\0\0\0", 12),         // unknown magic
-        "dazizadu",                                     // no count
-        std::string("braupkDx\0\0\0\0", 12),         // no entries
-        "braupkEx\xff\xff\xff\xff",                      // a negative count
-        std::string("dazizadu\1\0\0\0", 12),         // a directory cut short
+        std::string("notmagic\1\0\0\0", 12),  // unknown magic
+        "dazizadu",                           // no count
+        std::string("braupkDx\0\0\0\0", 12),  // no entries
+        "braupkEx\xff\xff\xff\xff",           // a negative count
+        std::string("dazizadu\1\0\0\0", 12),  // a directory cut short
         "dazi",
     };
     for (const std::string& header : bad) {

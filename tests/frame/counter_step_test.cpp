@@ -103,8 +103,8 @@ TEST(CounterStepTest, CountersStoreAndLoadTheirFiveFields) {
     saved.Inc();
     CSerialize stream;
     stream.Serialize(saved);
-    EXPECT_EQ(stream.GetBuffer(), (std::vector<std::uint8_t>{3, 0, 0, 0, 3, 0, 0, 0, 40, 0, 0, 0, 0xFE, 0xFF, 0xFF,
-                                                             0xFF, 1, 0, 0, 0}));
+    EXPECT_EQ(stream.GetBuffer(),
+              (std::vector<std::uint8_t>{3, 0, 0, 0, 3, 0, 0, 0, 40, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 1, 0, 0, 0}));
     stream.SetStoring(false);
     CWrapCounter loaded;
     stream.Serialize(loaded);

@@ -48,10 +48,10 @@ TEST(CounterTest, WrapsToStartAndFlagsTheCallThatReachedTheEnd) {
     CCounter counter;
     counter.Set(0, 3, 1);
     counter.Reset();
-    EXPECT_EQ(Incs(counter, 4), (std::vector<Observed>{{1, false, false, false},
-                                                         {2, false, false, false},
-                                                         {0, true, false, false},
-                                                         {1, false, false, false}}));
+    EXPECT_EQ(
+        Incs(counter, 4),
+        (std::vector<Observed>{
+            {1, false, false, false}, {2, false, false, false}, {0, true, false, false}, {1, false, false, false}}));
 }
 
 TEST(CounterTest, SlowStepMovesEveryThirdCallAndKeepsFlagsMeanwhile) {
@@ -83,10 +83,10 @@ TEST(CounterTest, PingPongBouncesBetweenTheEnds) {
     counter.pingPong = true;
     counter.Reset();
     EXPECT_EQ(Incs(counter, 5), (std::vector<Observed>{{1, false, false, false},
-                                                         {2, true, false, true},
-                                                         {1, false, false, true},
-                                                         {0, true, true, false},
-                                                         {1, false, false, false}}));
+                                                       {2, true, false, true},
+                                                       {1, false, false, true},
+                                                       {0, true, true, false},
+                                                       {1, false, false, false}}));
 }
 
 TEST(CounterTest, PingPongHoldsTheEndsWhenTheStepOvershoots) {
@@ -117,18 +117,17 @@ TEST(CounterTest, IncClampHoldsAtTheEndInTheDirectionOfDown) {
     counter.Set(0, 255, 100);
     counter.Reset();
     std::vector<Observed> up = Observe(counter, 3, [](CCounter& c) { c.IncClamp(); });
-    EXPECT_EQ(up, (std::vector<Observed>{{100, false, false, false},
-                                          {200, false, false, false},
-                                          {255, true, false, false}}));
+    EXPECT_EQ(
+        up, (std::vector<Observed>{{100, false, false, false}, {200, false, false, false}, {255, true, false, false}}));
     counter.IncClamp();
     EXPECT_EQ(counter.current, 255);
     EXPECT_TRUE(counter.ended);
     counter.down = true;
     std::vector<Observed> back = Observe(counter, 4, [](CCounter& c) { c.IncClamp(); });
-    EXPECT_EQ(back, (std::vector<Observed>{{155, false, false, true},
-                                            {55, false, false, true},
-                                            {0, true, false, true},
-                                            {0, true, false, true}}));
+    EXPECT_EQ(
+        back,
+        (std::vector<Observed>{
+            {155, false, false, true}, {55, false, false, true}, {0, true, false, true}, {0, true, false, true}}));
 }
 
 TEST(CounterTest, StepsNearTheTopOfTheRangeDoNotOverflow) {

@@ -26,7 +26,8 @@ TEST(Exceptions, RuntimeExceptionReplacesAnEmptyMessage) {
 TEST(Exceptions, BaseHandlerCatchesEveryClassWithItsOwnText) {
     const std::vector<std::pair<std::function<void()>, std::string>> cases = {
         {[] { throw CIndexOutOfBoundsException(); }, "配列範囲外へのメモリへのアクセス"},
-        {[] { throw CIndexOutOfBoundsException("no entry 4 in a.txt"); }, "配列範囲外へのメモリへのアクセス: no entry 4 in a.txt"},
+        {[] { throw CIndexOutOfBoundsException("no entry 4 in a.txt"); },
+         "配列範囲外へのメモリへのアクセス: no entry 4 in a.txt"},
         {[] { throw CNullPointerException(); }, "Null pointerからのアクセス"},
         {[] { throw CInterruptedException(); }, "InterruptedException例外が発生"},
         {[] { throw CIllegalMonitorStateException(); }, "CIllegalMonitorStateException例外が発生"},

@@ -39,10 +39,16 @@ TEST(FilePath, ParentDirCutsTheLastComponent) {
         const char* cut;
         int result;
     } cases[] = {
-        {"a\\b\\c\\", "a\\b\\", 0},   {"C:\\", "C:\\", 1},          {"a\\b\\c.bmp", "a\\b\\", 0},
-        {"abc", "abc\\", 0},          {"", "", 1},                  {"\\\\srv\\share\\", "\\\\srv\\share\\", 1},
-        {"\\\\srv", "\\\\srv", 1},    {"\\\\srv\\share\\x\\", "\\\\srv\\share\\", 0},
-        {"a/表", "a/", 0},            {"表\\", "表\\", 1},
+        {"a\\b\\c\\", "a\\b\\", 0},
+        {"C:\\", "C:\\", 1},
+        {"a\\b\\c.bmp", "a\\b\\", 0},
+        {"abc", "abc\\", 0},
+        {"", "", 1},
+        {"\\\\srv\\share\\", "\\\\srv\\share\\", 1},
+        {"\\\\srv", "\\\\srv", 1},
+        {"\\\\srv\\share\\x\\", "\\\\srv\\share\\", 0},
+        {"a/表", "a/", 0},
+        {"表\\", "表\\", 1},
     };
     for (const auto& c : cases) {
         std::string path = c.path;
@@ -57,8 +63,12 @@ TEST(FilePath, PureNameAndSuffix) {
         const char* pure;
         const char* suffix;
     } cases[] = {
-        {"a\\b.c.bmp", "b.c.bmp", "bmp"}, {"dir.old\\file", "file", ""}, {"x/y.txt", "y.txt", "txt"},
-        {"plain", "plain", ""},           {"", "", ""},                  {"表.txt", "表.txt", "txt"},
+        {"a\\b.c.bmp", "b.c.bmp", "bmp"},
+        {"dir.old\\file", "file", ""},
+        {"x/y.txt", "y.txt", "txt"},
+        {"plain", "plain", ""},
+        {"", "", ""},
+        {"表.txt", "表.txt", "txt"},
         {"dir\\", "", ""},
     };
     for (const auto& c : cases) {

@@ -12,9 +12,7 @@
 
 namespace {
 
-std::string Loaded(CFile& file) {
-    return std::string(reinterpret_cast<const char*>(file.GetMemory()), file.GetSize());
-}
+std::string Loaded(CFile& file) { return std::string(reinterpret_cast<const char*>(file.GetMemory()), file.GetSize()); }
 
 // The stored form of one byte in a "BPK1" file.
 std::uint8_t Scrambled(std::uint8_t b) {
@@ -89,7 +87,8 @@ TEST(FileRead, MemoryNamesReachOnlyRegisteredBlocks) {
     }  // closing never frees a registered block (the sanitizers would say so)
 
     char other[64];
-    std::snprintf(other, sizeof other, "!%jx,%x", static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(block)) + 1, 4);
+    std::snprintf(other, sizeof other, "!%jx,%x",
+                  static_cast<std::uintmax_t>(reinterpret_cast<std::uintptr_t>(block)) + 1, 4);
     CFile file;
     EXPECT_EQ(file.Read("!1000,20"), 1);  // text never becomes an address
     EXPECT_EQ(file.Read(other), 1);

@@ -90,11 +90,11 @@ TEST(FpsTimerTest, LatenessBoundaries) {
         bool skip;
         bool nextSleeps;
     } cases[] = {
-        {0, false, true},     // exactly on time
-        {98, false, false},   // under three frame lengths: drawn, caught up
-        {99, true, false},    // three frame lengths: skipped
-        {249, true, false},   // the longest delay still caught up
-        {250, false, true},   // a stall: the schedule restarts from now
+        {0, false, true},    // exactly on time
+        {98, false, false},  // under three frame lengths: drawn, caught up
+        {99, true, false},   // three frame lengths: skipped
+        {249, true, false},  // the longest delay still caught up
+        {250, false, true},  // a stall: the schedule restarts from now
     };
     for (const auto& c : cases) {
         platform::ScopedVirtualClock clock;

@@ -143,10 +143,8 @@ TEST_F(JoystickTest, AxesSplitIntoThirds) {
     };
     const Case cases[] = {
         {100, 150, false, false, false, false},  // exactly at the low threshold: not left
-        {99, 150, false, false, true, false},
-        {200, 150, false, false, false, false},
-        {201, 150, false, false, false, true},
-        {150, 99, true, false, false, false},
+        {99, 150, false, false, true, false},   {200, 150, false, false, false, false},
+        {201, 150, false, false, false, true},  {150, 99, true, false, false, false},
         {150, 201, false, true, false, false},
     };
     for (const Case& c : cases) {

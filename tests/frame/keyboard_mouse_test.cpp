@@ -67,7 +67,7 @@ TEST_F(DeviceTest, DefaultKeysCombineKeyboardAndJoystick) {
         ASSERT_EQ(keys.AddDevice(11, 0, 0x1D), 0);
         ASSERT_EQ(keys.AddDevice(11, 0, 0x9D), 0);
         struct Case {
-            int key;              // a keyboard key, or -1
+            int key;  // a keyboard key, or -1
             platform::JoystickState pad;
             int virtualKey;
         };

@@ -210,10 +210,7 @@ TEST(LoadCache, LeastRecentlyUsedSequences) {
          {{'L', -1, -1, {}}, {'L', 2, -1, {}}, {'R', 2, -1, {}}, {'R', -1, -1, {}}, {'R', 0, -1, {}}}},
         {"a maximum of 0 still loads the entry asked for",
          2,
-         {{'M', 0, 0, {}},
-          {'L', 0, 0, {"load 0"}},
-          {'L', 1, 0, {"release 0", "load 1"}},
-          {'M', 0, 0, {"release 1"}}}},
+         {{'M', 0, 0, {}}, {'L', 0, 0, {"load 0"}}, {'L', 1, 0, {"release 0", "load 1"}}, {'M', 0, 0, {"release 1"}}}},
     };
     for (const Scenario& sc : scenarios) {
         SCOPED_TRACE(sc.name);
@@ -230,13 +227,13 @@ TEST(LoadCache, FailedLoadLeavesTheEntryUnloaded) {
     SetList(dir, list, 3);
     list.failOn = 1;
     RunSteps(list, {{'M', 2, 0, {}},
-               {'L', 0, 0, {"load 0"}},
-               {'L', 1, 5, {"load 1"}},
-               // Tried again and the error reported again; the attempt counts
-               // as a use, so entry 0 has grown too old for a maximum of 2.
-               {'L', 1, 5, {"release 0", "load 1"}},
-               {'R', 1, -1, {}},
-               {'L', 2, 0, {"load 2"}}});
+                    {'L', 0, 0, {"load 0"}},
+                    {'L', 1, 5, {"load 1"}},
+                    // Tried again and the error reported again; the attempt counts
+                    // as a use, so entry 0 has grown too old for a maximum of 2.
+                    {'L', 1, 5, {"release 0", "load 1"}},
+                    {'R', 1, -1, {}},
+                    {'L', 2, 0, {"load 2"}}});
     list.failOn = -1;
     RunSteps(list, {{'L', 1, 0, {"load 1"}}});
 

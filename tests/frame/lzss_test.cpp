@@ -46,7 +46,8 @@ TEST(Lzss, KnownStreams) {
         // One flag byte and six matches of the zeros already in the ring.
         {"100 zeros", Bytes(100, 0), {0x00, 0xDC, 0xFF, 0xFF, 0xFF, 0x11, 0x0F, 0x23, 0x0F, 0x35, 0x0F, 0x47, 0x07}},
         {"17 zeros", Bytes(17, 0), {0x00, 0xDC, 0xFE}},
-        {"ABC x 9", [] {
+        {"ABC x 9",
+         [] {
              Bytes b;
              for (int i = 0; i < 9; ++i) b.insert(b.end(), {'A', 'B', 'C'});
              return b;
@@ -83,8 +84,8 @@ TEST(Lzss, RoundTripsVariedData) {
         // Text-like data with repeats near and far, so the tree is exercised.
         for (std::uint32_t i = 0; i < size; ++i)
             input[i] = (i > 5000 && random() % 3 == 0) ? input[i - 5000 + random() % 100]
-                       : (random() % 8 == 0)            ? static_cast<std::uint8_t>(random() % 4)
-                                                        : static_cast<std::uint8_t>('a' + i % 7);
+                       : (random() % 8 == 0)           ? static_cast<std::uint8_t>(random() % 4)
+                                                       : static_cast<std::uint8_t>('a' + i % 7);
         int result = 0;
         const Bytes packed = Pack(input, &result);
         ASSERT_EQ(result, 0) << size;
@@ -224,8 +225,7 @@ TEST(Lzss, MatchesOverlappingTheirOwnOutputRepeatTheBytesBefore) {
                     ASSERT_EQ(expected[before + k], expected[before - distance + k % distance]);
                 std::uint8_t* target = actual.data();
                 ASSERT_EQ(lzss->Decode(packed.data(), std::uint32_t(packed.size()), &target, size, false), 0);
-                EXPECT_EQ(actual, expected) << "distance " << distance << ", length " << length << ", after "
-                                            << before;
+                EXPECT_EQ(actual, expected) << "distance " << distance << ", length " << length << ", after " << before;
             }
 }
 

@@ -70,12 +70,18 @@ TEST(Monitor, NotifyWakesTheLatestWaiterFirst) {
     Waiter second(monitor, woken);
     WaitFor(monitor, [&] { return second.ready; });
 
-    UnderLock(monitor, [&] { monitor.Notify(); return true; });
+    UnderLock(monitor, [&] {
+        monitor.Notify();
+        return true;
+    });
     WaitFor(monitor, [&] { return woken == 1; });
     EXPECT_EQ(second.wokeAs, 1);
     EXPECT_EQ(first.wokeAs, 0);
 
-    UnderLock(monitor, [&] { monitor.Notify(); return true; });
+    UnderLock(monitor, [&] {
+        monitor.Notify();
+        return true;
+    });
     first.thread.join();
     second.thread.join();
     EXPECT_EQ(first.wokeAs, 2);
@@ -86,7 +92,10 @@ TEST(Monitor, NotifyAllWakesEveryWaiter) {
     int woken = 0;
     Waiter a(monitor, woken), b(monitor, woken);
     WaitFor(monitor, [&] { return a.ready && b.ready; });
-    UnderLock(monitor, [&] { monitor.NotifyAll(); return true; });
+    UnderLock(monitor, [&] {
+        monitor.NotifyAll();
+        return true;
+    });
     a.thread.join();
     b.thread.join();
     EXPECT_EQ(woken, 2);
@@ -100,12 +109,18 @@ TEST(Monitor, NotifyByThreadIdWakesOnlyThatThread) {
     Waiter b(monitor, woken);
     WaitFor(monitor, [&] { return b.ready; });
 
-    UnderLock(monitor, [&] { monitor.Notify(a.id); return true; });
+    UnderLock(monitor, [&] {
+        monitor.Notify(a.id);
+        return true;
+    });
     WaitFor(monitor, [&] { return woken == 1; });
     EXPECT_EQ(a.wokeAs, 1);
     EXPECT_EQ(b.wokeAs, 0);
 
-    UnderLock(monitor, [&] { monitor.NotifyAll(); return true; });
+    UnderLock(monitor, [&] {
+        monitor.NotifyAll();
+        return true;
+    });
     a.thread.join();
     b.thread.join();
 }
@@ -125,7 +140,10 @@ TEST(Monitor, WaitReleasesEveryRecursionLevel) {
         EXPECT_TRUE(monitor.IsLockedByCurrentThread());
     });
     WaitFor(monitor, [&] { return ready; });
-    UnderLock(monitor, [&] { monitor.NotifyAll(); return true; });
+    UnderLock(monitor, [&] {
+        monitor.NotifyAll();
+        return true;
+    });
     waiter.join();
     EXPECT_EQ(levelsAfter, 2);
     EXPECT_FALSE(monitor.IsLockedByCurrentThread());

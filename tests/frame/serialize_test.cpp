@@ -69,17 +69,17 @@ TEST(Serialize, ByteFormOfEveryItem) {
     r.text = "A";
     s.Serialize(r);
     const Bytes expected = {
-        0xFE, 0xFF, 0xFF, 0xFF,  // i32 -2
-        0x04, 0x03, 0x02, 0x01,  // u32
-        0xEF, 0xBE,              // u16
-        'q', 0xFF,               // char, byte
-        'A', 0x00,               // string
-        0x02, 0, 0, 0, 0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,  // ints
-        0x01, 0, 0, 0, 0x07, 0x00,                              // words
-        0x02, 0, 0, 0, 0x00, 'a', 'b', 0x00,                    // texts
-        0x02, 0, 0, 0, 'x', 'y',                                // chars
-        0x02, 0, 0, 0, 0x00, 0xFF,                              // bytes
-        0x01, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF,                  // dwords
+        0xFE, 0xFF, 0xFF, 0xFF,                                                  // i32 -2
+        0x04, 0x03, 0x02, 0x01,                                                  // u32
+        0xEF, 0xBE,                                                              // u16
+        'q',  0xFF,                                                              // char, byte
+        'A',  0x00,                                                              // string
+        0x02, 0,    0,    0,    0x01, 0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF,  // ints
+        0x01, 0,    0,    0,    0x07, 0x00,                                      // words
+        0x02, 0,    0,    0,    0x00, 'a',  'b',  0x00,                          // texts
+        0x02, 0,    0,    0,    'x',  'y',                                       // chars
+        0x02, 0,    0,    0,    0x00, 0xFF,                                      // bytes
+        0x01, 0,    0,    0,    0xFF, 0xFF, 0xFF, 0xFF,                          // dwords
     };
     EXPECT_EQ(s.GetBuffer(), expected);
 }

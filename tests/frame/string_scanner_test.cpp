@@ -23,8 +23,16 @@ TEST(StringScanner, LeadBytesAndCaseFollowCodePage932NotTheLocale) {
         unsigned char byte;
         bool lead;
     };
-    for (Case c : {Case{0x40, false}, {0x80, false}, {0x81, true}, {0x9F, true}, {0xA0, false},
-                   {0xDF, false}, {0xE0, true}, {0xFC, true}, {0xFD, false}, {0xFF, false}}) {
+    for (Case c : {Case{0x40, false},
+                   {0x80, false},
+                   {0x81, true},
+                   {0x9F, true},
+                   {0xA0, false},
+                   {0xDF, false},
+                   {0xE0, true},
+                   {0xFC, true},
+                   {0xFD, false},
+                   {0xFF, false}}) {
         EXPECT_EQ(CStringScanner::IsLeadByte(c.byte), c.lead) << int(c.byte);
     }
     EXPECT_EQ(CStringScanner::ToUpper('a'), 'A');
@@ -90,22 +98,12 @@ TEST(StringScanner, StringReaders) {
         const char* rest;
     };
     const Case cases[] = {
-        {Word, "ab cd", "ab", " cd"},
-        {Word, " ab", "", " ab"},  // no blanks skipped
-        {Word, "a\r\nb", "a\r", "\nb"},
-        {Word, "ab\tc", "ab", "\tc"},
-        {ToTab, "a b\tc", "a b", "\tc"},
-        {ToTab, "a b\nc", "a b", "\nc"},
-        {ToTab, "a b", "a b", ""},
-        {String, "  \"a b\" c", "a b", " c"},
-        {String, "  \"open", "open", ""},
-        {String, "\r\n w x", "w", " x"},
-        {String, "   ", "", ""},
-        {Csv, "a,b,c", "a", "b,c"},
-        {Csv, "abc", "abc", ""},
-        {Csv, ",b", "", "b"},
-        {ToEq, "k=v", "k", "=v"},
-        {ToEq, "kv", "kv", ""},
+        {Word, "ab cd", "ab", " cd"},     {Word, " ab", "", " ab"},  // no blanks skipped
+        {Word, "a\r\nb", "a\r", "\nb"},   {Word, "ab\tc", "ab", "\tc"},    {ToTab, "a b\tc", "a b", "\tc"},
+        {ToTab, "a b\nc", "a b", "\nc"},  {ToTab, "a b", "a b", ""},       {String, "  \"a b\" c", "a b", " c"},
+        {String, "  \"open", "open", ""}, {String, "\r\n w x", "w", " x"}, {String, "   ", "", ""},
+        {Csv, "a,b,c", "a", "b,c"},       {Csv, "abc", "abc", ""},         {Csv, ",b", "", "b"},
+        {ToEq, "k=v", "k", "=v"},         {ToEq, "kv", "kv", ""},
     };
     for (const Case& c : cases) {
         Text t(c.text);
@@ -181,15 +179,10 @@ TEST(StringScanner, Colors) {
         std::uint32_t value;  // 0xDEADBEEF: untouched
     };
     const Case cases[] = {
-        {" \"#0000ff\"", 0, 0xFF0000},
-        {"\"#FF8000\"", 0, 0x0080FF},
-        {"\"#aBcDeF\"", 0, 0xEFCDAB},
+        {" \"#0000ff\"", 0, 0xFF0000},  {"\"#FF8000\"", 0, 0x0080FF}, {"\"#aBcDeF\"", 0, 0xEFCDAB},
         {"\"#12345678\"", 0, 0x785634},  // only the low 24 bits are colour
-        {"#FF\"", 3, 0xDEADBEEF},
-        {"\"FF\"", 3, 0xDEADBEEF},
-        {"\"#\"", 1, 0xDEADBEEF},
-        {"\"#12", 3, 0xDEADBEEF},
-        {"", -1, 0xDEADBEEF},
+        {"#FF\"", 3, 0xDEADBEEF},       {"\"FF\"", 3, 0xDEADBEEF},    {"\"#\"", 1, 0xDEADBEEF},
+        {"\"#12", 3, 0xDEADBEEF},       {"", -1, 0xDEADBEEF},
     };
     for (const Case& c : cases) {
         Text t(c.text);
@@ -207,12 +200,8 @@ TEST(StringScanner, IsMatchIsACaseBlindPrefixTest) {
         const char* rest;  // null: the cursor must not move
     };
     const Case cases[] = {
-        {"  IF x", "if", true, " x"},
-        {"  I", "if", false, nullptr},
-        {"casex", "CASE", true, "x"},
-        {"\r\nBgCg 1", "BGCG", true, " 1"},
-        {"ELSE", "ELSEIF", false, nullptr},
-        {"  IF", nullptr, false, nullptr},
+        {"  IF x", "if", true, " x"},       {"  I", "if", false, nullptr},      {"casex", "CASE", true, "x"},
+        {"\r\nBgCg 1", "BGCG", true, " 1"}, {"ELSE", "ELSEIF", false, nullptr}, {"  IF", nullptr, false, nullptr},
         {"", "if", false, nullptr},
     };
     for (const Case& c : cases) {
@@ -251,7 +240,10 @@ TEST(StringScanner, SixtyFourBitNumbers) {
         std::int64_t value;
         const char* text;
     };
-    for (Out o : {Out{-5, "-5"}, {0, "0"}, {1234, "1234"}, {INT64_MAX, "9223372036854775807"},
+    for (Out o : {Out{-5, "-5"},
+                  {0, "0"},
+                  {1234, "1234"},
+                  {INT64_MAX, "9223372036854775807"},
                   {INT64_MIN, "-9223372036854775808"}}) {
         std::string s = "junk";
         CStringScanner::Int64ToString(s, o.value);
@@ -278,8 +270,8 @@ TEST(StringScanner, ReplaceStepsOverDoubleByteCharacters) {
         {"\x82\xA0\x82\xA0", "\xA0\x82", "X", true, "\x82\xA0\x82\xA0"},
         {"\x82\xA0\x82\xA0", "\xA0\x82", "X", false, "\x82\xA0\x82\xA0"},
         {"\x82\xA0z\x82\xA0", "\x82\xA0", "Y", false, "YzY"},
-        {"\x83\x41", "a", "!", false, "\x83\x41"},          // a second byte is no letter
-        {"\x83\x41", "\x83\x61", "!", false, "\x83\x41"},   // nor at the start of the pattern
+        {"\x83\x41", "a", "!", false, "\x83\x41"},         // a second byte is no letter
+        {"\x83\x41", "\x83\x61", "!", false, "\x83\x41"},  // nor at the start of the pattern
         {"x\x83\x41", "X\x83\x61", "!", false, "x\x83\x41"},
         {"x\x83\x41", "X\x83\x41", "!", false, "!"},
         {"abc", "", "!", true, "abc"},

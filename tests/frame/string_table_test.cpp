@@ -110,7 +110,8 @@ TEST(StringTable, NumbersAndFallbacks) {
     EXPECT_EQ(table.GetNum("text", 0), 12);
     EXPECT_EQ(table.GetNum("word", 5), 5);
     EXPECT_EQ(table.GetNum("big", std::int64_t{0}), -9876543210);
-    EXPECT_EQ(table.GetNum("big", 0), static_cast<std::int32_t>(static_cast<std::uint32_t>(-9876543210LL)));  // low 32 bits
+    EXPECT_EQ(table.GetNum("big", 0),
+              static_cast<std::int32_t>(static_cast<std::uint32_t>(-9876543210LL)));  // low 32 bits
 
     std::int64_t value = 99;
     EXPECT_EQ(table.GetNum("big", value), 0);

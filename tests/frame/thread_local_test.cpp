@@ -89,7 +89,7 @@ TEST(ThreadLocalRegistry, HolderDestroyedAfterTheRegistryLeavesItAlone) {
     auto* holder = new CThreadLocal<int>;
     ASSERT_NE(CLazySingleton<CThreadLocalRegistry>::Peek(), nullptr);
     CLazySingleton<CThreadLocalRegistry>::Release();  // as at exit: closes the holder
-    delete holder;                                     // must not make a new registry
+    delete holder;                                    // must not make a new registry
     EXPECT_EQ(CLazySingleton<CThreadLocalRegistry>::Peek(), nullptr);
 }
 

@@ -98,9 +98,9 @@ TEST_F(WindowTest, OwnHookTracksMinimizeAndActivation) {
         bool minimized;
     };
     const Step steps[] = {
-        {msg::kSize, msg::kSizeMinimized, true},  {msg::kSize, msg::kSizeRestored, false},
-        {msg::kSize, msg::kSizeMinimized, true},  {msg::kActivateApp, 0, true},
-        {msg::kActivateApp, 1, false},            {msg::kSize, msg::kSizeMaximized, false},
+        {msg::kSize, msg::kSizeMinimized, true}, {msg::kSize, msg::kSizeRestored, false},
+        {msg::kSize, msg::kSizeMinimized, true}, {msg::kActivateApp, 0, true},
+        {msg::kActivateApp, 1, false},           {msg::kSize, msg::kSizeMaximized, false},
     };
     for (const Step& s : steps) {
         window.SendMessage(s.message, s.wParam);

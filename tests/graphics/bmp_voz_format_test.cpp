@@ -20,11 +20,11 @@ TEST(BmpFormat, HeadersOfA24BitFile) {
     std::memset(h, 0xCC, sizeof h);
     bmp::WriteHeaders24(h, 3, 2, 12);
     const Bytes expected = {
-        'B', 'M', 78, 0, 0, 0, 0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 54 + 2 x 12, offset 54
-        40, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0,             // info size, width, height (bottom-up)
-        1, 0, 24, 0, 0, 0, 0, 0, 0, 0, 0, 0,             // planes, bit count, BI_RGB, size image 0
-        0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0,              // 3780 pixels per metre
-        0, 0, 0, 0, 0, 0, 0, 0};                         // colours used, important
+        'B',  'M',  78, 0, 0,    0,    0, 0, 0, 0, 54, 0, 0, 0,  // file header: size 54 + 2 x 12, offset 54
+        40,   0,    0,  0, 3,    0,    0, 0, 2, 0, 0,  0,        // info size, width, height (bottom-up)
+        1,    0,    24, 0, 0,    0,    0, 0, 0, 0, 0,  0,        // planes, bit count, BI_RGB, size image 0
+        0xC4, 0x0E, 0,  0, 0xC4, 0x0E, 0, 0,                     // 3780 pixels per metre
+        0,    0,    0,  0, 0,    0,    0, 0};                    // colours used, important
     EXPECT_EQ(Bytes(h, h + 54), expected);
 }
 

@@ -21,9 +21,9 @@ TEST(DIBSurface, MemoryFollowsTheScreenType) {
         SurfaceType expected;
     };
     const Case cases[] = {
-        {Pal8, false, Rgb555},     {Pal8, true, Argb555},      {Rgb565, false, Rgb565}, {Rgb565, true, Argb565},
-        {Rgb555, true, Argb555},   {Rgb888, true, Argb8888},   {Bgr888, true, Abgr8888},
-        {Xrgb8888, false, Xrgb8888}, {Xrgb8888, true, Argb8888}, {Xbgr8888, true, Abgr8888},
+        {Pal8, false, Rgb555},      {Pal8, true, Argb555},      {Rgb565, false, Rgb565},  {Rgb565, true, Argb565},
+        {Rgb555, true, Argb555},    {Rgb888, true, Argb8888},   {Bgr888, true, Abgr8888}, {Xrgb8888, false, Xrgb8888},
+        {Xrgb8888, true, Argb8888}, {Xbgr8888, true, Abgr8888},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.screen) * 10 + c.alpha);
@@ -135,8 +135,10 @@ TEST(DIBSurface, LoadTargetsTheScreenType) {
         const char* file;
         SurfaceType expected;
     };
-    const Case cases[] = {{Rgb565, false, "p.bmp", Rgb565},     {Pal8, false, "p.bmp", Rgb555},
-                          {Xrgb8888, true, "p.bmp", Argb8888},  {Xrgb8888, false, "a.voz", Argb8888},
+    const Case cases[] = {{Rgb565, false, "p.bmp", Rgb565},
+                          {Pal8, false, "p.bmp", Rgb555},
+                          {Xrgb8888, true, "p.bmp", Argb8888},
+                          {Xrgb8888, false, "a.voz", Argb8888},
                           {Rgb565, false, "a.voz", Argb565}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);

@@ -131,7 +131,7 @@ TEST(CFont, ShadowThenTextAndTheBackgroundOnlyUnderTheShadow) {
     CDIBitmap plane;
     ASSERT_EQ(plane.CreateSurface(40, 30, 32, false), 0);
     CFont font;
-    font.SetText("X.");  // one full cell, one empty
+    font.SetText("X.");             // one full cell, one empty
     font.SetColor(0x0000FF);        // red as 0x00BBGGRR
     font.SetShadowColor(0x00FF00);  // green
     font.SetBackColor(0xFF0000);    // blue

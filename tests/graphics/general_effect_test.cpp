@@ -38,7 +38,7 @@ TEST(GeneralEffect, FillOfAnOddRectangleWritesExactlyIt) {
     const struct {
         SurfaceType type;
         std::uint32_t fill;
-    } cases[] = {{Rgb565, 0x00FFFFFF}, {Rgb565, 0x00102030}, {Xrgb8888, 0}, {Xrgb8888, 0x00102030},
+    } cases[] = {{Rgb565, 0x00FFFFFF},   {Rgb565, 0x00102030},  {Xrgb8888, 0},       {Xrgb8888, 0x00102030},
                  {Argb8888, 0x80FF0000}, {Argb565, 0x80FF0000}, {Bgr888, 0x00010203}};
     for (const auto& c : cases) {
         TestImage img(c.type, 9, 3);
@@ -90,8 +90,10 @@ TEST(GeneralEffect, AddMatchesFieldSaturationOnRandomPixels) {
         const int add = std::min(pr + cr, 31) << 11 | std::min(pg + cg, 63) << 5 | std::min(pb + cb, 31);
         const int sub = std::max(pr - cr, 0) << 11 | std::max(pg - cg, 0) << 5 | std::max(pb - cb, 0);
         const Bytes before{static_cast<std::uint8_t>(p), static_cast<std::uint8_t>(p >> 8)};
-        EXPECT_EQ(EffectOne(Rgb565, before, 2, &c), (Bytes{static_cast<std::uint8_t>(add), static_cast<std::uint8_t>(add >> 8)}));
-        EXPECT_EQ(EffectOne(Rgb565, before, 3, &c), (Bytes{static_cast<std::uint8_t>(sub), static_cast<std::uint8_t>(sub >> 8)}));
+        EXPECT_EQ(EffectOne(Rgb565, before, 2, &c),
+                  (Bytes{static_cast<std::uint8_t>(add), static_cast<std::uint8_t>(add >> 8)}));
+        EXPECT_EQ(EffectOne(Rgb565, before, 3, &c),
+                  (Bytes{static_cast<std::uint8_t>(sub), static_cast<std::uint8_t>(sub >> 8)}));
     }
 }
 

@@ -267,8 +267,9 @@ TEST(DIBitmap, PlanesByDepth) {
         SurfaceType type;
         int pitch;  // for 3 pixels
     };
-    for (const Depth& d : {Depth{24, false, Rgb888, 12}, Depth{16, false, Rgb555, 8}, Depth{15, false, Rgb555, 8},
-                           Depth{32, false, Xrgb8888, 12}, Depth{24, true, Argb8888, 12}, Depth{8, false, FormatUnsupported, 4}}) {
+    for (const Depth& d :
+         {Depth{24, false, Rgb888, 12}, Depth{16, false, Rgb555, 8}, Depth{15, false, Rgb555, 8},
+          Depth{32, false, Xrgb8888, 12}, Depth{24, true, Argb8888, 12}, Depth{8, false, FormatUnsupported, 4}}) {
         SCOPED_TRACE(d.bits);
         ASSERT_EQ(plane.CreateSurface(3, 2, d.bits, d.alpha), 0);
         EXPECT_EQ(plane.GetSurfaceInfo()->type, d.type);

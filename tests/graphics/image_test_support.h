@@ -114,7 +114,8 @@ inline Bytes MakeBmp(int width, int height, const std::vector<std::uint32_t>& pi
             if (bits == 8) {
                 row[x] = std::uint8_t(p);
             } else {
-                row[x * 3] = std::uint8_t(p), row[x * 3 + 1] = std::uint8_t(p >> 8), row[x * 3 + 2] = std::uint8_t(p >> 16);
+                row[x * 3] = std::uint8_t(p), row[x * 3 + 1] = std::uint8_t(p >> 8),
+                        row[x * 3 + 2] = std::uint8_t(p >> 16);
             }
         }
     }

@@ -105,8 +105,7 @@ const Case kCases[] = {
          w.folder.Write("p.bmp", MakeBmp(kW, kH, pixels));
          ASSERT_EQ(w.source.Load(w.folder.System("p.bmp")), 0);
      }},
-    {"memory made again at the same size",
-     [](World& w) { ASSERT_EQ(w.source.CreateSurface(kW, kH, Rgb565), 0); }},
+    {"memory made again at the same size", [](World& w) { ASSERT_EQ(w.source.CreateSurface(kW, kH, Rgb565), 0); }},
     {"a resize", [](World& w) { ASSERT_EQ(w.source.Resize(kW, kH / 2), 0); }},
     {"a new key", [](World& w) { ASSERT_EQ(w.source.SetColorKeyRGB(0, 0xFF, 0), 0); }},
     {"a write under a lock",

@@ -56,7 +56,8 @@ TEST(PictureLoadReport, EachFaultNamesThePictureAndWhyOnce) {
                 EXPECT_EQ(said, "") << "said again";
                 continue;
             }
-            EXPECT_EQ(said.rfind("morvel: picture \"" + folder.Host(c.name) + "\" not loaded: " + c.why, 0), 0u) << said;
+            EXPECT_EQ(said.rfind("morvel: picture \"" + folder.Host(c.name) + "\" not loaded: " + c.why, 0), 0u)
+                << said;
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         }
     }

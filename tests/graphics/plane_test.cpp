@@ -11,9 +11,7 @@
 
 namespace {
 
-CScreenBinding* OwnerOf(const CPlane& plane) {
-    return static_cast<CDIBSurface*>(plane.get())->GetOwner();
-}
+CScreenBinding* OwnerOf(const CPlane& plane) { return static_cast<CDIBSurface*>(plane.get())->GetOwner(); }
 
 TEST(Plane, WithoutAFactoryConstructionThrowsEveryTime) {
     std::thread([] {

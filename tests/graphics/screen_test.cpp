@@ -12,8 +12,8 @@
 
 #include "graphics/plane.h"
 #include "graphics/screen.h"
-#include "platform/headless/display_headless.h"
 #include "platform/clock.h"
+#include "platform/headless/display_headless.h"
 #include "platform/headless/window_headless.h"
 #include "tests/frame/app_thread.h"
 
@@ -29,8 +29,10 @@ public:
     ~PauseCounter() override { platform::InstallClock(nullptr); }
     std::uint32_t NowMs() override { return 0; }
     void SleepMs(std::uint32_t ms) override {
-        if (ms == 500) ++pauses;
-        else usleep(ms * 1000);
+        if (ms == 500)
+            ++pauses;
+        else
+            usleep(ms * 1000);
     }
     std::atomic<int> pauses{0};
 };
@@ -56,8 +58,6 @@ protected:
     }
     PauseCounter clock_;  // no real pauses in these tests
 };
-
-
 
 std::uint32_t Frame(std::size_t index, int x, int y) {
     const auto frames = hl::PresentedFrames();
@@ -191,9 +191,9 @@ TEST_F(ScreenTest, PresentSkipsWhileMinimisedAndOnceAfterReactivation) {
 TEST_F(ScreenTest, TheFrameAfterAnActivationIsShownUnlessTheDisplayWasRestored) {
     struct Case {
         const char* name;
-        bool lose;           // the display is lost before the frame
-        bool minimiseQueued; // a minimise waits behind the activation
-        std::size_t shown;   // frames presented by that frame
+        bool lose;            // the display is lost before the frame
+        bool minimiseQueued;  // a minimise waits behind the activation
+        std::size_t shown;    // frames presented by that frame
         bool modeSetAgain;
     } cases[] = {
         {"nothing lost: shown", false, false, 1, false},
@@ -239,8 +239,8 @@ TEST_F(ScreenTest, ShakeBandsTakeTheFillColourInTheScreensFormat) {
         back->SetFillColor(0x000000FF);  // blue bands
         struct Case {
             int dx, dy;
-            int bandX, bandY;   // a pixel inside a band
-            int imageX, imageY; // where back buffer column 0 lands
+            int bandX, bandY;    // a pixel inside a band
+            int imageX, imageY;  // where back buffer column 0 lands
         } cases[] = {{4, 0, 3, 100, 4, 0}, {-4, 0, 639, 100, -1, 0}, {0, 3, 10, 2, 0, 3}, {2, -3, 10, 478, 2, 0}};
         std::size_t index = 0;
         for (const Case& c : cases) {

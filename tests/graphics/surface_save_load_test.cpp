@@ -83,8 +83,8 @@ TEST(SaveVOZ, OnePixelRawIsByteExact) {
     p[0] = 1, p[1] = 2, p[2] = 3, p[3] = 4;
     TempFolder folder;
     ASSERT_EQ(surface.s.SaveVOZ(folder.System("a.voz"), nullptr, false), 0);
-    const Bytes expected = {0x79, 0x67, 0x61, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0,
-                            4, 0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4};
+    const Bytes expected = {0x79, 0x67, 0x61, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0,
+                            0,    0,    4,    0, 0, 0, 4, 0, 0, 0, 1, 2, 3, 4};
     EXPECT_EQ(folder.Read("a.voz"), expected);
 }
 

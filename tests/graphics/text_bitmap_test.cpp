@@ -43,7 +43,8 @@ TEST_F(TextBitmap, CoverageBecomesAlpha) {
         const char* text;
         bool fourTimes;
         std::uint32_t alpha;
-    } cases[] = {{"X", false, 255}, {"c", false, 63}, {"X", true, 255}, {"c", true, 63}, {"L", true, 63}, {".", false, 0}};
+    } cases[] = {{"X", false, 255}, {"c", false, 63}, {"X", true, 255},
+                 {"c", true, 63},   {"L", true, 63},  {".", false, 0}};
     for (const Case& c : cases) {
         CTextBitmap bitmap;
         bitmap.font.SetText(c.text);

@@ -25,7 +25,7 @@ TEST(CTextSurface, StylesMakeSurfacesOfTheScreensKind) {
         SurfaceType screen;
         int style;
         SurfaceType expected;
-    } cases[] = {{Rgb565, 1, Rgb565},   {Rgb565, 2, Argb565},    {Rgb565, 3, Argb565},
+    } cases[] = {{Rgb565, 1, Rgb565},     {Rgb565, 2, Argb565},    {Rgb565, 3, Argb565},
                  {Xrgb8888, 1, Xrgb8888}, {Xrgb8888, 2, Argb8888}, {Rgb888, 3, Argb8888}};
     for (const Case& c : cases) {
         FakeScreen screen(c.screen);
@@ -33,7 +33,9 @@ TEST(CTextSurface, StylesMakeSurfacesOfTheScreensKind) {
         text.font.SetText("X.\nX");
         text.font.SetColor(0x0000FF);
         text.font.SetShadowColor(CFont::kNoColor);
-        const int result = c.style == 1 ? text.RenderPlain() : c.style == 2 ? text.RenderAntialias2x() : text.RenderAntialias4x();
+        const int result = c.style == 1   ? text.RenderPlain()
+                           : c.style == 2 ? text.RenderAntialias2x()
+                                          : text.RenderAntialias4x();
         ASSERT_EQ(result, 0);
         EXPECT_EQ(text.GetSurfaceType(), c.expected) << c.screen << " " << c.style;
         EXPECT_EQ(text.GetStyle(), c.style);
@@ -99,18 +101,16 @@ TEST(CTextSurface, RestoreRendersTheLastStyleAgain) {
 // height 16: '#' text, '.' black for the plain style; alpha in ten steps
 // (' ' none .. '@' full) for the 4x style.
 const char* const kTaPlain[] = {
-    "...................", "...................", "..############.....", "..#....#.....#.....",
-    "..#....#.....#.....", "..#....#.....#.....", "..#....#.....#.....", "..############.....",
-    "..#....#.....#.....", "..#....#.....#.....", "..#....#.....#.....", "..#....#.....#.....",
-    "..#....#.....#.....", "..############.....", "..#..........#.....", "...................",
-    "...................", "...................", "...................",
+    "...................", "...................", "..############.....", "..#....#.....#.....", "..#....#.....#.....",
+    "..#....#.....#.....", "..#....#.....#.....", "..############.....", "..#....#.....#.....", "..#....#.....#.....",
+    "..#....#.....#.....", "..#....#.....#.....", "..#....#.....#.....", "..############.....", "..#..........#.....",
+    "...................", "...................", "...................", "...................",
 };
 const char* const kA4x[] = {
-    "                   ", "     .*            ", "     -*  -.        ", "  :==*%*@@*:       ",
-    "  :==**:.          ", "     +=  #-        ", "     *###@%#:      ", "    +@+ ++ -%-     ",
-    "   #+#=.%.  :%     ", "  +* *+#-    @:    ", "  @. +%*    .@.    ", " :#  ##     +#     ",
-    " .%=##*   :*%.     ", "  :=..: :@%+.      ", "         :         ", "                   ",
-    "                   ", "                   ", "                   ",
+    "                   ", "     .*            ", "     -*  -.        ", "  :==*%*@@*:       ", "  :==**:.          ",
+    "     +=  #-        ", "     *###@%#:      ", "    +@+ ++ -%-     ", "   #+#=.%.  :%     ", "  +* *+#-    @:    ",
+    "  @. +%*    .@.    ", " :#  ##     +#     ", " .%=##*   :*%.     ", "  :=..: :@%+.      ", "         :         ",
+    "                   ", "                   ", "                   ", "                   ",
 };
 const char kSteps[] = " .:-=+*#%@";
 
@@ -163,7 +163,7 @@ TEST(CTextSurface, ShadowedIpaTextHasTheShadowBelowRight) {
             const std::uint32_t p = Read(text, x, y);
             if ((p >> 24) < 100) continue;
             const std::uint32_t red = p >> 16 & 0xFF, green = p >> 8 & 0xFF;
-            if (green > 128) whiteBottom = y;  // mostly text
+            if (green > 128) whiteBottom = y;            // mostly text
             if (green < 64 && red > 128) redBottom = y;  // mostly shadow
         }
     ASSERT_GE(whiteBottom, 0);

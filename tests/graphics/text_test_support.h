@@ -30,7 +30,8 @@ public:
 private:
     class SyntheticFont : public platform::Font {
     public:
-        SyntheticFont(SyntheticRasterizer* owner, const platform::FontRequest& request) : owner_(owner), request_(request) {}
+        SyntheticFont(SyntheticRasterizer* owner, const platform::FontRequest& request)
+            : owner_(owner), request_(request) {}
         int Cell() const { return request_.height > 0 ? request_.height : 16; }
         bool Measure(std::string_view text, int* cx, int* cy) override {
             if (owner_->measuresLeft == 0) return false;

@@ -41,11 +41,8 @@ TEST(AudioLines, MixersFollowTheLinesAndTheCdLineIsAbsent) {
         std::int16_t left, right;
     };
     const Case cases[] = {
-        {65535, 65535, 0, 10000, 10000},
-        {65535, 32768, 65535, 5000, 5000},
-        {32768, 65535, 65535, 5000, 5000},
-        {65535, 70000, 65535, 10000, 10000},
-        {65535, 0, 65535, 0, 0},
+        {65535, 65535, 0, 10000, 10000},     {65535, 32768, 65535, 5000, 5000}, {32768, 65535, 65535, 5000, 5000},
+        {65535, 70000, 65535, 10000, 10000}, {65535, 0, 65535, 0, 0},
     };
     for (const Case& c : cases) {
         SetLine(platform::AudioLine::Master, c.master, c.master);

@@ -64,12 +64,10 @@ TEST(AudioMixer, VolumeAndPanScaleEachSide) {
         double right;
     };
     const Case cases[] = {
-        {0, 0, 1.0, 1.0},
-        {-600, 0, 0.5, 0.5},          // -6 dB halves the amplitude (within 1%)
-        {-2000, 0, 0.1, 0.1},
-        {-10000, 0, 0.0, 0.0},        // silence
-        {0, -10000, 1.0, 0.0},        // fully left
-        {0, 2000, 0.1, 1.0},          // 20 dB to the right
+        {0, 0, 1.0, 1.0},        {-600, 0, 0.5, 0.5},    // -6 dB halves the amplitude (within 1%)
+        {-2000, 0, 0.1, 0.1},    {-10000, 0, 0.0, 0.0},  // silence
+        {0, -10000, 1.0, 0.0},                           // fully left
+        {0, 2000, 0.1, 1.0},                             // 20 dB to the right
         {-600, -600, 0.5, 0.25},
     };
     for (const Case& c : cases) {

@@ -141,13 +141,17 @@ TEST(ComposeTable, EmptyUnlessTheUserNamesOne) {
         std::string after;
     } cases[] = {{nullptr, "/dev/null"}, {"", "/dev/null"}, {"/home/someone/.XCompose", "/home/someone/.XCompose"}};
     for (const Case& c : cases) {
-        if (c.before) ::setenv("XCOMPOSEFILE", c.before, 1);
-        else ::unsetenv("XCOMPOSEFILE");
+        if (c.before)
+            ::setenv("XCOMPOSEFILE", c.before, 1);
+        else
+            ::unsetenv("XCOMPOSEFILE");
         UseEmptyComposeTable();
         EXPECT_EQ(Env("XCOMPOSEFILE"), c.after) << (c.before ? c.before : "(unset)");
     }
-    if (saved != "(unset)") ::setenv("XCOMPOSEFILE", saved.c_str(), 1);
-    else ::unsetenv("XCOMPOSEFILE");
+    if (saved != "(unset)")
+        ::setenv("XCOMPOSEFILE", saved.c_str(), 1);
+    else
+        ::unsetenv("XCOMPOSEFILE");
 }
 
 }  // namespace

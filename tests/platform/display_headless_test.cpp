@@ -31,8 +31,8 @@ TEST_F(HeadlessDisplay, ModesGiveTheirFormats) {
         int bits;
         DisplayFormat expected;
     } cases[] = {
-        {true, 16, DisplayFormat::Rgb565}, {true, 24, DisplayFormat::Bgr24}, {true, 32, DisplayFormat::Xrgb32},
-        {true, 8, DisplayFormat::None},    {true, 0, DisplayFormat::Xrgb32},   {false, 0, DisplayFormat::Xrgb32},
+        {true, 16, DisplayFormat::Rgb565},  {true, 24, DisplayFormat::Bgr24}, {true, 32, DisplayFormat::Xrgb32},
+        {true, 8, DisplayFormat::None},     {true, 0, DisplayFormat::Xrgb32}, {false, 0, DisplayFormat::Xrgb32},
         {false, 16, DisplayFormat::Xrgb32},  // a window takes the desktop's depth
     };
     for (const Case& c : cases) {

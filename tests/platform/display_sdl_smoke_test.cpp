@@ -2,8 +2,8 @@
 // display): a frame of each format is presented and read back unchanged.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -39,7 +39,8 @@ TEST(SdlDisplaySmoke, PresentsAndReadsBackEachFormat) {
             for (int y = 0; y < 480; ++y)
                 for (int x = 0; x < 640; ++x) {
                     const std::uint32_t bar = (x / 80) & 7;
-                    const std::uint32_t r = (bar & 4) ? 0xF8 : 0, g = (bar & 2) ? 0xFC : 0, b = (bar & 1) ? (y & 0xF8) : 0;
+                    const std::uint32_t r = (bar & 4) ? 0xF8 : 0, g = (bar & 2) ? 0xFC : 0,
+                                        b = (bar & 1) ? (y & 0xF8) : 0;
                     std::uint8_t* p = &pixels[(y * 640 + x) * bpp];
                     if (bpp == 2) {
                         const std::uint16_t w = std::uint16_t((r & 0xF8) << 8 | (g & 0xFC) << 3 | b >> 3);

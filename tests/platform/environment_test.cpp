@@ -16,8 +16,10 @@ TEST(Environment, ASetValueAsItIsUnsetAndEmptyAsNothing) {
     } cases[] = {{"12", "12"}, {" a b ", " a b "}, {"", ""}, {nullptr, ""}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value ? c.value : "(unset)");
-        if (c.value) ::setenv(name, c.value, 1);
-        else ::unsetenv(name);
+        if (c.value)
+            ::setenv(name, c.value, 1);
+        else
+            ::unsetenv(name);
         EXPECT_EQ(platform::EnvironmentValue(name), c.read);
     }
     ::unsetenv(name);

@@ -2,9 +2,9 @@
 // reach host files (UTF-8, "/"), matching case where the exact name is missing.
 #include "platform/file_system.h"
 
-#include <gtest/gtest.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -63,7 +63,7 @@ TEST_F(HostFolder, HostPathsOfSystemNames) {
         {system_ + "/BG/./Title.bmp", host_ + "/BG/Title.bmp"},
         {system_ + "\\bg\\..\\BG\\title.bmp", host_ + "/BG/Title.bmp"},
         {system_ + "\\表\\X.TXT", host_ + "/\xE8\xA1\xA8/x.txt"},
-        {system_ + "\\bg\\new.bmp", host_ + "/BG/new.bmp"},       // a new name keeps its spelling
+        {system_ + "\\bg\\new.bmp", host_ + "/BG/new.bmp"},  // a new name keeps its spelling
         {system_ + "\\NEW\\Sub\\a", host_ + "/NEW/Sub/a"},
         {"D:\\", "/"},
         {"\\\\srv\\share\\x", "/srv/share/x"},
@@ -207,7 +207,7 @@ TEST_F(HostFolder, WritesGoThroughSymbolicLinks) {
     Put("real/data.sav", "old");
     Dir("save");
     ASSERT_EQ(::symlink("../real/data.sav", (host_ + "/save/link.sav").c_str()), 0);
-    ASSERT_EQ(::symlink("link.sav", (host_ + "/save/chain.sav").c_str()), 0);        // a link to a link
+    ASSERT_EQ(::symlink("link.sav", (host_ + "/save/chain.sav").c_str()), 0);  // a link to a link
     auto contents = [&](const std::string& relative) {
         platform::InputFile file;
         std::uint64_t size = 0;
@@ -263,7 +263,8 @@ TEST_F(HostFolder, WritesNeverReplaceWhatIsNotAFile) {
         {"chain.sav", save + "chain.sav: a named pipe, not a file (through a link: " + save + "../real/pipe)"},
         {"folder.sav", save + "folder.sav: a folder, not a file"},
         {"dangling.sav", save + "dangling.sav: a symbolic link to " + host_ + "/real/absent.sav, which does not exist"},
-        {"no-folder.sav", save + "no-folder.sav: a symbolic link to " + save + "../nowhere/x.sav, which does not exist"},
+        {"no-folder.sav",
+         save + "no-folder.sav: a symbolic link to " + save + "../nowhere/x.sav, which does not exist"},
         {"loop-a.sav", save + "loop-a.sav: symbolic links that go round in a loop"},
         {"self.sav", save + "self.sav: symbolic links that go round in a loop"},
     };
@@ -313,7 +314,7 @@ TEST_F(HostFolder, WritesPastTheFileSizeLimitFailWithoutASignal) {
     const pid_t pid = ::fork();
     ASSERT_GE(pid, 0);
     if (pid == 0) {
-        const struct rlimit limit {1024, 1024};
+        const struct rlimit limit { 1024, 1024 };
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(10);
         platform::LetWritesFailPastFileSizeLimit();
         const std::string big(4096, 'n');
@@ -356,8 +357,8 @@ TEST_F(HostFolder, StaleReplacementsAreRemovedAndNothingElse) {
     ASSERT_TRUE(platform::ListDirectory(system_, entries));
     std::vector<std::string> names;
     for (const auto& e : entries) names.push_back(e.name);
-    EXPECT_EQ(names, (std::vector<std::string>{".morvel-write-QQQQQQ", ".morvel-write-folder",
-                                               ".morvel-write-short", "morvel-write-xxxxxx", "save00.sav"}));
+    EXPECT_EQ(names, (std::vector<std::string>{".morvel-write-QQQQQQ", ".morvel-write-folder", ".morvel-write-short",
+                                               "morvel-write-xxxxxx", "save00.sav"}));
     EXPECT_EQ(platform::RemoveStaleReplacements(system_ + "\\absent"), 0);
 }
 
@@ -382,7 +383,10 @@ TEST_F(HostFolder, TemporaryFilesGoToTheHostTemporaryFolder) {
     ::setenv("TMPDIR", host_.c_str(), 1);
     std::string path;
     const bool made = platform::MakeTemporaryFile("BRW", path);
-    if (saved) ::setenv("TMPDIR", keep.c_str(), 1); else ::unsetenv("TMPDIR");
+    if (saved)
+        ::setenv("TMPDIR", keep.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
     ASSERT_TRUE(made);
     EXPECT_EQ(path.rfind(system_ + "\\BRW", 0), 0u) << path;
     EXPECT_TRUE(platform::FileExists(path));

@@ -7,26 +7,24 @@
 #include <string>
 #include <vector>
 
-#include "platform/font.h"
 #include "platform/clock.h"
+#include "platform/font.h"
 
 namespace {
 
 // Sources are UTF-8 here; the rasteriser takes Shift-JIS.
-const std::string kGothic = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";          // ＭＳ ゴシック
+const std::string kGothic = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";           // ＭＳ ゴシック
 const std::string kPGothic = "\x82\x6C\x82\x72\x20\x82\x6F\x83\x53\x83\x56\x83\x62\x83\x4E";  // ＭＳ Ｐゴシック
-const std::string kMincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";                          // ＭＳ 明朝
-const std::string kPMincho = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";                 // ＭＳ Ｐ明朝
-const std::string kTa = "\x93\x63";        // 田
-const std::string kChoon = "\x81\x5B";     // ー
-const std::string kIchi = "\x88\xEA";      // 一
-const std::string kAiu = "\x82\xA0\x82\xA2\x82\xA4";  // あいう
+const std::string kMincho = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";                           // ＭＳ 明朝
+const std::string kPMincho = "\x82\x6C\x82\x72\x20\x82\x6F\x96\xBE\x92\xA9";                  // ＭＳ Ｐ明朝
+const std::string kTa = "\x93\x63";                                                           // 田
+const std::string kChoon = "\x81\x5B";                                                        // ー
+const std::string kIchi = "\x88\xEA";                                                         // 一
+const std::string kAiu = "\x82\xA0\x82\xA2\x82\xA4";                                          // あいう
 
 struct Canvas {
     Canvas(int w, int h) : width(w), height(h), pixels(std::size_t(w) * h, 0xFF000000u) {}
-    platform::TextTarget Target() {
-        return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height};
-    }
+    platform::TextTarget Target() { return {reinterpret_cast<std::uint8_t*>(pixels.data()), width * 4, width, height}; }
     std::uint32_t At(int x, int y) const { return pixels[std::size_t(y) * width + x]; }
     // The box around every pixel that differs from the start value.
     void Ink(int* x0, int* y0, int* x1, int* y1) const {
@@ -51,9 +49,9 @@ std::shared_ptr<platform::Font> Make(const std::string& face, int height = 16, b
 }
 
 TEST(FontMatch, WindowsFacesMapToIpaFonts) {
-    const std::pair<std::string, const char*> cases[] = {
-        {kGothic, "IPAGothic"}, {kPGothic, "IPAPGothic"}, {kMincho, "IPAMincho"}, {kPMincho, "IPAPMincho"},
-        {"@" + kGothic, "IPAGothic"}, {"IPAMincho", "IPAMincho"}};
+    const std::pair<std::string, const char*> cases[] = {{kGothic, "IPAGothic"},       {kPGothic, "IPAPGothic"},
+                                                         {kMincho, "IPAMincho"},       {kPMincho, "IPAPMincho"},
+                                                         {"@" + kGothic, "IPAGothic"}, {"IPAMincho", "IPAMincho"}};
     for (const auto& [name, family] : cases) EXPECT_EQ(platform::FindFace(name).family, family) << family;
     EXPECT_FALSE(platform::FindFace("no such face at all").file.empty()) << "fontconfig falls back to some face";
     EXPECT_FALSE(platform::FindFace("").file.empty());
@@ -236,8 +234,10 @@ TEST(FontDraw, VerticalFormTurnsDoubleByteCharactersAndTakesVerticalGlyphs) {
         EXPECT_GT(x1 - x0, 3 * (y1 - y0)) << "flat across";
         vertical->Draw(b.Target(), 0, 0, c.text, 0xFFFFFF, nullptr);
         b.Ink(&x0, &y0, &x1, &y1);
-        if (c.tallInVertical) EXPECT_GT(y1 - y0, 3 * (x1 - x0));
-        else EXPECT_GT(x1 - x0, 3 * (y1 - y0));
+        if (c.tallInVertical)
+            EXPECT_GT(y1 - y0, 3 * (x1 - x0));
+        else
+            EXPECT_GT(x1 - x0, 3 * (y1 - y0));
     }
     int cx = 0, cy = 0, cxUp = 0;
     vertical->Measure("l", &cx, &cy);

@@ -93,7 +93,8 @@ TEST_F(FrameClockTest, SignalEndsAWaitBeforeItsTimeAndABlockedWaitDoesNotHoldThe
     while (!started) std::this_thread::yield();
     const long host = HostMs();
     for (int i = 0; i < 10; ++i) clock.Advance(33);
-    EXPECT_LT(HostMs() - host, static_cast<long>(FrameClock::kSettleLimitMs)) << "the driver waited for a blocked thread";
+    EXPECT_LT(HostMs() - host, static_cast<long>(FrameClock::kSettleLimitMs))
+        << "the driver waited for a blocked thread";
     wake.Set();
     worker.join();
     EXPECT_EQ(result, 0);
@@ -110,7 +111,8 @@ TEST_F(FrameClockTest, BusyThreadSlowsOneStepOnlyAndReleaseEndsTheWaits) {
     while (!started) std::this_thread::yield();
     long host = HostMs();
     clock.Advance(33);
-    EXPECT_GE(HostMs() - host, static_cast<long>(FrameClock::kSettleLimitMs) - 50) << "the running thread was not waited for";
+    EXPECT_GE(HostMs() - host, static_cast<long>(FrameClock::kSettleLimitMs) - 50)
+        << "the running thread was not waited for";
     host = HostMs();
     for (int i = 0; i < 10; ++i) clock.Advance(33);
     EXPECT_LT(HostMs() - host, static_cast<long>(FrameClock::kSettleLimitMs)) << "a busy thread held every step";

@@ -21,9 +21,7 @@ namespace {
 using platform::ImageStatus;
 using Bytes = std::vector<std::uint8_t>;
 
-void Put16(Bytes& b, std::size_t at, std::uint32_t v) {
-    b[at] = std::uint8_t(v), b[at + 1] = std::uint8_t(v >> 8);
-}
+void Put16(Bytes& b, std::size_t at, std::uint32_t v) { b[at] = std::uint8_t(v), b[at + 1] = std::uint8_t(v >> 8); }
 void Put32(Bytes& b, std::size_t at, std::uint32_t v) {
     for (int i = 0; i < 4; ++i) b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
 }
@@ -34,9 +32,9 @@ struct BmpLayout {
     int bitCount = 24;
     std::uint32_t compression = 0;
     std::uint32_t colorsUsed = 0;
-    std::vector<std::uint32_t> palette;    // 0x00RRGGBB
-    std::vector<std::uint32_t> masks;      // written after a 40-byte header, else inside
-    Bytes pixels;                          // as stored
+    std::vector<std::uint32_t> palette;  // 0x00RRGGBB
+    std::vector<std::uint32_t> masks;    // written after a 40-byte header, else inside
+    Bytes pixels;                        // as stored
 };
 
 Bytes BuildBmp(const BmpLayout& s) {
@@ -108,11 +106,9 @@ std::vector<Case> Cases() {
     {
         // 9 pixels wide: the row takes 2 bytes plus 2 of padding. Bottom row first.
         BmpLayout s{.width = 9, .height = 2, .bitCount = 1, .palette = {K, W}};
-        s.pixels = {0x80, 0x80, 0, 0,    // bottom: x=0 and x=8 white
-                    0x55, 0x00, 0, 0};   // top: odd columns white
-        cases.push_back({"palette1", s, 9, 2,
-                         {K, W, K, W, K, W, K, W, K,
-                          W, K, K, K, K, K, K, K, W}});
+        s.pixels = {0x80, 0x80, 0, 0,   // bottom: x=0 and x=8 white
+                    0x55, 0x00, 0, 0};  // top: odd columns white
+        cases.push_back({"palette1", s, 9, 2, {K, W, K, W, K, W, K, W, K, W, K, K, K, K, K, K, K, W}});
     }
     {
         BmpLayout s{.width = 3, .height = 1, .bitCount = 4, .palette = {K, R, G, B}};
@@ -143,8 +139,12 @@ std::vector<Case> Cases() {
     }
     {
         // A 108-byte header with masks for R, G, B in address order.
-        BmpLayout s{.headerSize = 108, .width = 2, .height = 1, .bitCount = 32, .compression = 3,
-                  .masks = {0x0000FF, 0x00FF00, 0xFF0000}};
+        BmpLayout s{.headerSize = 108,
+                    .width = 2,
+                    .height = 1,
+                    .bitCount = 32,
+                    .compression = 3,
+                    .masks = {0x0000FF, 0x00FF00, 0xFF0000}};
         s.pixels = {0x11, 0x22, 0x33, 0xFF, 0xAA, 0xBB, 0xCC, 0x00};
         cases.push_back({"bitfields32 v4", s, 2, 1, {0x112233, 0xAABBCC}});
     }
@@ -162,10 +162,10 @@ std::vector<Case> Cases() {
     {
         // RLE8: a run, an absolute block (padded), end of line, a jump, end.
         BmpLayout s{.width = 4, .height = 3, .bitCount = 8, .compression = 1, .palette = {K, R, G, B}};
-        s.pixels = {3, 1, 0, 0,                // bottom: R R R .
-                    0, 3, 2, 3, 1, 0, 0, 0,    // middle: G B R .
-                    0, 2, 2, 0,                // jump 2 right on the top row
-                    2, 3,                      // top: . . B B
+        s.pixels = {3, 1, 0, 0,              // bottom: R R R .
+                    0, 3, 2, 3, 1, 0, 0, 0,  // middle: G B R .
+                    0, 2, 2, 0,              // jump 2 right on the top row
+                    2, 3,                    // top: . . B B
                     0, 1};
         cases.push_back({"rle8", s, 4, 3, {K, K, B, B, G, B, R, K, R, R, R, K}});
     }
@@ -214,7 +214,8 @@ TEST(ImageDecoderBmp, CutPixelDataAndRunsAreTruncated) {
     file.resize(file.size() - 13);
     EXPECT_EQ(Decode(file).result.status, ImageStatus::Truncated);
 
-    BmpLayout rle{.width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = {0, 0xFF}, .pixels = {4, 1, 0, 0}};
+    BmpLayout rle{
+        .width = 4, .height = 2, .bitCount = 8, .compression = 1, .palette = {0, 0xFF}, .pixels = {4, 1, 0, 0}};
     EXPECT_EQ(Decode(BuildBmp(rle)).result.status, ImageStatus::Truncated);  // no end code, a row missing
 }
 
@@ -252,8 +253,12 @@ TEST(ImageDecoderBmp, HostileHeadersFailCleanly) {
         EXPECT_FALSE(d.result.message.empty());
     }
 
-    BmpLayout split{.width = 1, .height = 1, .bitCount = 16, .compression = 3, .masks = {0xF0F0, 0x0F00, 0x000F},
-                  .pixels = {0, 0, 0, 0}};
+    BmpLayout split{.width = 1,
+                    .height = 1,
+                    .bitCount = 16,
+                    .compression = 3,
+                    .masks = {0xF0F0, 0x0F00, 0x000F},
+                    .pixels = {0, 0, 0, 0}};
     EXPECT_EQ(Decode(BuildBmp(split)).result.status, ImageStatus::Corrupt);  // red mask in two runs
     BmpLayout noTable{.width = 1, .height = 1, .bitCount = 8, .pixels = {0, 0, 0, 0}};
     Bytes file = BuildBmp(noTable);
@@ -264,14 +269,18 @@ TEST(ImageDecoderBmp, HostileHeadersFailCleanly) {
 
 TEST(ImageDecoderBmp, PaintsOverTheTargetAndClipsToIt) {
     // RLE leaves skipped pixels as the target had them; a smaller target clips.
-    BmpLayout s{.width = 3, .height = 1, .bitCount = 8, .compression = 1, .palette = {0, 0xFF0000},
-              .pixels = {0, 2, 2, 0, 1, 1, 0, 1}};
+    BmpLayout s{.width = 3,
+                .height = 1,
+                .bitCount = 8,
+                .compression = 1,
+                .palette = {0, 0xFF0000},
+                .pixels = {0, 2, 2, 0, 1, 1, 0, 1}};
     Decoded d = Decode(BuildBmp(s), 0x11);
     ASSERT_TRUE(d.result.ok()) << d.result.message;
     EXPECT_EQ(d.rgb, (std::vector<std::uint32_t>{0x111111, 0x111111, 0xFF0000}));
 
-    BmpLayout big{.width = 3, .height = 2, .bitCount = 24,
-                .pixels = {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0, 4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0}};
+    BmpLayout big{.width = 3, .height = 2, .bitCount = 24, .pixels = {1, 1, 1, 2, 2, 2, 3, 3, 3, 0, 0, 0,
+                                                                      4, 4, 4, 5, 5, 5, 6, 6, 6, 0, 0, 0}};
     Bytes file = BuildBmp(big);
     std::uint8_t target[2 * 3 + 2] = {};  // 2 x 1, pitch 8, then a guard
     target[6] = target[7] = 0xEE;

@@ -33,11 +33,13 @@ Bytes EncodeJpeg(int width, int height, int components, const Bytes& samples, bo
     cinfo.in_color_space = components == 3 ? JCS_RGB : components == 1 ? JCS_GRAYSCALE : JCS_CMYK;
     jpeg_set_defaults(&cinfo);
     jpeg_set_quality(&cinfo, 100, TRUE);
-    for (int c = 0; c < cinfo.num_components; ++c) cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
+    for (int c = 0; c < cinfo.num_components; ++c)
+        cinfo.comp_info[c].h_samp_factor = cinfo.comp_info[c].v_samp_factor = 1;
     if (progressive) jpeg_simple_progression(&cinfo);
     jpeg_start_compress(&cinfo, TRUE);
     while (cinfo.next_scanline < cinfo.image_height) {
-        JSAMPROW row = const_cast<JSAMPROW>(&samples[std::size_t(cinfo.next_scanline) * std::size_t(width * components)]);
+        JSAMPROW row =
+            const_cast<JSAMPROW>(&samples[std::size_t(cinfo.next_scanline) * std::size_t(width * components)]);
         jpeg_write_scanlines(&cinfo, &row, 1);
     }
     jpeg_finish_compress(&cinfo);
@@ -168,8 +170,7 @@ Bytes EncodeGif(int screenWidth, int screenHeight, const std::vector<GifColorTyp
     } else {
         for (int y = 0; y < f.height; ++y) order.push_back(y);
     }
-    for (int y : order)
-        EGifPutLine(gif, const_cast<GifPixelType*>(&f.indices[std::size_t(y * f.width)]), f.width);
+    for (int y : order) EGifPutLine(gif, const_cast<GifPixelType*>(&f.indices[std::size_t(y * f.width)]), f.width);
     EGifCloseFile(gif, &error);
     GifFreeMapObject(map);
     return out;

@@ -15,15 +15,16 @@ using Kind = platform::headless::ScriptEvent::Kind;
 TEST(InputScript, ReadsEveryKindOfLineAndSortsByFrame) {
     InputScript script;
     std::string error;
-    ASSERT_TRUE(ParseInputScript("# a comment\r\n"
-                                 "5 key 0x1C down\n"
-                                 "\n"
-                                 "  2 mouse 320 -4\n"
-                                 "5 button right up\n"
-                                 "7 joystick 0 65535 3\n"
-                                 "9 window close  # the end\n"
-                                 "   # an indented comment\n",
-                                 &script, &error))
+    ASSERT_TRUE(
+        ParseInputScript("# a comment\r\n"
+                         "5 key 0x1C down\n"
+                         "\n"
+                         "  2 mouse 320 -4\n"
+                         "5 button right up\n"
+                         "7 joystick 0 65535 3\n"
+                         "9 window close  # the end\n"
+                         "   # an indented comment\n",
+                         &script, &error))
         << error;
     ASSERT_EQ(script.events.size(), 5u);
     EXPECT_TRUE(script.usesJoystick);
@@ -40,18 +41,18 @@ TEST(InputScript, ReadsEveryKindOfLineAndSortsByFrame) {
 
 TEST(InputScript, RefusesBadLinesAndNamesThem) {
     const char* bad[] = {
-        "1 key 256 down",       // code out of range
-        "1 key 0x1C pressed",   // neither down nor up
-        "x key 1 down",         // no frame
-        "1 mouse 1",            // missing y
-        "1 mouse 1 70000",      // beyond 16 bits
-        "1 button middle down", // unknown button
-        "1 joystick 0 70000 0", // axis beyond range
+        "1 key 256 down",        // code out of range
+        "1 key 0x1C pressed",    // neither down nor up
+        "x key 1 down",          // no frame
+        "1 mouse 1",             // missing y
+        "1 mouse 1 70000",       // beyond 16 bits
+        "1 button middle down",  // unknown button
+        "1 joystick 0 70000 0",  // axis beyond range
         "1 window explode",
         "1 dance",
         "-1 key 1 down",
-        "1 key 0x1C down extra",      // a word past the event
-        "1 key 0x1C # down",          // the comment takes what the event needs
+        "1 key 0x1C down extra",  // a word past the event
+        "1 key 0x1C # down",      // the comment takes what the event needs
     };
     for (const char* line : bad) {
         InputScript script;

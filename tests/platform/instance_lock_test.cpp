@@ -19,8 +19,7 @@ std::string UniqueName(const char* tag) {
 
 // The listener answers on its own thread; wait (bounded) for it to count.
 bool WaitForRaises(std::uint32_t target) {
-    for (int i = 0; i < 500 && platform::RaiseRequestCount() < target; ++i)
-        platform::SleepMs(10);
+    for (int i = 0; i < 500 && platform::RaiseRequestCount() < target; ++i) platform::SleepMs(10);
     return platform::RaiseRequestCount() >= target;
 }
 

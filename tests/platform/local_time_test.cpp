@@ -19,8 +19,10 @@ public:
         ::tzset();
     }
     ~ScopedTimeZone() {
-        if (had_) ::setenv("TZ", old_.c_str(), 1);
-        else ::unsetenv("TZ");
+        if (had_)
+            ::setenv("TZ", old_.c_str(), 1);
+        else
+            ::unsetenv("TZ");
         ::tzset();
     }
 
@@ -33,8 +35,7 @@ bool Matches(const platform::LocalTime& t, std::time_t seconds) {
     std::tm tm{};
     localtime_r(&seconds, &tm);
     return t.wYear == tm.tm_year + 1900 && t.wMonth == tm.tm_mon + 1 && t.wDay == tm.tm_mday &&
-           t.wDayOfWeek == tm.tm_wday && t.wHour == tm.tm_hour && t.wMinute == tm.tm_min &&
-           t.wSecond == tm.tm_sec;
+           t.wDayOfWeek == tm.tm_wday && t.wHour == tm.tm_hour && t.wMinute == tm.tm_min && t.wSecond == tm.tm_sec;
 }
 
 TEST(LocalTime, CalendarFieldsInTheHostsZone) {

@@ -34,15 +34,18 @@ TEST(PressLatch, EveryPressIsOneChangeFromUpToDown) {
         std::vector<bool> reads;
     };
     const Case cases[] = {
-        {"no events: the state as read", {{"", false}, {"", true}, {"", true}, {"", false}},
+        {"no events: the state as read",
+         {{"", false}, {"", true}, {"", true}, {"", false}},
          {false, true, true, false}},
         {"a press held over reads", {{"d", true}, {"", true}, {"u", false}}, {true, true, false}},
         {"a tap between two reads", {{"", false}, {"du", false}, {"", false}}, {false, true, false}},
         {"two taps between two reads count once", {{"dudu", false}, {"", false}}, {true, false}},
         {"released and pressed again while down at both reads: the release, then the press",
-         {{"d", true}, {"ud", true}, {"", true}, {"u", false}}, {true, false, true, false}},
+         {{"d", true}, {"ud", true}, {"", true}, {"u", false}},
+         {true, false, true, false}},
         {"released and tapped again: the release, then the tap",
-         {{"d", true}, {"udu", false}, {"", false}}, {true, false, true, false}},
+         {{"d", true}, {"udu", false}, {"", false}},
+         {true, false, true, false}},
         {"a release alone", {{"d", true}, {"u", false}, {"", false}}, {true, false, false}},
     };
     for (const Case& c : cases) {

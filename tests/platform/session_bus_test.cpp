@@ -19,8 +19,10 @@ std::optional<std::string> Env(const char* name) {
 }
 
 void SetEnv(const char* name, const std::optional<std::string>& value) {
-    if (value) ::setenv(name, value->c_str(), 1);
-    else ::unsetenv(name);
+    if (value)
+        ::setenv(name, value->c_str(), 1);
+    else
+        ::unsetenv(name);
 }
 
 TEST(SessionBus, OnlyAStartWithoutAnyBusIsToldThereIsNone) {

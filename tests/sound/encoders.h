@@ -84,7 +84,8 @@ inline std::vector<std::int16_t> LoudAndQuiet(std::uint32_t rate, int channels, 
         for (int c = 0; c < channels; ++c) {
             noise = noise * 1103515245u + 12345u;
             const double t = static_cast<double>(i) / rate;
-            const double v = loud ? 6000.0 * std::sin(2 * M_PI * 330 * t) + 5000.0 * std::sin(2 * M_PI * (2500 + 700 * c) * t) +
+            const double v = loud ? 6000.0 * std::sin(2 * M_PI * 330 * t) +
+                                        5000.0 * std::sin(2 * M_PI * (2500 + 700 * c) * t) +
                                         3000.0 * ((static_cast<int>(noise >> 16) & 0x7FFF) / 16384.0 - 1.0)
                                   : 40.0 * std::sin(2 * M_PI * 200 * t);
             out[static_cast<std::size_t>(i) * channels + c] = static_cast<std::int16_t>(std::lround(v));
@@ -119,8 +120,10 @@ inline std::vector<std::uint8_t> EncodeMp3(const std::vector<std::int16_t>& pcm,
     const int frames = static_cast<int>(pcm.size() / channels);
     std::vector<unsigned char> buffer(static_cast<std::size_t>(frames) * 5 / 4 + 7200);
     std::vector<std::int16_t> copy(pcm);
-    int n = channels == 2 ? lame_encode_buffer_interleaved(lame, copy.data(), frames, buffer.data(), static_cast<int>(buffer.size()))
-                          : lame_encode_buffer(lame, copy.data(), copy.data(), frames, buffer.data(), static_cast<int>(buffer.size()));
+    int n = channels == 2 ? lame_encode_buffer_interleaved(lame, copy.data(), frames, buffer.data(),
+                                                           static_cast<int>(buffer.size()))
+                          : lame_encode_buffer(lame, copy.data(), copy.data(), frames, buffer.data(),
+                                               static_cast<int>(buffer.size()));
     if (n > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + n);
     n = lame_encode_flush(lame, buffer.data(), static_cast<int>(buffer.size()));
     if (n > 0) out.insert(out.end(), buffer.begin(), buffer.begin() + n);

@@ -17,8 +17,8 @@
 struct Clip {
     platform::WaveFormat format;
     std::vector<std::uint8_t> bytes;
-    int lengthOverride = 0;          // non-zero: what GetLength reports instead
-    std::uint32_t maxRead = 0;       // non-zero: the most one Read delivers
+    int lengthOverride = 0;     // non-zero: what GetLength reports instead
+    std::uint32_t maxRead = 0;  // non-zero: the most one Read delivers
     // Bytes delivered by every reader of this clip, so far.
     std::shared_ptr<std::uint64_t> delivered = std::make_shared<std::uint64_t>(0);
 };
@@ -57,11 +57,10 @@ public:
         position_ -= position_ % clip_.format.blockAlign;
         return 0;
     }
-    int GetCurrentPos() override {
-        return static_cast<int>(position_ * 1000 / clip_.format.avgBytesPerSec);
-    }
+    int GetCurrentPos() override { return static_cast<int>(position_ * 1000 / clip_.format.avgBytesPerSec); }
     int Read(void* buffer, std::uint32_t bytes) override {
-        std::uint64_t n = std::min<std::uint64_t>(bytes, clip_.bytes.size() - std::min<std::uint64_t>(position_, clip_.bytes.size()));
+        std::uint64_t n =
+            std::min<std::uint64_t>(bytes, clip_.bytes.size() - std::min<std::uint64_t>(position_, clip_.bytes.size()));
         if (clip_.maxRead) n = std::min<std::uint64_t>(n, clip_.maxRead);
         std::memcpy(buffer, clip_.bytes.data() + position_, n);
         position_ += n;

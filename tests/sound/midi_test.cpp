@@ -36,14 +36,14 @@ Bytes Header(int format, int tracks, std::uint8_t divHigh, std::uint8_t divLow) 
 // 120 bpm (1000 ms), then two at 240 bpm (500 ms); the other holds a chord
 // of piano notes re-struck every quarter, with running status.
 Bytes Song() {
-    Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,              // 500000 us a quarter
-                   0x87, 0x40, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,        // at tick 960: 250000
-                   0x87, 0x40, 0xFF, 0x2F, 0x00};                         // end at 1920
+    Bytes tempo = {0x00, 0xFF, 0x51, 0x03, 0x07, 0xA1, 0x20,        // 500000 us a quarter
+                   0x87, 0x40, 0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90,  // at tick 960: 250000
+                   0x87, 0x40, 0xFF, 0x2F, 0x00};                   // end at 1920
     Bytes notes = {0x00, 0xC0, 0x00, 0x00, 0xB0, 0x07, 0x7F};
     for (int beat = 0; beat < 4; ++beat) {
         const std::uint8_t delta = beat == 0 ? 0 : 1;  // a quarter after the last chord's start
-        const Bytes chord = {delta, 0x90, 60, 110, 0x00, 64, 110, 0x00, 67, 110,  // running status
-                             0x83, 0x5F, 0x80, 60, 0, 0x00, 0x80, 64, 0, 0x00, 0x80, 67, 0};  // 479 ticks on
+        const Bytes chord = {delta, 0x90, 60,   110, 0x00, 64,   110,  0x00, 67, 110,                 // running status
+                             0x83,  0x5F, 0x80, 60,  0,    0x00, 0x80, 64,   0,  0x00, 0x80, 67, 0};  // 479 ticks on
         notes.insert(notes.end(), chord.begin(), chord.end());
     }
     notes.insert(notes.end(), {0x01, 0xFF, 0x2F, 0x00});
@@ -97,7 +97,8 @@ TEST(MidiFile, DamagedOrUnsupportedFilesAreRefused) {
         {"good", file(Header(0, 1, 0, 96), track), 0},
         {"not MIDI", file(Chunk("RIFF", {0, 0, 0, 0, 0, 0}), track), 1},
         {"chunk past the end", cut, 2},
-        {"number over 4 bytes", file(Header(0, 1, 0, 96), Chunk("MTrk", {0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 1, 1})), 2},
+        {"number over 4 bytes", file(Header(0, 1, 0, 96), Chunk("MTrk", {0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 1, 1})),
+         2},
         {"data without status", file(Header(0, 1, 0, 96), Chunk("MTrk", {0x00, 0x3C, 0x40})), 2},
         {"note cut short", file(Header(0, 1, 0, 96), Chunk("MTrk", {0x00, 0x90, 0x3C})), 2},
         {"division 0", file(Header(0, 1, 0, 0), track), 2},

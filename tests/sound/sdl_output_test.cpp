@@ -60,8 +60,8 @@ TEST(SdlOutput, AWaveFilePlaysThroughTheAudioDevice) {
     std::vector<std::int16_t> samples(44100 / 5 * 2);  // 200 ms
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i % 5000 + 1);
     const auto bytes = StereoWave(samples);
-    std::ofstream(wav, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(wav, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     {
         CSoundFactory factory;
         smart_ptr<ISound> sound = factory.Create(platform::SystemPathFromHost(wav));

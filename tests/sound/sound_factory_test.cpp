@@ -70,8 +70,8 @@ TEST_F(SoundFactoryTest, TheSuffixChoosesTheKind) {
         int type;
     };
     // No MIDI output can be made here, so MIDI names give the null sound.
-    const Case cases[] = {{"bgm/title.MID", 0}, {"a.mid", 0}, {"b.midi", 5}, {"nodot", 5}, {"se.wav", 5},
-                          {"dir.mid/voice", 5}};
+    const Case cases[] = {{"bgm/title.MID", 0}, {"a.mid", 0},  {"b.midi", 5},
+                          {"nodot", 5},         {"se.wav", 5}, {"dir.mid/voice", 5}};
     for (const Case& c : cases) {
         smart_ptr<ISound> sound = factory_.Create(c.name);
         ASSERT_TRUE(sound) << c.name;

@@ -162,8 +162,8 @@ TEST_F(PlayerTest, RepeatsStartAfterTheirPauses) {
         std::vector<int> starts;
     };
     const Case cases[] = {
-        {3, 0, 2, {1, 3, 5}},   // back to back: the first step after each end
-        {2, 2, 3, {3, 7}},      // (k + 1)-th quiet step, then the k-th after the end
+        {3, 0, 2, {1, 3, 5}},  // back to back: the first step after each end
+        {2, 2, 3, {3, 7}},     // (k + 1)-th quiet step, then the k-th after the end
         {0, 0, 1, {}},
     };
     for (const Case& c : cases) {

@@ -32,7 +32,8 @@ TEST_F(StaticSoundTest, PlaysEveryByteAndEndsInSilence) {
     const auto heard = Heard();
     const std::size_t frames = 441 * 5;
     for (std::size_t i = 0; i < (frames - 100) * 2; ++i) ASSERT_EQ(heard[i], ClipSample(clip, i)) << i;
-    for (std::size_t i = (frames - 100) * 2; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;  // last 100 frames cleared
+    for (std::size_t i = (frames - 100) * 2; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], 0) << i;  // last 100 frames cleared
 }
 
 TEST_F(StaticSoundTest, LoopsAndStopKeepsTheVolume) {
@@ -110,11 +111,11 @@ TEST_F(StaticSoundTest, BadOrMissingFilesPlayNothing) {
         int result;
     };
     const Case cases[] = {
-        {"", 0, 0, 0},                 // no name
-        {"missing.wav", 0, 0, 0},      // no reader: nothing loaded
-        {"zero.wav", -1, 0, 7},        // length unknown
+        {"", 0, 0, 0},                   // no name
+        {"missing.wav", 0, 0, 0},        // no reader: nothing loaded
+        {"zero.wav", -1, 0, 7},          // length unknown
         {"huge.wav", 0x7FFFFFFF, 0, 7},  // a length that asks for gigabytes
-        {"noavg.wav", 1000, 1, 7},     // no bytes per second
+        {"noavg.wav", 1000, 1, 7},       // no bytes per second
     };
     for (const Case& c : cases) {
         if (c.name[0] && std::string(c.name) != "missing.wav") {

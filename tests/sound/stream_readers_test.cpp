@@ -9,11 +9,11 @@
 
 #include "encoded_fixtures.h"
 #include "frame/dll_manager.h"
+#include "platform/file_system.h"
 #include "sound/acm_stream.h"
 #include "sound/mpeg_audio_header.h"
 #include "sound/riff_wave.h"
 #include "sound/sound_stream_factory.h"
-#include "platform/file_system.h"
 #include "sound/wave_stream.h"
 
 namespace {
@@ -72,8 +72,12 @@ TEST(RiffWave, ChunkWalkRefusesOrClampsDamagedImages) {
     std::vector<std::uint8_t> noData(good.begin(), good.begin() + 38);
     std::vector<std::uint8_t> truncated(good.begin(), good.end() - 50);
     const Case cases[] = {
-        {"good", good, 0}, {"not WAVE", notWave, 2}, {"tiny", {'R', 'I', 'F', 'F'}, 2},
-        {"fmt under 16 bytes", shortFormat, 3}, {"no data chunk", noData, 5}, {"data cut short", truncated, 0},
+        {"good", good, 0},
+        {"not WAVE", notWave, 2},
+        {"tiny", {'R', 'I', 'F', 'F'}, 2},
+        {"fmt under 16 bytes", shortFormat, 3},
+        {"no data chunk", noData, 5},
+        {"data cut short", truncated, 0},
     };
     for (const Case& c : cases) {
         RiffWave riff;
@@ -253,7 +257,8 @@ TEST(AcmStream, ReadsMp3InsideRiffAndRefusesOtherCodecs) {
     EXPECT_GT(Snr(pcm, 0, fixtures::DecodeAll(stream), 1), 20.0);
 
     // IMA ADPCM has no decoder: the factory hands out the silent reader.
-    const std::string adpcm = fixtures::WriteTemp("voice.wav", fixtures::Wave(17, 1, 22050, std::vector<std::uint8_t>(512, 0x11)));
+    const std::string adpcm =
+        fixtures::WriteTemp("voice.wav", fixtures::Wave(17, 1, 22050, std::vector<std::uint8_t>(512, 0x11)));
     EXPECT_EQ(stream.Load(adpcm), 3);
     EXPECT_EQ(stream.GetFormat(), nullptr);
     EXPECT_EQ(stream.Read(nullptr, 0), -1);
@@ -307,7 +312,8 @@ TEST_F(VorbisPlugin, MoreThanTwoChannelsAreRefusedAndUnregisteredOggIsSilent) {
 
     CSoundStreamFactory bare;
     bare.SetDllManager(&manager_);
-    const std::string name = fixtures::WriteTemp("plain.ogg", fixtures::EncodeOgg(fixtures::Sine(kRate, 1, 4410), 1, kRate));
+    const std::string name =
+        fixtures::WriteTemp("plain.ogg", fixtures::EncodeOgg(fixtures::Sine(kRate, 1, 4410), 1, kRate));
     EXPECT_EQ(bare.CreateStream(name)->GetFormat(), nullptr);
     EXPECT_NE(factory_.CreateStream(name)->GetFormat(), nullptr);
 }
@@ -360,8 +366,9 @@ std::vector<std::uint8_t> Archive(const std::vector<std::pair<std::string, std::
 TEST_F(VorbisPlugin, OggAndMp3AreReadFromArchives) {
     factory_.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
     const auto pcm = fixtures::Sine(kRate, 1, kRate / 2);
-    const std::string pack = fixtures::WriteTemp(
-        "music.dat", Archive({{"bgm01.ogg", fixtures::EncodeOgg(pcm, 1, kRate)}, {"se01.mp3", fixtures::EncodeMp3(pcm, 1, kRate, 64)}}));
+    const std::string pack =
+        fixtures::WriteTemp("music.dat", Archive({{"bgm01.ogg", fixtures::EncodeOgg(pcm, 1, kRate)},
+                                                  {"se01.mp3", fixtures::EncodeMp3(pcm, 1, kRate, 64)}}));
     const std::string folder = pack.substr(0, pack.size() - 4) + "\\";
     for (const char* leaf : {"bgm01.ogg", "SE01.mp3"}) {
         smart_ptr<ISoundStream> stream = factory_.CreateStream(folder + leaf);

@@ -47,7 +47,7 @@ TEST_F(StreamSoundTest, TheRingHoldsThreeSecondsAndTheFirstFillMost) {
     EXPECT_EQ(sound->GetLength(), 5000);
     ASSERT_EQ(sound->Play(), 0);
     EXPECT_EQ(Stream(sound)->GetSoundBuffer()->GetBuffer()->Size(), 529200u);  // 3 × 176400
-    EXPECT_EQ(*clip.delivered, 463048u);  // 463050 down to a multiple of 4
+    EXPECT_EQ(*clip.delivered, 463048u);                                       // 463050 down to a multiple of 4
     sound->Stop();
 }
 
@@ -158,7 +158,8 @@ TEST_F(StreamSoundTest, PauseAndReplayKeepThePosition) {
     const std::size_t resumed = 44100 * 8 / 10 * 2;
     EXPECT_EQ(heard[paused - 1], ClipSample(clip, paused - 1));
     for (std::size_t i = paused; i < resumed; ++i) ASSERT_EQ(heard[i], 0) << i;
-    for (std::size_t i = resumed; i < heard.size(); ++i) ASSERT_EQ(heard[i], ClipSample(clip, i - resumed + paused)) << i;
+    for (std::size_t i = resumed; i < heard.size(); ++i)
+        ASSERT_EQ(heard[i], ClipSample(clip, i - resumed + paused)) << i;
     sound->Stop();
 }
 

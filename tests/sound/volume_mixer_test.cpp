@@ -142,9 +142,7 @@ TEST_F(VolumeMixerTest, ADroppedMixerLeavesNoStepInTheTimer) {
 }
 
 TEST_F(VolumeMixerTest, AMixerWithoutARunningFadeRemovesNothing) {
-    {
-        CVolumeMixer idle;
-    }
+    { CVolumeMixer idle; }
     {
         CVolumeMixer finished;
         ASSERT_EQ(finished.FadeStart(2, 40), 0);

@@ -54,8 +54,8 @@ std::vector<std::uint8_t> WaveImage(std::uint16_t tag, const std::vector<std::in
 
 std::string WriteFile(const std::string& leaf, const std::vector<std::uint8_t>& bytes) {
     const std::string path = ::testing::TempDir() + leaf;
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return platform::SystemPathFromHost(path);  // the name as the game writes it
 }
 

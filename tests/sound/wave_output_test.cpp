@@ -27,8 +27,8 @@ TEST_F(WaveOutputTest, SetFormatSetsTheOutputOnce) {
     EXPECT_EQ(output->SetFormat(1, 0, false), 3);  // 22050 Hz, 8-bit mono
     EXPECT_EQ(Output()->OutputFormat().samplesPerSec, 22050u);
     EXPECT_EQ(Output()->OutputFormat().channels, 1);
-    EXPECT_EQ(output->SetFormat(1, 5, false), 2);   // 48-bit samples
-    EXPECT_EQ(output->SetFormat(-2, 1, true), 2);   // no rate
+    EXPECT_EQ(output->SetFormat(1, 5, false), 2);  // 48-bit samples
+    EXPECT_EQ(output->SetFormat(-2, 1, true), 2);  // no rate
     EXPECT_EQ(Output()->OutputFormat().samplesPerSec, 22050u);
     factory_.ReleaseWaveOutput();
 }
@@ -65,8 +65,11 @@ TEST_F(WaveOutputTest, SecondaryBuffersCarryTheOptionsFlags) {
         bool focus, pan, frequency;
         std::uint32_t flags;
     };
-    const Case cases[] = {{false, false, false, 0x88}, {true, false, false, 0x8088}, {false, true, false, 0xC8},
-                          {false, false, true, 0xA8}, {true, true, true, 0x80E8}};
+    const Case cases[] = {{false, false, false, 0x88},
+                          {true, false, false, 0x8088},
+                          {false, true, false, 0xC8},
+                          {false, false, true, 0xA8},
+                          {true, true, true, 0x80E8}};
     for (const Case& c : cases) {
         smart_ptr<CSoundBufferOptions> options(new CSoundBufferOptions, true);
         options->SetGlobalFocus(c.focus);
@@ -144,7 +147,7 @@ TEST_F(WaveOutputTest, ActivationReloadsLostStaticSounds) {
     buffer->SimulateLoss(false);
 
     EXPECT_EQ(output->OnMessage(nullptr, CWaveOutputDirectSound::kActivateAppMessage, 0, 0), 0);
-    EXPECT_TRUE(staticSound->GetSoundBuffer()->GetBuffer()->IsLost());  // deactivation: nothing
+    EXPECT_TRUE(staticSound->GetSoundBuffer()->GetBuffer()->IsLost());                          // deactivation: nothing
     EXPECT_EQ(output->WndProc(nullptr, CWaveOutputDirectSound::kActivateAppMessage, 1, 0), 0);  // as the window hook
     auto reloaded = staticSound->GetSoundBuffer()->GetBuffer();
     ASSERT_FALSE(reloaded->IsLost());

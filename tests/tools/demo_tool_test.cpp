@@ -34,8 +34,8 @@ DemoRun Demo(const std::string& args, const std::string& streams) {
 TEST(DemoTool, HelpSaysWhatEachFolderReceives) {
     const DemoRun help = Demo("--help", "2>/dev/null");
     EXPECT_EQ(help.status, 0);
-    for (const char* words : {"LOOSE_DIR", "PACK_SOURCE_DIR", "cfg/", "scenario/", "interface/", "bg/",
-                              "interface.dat", "bg.dat", "morvel-pack create", "docs/content.md"})
+    for (const char* words : {"LOOSE_DIR", "PACK_SOURCE_DIR", "cfg/", "scenario/", "interface/", "bg/", "interface.dat",
+                              "bg.dat", "morvel-pack create", "docs/content.md"})
         EXPECT_NE(help.out.find(words), std::string::npos) << words;
 }
 

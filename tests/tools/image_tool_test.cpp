@@ -147,8 +147,13 @@ Bytes Png(int width, int height, int colourType, const Bytes& rows) {
     PutBe(header, std::uint32_t(height));
     header.insert(header.end(), {8, std::uint8_t(colourType), 0, 0, 0});
     Chunk(out, "IHDR", header);
-    Bytes z = {0x78, 0x01, 0x01, std::uint8_t(rows.size()), std::uint8_t(rows.size() >> 8),
-               std::uint8_t(~rows.size()), std::uint8_t(~rows.size() >> 8)};
+    Bytes z = {0x78,
+               0x01,
+               0x01,
+               std::uint8_t(rows.size()),
+               std::uint8_t(rows.size() >> 8),
+               std::uint8_t(~rows.size()),
+               std::uint8_t(~rows.size() >> 8)};
     z.insert(z.end(), rows.begin(), rows.end());
     std::uint32_t a = 1, b = 0;
     for (std::uint8_t byte : rows) a = (a + byte) % 65521, b = (b + a) % 65521;

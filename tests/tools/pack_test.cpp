@@ -90,7 +90,10 @@ TEST(PackTool, CreateThenExtractGivesBackEveryFile) {
         unsigned size = 0, stored = 0;
         ASSERT_EQ(std::sscanf(line.c_str() + start, "%u %u", &size, &stored), 2);
         EXPECT_EQ(size, 100u);
-        if (layout == 1) EXPECT_EQ(stored, 100u); else EXPECT_LT(stored, 92u);
+        if (layout == 1)
+            EXPECT_EQ(stored, 100u);
+        else
+            EXPECT_LT(stored, 92u);
     }
 }
 

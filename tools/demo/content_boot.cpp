@@ -15,10 +15,9 @@ using demo::MakeBmp;
 // grey that stays non-zero at 16 bits per pixel and so is drawn.
 Bytes MakeCursor() {
     static const char* const kArrow[] = {
-        " X",           " XX",          " X.X",         " X..X",        " X...X",        " X....X",
-        " X.....X",     " X......X",    " X.......X",   " X........X",  " X.........X",  " X......XXXXX",
-        " X...X..X",    " X..XX..X",    " X.X  X..X",   " XX   X..X",   " X     X..X",   "       X..X",
-        "        X..X", "        XXX",
+        " X",         " XX",        " X.X",        " X..X",        " X...X",        " X....X",     " X.....X",
+        " X......X",  " X.......X", " X........X", " X.........X", " X......XXXXX", " X...X..X",   " X..XX..X",
+        " X.X  X..X", " XX   X..X", " X     X..X", "       X..X",  "        X..X",  "        XXX",
     };
     constexpr int kRows = sizeof kArrow / sizeof kArrow[0];
     return MakeBmp(32, 32, [](int x, int y) -> std::uint32_t {
@@ -35,7 +34,9 @@ Bytes MakeCursor() {
 // (drawn at 192, 192): a gold plate with a dark red disc on the left and
 // three dark bars on the right. Colours whose channels are multiples of 0x20
 // come through 16-bit screens unchanged.
-Bytes MakeLogoBackground() { return MakeBmp(640, 480, [](int, int) -> std::uint32_t { return 0x202040; }); }
+Bytes MakeLogoBackground() {
+    return MakeBmp(640, 480, [](int, int) -> std::uint32_t { return 0x202040; });
+}
 
 Bytes MakeLogo() {
     return MakeBmp(256, 96, [](int x, int y) -> std::uint32_t {

@@ -15,7 +15,6 @@
 #include "demo_canvas.h"
 #include "demo_content.h"
 #include "demo_ogg.h"
-#include "row_places.h"
 #include "game/scenes/cg_gallery_items.h"
 #include "game/scenes/grid_item_frame.h"
 #include "game/scenes/music_room_tables.h"
@@ -25,6 +24,7 @@
 #include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/playback_names.h"
+#include "row_places.h"
 
 namespace {
 
@@ -85,10 +85,9 @@ struct ButtonLabel {
 // The buttons of the extras' rows; the back, next and previous buttons
 // (4, 8 and 12) they share with the menu screens come with those.
 constexpr ButtonLabel kButtons[] = {
-    {148, "HIDE"},    {292, "HEROINE 1"}, {296, "HEROINE 2"}, {300, "HEROINE 3"}, {304, "HEROINE 4"},
-    {308, "PAGE"},    {312, "CG"},        {316, "RECALL"},    {320, "MUSIC"},     {324, "ALBUM"},
-    {328, "SKIT"},    {332, "TITLE"},     {336, "PLAY"},      {340, "PAUSE"},     {344, "REPEAT"},
-    {348, "STOP"},    {352, "TRACK+"},    {360, "PAGE 2"},
+    {148, "HIDE"}, {292, "HEROINE 1"}, {296, "HEROINE 2"}, {300, "HEROINE 3"}, {304, "HEROINE 4"}, {308, "PAGE"},
+    {312, "CG"},   {316, "RECALL"},    {320, "MUSIC"},     {324, "ALBUM"},     {328, "SKIT"},      {332, "TITLE"},
+    {336, "PLAY"}, {340, "PAUSE"},     {344, "REPEAT"},    {348, "STOP"},      {352, "TRACK+"},    {360, "PAGE 2"},
 };
 
 // Wide enough for the label in the large letters.
@@ -135,7 +134,7 @@ void AddScreens(DemoContent& content, Adder& files) {
     const struct {
         int n;
         const char* label;
-    } titles[] = {{6, "MEMORIES"}, {7, "EXTRAS"}, {8, "CG GALLERY"}, {9, "RECOLLECTIONS"},
+    } titles[] = {{6, "MEMORIES"},    {7, "EXTRAS"}, {8, "CG GALLERY"}, {9, "RECOLLECTIONS"},
                   {10, "MUSIC ROOM"}, {11, "ALBUM"}, {12, "SKITS"}};
     for (const auto& title : titles) {
         char path[64];
@@ -289,9 +288,8 @@ void AddCgPictures(Adder& files) {
 // line of names.
 void AddStaffRoll(Adder& files) {
     const char* const headings[kRollPictureCount] = {
-        "STAFF",  "STORY",   "SCENARIO", "CHARACTERS", "ART",     "BACKGROUNDS", "MUSIC",     "SOUND",
-        "VOICES", "PROGRAM", "ENGINE",   "TOOLS",      "TESTING", "THANKS",      "PRODUCER",  "DIRECTOR",
-        "THE END",
+        "STAFF",   "STORY",  "SCENARIO", "CHARACTERS", "ART",    "BACKGROUNDS", "MUSIC",    "SOUND",   "VOICES",
+        "PROGRAM", "ENGINE", "TOOLS",    "TESTING",    "THANKS", "PRODUCER",    "DIRECTOR", "THE END",
     };
     for (int i = 0; i < kRollPictureCount; ++i) {
         const int next = i + 1 < kRollPictureCount ? RollPictureTable[i + 1].y : RollPictureTable[i].y + 320;

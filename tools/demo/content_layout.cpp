@@ -67,8 +67,7 @@ MORVEL_DEMO_CONTENT(layout) {
         content.List(list.path).SetComment(list.comment);
         content.List(list.path).SetFiller(list.filler);
     }
-    content.Add(Road::Packed, "interface/placeholder.bmp",
-                demo::LabelledBox(96, 32, 0x606070, 0xF0F0F0, "?").Bmp());
+    content.Add(Road::Packed, "interface/placeholder.bmp", demo::LabelledBox(96, 32, 0x606070, 0xF0F0F0, "?").Bmp());
 
     content.Add(Road::Packed, "bg/bg_title.bmp", MakeBackground(0x203060, 0x8090D0));
     content.Add(Road::Packed, "bg/bg_room.bmp", MakeBackground(0x604020, 0xD0B090));
@@ -103,7 +102,8 @@ MORVEL_DEMO_CONTENT(layout) {
         mark.Fill(4, 2 + frame, 8, 8, 0xF0F0F0);
         const std::string path = "interface/mesnext_" + std::to_string(frame) + ".bmp";
         content.Add(Road::Packed, path, mark.Bmp());
-        content.List("cfg/mesnext_list.txt").Set(frame, "interface\\mesnext_" + std::to_string(frame) + ".bmp", "layout");
+        content.List("cfg/mesnext_list.txt")
+            .Set(frame, "interface\\mesnext_" + std::to_string(frame) + ".bmp", "layout");
     }
     const struct {
         int base;

@@ -238,7 +238,9 @@ constexpr HelpLine kHelp[] = {
     {156, "しおりを選んでください。"},
 };
 
-std::string Path(const std::string& folder, const std::string& name) { return "interface/" + folder + "/" + name + ".bmp"; }
+std::string Path(const std::string& folder, const std::string& name) {
+    return "interface/" + folder + "/" + name + ".bmp";
+}
 std::string Entry(const std::string& path) {
     std::string line = path;
     for (char& c : line)
@@ -258,9 +260,8 @@ void AddButtons(demo::DemoContent& content) {
         for (int style = 0; style < 3; ++style) {
             const std::string path = Path("menu", std::string(button.file) + "_" + std::to_string(style));
             content.Add(demo::Road::Packed, path,
-                        demo::PlacedRowPicture(button.base,
-                                               demo::LabelledBox(Width(button),
-                                                                 button.height, kButtonFills[style], kInk, button.label))
+                        demo::PlacedRowPicture(button.base, demo::LabelledBox(Width(button), button.height,
+                                                                              kButtonFills[style], kInk, button.label))
                             .Bmp());
             content.List("cfg/button_list.txt").Set(button.base + style, Entry(path), kArea);
         }
@@ -270,8 +271,7 @@ void AddButtons(demo::DemoContent& content) {
         for (int style = 0; style < 3; ++style) {
             const std::string path = Path("menu", "mark" + std::to_string(i) + "_" + std::to_string(style));
             content.Add(demo::Road::Packed, path,
-                        demo::LabelledBox(136, 36, kButtonFills[style], kInk, "MARK " + std::to_string(i + 1))
-                            .Bmp());
+                        demo::LabelledBox(136, 36, kButtonFills[style], kInk, "MARK " + std::to_string(i + 1)).Bmp());
             content.List("cfg/button_list.txt").Set(212 + 4 * i + style, Entry(path), kArea);
         }
     }

@@ -19,8 +19,8 @@ namespace {
 using demo::Canvas;
 
 // The slide stems the opening reads, fifteen per round.
-constexpr const char* kStems[15] = {"kaiwa_s", "kaiwa_y", "kaiwa_m", "kaiwa_f", "ibnt_s",  "ibnt_y",  "ibnt_m",  "ibnt_f",
-                                    "imeji_s", "imeji_y", "imeji_m", "imeji_f", "otki1_",  "otko2_",  "suzuka_"};
+constexpr const char* kStems[15] = {"kaiwa_s", "kaiwa_y", "kaiwa_m", "kaiwa_f", "ibnt_s", "ibnt_y", "ibnt_m", "ibnt_f",
+                                    "imeji_s", "imeji_y", "imeji_m", "imeji_f", "otki1_", "otko2_", "suzuka_"};
 
 }  // namespace
 

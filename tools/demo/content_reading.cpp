@@ -32,9 +32,8 @@ struct Button {
 // then auto-play, skip, review of earlier pages, the picture area (72 while
 // the picture fills the screen, 68 while it keeps to its band) and back to
 // the last choice.
-constexpr Button kButtons[] = {{40, "INSTANT"}, {44, "FAST"},   {48, "NORMAL"}, {52, "SLOW"},
-                               {56, "AUTO"},    {60, "SKIP"},   {64, "REVIEW"},   {68, "WINDOW"},
-                               {72, "FULL"},    {76, "CHOICE"}};
+constexpr Button kButtons[] = {{40, "INSTANT"}, {44, "FAST"},   {48, "NORMAL"}, {52, "SLOW"}, {56, "AUTO"},
+                               {60, "SKIP"},    {64, "REVIEW"}, {68, "WINDOW"}, {72, "FULL"}, {76, "CHOICE"}};
 
 std::string ListName(std::string path) {
     for (char& c : path) {
@@ -94,8 +93,7 @@ MORVEL_DEMO_CONTENT(reading) {
         for (int x = 56 + (row % 2) * 16; x + 24 <= 584; x += 32) hall.Fill(x, 350 + row * 40, 24, 22, 0x401010);
     hall.TextCentered(0, 8, 640, 24, "CINEMA", 0xE0C080, 2);
     content.Add(Road::Packed, "interface/reading/cinema_hall.voz", hall.Voz([](int x, int y) {
-        return x >= kCinemaScreen.left && x < kCinemaScreen.right && y >= kCinemaScreen.top &&
-               y < kCinemaScreen.bottom;
+        return x >= kCinemaScreen.left && x < kCinemaScreen.right && y >= kCinemaScreen.top && y < kCinemaScreen.bottom;
     }));
     content.List("cfg/systembg_list.txt").Set(46, "interface\\reading\\cinema_hall.voz", area);
 

@@ -13,7 +13,8 @@ MORVEL_DEMO_CONTENT(row) {
     const char* area = "row";
     // All key colour: never drawn, never hit.
     content.Add(Road::Packed, "interface/row/empty.bmp", demo::Canvas(1, 1, demo::kRowKey).Bmp());
-    for (int look = 0; look < 4; ++look) content.List("cfg/button_list.txt").Set(look, "interface\\row\\empty.bmp", area);
+    for (int look = 0; look < 4; ++look)
+        content.List("cfg/button_list.txt").Set(look, "interface\\row\\empty.bmp", area);
 
     const std::uint32_t fills[4] = {0x384868, 0x5870A8, 0xB08038, 0x585858};
     for (int choice = 0; choice < 5; ++choice) {
@@ -24,8 +25,8 @@ MORVEL_DEMO_CONTENT(row) {
                 demo::LabelledBox(104, 28, fills[look], 0xF0F0F0, "SELECT " + std::to_string(choice + 1));
             content.Add(Road::Packed, "interface/" + name, demo::PlacedRowPicture(base, box).Bmp());
             content.List("cfg/button_list.txt")
-                .Set(base + look, "interface\\row\\select" + std::to_string(choice + 1) + "_" + std::to_string(look) + ".bmp",
-                     area);
+                .Set(base + look,
+                     "interface\\row\\select" + std::to_string(choice + 1) + "_" + std::to_string(look) + ".bmp", area);
         }
     }
 }

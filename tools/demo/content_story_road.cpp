@@ -30,11 +30,8 @@ struct HelpLine {
     const char* text;
 };
 constexpr HelpLine kHelp[] = {
-    {92, "物語の始め方を選んでください。"},
-    {93, "スタートメニューに戻ります。"},
-    {157, "映画館から、もう一度。"},
-    {158, "物語を最初からはじめます。"},
-    {159, "映画の外へ抜けだします。"},
+    {92, "物語の始め方を選んでください。"}, {93, "スタートメニューに戻ります。"}, {157, "映画館から、もう一度。"},
+    {158, "物語を最初からはじめます。"},    {159, "映画の外へ抜けだします。"},
 };
 
 void AddChoices(demo::DemoContent& content) {
@@ -43,9 +40,9 @@ void AddChoices(demo::DemoContent& content) {
             const std::string name = std::string("story_road/") + choice.file + "_" + std::to_string(look) + ".bmp";
             content.Add(demo::Road::Packed, "interface/" + name,
                         demo::LabelledBox(240, 48, kFills[look], 0xFFFFFF, choice.label).Bmp());
-            content.List("cfg/button_list.txt").Set(choice.base + look, "interface\\story_road\\" + std::string(choice.file) +
-                                                                            "_" + std::to_string(look) + ".bmp",
-                                                    kArea);
+            content.List("cfg/button_list.txt")
+                .Set(choice.base + look,
+                     "interface\\story_road\\" + std::string(choice.file) + "_" + std::to_string(look) + ".bmp", kArea);
         }
     }
     for (const HelpLine& line : kHelp) content.List("cfg/tutorial_list.txt").Set(line.code, line.text, kArea);

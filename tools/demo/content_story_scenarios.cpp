@@ -96,9 +96,7 @@ Bytes MakeEventPicture() {
 }
 
 // "<html>" .. "<body>" and a comment before a scenario's first message.
-std::string Head(const char* title) {
-    return std::string("<html><head><title>") + title + "</title></head><body>";
-}
+std::string Head(const char* title) { return std::string("<html><head><title>") + title + "</title></head><body>"; }
 
 }  // namespace
 
@@ -130,8 +128,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.List("cfg/se_list.txt").Set(3, "snd\\se\\se_bell.wav\t鐘", area);
     content.List("cfg/bgm_list.txt").Set(1, "snd\\bgm\\bgm_park.wav\t公園", area);
 
-    content.Add(Road::Packed, "interface/popup_memo.bmp",
-                demo::LabelledBox(120, 80, 0xF0E0A0, 0x402000, "MEMO").Bmp());
+    content.Add(Road::Packed, "interface/popup_memo.bmp", demo::LabelledBox(120, 80, 0xF0E0A0, 0x402000, "MEMO").Bmp());
     content.List("cfg/popupimage_list.txt").Set(0, "interface\\popup_memo.bmp\tメモ", area);
     content.List("cfg/popuptext_list.txt").Set(0, "小さなメモ", area);
     content.List("cfg/popupname_list.txt").Set(0, "ハルカ", area);
@@ -163,55 +160,58 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
 
     // The start of the story (the layout's "#start_scene"): the room, three
     // friends, an earthquake, the dark, and a jump to the park.
-    content.Add(Road::Loose, "scenario/demo_start.html",
-                demo::MakeText({
-                    Head("はじまり").c_str(),
-                    "<!-- デモの物語：朝の部屋から公園へ -->",
-                    "<Scene 第一話, 朝><BGMPLAY 0><BGCG 1><flatin>",
-                    "<P align=\"center\"><FONT size=\"1\" color=\"#FFE080\">モーベル・デモ</FONT></P>",
-                    "<B>朝</B>の光が、カーテンのすきまから部屋に差しこんでいる。<HR>",
-                    "<StandCharaIn 0, 1, 12><NameString 0><NamePlate 0><FaceMark 0><SEPLAY 2><VOICE ha_0001 />",
-                    "「おはよう！　今日はよく晴<ruby><rb 0>は</rb></ruby>れたね」<HR>",
-                    "<StandCharaIn 1, 0><NameString 1><SEPLAY 3, -2, 20>",
-                    "<IndentForBracket 1>「ハルカ、おそいよ。鐘が二回鳴ったら出発って、きのう約束したでしょう？　もう待ちくたびれちゃった」<HR>",
-                    "<StandCharaIn 2, 2, 3><SEPLAY 2, 1><GAMEOPTION 0, 1><SetReadPosition 4><HR>",
-                    "<SESTOP 2><NameString 2><love1up 0, 3><love2up 0, 2><love3up 1, 5><love1up 1, 2><love1down 1, 1>",
-                    "「ふたりとも、朝から元気だね。<FONT face=\"ＭＳ 明朝\" size=\"-1\">……わたしは眠いけど</FONT>」<HR>",
-                    "<SetReadPosition 0><StandCharaIn 2, 0, 7><StandCharaOut 2><TextSize 24>",
-                    "<TextIn 0, 400, 40, 54><BMPIn 0, 460, 100, 3><NameString -1>",
-                    "ミオとカナが入れかわった。机の上に、小さなメモが置いてある。<HR>",
-                    "<TextOut 0, 54><BMPOut 0, 3><StandCharaOut 1, 12><EFFECTON 0><EFFECTCHANGE 8, 0, 255, 5>",
-                    "<EFFECTBG 8, 1><SEPLAY 3>",
-                    "<P align=\"right\"><I>ゴゴゴ……</I></P>地面がゆれた！<HR>",
-                    "<EFFECTOFF 8><BGMFADEOUT><BGMSTOP><BGCG 0, 54><SEALLSTOP>",
-                    "あたりが、すうっと暗くなった。<HR>",
-                    "<BGCG 3, 12><BGMFADEPLAY 1><StandCharaIn 0, 1, 12><NameString 0>",
-                    "<selectflag 70,1,demo_park,0 ><flagset 70, 1>",
-                    "<Middle>気がつくと、<Top>見たことのない<Bottom>景色が広がっていた。<BR>",
-                    "&lt;はじまりの庭&gt; &amp; ひとつの道。<HR>",
-                    "<selectflag 70,1,demo_park,0 ><flagset 71, 1><HR>",
-                    "</body></html>",
-                }));
+    content.Add(
+        Road::Loose, "scenario/demo_start.html",
+        demo::MakeText({
+            Head("はじまり").c_str(),
+            "<!-- デモの物語：朝の部屋から公園へ -->",
+            "<Scene 第一話, 朝><BGMPLAY 0><BGCG 1><flatin>",
+            "<P align=\"center\"><FONT size=\"1\" color=\"#FFE080\">モーベル・デモ</FONT></P>",
+            "<B>朝</B>の光が、カーテンのすきまから部屋に差しこんでいる。<HR>",
+            "<StandCharaIn 0, 1, 12><NameString 0><NamePlate 0><FaceMark 0><SEPLAY 2><VOICE ha_0001 />",
+            "「おはよう！　今日はよく晴<ruby><rb 0>は</rb></ruby>れたね」<HR>",
+            "<StandCharaIn 1, 0><NameString 1><SEPLAY 3, -2, 20>",
+            "<IndentForBracket "
+            "1>「ハルカ、おそいよ。鐘が二回鳴ったら出発って、きのう約束したでしょう？　もう待ちくたびれちゃった」<HR>",
+            "<StandCharaIn 2, 2, 3><SEPLAY 2, 1><GAMEOPTION 0, 1><SetReadPosition 4><HR>",
+            "<SESTOP 2><NameString 2><love1up 0, 3><love2up 0, 2><love3up 1, 5><love1up 1, 2><love1down 1, 1>",
+            "「ふたりとも、朝から元気だね。<FONT face=\"ＭＳ 明朝\" size=\"-1\">……わたしは眠いけど</FONT>」<HR>",
+            "<SetReadPosition 0><StandCharaIn 2, 0, 7><StandCharaOut 2><TextSize 24>",
+            "<TextIn 0, 400, 40, 54><BMPIn 0, 460, 100, 3><NameString -1>",
+            "ミオとカナが入れかわった。机の上に、小さなメモが置いてある。<HR>",
+            "<TextOut 0, 54><BMPOut 0, 3><StandCharaOut 1, 12><EFFECTON 0><EFFECTCHANGE 8, 0, 255, 5>",
+            "<EFFECTBG 8, 1><SEPLAY 3>",
+            "<P align=\"right\"><I>ゴゴゴ……</I></P>地面がゆれた！<HR>",
+            "<EFFECTOFF 8><BGMFADEOUT><BGMSTOP><BGCG 0, 54><SEALLSTOP>",
+            "あたりが、すうっと暗くなった。<HR>",
+            "<BGCG 3, 12><BGMFADEPLAY 1><StandCharaIn 0, 1, 12><NameString 0>",
+            "<selectflag 70,1,demo_park,0 ><flagset 70, 1>",
+            "<Middle>気がつくと、<Top>見たことのない<Bottom>景色が広がっていた。<BR>",
+            "&lt;はじまりの庭&gt; &amp; ひとつの道。<HR>",
+            "<selectflag 70,1,demo_park,0 ><flagset 71, 1><HR>",
+            "</body></html>",
+        }));
 
     // The park: script auto-play over two messages, the affection checks and
     // the choice between the roads (the third choice's condition fails).
-    content.Add(Road::Loose, "scenario/demo_park.html",
-                demo::MakeText({
-                    Head("公園").c_str(),
-                    "<BGCG 2, 3><BGMPLAY 1><StandCharaIn 0, 1><StandCharaIn 1, 0, 12><NameString 1><VOICE ka_0001 />",
-                    "「ここは公園みたい。<U>ふしぎ</U>な<S>夢の</S>場所だね」<HR>",
-                    "<autoplay 60><NameString -1>",
-                    "ふたりはしばらく、<FONT color=\"#80FF80\">緑の道</FONT>を歩いた。<HR>",
-                    "風が木の葉をゆらしている。<HR>",
-                    "<autoplay 0><love2down 0, 1><love3down 1, 2><flagsetcheck 0, 0, 4, 60, 1><flagsetcomp 0, 1, 0, 1, 61, 1>",
-                    "道が二つに分かれている。<Select 0>右の川の道</Select 0>と、<Select 1>左の丘の道</Select 1>。<HR>",
-                    "<NameString 0><flatout>",
-                    "「どっちに行く？」<HR>",
-                    // The choice is a message of its own: going back to the
-                    // last choice shows the question again and runs this.
-                    "<select><case 0,demo_river,0,0><case 3,demo_hill,60,1><case 6,demo_home,61,9></select><HR>",
-                    "</body></html>",
-                }));
+    content.Add(
+        Road::Loose, "scenario/demo_park.html",
+        demo::MakeText({
+            Head("公園").c_str(),
+            "<BGCG 2, 3><BGMPLAY 1><StandCharaIn 0, 1><StandCharaIn 1, 0, 12><NameString 1><VOICE ka_0001 />",
+            "「ここは公園みたい。<U>ふしぎ</U>な<S>夢の</S>場所だね」<HR>",
+            "<autoplay 60><NameString -1>",
+            "ふたりはしばらく、<FONT color=\"#80FF80\">緑の道</FONT>を歩いた。<HR>",
+            "風が木の葉をゆらしている。<HR>",
+            "<autoplay 0><love2down 0, 1><love3down 1, 2><flagsetcheck 0, 0, 4, 60, 1><flagsetcomp 0, 1, 0, 1, 61, 1>",
+            "道が二つに分かれている。<Select 0>右の川の道</Select 0>と、<Select 1>左の丘の道</Select 1>。<HR>",
+            "<NameString 0><flatout>",
+            "「どっちに行く？」<HR>",
+            // The choice is a message of its own: going back to the
+            // last choice shows the question again and runs this.
+            "<select><case 0,demo_river,0,0><case 3,demo_hill,60,1><case 6,demo_home,61,9></select><HR>",
+            "</body></html>",
+        }));
 
     content.Add(Road::Loose, "scenario/demo_river.html",
                 demo::MakeText({

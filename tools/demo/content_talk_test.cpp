@@ -23,7 +23,8 @@ demo::Bytes MakeTalkPicture() {
 MORVEL_DEMO_CONTENT(talk_test) {
     using demo::Road;
     content.Add(Road::Loose, "data/Talk.jpg", MakeTalkPicture());
-    content.Add(Road::Loose, "data/out.html",
-                demo::MakeText({"テキスト表示のテストです。<BR>スペースで同じ文を、エンターで最初の文を組み直します。<HR>",
-                                "二番目の文です。この画面では表示されません。<HR>"}));
+    content.Add(
+        Road::Loose, "data/out.html",
+        demo::MakeText({"テキスト表示のテストです。<BR>スペースで同じ文を、エンターで最初の文を組み直します。<HR>",
+                        "二番目の文です。この画面では表示されません。<HR>"}));
 }

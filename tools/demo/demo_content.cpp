@@ -77,11 +77,13 @@ DemoList& DemoContent::List(const std::string& path) { return lists_[path]; }
 
 std::vector<DemoContent::File> DemoContent::Files(std::vector<std::string>& errors) const {
     std::vector<File> files = files_;
-    for (const auto& [path, list] : lists_) files.push_back(File{Road::Loose, path, MakeText(list.Lines(path, errors)), "lists"});
+    for (const auto& [path, list] : lists_)
+        files.push_back(File{Road::Loose, path, MakeText(list.Lines(path, errors)), "lists"});
     std::set<std::string> seen;
     for (const File& file : files) {
         std::string key = file.path;
-        std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         if (!seen.insert(key).second) errors.push_back(file.path + ": written twice (again by " + file.area + ")");
         if (file.road == Road::Packed && file.path.rfind("interface/", 0) != 0 && file.path.rfind("bg/", 0) != 0) {
             errors.push_back(file.path + ": only interface/ and bg/ are packed (" + file.area + ")");

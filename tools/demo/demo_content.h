@@ -87,7 +87,7 @@ std::vector<std::pair<std::string, ContentFunction>> RegisteredAreas();
 }  // namespace demo
 
 // MORVEL_DEMO_CONTENT(Area) { content.Add(...); content.List(...).Set(...); }
-#define MORVEL_DEMO_CONTENT(area)                                                          \
-    static void DemoArea_##area(demo::DemoContent& content);                               \
-    static const demo::Registrar demoRegistrar_##area(#area, &DemoArea_##area);            \
+#define MORVEL_DEMO_CONTENT(area) \
+    static void DemoArea_##area(demo::DemoContent& content); \
+    static const demo::Registrar demoRegistrar_##area(#area, &DemoArea_##area); \
     static void DemoArea_##area(demo::DemoContent& content)

@@ -99,8 +99,7 @@ std::vector<std::uint8_t> MakeFlatBlockJpeg(int width, int height,
         for (int bx = 0; bx < width / 8; ++bx) {
             const std::uint32_t rgb = blockColour(bx, by);
             const double r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-            const double ycc[3] = {0.299 * r + 0.587 * g + 0.114 * b,
-                                   128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+            const double ycc[3] = {0.299 * r + 0.587 * g + 0.114 * b, 128 - 0.168736 * r - 0.331264 * g + 0.5 * b,
                                    128 + 0.5 * r - 0.418688 * g - 0.081312 * b};
             for (int c = 0; c < 3; ++c) {
                 const int dc = std::clamp(static_cast<int>(std::lround(ycc[c])), 0, 255) - 128;

@@ -27,26 +27,58 @@ constexpr Placed kPlaces[] = {
     // window band's right middle row.
     {4, Column(8)},
     // The pages of the grids (and of the CG viewer and the replays).
-    {12, PageBand(0)}, {8, PageBand(1)},
+    {12, PageBand(0)},
+    {8, PageBand(1)},
     // The game start, the scenario start and the data screens.
-    {268, WindowLeft(0)}, {272, WindowLeft(1)}, {276, WindowLeft(2)},
+    {268, WindowLeft(0)},
+    {272, WindowLeft(1)},
+    {276, WindowLeft(2)},
     // The extras menu, the CG gallery and the recollections.
-    {312, WindowLeft(0)}, {316, WindowLeft(1)}, {320, WindowLeft(2)}, {324, WindowRight(0)}, {328, WindowRight(2)},
+    {312, WindowLeft(0)},
+    {316, WindowLeft(1)},
+    {320, WindowLeft(2)},
+    {324, WindowRight(0)},
+    {328, WindowRight(2)},
     // The album, the memories and the skits: the heroines, then the album's
     // other page, the memories' next preview or the skits' stop (which the
     // music room shares).
-    {292, WindowLeft(0)}, {296, WindowLeft(1)}, {300, WindowLeft(2)}, {304, WindowRight(0)},
-    {360, WindowRight(2)}, {308, WindowRight(2)}, {348, WindowRight(2)},
+    {292, WindowLeft(0)},
+    {296, WindowLeft(1)},
+    {300, WindowLeft(2)},
+    {304, WindowRight(0)},
+    {360, WindowRight(2)},
+    {308, WindowRight(2)},
+    {348, WindowRight(2)},
     // The bookmarks.
-    {368, Column(1)}, {372, Column(2)}, {376, Column(3)}, {364, Column(4)},
+    {368, Column(1)},
+    {372, Column(2)},
+    {376, Column(3)},
+    {364, Column(4)},
     // Settings tabs and the in-game menu.
-    {20, Column(0)}, {24, Column(1)}, {28, Column(2)}, {32, Column(3)}, {36, Column(4)},
-    {80, Column(0)}, {84, Column(1)}, {88, Column(2)}, {92, Column(3)}, {96, Column(4)},
+    {20, Column(0)},
+    {24, Column(1)},
+    {28, Column(2)},
+    {32, Column(3)},
+    {36, Column(4)},
+    {80, Column(0)},
+    {84, Column(1)},
+    {88, Column(2)},
+    {92, Column(3)},
+    {96, Column(4)},
     // Heroine choices (slot 0 is the hide button's on the event select, the
     // CG viewer and the replays).
-    {148, Column(0)}, {128, Column(1)}, {132, Column(2)}, {136, Column(3)}, {140, Column(4)}, {144, Column(5)},
+    {148, Column(0)},
+    {128, Column(1)},
+    {132, Column(2)},
+    {136, Column(3)},
+    {140, Column(4)},
+    {144, Column(5)},
     // The music room and the playback screens.
-    {336, Column(0)}, {340, Column(0)}, {344, Column(1)}, {352, Column(3)}, {332, Column(4)},
+    {336, Column(0)},
+    {340, Column(0)},
+    {344, Column(1)},
+    {352, Column(3)},
+    {332, Column(4)},
 };
 
 // The reading row in the window band, where the message mode lights the

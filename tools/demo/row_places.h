@@ -54,8 +54,7 @@ struct RowPlace {
 // Where the message mode draws the highlights of the reading row's six
 // buttons (speed, auto, skip, review, picture area, choice): a highlight
 // picture is drawn there and frames its button further right and down.
-inline constexpr RowPlace kReadingHighlights[6] = {{52, 357}, {52, 394}, {52, 431},
-                                                   {564, 357}, {564, 394}, {564, 431}};
+inline constexpr RowPlace kReadingHighlights[6] = {{52, 357}, {52, 394}, {52, 431}, {564, 357}, {564, 394}, {564, 431}};
 // The first picture of each reading button, -1 for the speed button, whose
 // pictures are the settings page's and have no place of the row.
 inline constexpr int kReadingBases[6] = {-1, 56, 60, 64, 68, 76};

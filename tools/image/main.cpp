@@ -193,9 +193,12 @@ int main(int argc, char** argv) {
     if (args.size() >= 3 && args[0] == "convert") {
         bool raw = false, opaque = false;
         for (std::size_t i = 3; i < args.size(); ++i) {
-            if (args[i] == "--raw") raw = true;
-            else if (args[i] == "--opaque") opaque = true;
-            else return Usage();
+            if (args[i] == "--raw")
+                raw = true;
+            else if (args[i] == "--opaque")
+                opaque = true;
+            else
+                return Usage();
         }
         return Convert(args[1], args[2], raw, opaque);
     }

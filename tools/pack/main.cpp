@@ -59,11 +59,12 @@ const char kHelp[] =
     "Paths are host paths.\n";
 
 int Usage() {
-    std::fputs("usage: morvel-pack list ARCHIVE\n"
-               "       morvel-pack extract ARCHIVE DIR\n"
-               "       morvel-pack create --layout 1|2|3 ARCHIVE DIR\n"
-               "       morvel-pack --help\n",
-               stderr);
+    std::fputs(
+        "usage: morvel-pack list ARCHIVE\n"
+        "       morvel-pack extract ARCHIVE DIR\n"
+        "       morvel-pack create --layout 1|2|3 ARCHIVE DIR\n"
+        "       morvel-pack --help\n",
+        stderr);
     return 2;
 }
 

@@ -37,7 +37,7 @@ TEST(BackLogTest, AnEntryIsAPrivateCopyWithTheStartStatePointedAtIt) {
     from.cursor = text + 7;
     CTextSource to = from;
     to.cursor = std::strstr(text, "<HR>") + 4;
-    to.size = 12;               // the end state is not what is kept
+    to.size = 12;  // the end state is not what is kept
 
     CBackLog log;
     ASSERT_EQ(log.Add(&from, &to), 0);

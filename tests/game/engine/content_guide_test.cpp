@@ -167,8 +167,10 @@ TEST_F(ContentGuide, TheScenarioExamplesReadAsMessagesAndCommands) {
                 CCommandTag tag(pointer);
                 SCOPED_TRACE("<" + tag.GetText() + ">");
                 if (inSelect) {
-                    if (tag.IsMatch("/select")) inSelect = false;
-                    else EXPECT_TRUE(tag.IsMatch("case"));
+                    if (tag.IsMatch("/select"))
+                        inSelect = false;
+                    else
+                        EXPECT_TRUE(tag.IsMatch("case"));
                     continue;
                 }
                 const CommandForm* form = FindScriptCommand(tag);

@@ -91,7 +91,8 @@ TEST(DemoScenarios, TogetherTheyRunEveryCommandWithItsVariants) {
     auto folder = WriteDemoContent(&why);
     if (!folder) GTEST_SKIP() << why;
     Seen seen;
-    for (const char* name : kScenarios) ReadScenario(name, folder->Get(std::string("scenario/") + name + ".html"), seen);
+    for (const char* name : kScenarios)
+        ReadScenario(name, folder->Get(std::string("scenario/") + name + ".html"), seen);
     if (HasFatalFailure()) return;
 
     for (const CommandForm& form : ScriptCommandTable())
@@ -132,8 +133,8 @@ TEST(DemoScenarios, TogetherTheyRunEveryCommandWithItsVariants) {
     EXPECT_EQ(endings, (std::set<int>{3, 6}));
     // Each choice names the first of its three pictures (normal, under the
     // pointer, pressed).
-    EXPECT_EQ(seen.cases, (std::set<std::string>{"case 0,demo_river,0,0", "case 3,demo_hill,60,1",
-                                                 "case 6,demo_home,61,9"}));
+    EXPECT_EQ(seen.cases,
+              (std::set<std::string>{"case 0,demo_river,0,0", "case 3,demo_hill,60,1", "case 6,demo_home,61,9"}));
 
     EXPECT_GE(seen.tagsOnlyMessages, 2);
     EXPECT_GE(seen.rubyMessages, 1);

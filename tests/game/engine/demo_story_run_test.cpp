@@ -136,9 +136,9 @@ void PlayThrough(int choice) {
     EXPECT_TRUE(s.engine.stopped) << "the end of the story";
     EXPECT_EQ(s.vars->GetFlag(122), 0) << "an ending, not a broken story";
     EXPECT_EQ(s.engine.charaNumber[1], -1) << "everyone has left";
-    EXPECT_EQ(s.started, (std::vector<std::string>{"scenario/demo_park.html",
-                                                   river ? "scenario/demo_river.html" : "scenario/demo_hill.html",
-                                                   ending}));
+    EXPECT_EQ(s.started,
+              (std::vector<std::string>{"scenario/demo_park.html",
+                                        river ? "scenario/demo_river.html" : "scenario/demo_hill.html", ending}));
 }
 
 // A saved game keeps the first 250 game variables in a byte each: the demo

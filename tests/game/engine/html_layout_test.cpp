@@ -36,15 +36,21 @@ TEST(HtmlLayout, OneProhibitedCharacterHangsPastTheWidth) {
     };
     const Case cases[] = {
         // The line is full after four glyphs: "," stays on it, "b" wraps.
-        {"aaaa,b<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {72, 2, 86, 30},
-                        {0, 34, 14, 62}}},
+        {"aaaa,b<HR>",
+         {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {72, 2, 86, 30}, {0, 34, 14, 62}}},
         // Two prohibited characters at the end of a line both go on.
-        {"aaaa,,b<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {0, 34, 14, 62},
-                         {18, 34, 32, 62}, {36, 34, 50, 62}}},
+        {"aaaa,,b<HR>",
+         {{0, 2, 14, 30},
+          {18, 2, 32, 30},
+          {36, 2, 50, 30},
+          {54, 2, 68, 30},
+          {0, 34, 14, 62},
+          {18, 34, 32, 62},
+          {36, 34, 50, 62}}},
         // What follows the hanging character is not a character: it hangs.
         {"aaaa,<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {72, 2, 86, 30}}},
-        {"aaaa,<BR>b<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30},
-                            {72, 2, 86, 30}, {0, 34, 14, 62}}},
+        {"aaaa,<BR>b<HR>",
+         {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {72, 2, 86, 30}, {0, 34, 14, 62}}},
         // An ordinary character wraps at once.
         {"aaaab<HR>", {{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 2, 50, 30}, {54, 2, 68, 30}, {0, 34, 14, 62}}},
     };
@@ -64,8 +70,8 @@ TEST(HtmlLayout, LinesAlignWithTheAlignmentBeforeTheirEnd) {
     text.committed.SetText("<P align=\"center\">ab</P>c<P align=\"right\">ab<HR>");
     ASSERT_EQ(text.Layout(false), 0);
     // "c" was read while the alignment was left, but its line ends right-aligned.
-    EXPECT_EQ(Boxes(text), (BoxList{{32, 2, 46, 30}, {50, 2, 64, 30}, {46, 34, 60, 62}, {64, 34, 78, 62},
-                                    {82, 34, 96, 62}}));
+    EXPECT_EQ(Boxes(text),
+              (BoxList{{32, 2, 46, 30}, {50, 2, 64, 30}, {46, 34, 60, 62}, {64, 34, 78, 62}, {82, 34, 96, 62}}));
 }
 
 TEST(HtmlLayout, GlyphsSitInTheirLineByTheirOwnPlacement) {
@@ -81,8 +87,8 @@ TEST(HtmlLayout, BracketIndentHoldsFromTheNextLine) {
     text.indentTable[0] = 3;
     text.committed.SetText("<IndentForBracket 2>ab<BR>cd<BR>e<HR><IndentForBracket -1>a<BR>b<HR>");
     ASSERT_EQ(text.Layout(false), 0);
-    EXPECT_EQ(Boxes(text), (BoxList{{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 34, 50, 62}, {54, 34, 68, 62},
-                                    {36, 66, 50, 94}}));
+    EXPECT_EQ(Boxes(text),
+              (BoxList{{0, 2, 14, 30}, {18, 2, 32, 30}, {36, 34, 50, 62}, {54, 34, 68, 62}, {36, 66, 50, 94}}));
     text.committed = text.working;
     ASSERT_EQ(text.Layout(false), 0);
     EXPECT_EQ(Boxes(text), (BoxList{{0, 2, 14, 30}, {54, 34, 68, 62}}));
@@ -100,9 +106,10 @@ TEST(HtmlLayout, DrawingPlacesGlyphsBelowTheRubyBandAndCollectsCommandsOnce) {
     ASSERT_EQ(text.Layout(true), 0);
     ASSERT_EQ(text.surfaces.size(), 1u);
     EXPECT_EQ(text.surfaces[0], std::make_pair(54, 32 + 12));
-    const std::vector<RecordingText::Drawn> expected = {
-        {'g', 0, 14, 'a', 28, false}, {'g', 18, 14, 'b', 28, false}, {'g', 36, 14, 'c', 28, true},
-        {'r', 2, 3, 'x', 12, false}};
+    const std::vector<RecordingText::Drawn> expected = {{'g', 0, 14, 'a', 28, false},
+                                                        {'g', 18, 14, 'b', 28, false},
+                                                        {'g', 36, 14, 'c', 28, true},
+                                                        {'r', 2, 3, 'x', 12, false}};
     EXPECT_EQ(text.drawn, expected);
     // The glyph box grows over its ruby; the others only move down.
     EXPECT_EQ(Boxes(text), (BoxList{{0, 3, 14, 40}, {18, 14, 32, 40}, {36, 14, 50, 40}}));
@@ -199,7 +206,7 @@ TEST(HtmlLayout, AMessagePastThePageHeightGoesOnOnTheNextPage) {
         int pageHeight;
         std::string pages;
     } cases[] = {
-        {"aaa<BR>bbb<BR>ccc<HR>", 0, "aaabbbccc"},  // no page height
+        {"aaa<BR>bbb<BR>ccc<HR>", 0, "aaabbbccc"},   // no page height
         {"aaa<BR>bbb<BR>ccc<HR>", 65, "aaabbbccc"},  // the third line starts at 64
         {"aaa<BR>bbb<BR>ccc<HR>", 64, "aaabbb|ccc"},
         {"aaa<BR>bbb<BR>ccc<HR>", 1, "aaa|bbb|ccc"},  // a page holds a line at least
@@ -331,8 +338,7 @@ TEST(HtmlLayout, GlyphsAreMeasuredWithTheirFont) {
     ASSERT_EQ(font.GetTextExtent(&w, &h), 0);
     EXPECT_GT(w, 4);
     EXPECT_EQ(Boxes(text).size(), 0u);
-    EXPECT_EQ(std::vector<int>({glyph.left, glyph.top, glyph.right, glyph.bottom}),
-              std::vector<int>({0, 0, w, h}));
+    EXPECT_EQ(std::vector<int>({glyph.left, glyph.top, glyph.right, glyph.bottom}), std::vector<int>({0, 0, w, h}));
     ASSERT_EQ(text.MeasureGlyph(&external, 1), 0);
     ASSERT_EQ(text.MeasureGlyph(&space, 2), 0);
     EXPECT_EQ(external.Width(), space.Width());

@@ -16,34 +16,72 @@ struct TokenCase {
 };
 
 const TokenCase kTokenCases[] = {
-        // A blank before a tag goes with the tag; a blank before text is text.
-        {"a <B>b", "a|b|#3"}, {"a b", "a| |b|#3"}, {"a\r\nb", "a|b|#3"},
-        {"x<BR>y<hr>z", "x|#1|y|#2|z|#3"}, {"</p>", "#1|#3"},
-        {"&lt; &GT;&amp;", "<|>|&|#3"}, {"あい", "あ|い|#3"},
-        {"<!-- note -->a", "a|#3"}, {"<head>t</head>a", "a|#3"},
-        {"<html><BODY>a</body></html>", "a|#3"}, {"<P>a", "a|#3"},
-        {"<P align=\"left\" align=\"right\" >a", "a|#3"}, {"<GAIJI 0>", "{-1}|#3"},
-        {"<GAIJI 5>", "{-6}|#3"}, {"<ruby>漢<rb 0>か</rb><rb 12>ん</rb></ruby>", "漢|#3"},
-        {"<rb>x</rb>a", "a|#3"}, {"<BGCG 1, 2>a", "a|#3"}, {"<endif>a", "a|#3"},
-        {"<else>a<endif>b", "b|#3"}, {"<else>a<if 1>b<endif>c<endif>d", "d|#3"},
-        {"<if 1>a<else>b<endif>c", "a|c|#3"}, {"<Select 1>a</Select 1>", "a|#3"},
-        // Malformed markup and the end of the text inside a tag end the text.
-        {"", "#3"}, {"<!-- open", "#3"}, {"<!", "#3"},
-        {"<head>t</HEAD>a", "#3"}, {"<head>", "#3"}, {"<rb", "#3"},
-        {"<rb 1>", "#3"}, {"<rb 1>x", "#3"}, {"<rb 1>x</rb><rb", "#3"},
-        {"<rb 1>\x82", "#3"}, {"a\x82", "a|#3"}, {"<GAIJI -1>", "#3"},
-        {"<GAIJI>", "#3"}, {"<GAIJI 1", "#3"}, {"<unknown", "#3"},
-        {"<P align=\"left>a", "#3"}, {"<P align=\"middle\">a", "#3"}, {"<P", "#3"},
-        {"<FONT", "#3"}, {"<FONT size=\"1\"", "#3"}, {"<FONT size=1>a", "#3"},
-        {"<FONT color=\"FF0000\">a", "#3"}, {"<FONT color=\"#\">a", "#3"},
-        {"<FONT face=\"Arial\">a", "#3"}, {"<FONT face=\"ＭＳ ゴシック>a", "#3"},
-        {"<FONT face=\"", "#3"}, {"<FONT weight=\"1\">a", "#3"},
-        {"<VDATA=\"1,2", "#3"}, {"<VDATA=\"1,2\"", "#3"}, {"<VDATA=\"16,1\">a", "#3"},
-        {"<VDATA=\"-1,1\">a", "#3"}, {"<VDATA=1,2>a", "#3"},
-        {"<IndentForBracket -17>a", "#3"}, {"<IndentForBracket 2", "#3"},
-        {"<Select 4097>a", "#3"}, {"<Select 2147483647>a", "#3"},
-        {"<Select -1>a", "#3"}, {"</Select 1", "#3"}, {"<if -1>a", "#3"},
-        {"<if 1", "#3"}, {"<else>a", "#4"}, {"<else>a<if 2>b<endif>", "#4"}};
+    // A blank before a tag goes with the tag; a blank before text is text.
+    {"a <B>b", "a|b|#3"},
+    {"a b", "a| |b|#3"},
+    {"a\r\nb", "a|b|#3"},
+    {"x<BR>y<hr>z", "x|#1|y|#2|z|#3"},
+    {"</p>", "#1|#3"},
+    {"&lt; &GT;&amp;", "<|>|&|#3"},
+    {"あい", "あ|い|#3"},
+    {"<!-- note -->a", "a|#3"},
+    {"<head>t</head>a", "a|#3"},
+    {"<html><BODY>a</body></html>", "a|#3"},
+    {"<P>a", "a|#3"},
+    {"<P align=\"left\" align=\"right\" >a", "a|#3"},
+    {"<GAIJI 0>", "{-1}|#3"},
+    {"<GAIJI 5>", "{-6}|#3"},
+    {"<ruby>漢<rb 0>か</rb><rb 12>ん</rb></ruby>", "漢|#3"},
+    {"<rb>x</rb>a", "a|#3"},
+    {"<BGCG 1, 2>a", "a|#3"},
+    {"<endif>a", "a|#3"},
+    {"<else>a<endif>b", "b|#3"},
+    {"<else>a<if 1>b<endif>c<endif>d", "d|#3"},
+    {"<if 1>a<else>b<endif>c", "a|c|#3"},
+    {"<Select 1>a</Select 1>", "a|#3"},
+    // Malformed markup and the end of the text inside a tag end the text.
+    {"", "#3"},
+    {"<!-- open", "#3"},
+    {"<!", "#3"},
+    {"<head>t</HEAD>a", "#3"},
+    {"<head>", "#3"},
+    {"<rb", "#3"},
+    {"<rb 1>", "#3"},
+    {"<rb 1>x", "#3"},
+    {"<rb 1>x</rb><rb", "#3"},
+    {"<rb 1>\x82", "#3"},
+    {"a\x82", "a|#3"},
+    {"<GAIJI -1>", "#3"},
+    {"<GAIJI>", "#3"},
+    {"<GAIJI 1", "#3"},
+    {"<unknown", "#3"},
+    {"<P align=\"left>a", "#3"},
+    {"<P align=\"middle\">a", "#3"},
+    {"<P", "#3"},
+    {"<FONT", "#3"},
+    {"<FONT size=\"1\"", "#3"},
+    {"<FONT size=1>a", "#3"},
+    {"<FONT color=\"FF0000\">a", "#3"},
+    {"<FONT color=\"#\">a", "#3"},
+    {"<FONT face=\"Arial\">a", "#3"},
+    {"<FONT face=\"ＭＳ ゴシック>a", "#3"},
+    {"<FONT face=\"", "#3"},
+    {"<FONT weight=\"1\">a", "#3"},
+    {"<VDATA=\"1,2", "#3"},
+    {"<VDATA=\"1,2\"", "#3"},
+    {"<VDATA=\"16,1\">a", "#3"},
+    {"<VDATA=\"-1,1\">a", "#3"},
+    {"<VDATA=1,2>a", "#3"},
+    {"<IndentForBracket -17>a", "#3"},
+    {"<IndentForBracket 2", "#3"},
+    {"<Select 4097>a", "#3"},
+    {"<Select 2147483647>a", "#3"},
+    {"<Select -1>a", "#3"},
+    {"</Select 1", "#3"},
+    {"<if -1>a", "#3"},
+    {"<if 1", "#3"},
+    {"<else>a", "#4"},
+    {"<else>a<if 2>b<endif>", "#4"}};
 
 TEST(HtmlTokenizer, ReadsTheTokensOfTheText) {
     for (const TokenCase& c : kTokenCases) {
@@ -75,9 +113,19 @@ TEST(HtmlTokenizer, UnknownTagsAreCommandsOrText) {
 }
 
 TEST(HtmlTokenizer, FontSizesFollowTheBaseSize) {
-    const std::vector<std::pair<int, int>> sizes = {{-4, 7}, {-3, 9}, {-2, 14}, {-1, 18}, {0, 28},
-                                                    {1, 42},  {2, 56}, {3, 84},  {4, 112}, {5, 140},
-                                                    {-5, -140}, {1000, 4096}, {-2000000000, -4096}};
+    const std::vector<std::pair<int, int>> sizes = {{-4, 7},
+                                                    {-3, 9},
+                                                    {-2, 14},
+                                                    {-1, 18},
+                                                    {0, 28},
+                                                    {1, 42},
+                                                    {2, 56},
+                                                    {3, 84},
+                                                    {4, 112},
+                                                    {5, 140},
+                                                    {-5, -140},
+                                                    {1000, 4096},
+                                                    {-2000000000, -4096}};
     for (const auto& [n, expected] : sizes) {
         RecordingText text;
         const std::string source = "<FONT size=\"" + std::to_string(n) + "\">a";
@@ -128,7 +176,8 @@ TEST(HtmlTokenizer, FontTagsNestAndRestore) {
 TEST(HtmlTokenizer, StyleAndPlacementTags) {
     RecordingText text;
     int code = 0;
-    text.working.SetText("<B><I><U><S><Top>a</B></I></U></S><Middle><P align=\"center\">b<Bottom><P align=\"right\">c</P>");
+    text.working.SetText(
+        "<B><I><U><S><Top>a</B></I></U></S><Middle><P align=\"center\">b<Bottom><P align=\"right\">c</P>");
     ASSERT_EQ(text.GetToken(&code, 0), 0);
     const CTextSource& s = text.working;
     EXPECT_EQ(std::vector<int>({s.bold, s.italic, s.underline, s.strikeOut, s.valign}),
@@ -154,9 +203,8 @@ TEST(HtmlTokenizer, ValueListsIndentsAndSelectRanges) {
     EXPECT_EQ(text.valueLists[3], std::vector<int>({10, -2, 7}));
     ASSERT_EQ(text.GetToken(&code, 0), 0);
     EXPECT_EQ(text.bracketIndent, 5);
-    for (const auto& [source, expected] :
-         std::vector<std::pair<const char*, int>>{{"<IndentForBracket -16>", 9}, {"<IndentForBracket>", 1},
-                                                  {"<IndentForBracket 3>", 3}}) {
+    for (const auto& [source, expected] : std::vector<std::pair<const char*, int>>{
+             {"<IndentForBracket -16>", 9}, {"<IndentForBracket>", 1}, {"<IndentForBracket 3>", 3}}) {
         text.working.SetText(source);
         EXPECT_EQ(text.GetToken(&code, 0), 3);
         EXPECT_EQ(text.bracketIndent, expected) << source;
@@ -216,9 +264,8 @@ TEST(HtmlTokenizer, ReplacementStrings) {
 
     text.replaceList.Add(new std::vector<std::string>{"あい", "", "x\x82"});
     const std::pair<const char*, const char*> cases[] = {
-        {"<ReplaceString 0>z", "あ|い|z|#3"}, {"<ReplaceString 1>z", "z|#3"},
-        {"<ReplaceString 2>z", "x|z|#3"},     {"<ReplaceString 3>z", "#3"},
-        {"<ReplaceString -1>z", "#3"},        {"<ReplaceString 0", "#3"},
+        {"<ReplaceString 0>z", "あ|い|z|#3"}, {"<ReplaceString 1>z", "z|#3"}, {"<ReplaceString 2>z", "x|z|#3"},
+        {"<ReplaceString 3>z", "#3"},         {"<ReplaceString -1>z", "#3"},  {"<ReplaceString 0", "#3"},
     };
     for (const auto& [source, tokens] : cases) {
         text.working.SetText(source);

@@ -246,15 +246,22 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
         {{"#mes_width 300"}, 0, ""},
         {{"#mes_width"}, -1, file + ":1: #mes_width: a number from -4096 to 4096 expected"},
         {{"// x", "#NamePlate 5"}, -1, file + ":2: #NamePlate: two numbers (x, y) from -4096 to 4096 expected"},
-        {{"#SkipFrame 2", "", "#mes_buttonB 1, 2"}, -1, file + ":3: #mes_buttonB: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
+        {{"#SkipFrame 2", "", "#mes_buttonB 1, 2"},
+         -1,
+         file + ":3: #mes_buttonB: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
         {{"#backlog_color 8080FF"}, -1, file + ":1: #backlog_color: a colour \"#RRGGBB\" expected"},
         // Numbers far beyond any screen would only overflow the text's sums.
         {{"#mes_space 2111111111"}, -1, file + ":1: #mes_space: a number from -4096 to 4096 expected"},
         {{"#mes_height -5000"}, -1, file + ":1: #mes_Height: a number from -4096 to 4096 expected"},
-        {{"#mes_width 4096", "#mes_xy -4096, 4097"}, -1, file + ":2: #mes_xy: two numbers (x, y) from -4096 to 4096 expected"},
+        {{"#mes_width 4096", "#mes_xy -4096, 4097"},
+         -1,
+         file + ":2: #mes_xy: two numbers (x, y) from -4096 to 4096 expected"},
         {{"#mes_fontsize 0"}, -1, file + ":1: #mes_fontsize: a number from 1 to 1024 expected"},
-        {{"#mes_next 1, 99999, 3"}, -1, file + ":1: #mes_next: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
-        {{"#SkipFrame 2", std::string(255, '/')}, 2,
+        {{"#mes_next 1, 99999, 3"},
+         -1,
+         file + ":1: #mes_next: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
+        {{"#SkipFrame 2", std::string(255, '/')},
+         2,
          file + ":2: a line of at most 254 bytes expected (a file whose lines end in LF alone reads as one line)"},
     };
     for (const auto& c : cases) {
@@ -277,16 +284,18 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
 // game with it); the reading's result stays 0.
 TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
     const std::vector<std::string> keys = {
-        "#BG_DEFINE",          "#SE_DEFINE",         "#BGM_DEFINE",          "#SC_DEFINE",        "#FACE_DEFINE",
-        "#NAME_DEFINE",        "#BUTTON_DEFINE",     "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE",
-        "#POPUPNAME_DEFINE",   "#MESNEXT_DEFINE",    "#SCREENTITLE_DEFINE",  "#SYSTEMBG_DEFINE",  "#TUTORIAL_TEXT_DEFINE"};
+        "#BG_DEFINE",        "#SE_DEFINE",      "#BGM_DEFINE",          "#SC_DEFINE",         "#FACE_DEFINE",
+        "#NAME_DEFINE",      "#BUTTON_DEFINE",  "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE",
+        "#POPUPNAME_DEFINE", "#MESNEXT_DEFINE", "#SCREENTITLE_DEFINE",  "#SYSTEMBG_DEFINE",   "#TUTORIAL_TEXT_DEFINE"};
     // Every list from `pictures`, but key `other` (an index into `keys`)
     // from `otherList`, left out when that is empty.
     const auto lists = [&](std::size_t other, const std::string& otherList) {
         std::vector<std::string> lines;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            if (i != other) lines.push_back(keys[i] + " " + pictures);
-            else if (!otherList.empty()) lines.push_back(keys[i] + " " + otherList);
+            if (i != other)
+                lines.push_back(keys[i] + " " + pictures);
+            else if (!otherList.empty())
+                lines.push_back(keys[i] + " " + otherList);
         }
         return lines;
     };
@@ -296,7 +305,8 @@ TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
     };
     folder.Write("long.txt", Bytes(300, 'x'));
     const std::string file = folder.System("layout.txt");
-    const std::string tooLong = folder.System("long.txt") + ":1: a line of at most 254 bytes expected, so the list was not read";
+    const std::string tooLong =
+        folder.System("long.txt") + ":1: a line of at most 254 bytes expected, so the list was not read";
     const std::string start = "#start_scene \"a.html\"";
     const struct {
         std::vector<std::string> lines;

@@ -169,8 +169,8 @@ TEST(MessageStepTest, OnlyTheJumpFrom133To103CarriesFlagsIntoVariables) {
         int var46;
         bool copies;
     };
-    for (const Case& c : {Case{"1-33", "1-03", 1, true}, Case{"1-33", "1-03", 0, false},
-                          Case{"1-32", "1-03", 1, false}, Case{"1-33", "1-04", 1, false}}) {
+    for (const Case& c : {Case{"1-33", "1-03", 1, true}, Case{"1-33", "1-03", 0, false}, Case{"1-32", "1-03", 1, false},
+                          Case{"1-33", "1-04", 1, false}}) {
         SCOPED_TRACE(std::string(c.from) + " -> " + c.to);
         F f;
         for (int flag = 13; flag <= 25; ++flag) f.vars->SetFlag(flag, flag * 10);

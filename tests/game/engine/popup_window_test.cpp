@@ -233,7 +233,7 @@ TEST_F(PopupDrawTest, AClosingItemFadesThroughItsClosingEffect) {
 }
 
 TEST_F(PopupDrawTest, EntriesTheListsLackAreSkipped) {
-    OpenAt(CPopupItem::kPicture, 3, 0, 0, 255);   // the list holds 0..2
+    OpenAt(CPopupItem::kPicture, 3, 0, 0, 255);  // the list holds 0..2
     OpenAt(CPopupItem::kPicture, -1, 0, 0, 128);
     OpenAt(CPopupItem::kText, 2, 0, 0, 255);
     OpenAt(CPopupItem::kText, -5, 0, 0, 128);

@@ -113,8 +113,8 @@ TEST_F(ScenarioEngineTest, FadesAreDoneOnlyWhenEveryPhaseIsAtAnEnd) {
         bool done;
     };
     const Case cases[] = {
-        {0, 0, 0, true},     {256, 256, 0, true}, {1, 0, 0, false},
-        {255, 0, 0, false},  {0, 128, 0, false},  {256, 0, 255, false},
+        {0, 0, 0, true},    {256, 256, 0, true}, {1, 0, 0, false},
+        {255, 0, 0, false}, {0, 128, 0, false},  {256, 0, 255, false},
     };
     for (const Case& c : cases) {
         engine.bgFade.current = c.bg;
@@ -199,8 +199,9 @@ TEST_F(ScenarioEngineTest, AScenarioThatDoesNotLoadIsNamedWithItsReason) {
         {"scenario/dir.html",
          "scenario \"scenario/dir.html\" not loaded: the file cannot be opened (a folder, not a file) and no "
          "archive holds it; the story stops"},
-        {"", "scenario: no scenario to start (the layout names no first scenario with #start_scene); the story "
-             "stops"},
+        {"",
+         "scenario: no scenario to start (the layout names no first scenario with #start_scene); the story "
+         "stops"},
     };
     const std::string oldBase = CFile::GetCurrentDir();
     CFile::SetCurrentDir(folder.SystemFolder());
@@ -227,7 +228,7 @@ TEST_F(ScenarioEngineTest, AdvanceMessageWaitsForTransitionsThenMovesOnAndStopsA
     engine.bgFade.current = 256;
     EXPECT_EQ(engine.AdvanceMessage(true), 0);
     EXPECT_EQ(text->committed.GetPosition(), 7);  // after "one<HR>"
-    EXPECT_EQ(engine.reveal.current, 2);         // back to its start
+    EXPECT_EQ(engine.reveal.current, 2);          // back to its start
     EXPECT_FALSE(engine.stopped);
 
     EXPECT_EQ(engine.AdvanceMessage(false), 0);  // "three"
@@ -302,8 +303,8 @@ TEST_F(ScenarioEngineTest, ModesStartFromTheHostSceneAndTheModeToResume) {
         int mode;  // -1: none
     };
     const Case cases[] = {
-        {12, 5, 9}, {13, 0, 9}, {18, 0, 9}, {23, 4, 8}, {27, 0, 0}, {27, 1, 1}, {28, 2, 2},
-        {27, 12, 12}, {28, 13, 13}, {5, 0, -1}, {2, 0, -1},
+        {12, 5, 9}, {13, 0, 9},   {18, 0, 9},   {23, 4, 8}, {27, 0, 0}, {27, 1, 1},
+        {28, 2, 2}, {27, 12, 12}, {28, 13, 13}, {5, 0, -1}, {2, 0, -1},
     };
     for (const Case& c : cases) {
         engine.modeControl.Release();

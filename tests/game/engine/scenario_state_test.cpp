@@ -190,7 +190,8 @@ TEST(ScenarioState, DamagedStructureIsUnloadedAndStaysInItsFields) {
     const std::vector<std::uint8_t> good = Store(s);
     auto withCount = [&](std::int32_t count) {
         std::vector<std::uint8_t> b = good;
-        for (int i = 0; i < 4; ++i) b.at(291 + i) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(count) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            b.at(291 + i) = static_cast<std::uint8_t>(static_cast<std::uint32_t>(count) >> (8 * i));
         return b;
     };
     // A name that never ends: 40 bytes that unscramble to 'z'.

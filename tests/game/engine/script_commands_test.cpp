@@ -56,14 +56,16 @@ std::vector<CommandCase> Cases() {
                      EXPECT_EQ(f.engine.bgFade.current, 0);
                  }});
     c.push_back({"BGCG without an effect changes at once, keeping the previous number",
-                 [](F& f) { f.Run("<BGCG 1>a<HR>"); }, "<bgcg 2>a<HR>", [](F& f) {
+                 [](F& f) { f.Run("<BGCG 1>a<HR>"); }, "<bgcg 2>a<HR>",
+                 [](F& f) {
                      EXPECT_EQ(f.engine.bgNumber, 2);
                      EXPECT_EQ(f.engine.previousBg, 1);
                      EXPECT_EQ(f.engine.bgEffect, 0);
                      EXPECT_EQ(f.engine.bgFade.current, 256);
                  }});
-    c.push_back({"BGCG with transitions switched off shows the picture at once",
-                 [](F& f) { f.vars->SetFlag(106, 0); }, "<BGCG 3, 12>a<HR>", [](F& f) {
+    c.push_back({"BGCG with transitions switched off shows the picture at once", [](F& f) { f.vars->SetFlag(106, 0); },
+                 "<BGCG 3, 12>a<HR>",
+                 [](F& f) {
                      EXPECT_EQ(f.engine.bgNumber, 3);
                      EXPECT_EQ(f.engine.bgEffect, 0);
                      EXPECT_EQ(f.engine.bgFade.current, 256);
@@ -71,7 +73,8 @@ std::vector<CommandCase> Cases() {
                      EXPECT_EQ(f.vars->GetFlag(1100), 1);
                  }});
     for (const char* tag : {"<BGCG 4, 12>", "<BGCG -2, 12>", "<BGCGX 1>"}) {
-        c.push_back({tag, [](F& f) { f.Run("<BGCG 1>a<HR>"); }, std::string(tag) + "a<HR>", [](F& f) {
+        c.push_back({tag, [](F& f) { f.Run("<BGCG 1>a<HR>"); }, std::string(tag) + "a<HR>",
+                     [](F& f) {
                          EXPECT_EQ(f.engine.bgNumber, -1);
                          EXPECT_EQ(f.engine.previousBg, 1);
                          EXPECT_EQ(f.vars->GetFlag(1100), 0);
@@ -94,7 +97,8 @@ std::vector<CommandCase> Cases() {
                  }});
     c.push_back({"StandCharaIn into an occupied slot swaps it to the front and keeps the previous character",
                  [](F& f) { f.Run("<StandCharaIn 0,0><StandCharaIn 1,1><StandCharaIn 2,2>a<HR>"); },
-                 "<StandCharaIn 0, 1, 5>a<HR>", [](F& f) {
+                 "<StandCharaIn 0, 1, 5>a<HR>",
+                 [](F& f) {
                      EXPECT_EQ(f.engine.slotOrder, (std::array<int, 3>{1, 2, 0}));
                      EXPECT_EQ(f.engine.charaNumber[1], 0);
                      EXPECT_EQ(f.engine.previousChara[1], 1);
@@ -110,14 +114,16 @@ std::vector<CommandCase> Cases() {
     }
     // 3 StandCharaOut
     c.push_back({"StandCharaOut with an effect fades the character out", [](F& f) { f.Run("<StandCharaIn 1,0>a<HR>"); },
-                 "<StandCharaOut 0, 9>a<HR>", [](F& f) {
+                 "<StandCharaOut 0, 9>a<HR>",
+                 [](F& f) {
                      EXPECT_EQ(f.engine.charaNumber[0], 1);
                      EXPECT_EQ(f.engine.charaEffect[0], 9);
                      EXPECT_EQ(f.engine.charaFade[0].current, 256);
                      EXPECT_TRUE(f.engine.charaFade[0].down);
                  }});
     c.push_back({"StandCharaOut without an effect empties the slot at once",
-                 [](F& f) { f.Run("<StandCharaIn 1,0,4>a<HR>"); }, "<StandCharaOut 0>a<HR>", [](F& f) {
+                 [](F& f) { f.Run("<StandCharaIn 1,0,4>a<HR>"); }, "<StandCharaOut 0>a<HR>",
+                 [](F& f) {
                      EXPECT_EQ(f.engine.charaNumber[0], -1);
                      EXPECT_EQ(f.engine.previousChara[0], -1);
                      EXPECT_EQ(f.engine.charaEffect[0], 0);
@@ -146,10 +152,12 @@ std::vector<CommandCase> Cases() {
                      }});
     }
     // 7 SESTOP
-    c.push_back({"SESTOP n stops that sound", [](F& f) { f.Run("<SEPLAY 1><SEPLAY 2>a<HR>"), f.StepSounds(), f.TakeSeLog(); },
-                 "<SESTOP 2>a<HR>", [](F& f) { EXPECT_EQ(f.TakeSeLog(), "se2s "); }});
-    c.push_back({"SESTOP -1 stops every sound", [](F& f) { f.Run("<SEPLAY 1><SEPLAY 2>a<HR>"), f.StepSounds(), f.TakeSeLog(); },
-                 "<SESTOP -1>a<HR>", [](F& f) { EXPECT_EQ(f.TakeSeLog(), "se1x se2x "); }});
+    c.push_back({"SESTOP n stops that sound",
+                 [](F& f) { f.Run("<SEPLAY 1><SEPLAY 2>a<HR>"), f.StepSounds(), f.TakeSeLog(); }, "<SESTOP 2>a<HR>",
+                 [](F& f) { EXPECT_EQ(f.TakeSeLog(), "se2s "); }});
+    c.push_back({"SESTOP -1 stops every sound",
+                 [](F& f) { f.Run("<SEPLAY 1><SEPLAY 2>a<HR>"), f.StepSounds(), f.TakeSeLog(); }, "<SESTOP -1>a<HR>",
+                 [](F& f) { EXPECT_EQ(f.TakeSeLog(), "se1x se2x "); }});
     // 8, 9 BGMPLAY, BGMFADEPLAY
     c.push_back({"BGMPLAY alone loops and marks the music heard", Nothing, "<BGMPLAY 7>a<HR>", [](F& f) {
                      EXPECT_EQ(f.TakeBgmLog(), "bgm7L bgm7p ");
@@ -189,30 +197,33 @@ std::vector<CommandCase> Cases() {
                      EXPECT_EQ(slot.fadeId, 200);
                      EXPECT_TRUE(slot.visible);
                      EXPECT_EQ(slot.bgNumber, -1);
-                     EXPECT_EQ((std::vector<int>{slot.alpha.current, slot.alpha.start, slot.alpha.end,
-                                                 slot.alpha.step, slot.alpha.subStep}),
+                     EXPECT_EQ((std::vector<int>{slot.alpha.current, slot.alpha.start, slot.alpha.end, slot.alpha.step,
+                                                 slot.alpha.subStep}),
                                (std::vector<int>{0, 0, 255, 10, 0}));
                  }});
-    c.push_back({"EFFECTCHANGE sets the slot's counter, its step 1 by default", Nothing,
-                 "<EFFECTCHANGE 8, 10, 100><EFFECTCHANGE 3 200 0 -4>a<HR>", [](F& f) {
-                     const CClampCounter& a = f.engine.effectSlots[8].alpha;
-                     EXPECT_EQ((std::vector<int>{a.current, a.start, a.end, a.step}), (std::vector<int>{10, 10, 100, 1}));
-                     const CClampCounter& b = f.engine.effectSlots[3].alpha;
-                     EXPECT_EQ((std::vector<int>{b.current, b.start, b.end, b.step}), (std::vector<int>{200, 200, 0, -4}));
-                 }});
+    c.push_back(
+        {"EFFECTCHANGE sets the slot's counter, its step 1 by default", Nothing,
+         "<EFFECTCHANGE 8, 10, 100><EFFECTCHANGE 3 200 0 -4>a<HR>", [](F& f) {
+             const CClampCounter& a = f.engine.effectSlots[8].alpha;
+             EXPECT_EQ((std::vector<int>{a.current, a.start, a.end, a.step}), (std::vector<int>{10, 10, 100, 1}));
+             const CClampCounter& b = f.engine.effectSlots[3].alpha;
+             EXPECT_EQ((std::vector<int>{b.current, b.start, b.end, b.step}), (std::vector<int>{200, 200, 0, -4}));
+         }});
     c.push_back({"EFFECTOFF releases the slot's fade", [](F& f) { f.Run("<EFFECTON 0>a<HR>"); }, "<EFFECTOFF 8>a<HR>",
                  [](F& f) {
                      EXPECT_FALSE(f.engine.effects[8]);
                      EXPECT_FALSE(f.engine.effectSlots[8].visible);
                  }});
     c.push_back({"EFFECTBG captures a background into an existing fade", [](F& f) { f.Run("<EFFECTON 0>a<HR>"); },
-                 "<EFFECTBG 8, 1><EFFECTBG 8, 9><EFFECTBG 2, 1>a<HR>", [](F& f) {
+                 "<EFFECTBG 8, 1><EFFECTBG 8, 9><EFFECTBG 2, 1>a<HR>",
+                 [](F& f) {
                      EXPECT_EQ(f.engine.effectSlots[8].bgNumber, 1);
                      EXPECT_EQ(f.engine.effectSlots[2].bgNumber, -1);
                  }});
     for (const char* tags : {"<EFFECTCHANGE 16, 1, 2><EFFECTCHANGE -1, 1, 2>", "<EFFECTOFF 16><EFFECTOFF -1>",
                              "<EFFECTBG 16, 1><EFFECTBG -1, 1>", "<GAMEOPTION 16, 1><GAMEOPTION -1, 1>"}) {
-        c.push_back({tags, [](F& f) { f.Run("<EFFECTON 0>a<HR>"); }, std::string(tags) + "a<HR>", [](F& f) {
+        c.push_back({tags, [](F& f) { f.Run("<EFFECTON 0>a<HR>"); }, std::string(tags) + "a<HR>",
+                     [](F& f) {
                          EXPECT_TRUE(f.engine.effectSlots[8].visible);
                          EXPECT_TRUE(f.engine.effects[8]);
                          for (int g : f.engine.gameOptions) EXPECT_EQ(g, 0);
@@ -238,13 +249,15 @@ std::vector<CommandCase> Cases() {
     c.push_back({"goscene with the longest name that fits", Nothing, "<goscene abcdefghijklmnopq>a<HR>",
                  [](F& f) { EXPECT_EQ(f.engine.pendingScenario, "scenario/abcdefghijklmnopq.html"); }});
     // 20 selectflag
-    c.push_back({"selectflag whose branch is 0 makes no jump and the tags go on",
-                 [](F& f) { f.vars->SetVar(5, 2); }, "<selectflag 5,1,a-01,0 ><flagset 9, 1>a<HR>", [](F& f) {
+    c.push_back({"selectflag whose branch is 0 makes no jump and the tags go on", [](F& f) { f.vars->SetVar(5, 2); },
+                 "<selectflag 5,1,a-01,0 ><flagset 9, 1>a<HR>",
+                 [](F& f) {
                      EXPECT_FALSE(f.engine.scenarioChanged);
                      EXPECT_EQ(f.vars->GetVar(9), 1);
                  }});
     c.push_back({"selectflag that matches jumps to A and ends the pass", [](F& f) { f.vars->SetVar(5, 1); },
-                 "<selectflag 5,1,a-01,0 ><flagset 9, 1>a<HR>", [](F& f) {
+                 "<selectflag 5,1,a-01,0 ><flagset 9, 1>a<HR>",
+                 [](F& f) {
                      EXPECT_EQ(f.engine.pendingScenario, "scenario/a-01.html");
                      EXPECT_EQ(f.vars->GetVar(9), 0);
                  }});
@@ -270,7 +283,8 @@ std::vector<CommandCase> Cases() {
                  }});
     c.push_back({"TextOut and BMPOut close them with their effect",
                  [](F& f) { f.Run("<TextIn 2, 100, 50, 54><BMPIn 1 10 20 3>a<HR>"); },
-                 "<TextOut 2, 7><BMPOut 1, 8>a<HR>", [](F& f) {
+                 "<TextOut 2, 7><BMPOut 1, 8>a<HR>",
+                 [](F& f) {
                      const CPopupItem& text = *f.engine.popup->GetItems().front();
                      const CPopupItem& picture = *f.engine.popup->GetItems().back();
                      EXPECT_TRUE(text.closing);
@@ -279,13 +293,14 @@ std::vector<CommandCase> Cases() {
                      EXPECT_EQ(picture.effect, 8);
                  }});
     for (const char* tag : {"<TextIn 2, 100, 50>", "<TextIn -1, 0, 0, 0>", "<BMPIn -2 0 0 0>"}) {
-        c.push_back({tag, Nothing, std::string(tag) + "a<HR>",
-                     [](F& f) { EXPECT_TRUE(f.engine.popup->GetItems().empty()); }});
+        c.push_back(
+            {tag, Nothing, std::string(tag) + "a<HR>", [](F& f) { EXPECT_TRUE(f.engine.popup->GetItems().empty()); }});
     }
     // 28 SEALLSTOP
     c.push_back({"SEALLSTOP stops every sound and cancels pending starts",
                  [](F& f) { f.Run("<SEPLAY 1>a<HR>"), f.StepSounds(), f.TakeSeLog(); },
-                 "<SEPLAY 3><SEPLAY 0, -2, 5><SEALLSTOP>a<HR>", [](F& f) {
+                 "<SEPLAY 3><SEPLAY 0, -2, 5><SEALLSTOP>a<HR>",
+                 [](F& f) {
                      // The requests of this message are cancelled, every
                      // loaded sound is released.
                      EXPECT_EQ(f.TakeSeLog(), "se3l se0l se0x se1x se3x ");
@@ -305,13 +320,15 @@ std::vector<CommandCase> Cases() {
                      f.modes->PushScene(10);
                      f.vars->SetFlag(2, 1);
                  },
-                 "<autoplay 0>a<HR>", [](F& f) {
+                 "<autoplay 0>a<HR>",
+                 [](F& f) {
                      EXPECT_FALSE(f.engine.scriptAutoPlay);
                      EXPECT_EQ(f.vars->GetFlag(127), 1);
                      EXPECT_EQ(f.modes->jumps, (std::vector<int>{1}));
                  }});
     c.push_back({"autoplay 0 elsewhere only clears the flag", [](F& f) { f.engine.scriptAutoPlay = true; },
-                 "<autoplay 0>a<HR>", [](F& f) {
+                 "<autoplay 0>a<HR>",
+                 [](F& f) {
                      EXPECT_FALSE(f.engine.scriptAutoPlay);
                      EXPECT_EQ(f.vars->GetFlag(127), 0);
                      EXPECT_TRUE(f.modes->jumps.empty());
@@ -321,16 +338,15 @@ std::vector<CommandCase> Cases() {
                  "<TextSize 30><TextSize 0><TextSize -4>a<HR>",
                  [](F& f) { EXPECT_EQ(f.popupTexts->GetFontSize(), 30); }});
     for (const char* tag : {"<autoplay>", "<TextSize x>"}) {
-        c.push_back({"without its number the pass ends", Nothing, std::string(tag) + "<flagset 9, 1>a<HR>",
-                     [](F& f) {
+        c.push_back({"without its number the pass ends", Nothing, std::string(tag) + "<flagset 9, 1>a<HR>", [](F& f) {
                          EXPECT_EQ(f.vars->GetVar(9), 0);
                          EXPECT_FALSE(f.engine.scriptAutoPlay);
                          EXPECT_EQ(f.popupTexts->GetFontSize(), 16);
                      }});
     }
     // 32 NameString
-    c.push_back({"NameString takes any readable number down to -1", Nothing,
-                 "<NameString 7><NameString -2>a<HR>", [](F& f) { EXPECT_EQ(f.engine.nameString, 7); }});
+    c.push_back({"NameString takes any readable number down to -1", Nothing, "<NameString 7><NameString -2>a<HR>",
+                 [](F& f) { EXPECT_EQ(f.engine.nameString, 7); }});
     c.push_back({"NameString -1 shows none", [](F& f) { f.engine.nameString = 2; }, "<NameString -1>a<HR>",
                  [](F& f) { EXPECT_EQ(f.engine.nameString, -1); }});
     // 33 .. 41 variables
@@ -357,8 +373,8 @@ std::vector<CommandCase> Cases() {
                  }});
     c.push_back({"flagsetcomp compares two heroines' affection plus d",
                  [](F& f) {
-                     f.vars->SetVar(1, 10);  // heroine 0 love1
-                     f.vars->SetVar(4, 7);   // heroine 1 love1
+                     f.vars->SetVar(1, 10);          // heroine 0 love1
+                     f.vars->SetVar(4, 7);           // heroine 1 love1
                      f.vars->SetVar(9, 2147483647);  // heroine 2 love3
                  },
                  "<flagsetcomp 0, 1, 2, 3, 60, 1><flagsetcomp 0, 1, 2, 4, 61, 1><flagsetcomp 0, 2, 3, 1, 62, 1>"
@@ -403,13 +419,13 @@ std::vector<CommandCase> Cases() {
                      EXPECT_EQ(f.engine.charaFade[0].current, 256);
                      EXPECT_EQ(f.engine.charaFade[1].current, 0);
                  }});
-    c.push_back({"select whose cases all fail shows an empty list", Nothing,
-                 "<select><case 0,a-01,5,1></select>a<HR>", [](F& f) {
+    c.push_back({"select whose cases all fail shows an empty list", Nothing, "<select><case 0,a-01,5,1></select>a<HR>",
+                 [](F& f) {
                      EXPECT_TRUE(f.engine.choices.empty());
                      EXPECT_EQ(f.modes->jumps, (std::vector<int>{3}));
                  }});
-    c.push_back({"select without its end shows what it read", Nothing, "<select><case 0,a-01,0,0><case 1,a-02,0,0>a<HR>",
-                 [](F& f) {
+    c.push_back({"select without its end shows what it read", Nothing,
+                 "<select><case 0,a-01,0,0><case 1,a-02,0,0>a<HR>", [](F& f) {
                      EXPECT_EQ(f.engine.choices.size(), 2u);
                      EXPECT_EQ(f.modes->jumps, (std::vector<int>{3}));
                  }});

@@ -41,8 +41,9 @@ protected:
 TEST_F(SelectBlockTest, CasesPassWhenTheirFlagIsZeroOrTheVariableMatches) {
     vars.SetVar(20, 2);
     // tags: select, case x4, BGCG, /select, flagset
-    Tags tags("<select><case 0,a-01,0,0><case 1,a-02,20,2><case 2,a-03,20,3>"
-              "<case 3, a-04 ,-1,9><BGCG 1></select><flagset 1,1>");
+    Tags tags(
+        "<select><case 0,a-01,0,0><case 1,a-02,20,2><case 2,a-03,20,3>"
+        "<case 3, a-04 ,-1,9><BGCG 1></select><flagset 1,1>");
     CChoiceList choices;
     choices.Add(9, "old");
     const SelectBlock block = WalkSelectBlock(tags.Get(), 1, vars, choices);
@@ -90,8 +91,9 @@ TEST_F(SelectBlockTest, ACaseMissingANumberEndsTheBlockLikeItsEnd) {
 }
 
 TEST_F(SelectBlockTest, MoreThanFourPassingCasesKeepTheFirstFourAndCountTheRest) {
-    Tags tags("<select><case 0,a,0,0><case 1,b,0,0><case 2,c,7,1><case 3,d,0,0>"
-              "<case 4,e,0,0><case 5,f,0,0><case 6,g,0,0></select>");
+    Tags tags(
+        "<select><case 0,a,0,0><case 1,b,0,0><case 2,c,7,1><case 3,d,0,0>"
+        "<case 4,e,0,0><case 5,f,0,0><case 6,g,0,0></select>");
     CChoiceList choices;
     const SelectBlock block = WalkSelectBlock(tags.Get(), 1, vars, choices);
     EXPECT_EQ(choices.GetCount(), 4);

@@ -309,7 +309,9 @@ TEST_F(StoryDrawingTest, TheMessageTextIsDrawnAtTheMessagePlaceWholeOrGlyphByGly
     ASSERT_EQ(renderer->glyphBoxes.size(), 2u);
     const Rect first = renderer->glyphBoxes[0];
     const Rect second = renderer->glyphBoxes[1];
-    auto onScreen = [](const Rect& box) { return Rect{40 + box.left, 360 + box.top, 40 + box.right, 360 + box.bottom}; };
+    auto onScreen = [](const Rect& box) {
+        return Rect{40 + box.left, 360 + box.top, 40 + box.right, 360 + box.bottom};
+    };
 
     Fill(0);
     f.engine.DrawMessageGlyphs(&target, 1);

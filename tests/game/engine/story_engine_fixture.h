@@ -161,8 +161,8 @@ public:
     static Bytes MakeCharacter(std::uint32_t rgb) {
         Bytes out;
         const std::uint32_t size = kCharacterWidth * kCharacterHeight * 4;
-        for (std::uint32_t word : {0x00616779u, std::uint32_t(kCharacterWidth), std::uint32_t(kCharacterHeight), 0u,
-                                   size, size}) {
+        for (std::uint32_t word :
+             {0x00616779u, std::uint32_t(kCharacterWidth), std::uint32_t(kCharacterHeight), 0u, size, size}) {
             for (int shift = 0; shift < 32; shift += 8) out.push_back(std::uint8_t(word >> shift));
         }
         for (int y = 0; y < kCharacterHeight; ++y) {

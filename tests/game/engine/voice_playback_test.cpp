@@ -90,13 +90,12 @@ TEST_F(VoicePlaybackTest, TheHeroineSwitchesAndTheVoicesSwitchDecide) {
         bool plays;
     };
     const Case cases[] = {
-        {"mi_0002", 111, false},  // row 2 switched off
-        {"MI_0002", 111, false},  // the name is compared in lower case
-        {"Na_0100", 0, true},
-        {"Na_0100", 112, false},  // row 3, its capital first letter lowered
-        {"ka_0001", 111, true},   // another heroine still speaks
-        {"narrator_01", 111, true},  // no heroine: always plays
-        {"ha_0001", 139, false},     // every voice off
+        {"mi_0002", 111, false},                              // row 2 switched off
+        {"MI_0002", 111, false},                              // the name is compared in lower case
+        {"Na_0100", 0, true},       {"Na_0100", 112, false},  // row 3, its capital first letter lowered
+        {"ka_0001", 111, true},                               // another heroine still speaks
+        {"narrator_01", 111, true},                           // no heroine: always plays
+        {"ha_0001", 139, false},                              // every voice off
         {"zz_0001", 139, false},
     };
     for (const Case& c : cases) {

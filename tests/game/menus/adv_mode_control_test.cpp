@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "frame/virtual_key.h"
 #include "frame/mouse.h"
+#include "frame/virtual_key.h"
 #include "game/engine/scenario_engine.h"
 #include "game/menus/adv_mode.h"
 #include "game/menus/adv_mode_factory.h"
@@ -19,9 +19,7 @@ public:
     void OnInit() override { Note("i"); }
     void OnMove(CPlane*) override { Note("m"); }
     void OnDraw(CPlane*) override { Note("d"); }
-    void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override {
-        Note(key && mouse ? "k" : "-");
-    }
+    void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override { Note(key && mouse ? "k" : "-"); }
 
 private:
     void Note(const char* what) { *log_ += std::to_string(n_) + what + " "; }

@@ -272,7 +272,7 @@ TEST(DataSlotItem, DigitsOfDateSerialAndChapterAsTheyAreLaidOut) {
         {1999, 10, 9, 999, "./scenario/D10.html", {9, 9, 1, 0, 0, 9, 9, 9, 9, 0, 0}},
         {2000, 1, 20, 40, "./scenario/H07.html", {0, 0, 0, 1, 2, 0, 0, 4, 0, 0, 7}},
     };
-    const std::vector<std::pair<int, int>> places = {{16, 48}, {32, 48}, {64, 48},  {80, 48},  {112, 48}, {128, 48},
+    const std::vector<std::pair<int, int>> places = {{16, 48}, {32, 48}, {64, 48}, {80, 48},  {112, 48}, {128, 48},
                                                      {16, 78}, {32, 78}, {48, 78}, {104, 78}, {120, 78}};
     for (const Case& c : cases) {
         SaveSlotRecord record;
@@ -324,9 +324,8 @@ TEST_F(DataScreenTest, AUsedItemDrawsLabelClearMarkAndDigitPicturesAtTheirPlaces
         // The slot frame button first, then the label (slot 6 is "07").
         ASSERT_GE(drawn.size(), 14u);
         const std::vector<std::tuple<int, int, int>> expected = {
-            {325, 207, 30},  {367, 211, 40},  {336, 248, 1},  {352, 248, 5},  {384, 248, 1}, {400, 248, 4},
-            {432, 248, 1},   {448, 248, 2},   {336, 278, 1},  {352, 278, 1},  {368, 278, 8}, {424, 278, 1},
-            {440, 278, 2},
+            {325, 207, 30}, {367, 211, 40}, {336, 248, 1}, {352, 248, 5}, {384, 248, 1}, {400, 248, 4}, {432, 248, 1},
+            {448, 248, 2},  {336, 278, 1},  {352, 278, 1}, {368, 278, 8}, {424, 278, 1}, {440, 278, 2},
         };
         const std::vector<std::tuple<int, int, int>> last(drawn.end() - 13, drawn.end());
         EXPECT_EQ(last, expected);
@@ -348,7 +347,9 @@ TEST(DataDialog, CompletionLineCountsWithFullWidthDigits) {
     gv.SetFlag(1515, 1);  // past the endings
     for (int i = 1600; i <= 1640; ++i) gv.SetFlag(i, 1);
     const std::string line = CDataDialog::CompletionLine(gv);
-    EXPECT_EQ(line, "　エンディング・・・　０３／１５<BR>　ＣＧ回収・・・・・３００／２７１<BR>　回想回収・・・・・・４１／４１<HR>");
+    EXPECT_EQ(line,
+              "　エンディング・・・　０３／１５<BR>　ＣＧ回収・・・・・３００／２７１<BR>"
+              "　回想回収・・・・・・４１／４１<HR>");
 }
 
 }  // namespace

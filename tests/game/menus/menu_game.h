@@ -143,8 +143,7 @@ private:
 // Writes the stand-in pictures and lists into the folder (the test's current
 // folder) and wires them into the game's part group. Sound entries are the
 // given WAVE images; the sound-effect list gets 20 entries, the music list 4.
-inline void WireMenuParts(MenuGame& game, const ScratchFolder& folder,
-                          const std::vector<std::uint8_t>& effectWave = {},
+inline void WireMenuParts(MenuGame& game, const ScratchFolder& folder, const std::vector<std::uint8_t>& effectWave = {},
                           const std::vector<std::uint8_t>& musicWave = {}) {
     auto write = [&](const std::string& name, const Bytes& bytes) {
         folder.Put(name, std::string(bytes.begin(), bytes.end()));
@@ -187,11 +186,12 @@ inline void WireMenuParts(MenuGame& game, const ScratchFolder& folder,
     write("bgm.wav", musicWave);
     write("quiet.wav", {});
     group.soundListPlayer = game.Startup().GetSoundEffectPlayer();
-    folder.Put("se.txt", folder.system() + "se.wav\r\n" + [&] {
-        std::string rest;
-        for (int i = 1; i < 20; ++i) rest += folder.system() + "quiet.wav\r\n";
-        return rest;
-    }());
+    folder.Put(
+        "se.txt", folder.system() + "se.wav\r\n" + [&] {
+            std::string rest;
+            for (int i = 1; i < 20; ++i) rest += folder.system() + "quiet.wav\r\n";
+            return rest;
+        }());
     group.soundListPlayer->Set(folder.system() + "se.txt");
     group.musicPlayer = game.Startup().GetMusicPlayer();
     group.musicPlayer->SetStreamMode(false);

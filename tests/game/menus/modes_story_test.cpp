@@ -217,12 +217,8 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
                 driver->Frame();
                 driver->keyboard->held.clear();
                 break;
-            case Leave::Right:
-                driver->RightClick();
-                break;
-            case Leave::Left:
-                driver->LeftClick();
-                break;
+            case Leave::Right: driver->RightClick(); break;
+            case Leave::Left: driver->LeftClick(); break;
         }
         driver->Frames(2);
         ASSERT_EQ(driver->Mode(), 0);

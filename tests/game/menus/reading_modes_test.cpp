@@ -12,8 +12,8 @@
 #include "game/menus/choice_mode.h"
 #include "game/menus/event_replay_mode.h"
 #include "game/menus/reading_steps.h"
-#include "game/shell/game_vars.h"
 #include "game/menus/window_modes.h"
+#include "game/shell/game_vars.h"
 #include "game/shell/plane_loader.h"
 #include "platform/text.h"
 #include "tests/game/menus/mode_rig.h"
@@ -265,7 +265,8 @@ TEST(ChoiceButtonRowTest, HeightsByCountAndAtMostFourButtons) {
     for (int n = 1; n <= 4; ++n) {
         CChoiceButtonRow row(n);
         ASSERT_EQ(row.Count(), n);
-        for (int i = 0; i < n; ++i) EXPECT_EQ(row.Y(i), heights[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(i)]);
+        for (int i = 0; i < n; ++i)
+            EXPECT_EQ(row.Y(i), heights[static_cast<std::size_t>(n - 1)][static_cast<std::size_t>(i)]);
         EXPECT_FALSE(row.IsEnabled()) << "no pictures yet";
         row.SetEnabled(true);
         EXPECT_FALSE(row.IsEnabled());
@@ -363,12 +364,12 @@ TEST(NextSeenEntryTest, StepsToTheNextSeenEntryAndStopsAfterOneTurn) {
         int expected;
     };
     const Case cases[] = {
-        {9, 1, {9, 10}, 10},      // next within the table
-        {0, -1, {0, 37}, 37},     // previous wraps below 0
-        {37, 1, {0, 37}, 0},      // next wraps past the end
-        {5, 1, {}, 5},            // nothing seen: stay
-        {5, -1, {5}, 5},          // only the current one
-        {50, 1, {3}, 3},          // an index outside the table starts at 0
+        {9, 1, {9, 10}, 10},   // next within the table
+        {0, -1, {0, 37}, 37},  // previous wraps below 0
+        {37, 1, {0, 37}, 0},   // next wraps past the end
+        {5, 1, {}, 5},         // nothing seen: stay
+        {5, -1, {5}, 5},       // only the current one
+        {50, 1, {3}, 3},       // an index outside the table starts at 0
         {-4, -1, {}, 0},
     };
     for (const Case& c : cases) {
@@ -434,10 +435,10 @@ TEST(EventReplayModeTest, NextAndPreviousStepToSeenEntriesByHost) {
         int expected;
     };
     const Case cases[] = {
-        {21, 134, 9, 1, {9, 10}, 10},   // album: next into heroine 2's first episode
-        {21, 134, 0, 2, {0, 37}, 37},   // album: previous wraps to the last episode
-        {18, 133, 40, 1, {0, 40}, 0},   // memories: next wraps to the first recollection
-        {21, 134, 5, 1, {}, 5},         // nothing seen: the entry stays
+        {21, 134, 9, 1, {9, 10}, 10},  // album: next into heroine 2's first episode
+        {21, 134, 0, 2, {0, 37}, 37},  // album: previous wraps to the last episode
+        {18, 133, 40, 1, {0, 40}, 0},  // memories: next wraps to the first recollection
+        {21, 134, 5, 1, {}, 5},        // nothing seen: the entry stays
     };
     for (const Case& c : cases) {
         ModeRig rig;

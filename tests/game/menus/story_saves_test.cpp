@@ -84,7 +84,7 @@ std::ostream& operator<<(std::ostream& out, const Page& p) { return out << p.sce
 // by hand: the same pixels.
 void ExpectDigits(MenuGame& game, const std::string& file, int slot, const std::vector<int>& digits) {
     constexpr int kX = 160, kY = 200;
-    const int places[11][2] = {{16, 48}, {32, 48}, {64, 48},  {80, 48},  {112, 48}, {128, 48},
+    const int places[11][2] = {{16, 48}, {32, 48}, {64, 48}, {80, 48},  {112, 48}, {128, 48},
                                {16, 78}, {32, 78}, {48, 78}, {104, 78}, {120, 78}};
     smart_ptr<DataScreenPictures> pictures;
     pictures.AddNew();

@@ -188,7 +188,8 @@ TEST_F(StoryScreens, SettingsLabelsStandApartFromEachOtherAndFromTheButtons) {
                     const CButton& button = Buttons(page).At(i).GetButton();
                     int x = 0, y = 0;
                     button.GetFrame().GetPos(x, y);
-                    shown.push_back({"button " + std::to_string(i), Shown(button.GetGui().GetStatePlane(false).get(), x, y)});
+                    shown.push_back(
+                        {"button " + std::to_string(i), Shown(button.GetGui().GetStatePlane(false).get(), x, y)});
                 }
                 for (std::size_t a = 0; a < shown.size(); ++a)
                     for (std::size_t b = a + 1; b < shown.size(); ++b)

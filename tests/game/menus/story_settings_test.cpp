@@ -55,17 +55,14 @@ struct SettingCase {
 void PrintTo(const SettingCase& c, std::ostream* os) { *os << c.what; }
 
 const SettingCase kSettingCases[] = {
-    {"WindowTransparency100", 0, {8}, 102, 100},
-    {"TransitionsOff", 1, {1}, 106, 0},
-    {"MessageSpeedLow", 2, {3}, 1, 2},
-    {"MusicVolume25", 3, {14, 16}, 103, 25},
+    {"WindowTransparency100", 0, {8}, 102, 100}, {"TransitionsOff", 1, {1}, 106, 0},
+    {"MessageSpeedLow", 2, {3}, 1, 2},           {"MusicVolume25", 3, {14, 16}, 103, 25},
     {"VoiceOfHeroine2Off", 3, {9}, 111, 0},
 };
 
 // One game per choice and way of leaving, each a test of its own so that
 // CTest spreads the ten games over its processes.
-class StorySettingsChoice : public StorySettings,
-                            public testing::WithParamInterface<std::tuple<SettingCase, bool>> {};
+class StorySettingsChoice : public StorySettings, public testing::WithParamInterface<std::tuple<SettingCase, bool>> {};
 
 TEST_P(StorySettingsChoice, IsStoredKeptOnOkAndWrittenBackOnCancel) {
     const SettingCase& c = std::get<0>(GetParam());

@@ -27,8 +27,10 @@ protected:
         ::setenv("TMPDIR", folder_.Host("tmp").c_str(), 1);
     }
     void TearDown() override {
-        if (hadTmp_) ::setenv("TMPDIR", oldTmp_.c_str(), 1);
-        else ::unsetenv("TMPDIR");
+        if (hadTmp_)
+            ::setenv("TMPDIR", oldTmp_.c_str(), 1);
+        else
+            ::unsetenv("TMPDIR");
         CThreadLocalPlaneFactory.ReleaseThread();
     }
 
@@ -160,8 +162,8 @@ TEST_F(TempFileTest, NestedBackupsUseTwoFilesAcrossADisplayChange) {
     CPlane background;
     ASSERT_EQ(background->Load(pictures.System("bg.bmp")), 0);
     ASSERT_EQ(background->FadeEffect(128, nullptr), 0);
-    const std::uint32_t darkened[4] = {Pixel(*background, 0, 0), Pixel(*background, 1, 0),
-                                       Pixel(*background, 0, 1), Pixel(*background, 1, 1)};
+    const std::uint32_t darkened[4] = {Pixel(*background, 0, 0), Pixel(*background, 1, 0), Pixel(*background, 0, 1),
+                                       Pixel(*background, 1, 1)};
     ASSERT_NE(darkened[0], 0xF80000u);
     CPlane capture = MakePlane(3, 1);
     const std::uint16_t captured[3] = {0xF81F, 0x07E0, 0x1234};
@@ -290,8 +292,10 @@ TEST_F(TempFileTest, ABackupThatDoesNotReadBackLeavesThePlaneAndStillGoes) {
         std::vector<std::string> files = TempFiles();
         ASSERT_EQ(files.size(), 1u);
         const std::string name = "tmp/" + files[0];
-        if (c.contents.empty()) std::remove(folder_.Host(name).c_str());
-        else folder_.Write(name, c.contents);
+        if (c.contents.empty())
+            std::remove(folder_.Host(name).c_str());
+        else
+            folder_.Write(name, c.contents);
 
         Scribble(*plane, 2);
         const std::vector<std::uint8_t> now = RawPixels(*plane);

@@ -99,9 +99,7 @@ TEST(CgGalleryScene, SideButtonsFollowTheirUnlocksAndAnswer) {
         ASSERT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Answer(), (Answer{14, 5}));
     });
-    const struct {
-        int flag, button, target;
-    } cases[] = {{1640, 2, 15}, {1014, 3, 22}, {1837, 4, 16}, {0, 5, 5}};
+    const struct { int flag, button, target; } cases[] = {{1640, 2, 15}, {1014, 3, 22}, {1837, 4, 16}, {0, 5, 5}};
     for (const auto& c : cases) {
         RunOnAppThread([&](BodyFrame& frame) {
             ExtrasRig rig(frame);
@@ -119,8 +117,8 @@ TEST(CgGalleryScene, SideButtonsFollowTheirUnlocksAndAnswer) {
 TEST(CgGalleryScene, AClickOnARowButtonOverASeenCellIsTheRowsAlone) {
     RunOnAppThread([](BodyFrame& frame) {
         ExtrasRig rig(frame);
-        rig.Vars().SetFlag(1640, 1);                              // a recollection seen: row button 2 on
-        rig.Vars().SetFlag(1100 + GetCgGroupStart(3) + 1, 1);     // cell 3 seen
+        rig.Vars().SetFlag(1640, 1);                           // a recollection seen: row button 2 on
+        rig.Vars().SetFlag(1100 + GetCgGroupStart(3) + 1, 1);  // cell 3 seen
         CCGGalleryScene* scene = rig.Start<CCGGalleryScene>();
         ASSERT_EQ(scene->GetCell(3)->GetSeen(), 1);
         // Row button 2 laid over the place where cell 3 takes clicks: the

@@ -74,9 +74,7 @@ TEST(CgViewScene, GroupButtonsSkipUnseenGroupsAndWrapBothWays) {
         rig.Vars().SetFlag(1100 + GetCgGroupStart(79), 1);
         rig.Vars().SetFlag(1100 + GetCgGroupStart(2), 1);
         CCGViewScene* scene = rig.Start<CCGViewScene>();
-        const struct {
-            int button, group;
-        } steps[] = {{1, 79}, {1, 2}, {1, 6}, {2, 2}, {2, 79}, {2, 6}};
+        const struct { int button, group; } steps[] = {{1, 79}, {1, 2}, {1, 6}, {2, 2}, {2, 79}, {2, 6}};
         for (const auto& s : steps) {
             rig.ClickRow(s.button);
             rig.Settle();

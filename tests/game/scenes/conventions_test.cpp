@@ -231,8 +231,7 @@ TEST_F(AnswerTest, AnswerRewritesTheMailboxMessageLittleEndian) {
     smart_ptr<CSerialize> mailbox = factory->GetMessage();
     ASSERT_TRUE(AnswerAndReturn(*scene, {35, 22, -2}));
     EXPECT_EQ(factory->GetMessage().get(), mailbox.get()) << "the same message object";
-    EXPECT_EQ(mailbox->GetBuffer(),
-              Bytes({35, 0, 0, 0, 22, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
+    EXPECT_EQ(mailbox->GetBuffer(), Bytes({35, 0, 0, 0, 22, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF}));
     // Asked again in the next frame before the control acted: one return.
     ASSERT_TRUE(AnswerAndReturn(*scene, {35, 22, -2}));
     control->OnMove(nullptr);

@@ -87,8 +87,8 @@ struct ChoiceCase {
 };
 
 TEST(EndScene, EveryChoiceBeginsAClearedNewGameAndLeadsOn) {
-    for (const ChoiceCase& c : {ChoiceCase{0, 23, false, true}, ChoiceCase{1, 27, true, true},
-                                ChoiceCase{2, 34, false, false}}) {
+    for (const ChoiceCase& c :
+         {ChoiceCase{0, 23, false, true}, ChoiceCase{1, 27, true, true}, ChoiceCase{2, 34, false, false}}) {
         RunOnAppThread([&c](BodyFrame& frame) {
             Rig rig(frame, Widths());
             rig.Vars().SetVar(5, 7);

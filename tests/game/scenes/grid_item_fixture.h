@@ -115,6 +115,5 @@ inline bool operator==(const Blit& a, const Blit& b) {
 }
 
 inline std::ostream& operator<<(std::ostream& os, const Blit& b) {
-    return os << "{op " << b.op << " at " << b.x << "," << b.y << " from " << static_cast<const void*>(b.source)
-              << "}";
+    return os << "{op " << b.op << " at " << b.x << "," << b.y << " from " << static_cast<const void*>(b.source) << "}";
 }

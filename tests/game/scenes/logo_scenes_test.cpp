@@ -122,8 +122,8 @@ struct LevelAt {
 // on frame 61, the hold runs to frame 153, where the fade-out starts from
 // 255, and the last level (0) is drawn on frame 213.
 const LevelAt kFade[] = {
-    {1, 0},     {2, 4},     {31, 127},  {60, 250},  {61, 255},  {62, 255},  {100, 255},
-    {152, 255}, {153, 255}, {154, 251}, {183, 128}, {212, 5},   {213, 0},   {214, -1},
+    {1, 0},     {2, 4},     {31, 127},  {60, 250},  {61, 255}, {62, 255}, {100, 255},
+    {152, 255}, {153, 255}, {154, 251}, {183, 128}, {212, 5},  {213, 0},  {214, -1},
 };
 
 TEST(LogoScene, FadesInHoldsAndFadesOutFrameByFrameOverTheBackground) {
@@ -209,10 +209,11 @@ TEST(LogoScenes, ClicksSkipOnlyWhereTheRulesAllow) {
         int click;
         int returns;
     } cases[] = {
-        {kLogo, false, 30, 215},     {kLogo, false, 100, 215},    {kLogo, false, 180, 215},
-        {kLogo, true, 30, 31},       {kLogo, true, 100, 101},     {kLogo, true, 153, 154},
-        {kLogo, true, 180, 181},     {kWarning, false, 30, 215},  {kWarning, false, 100, 215},
-        {kWarning, false, 180, 181},  // any click ends the fade-out
+        {kLogo, false, 30, 215},     {kLogo, false, 100, 215},
+        {kLogo, false, 180, 215},    {kLogo, true, 30, 31},
+        {kLogo, true, 100, 101},     {kLogo, true, 153, 154},
+        {kLogo, true, 180, 181},     {kWarning, false, 30, 215},
+        {kWarning, false, 100, 215}, {kWarning, false, 180, 181},  // any click ends the fade-out
         {kWarning, true, 30, 31},    {kWarning, true, 100, 101},
         {kWarning, true, 153, 215},  // the frame that ends the hold makes no skip test
         {kWarning, true, 154, 155},
@@ -274,8 +275,10 @@ protected:
     static constexpr std::uint32_t kBack = 0x203040, kLogoColour = 0xC08040, kWarn = 0x40A060, kScreen = 0x102030;
 
     void WritePictures() {
-        folder.Put("interface/rogo/rogo_back.bmp", AsString(MakeBmp(640, 480, std::vector<std::uint32_t>(640 * 480, kBack))));
-        folder.Put("interface/rogo/rogo.bmp", AsString(MakeBmp(16, 8, std::vector<std::uint32_t>(16 * 8, kLogoColour))));
+        folder.Put("interface/rogo/rogo_back.bmp",
+                   AsString(MakeBmp(640, 480, std::vector<std::uint32_t>(640 * 480, kBack))));
+        folder.Put("interface/rogo/rogo.bmp",
+                   AsString(MakeBmp(16, 8, std::vector<std::uint32_t>(16 * 8, kLogoColour))));
         folder.Put("interface/keikoku/keikoku.bmp",
                    AsString(MakeBmp(640, 480, std::vector<std::uint32_t>(640 * 480, kWarn))));
     }

@@ -56,8 +56,8 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
         ASSERT_TRUE(PutDemoContent(rig, &why)) << why;
         for (int h = 0; h < CMemoryScene::kHeroines; ++h)
             for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
-                EXPECT_NE(rig.folder.Get(CMemoryScene::MemoryScenario(h, j).substr(2)).find("<HR>"),
-                          std::string::npos) << h << " " << j;
+                EXPECT_NE(rig.folder.Get(CMemoryScene::MemoryScenario(h, j).substr(2)).find("<HR>"), std::string::npos)
+                    << h << " " << j;
 
         CScenarioEngine& engine = *rig.engine;
         CMemoryScene* scene = StartDemoMemory(rig);

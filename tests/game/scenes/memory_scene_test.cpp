@@ -156,11 +156,11 @@ TEST(MemoryScene, TheEndOfAMemoryMarksItAndGoesOnToTheNextUnlocked) {
         std::vector<int> read;      // the memories read, in order
     };
     const Case cases[] = {
-        {1, 1, {3, 5}, {1, 3, 5}},     // 2 is locked: 1 -> 3 -> 5, then back
-        {0, 0, {}, {0}},               // nothing after it unlocked
-        {0, 9, {}, {9}},               // heroine 1's last memory
-        {3, 7, {8, 9}, {7}},           // heroine 4's last: flags 1738/1739 name no memory of hers
-        {2, 4, {2, 3}, {4}},           // only earlier memories unlocked
+        {1, 1, {3, 5}, {1, 3, 5}},  // 2 is locked: 1 -> 3 -> 5, then back
+        {0, 0, {}, {0}},            // nothing after it unlocked
+        {0, 9, {}, {9}},            // heroine 1's last memory
+        {3, 7, {8, 9}, {7}},        // heroine 4's last: flags 1738/1739 name no memory of hers
+        {2, 4, {2, 3}, {4}},        // only earlier memories unlocked
     };
     for (const Case& c : cases) {
         RunOnAppThread([&](BodyFrame& frame) {
@@ -571,13 +571,13 @@ TEST(MemoryScene, TheMemoryNumberComesOnlyFromTwoDigitsInRange) {
         int heroine, expected;
     };
     const Case cases[] = {
-        {"./scenario/al_suz_01.html", 0, 0},   {"./scenario/al_suz_10.html", 0, 9},
-        {"./scenario/al_miy_08.html", 3, 7},   {"./scenario/al_miy_09.html", 3, -1},
-        {"./scenario/al_suz_11.html", 0, -1},  {"./scenario/al_suz_00.html", 0, -1},
-        {"./scenario/al_suz_1x.html", 0, -1},  {"./scenario/al_suz_-1.html", 0, -1},
-        {"./scenario/al_suz_0", 0, -1},        {"./scenario/al_", 0, -1},
-        {"scenario/1-02.html", 0, -1},         {"al_suz_03.html", 0, -1},
-        {"./scenario/al_suz_03.html", 7, -1},  {"./scenario/al_suz_03.html", -1, -1},
+        {"./scenario/al_suz_01.html", 0, 0},  {"./scenario/al_suz_10.html", 0, 9},
+        {"./scenario/al_miy_08.html", 3, 7},  {"./scenario/al_miy_09.html", 3, -1},
+        {"./scenario/al_suz_11.html", 0, -1}, {"./scenario/al_suz_00.html", 0, -1},
+        {"./scenario/al_suz_1x.html", 0, -1}, {"./scenario/al_suz_-1.html", 0, -1},
+        {"./scenario/al_suz_0", 0, -1},       {"./scenario/al_", 0, -1},
+        {"scenario/1-02.html", 0, -1},        {"al_suz_03.html", 0, -1},
+        {"./scenario/al_suz_03.html", 7, -1}, {"./scenario/al_suz_03.html", -1, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(CMemoryScene::MemoryIndex(c.name, c.heroine), c.expected) << c.name;
 }

@@ -54,8 +54,8 @@ TEST_F(MusicTrackTest, StepsSkipUnheardTracksAndWrap) {
         int from;
         bool forward;
         int to;
-    } cases[] = {{-1, true, 2}, {2, true, 7}, {7, true, 14}, {14, true, 2}, {2, false, 14},
-                 {14, false, 7}, {0, false, 14}, {8, true, 14}};
+    } cases[] = {{-1, true, 2},  {2, true, 7},   {7, true, 14},  {14, true, 2},
+                 {2, false, 14}, {14, false, 7}, {0, false, 14}, {8, true, 14}};
     for (const auto& c : cases) {
         int track = c.from;
         EXPECT_TRUE(StepMusicTrack(Vars(), track, c.forward)) << c.from;
@@ -103,14 +103,13 @@ TEST_F(MusicPictureTest, TheDrawCountsSeenNamesAndWraps) {
         int cursor, draw;
         int expected;
     } cases[] = {
-        {-1, 0, 1},   // one step from before the start: the first seen name
-        {-1, 1, 4},   // two steps
-        {-1, 2, 6},   // three
-        {-1, 3, 1},   // four: past the end, wrapped
-        {1, 0, 4},
-        {6, 0, 1},    // wraps from the last seen name
-        {1, 2, 4},    // three steps land on 1 again: one more
-        {4, 86, 6},   // the draw counts modulo 86
+        {-1, 0, 1},             // one step from before the start: the first seen name
+        {-1, 1, 4},             // two steps
+        {-1, 2, 6},             // three
+        {-1, 3, 1},             // four: past the end, wrapped
+        {1, 0, 4},  {6, 0, 1},  // wraps from the last seen name
+        {1, 2, 4},              // three steps land on 1 again: one more
+        {4, 86, 6},             // the draw counts modulo 86
     };
     for (const auto& c : cases) {
         int cursor = c.cursor;

@@ -53,7 +53,8 @@ TEST(PlaybackScenes, RecollectionThirteenReplaysItsScenarioAndGoesBackWhenTheEng
         EXPECT_EQ(rig.RowState(3), 2);
         EXPECT_FALSE(rig.title->IsVisible());
         rig.Frames(5);
-        EXPECT_EQ(rig.engine->modeControl->GetSceneNo(), CPlaybackScene::kReplayMode) << "the engine runs the replay mode";
+        EXPECT_EQ(rig.engine->modeControl->GetSceneNo(), CPlaybackScene::kReplayMode)
+            << "the engine runs the replay mode";
         EXPECT_FALSE(rig.Returned());
         rig.engine->stopped = true;
         rig.Frames(1);

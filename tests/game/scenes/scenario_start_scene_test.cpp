@@ -149,9 +149,7 @@ TEST(ScenarioStartScene, BackReturnsToTheStartMenuAtOnceWithItsSound) {
             StartShown(rig);
             rig.ForgetSounds();
             switch (how) {
-                case Back::Button:
-                    rig.ClickAt(Rig::RowX(), Rig::RowY(5));
-                    break;
+                case Back::Button: rig.ClickAt(Rig::RowX(), Rig::RowY(5)); break;
                 case Back::Right:
                     hl::PressMouseButton(hl::MouseButton::Right, true);
                     rig.Frames(1);

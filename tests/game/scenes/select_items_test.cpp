@@ -150,8 +150,7 @@ TEST_F(SelectItemTest, RecollectionLockFollowsItsFlag) {
     EXPECT_EQ(unlocked.GetButton().GetState(), 1);
     EXPECT_EQ(FileOf(unlocked.GetThumbnail()), "./interface/cg_kansyou/cg_al031p.bmp");
     EXPECT_FALSE(Recollection(20).IsUnlocked());
-    for (int s = 0; s < 3; ++s)
-        EXPECT_EQ(FileOf(unlocked.GetCaption(s)), CRecollectionItem::CaptionFile(19, s));
+    for (int s = 0; s < 3; ++s) EXPECT_EQ(FileOf(unlocked.GetCaption(s)), CRecollectionItem::CaptionFile(19, s));
 }
 
 TEST_F(SelectItemTest, UnlockedItemDrawsInPlaceWithItsThreeLooks) {

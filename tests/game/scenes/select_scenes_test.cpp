@@ -14,9 +14,7 @@ namespace {
 
 using Answer = std::vector<std::int32_t>;
 
-void ClickItem(ExtrasRig& rig, int k) {
-    rig.ClickPlace(SelectGridPositions[k].x + 10, SelectGridPositions[k].y + 10);
-}
+void ClickItem(ExtrasRig& rig, int k) { rig.ClickPlace(SelectGridPositions[k].x + 10, SelectGridPositions[k].y + 10); }
 
 template <class Scene>
 int VisibleItems(Scene& scene) {
@@ -86,9 +84,7 @@ TEST(RecollectionSelectScene, SideButtonsFollowTheirUnlocksAndAnswer) {
         ASSERT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Answer(), (Answer{15, 5}));
     });
-    const struct {
-        int flag, button, target;
-    } cases[] = {{1399, 2, 14}, {1000, 3, 22}, {1513, 4, 17}, {0, 5, 5}};
+    const struct { int flag, button, target; } cases[] = {{1399, 2, 14}, {1000, 3, 22}, {1513, 4, 17}, {0, 5, 5}};
     for (const auto& c : cases) {
         RunOnAppThread([&](BodyFrame& frame) {
             ExtrasRig rig(frame);

@@ -12,8 +12,8 @@ namespace {
 
 namespace hl = platform::headless;
 
-const SideButtonTable kTable = {{{312, 1, 112}, {316, 0, 113}, {320, 1, 114}, {324, 1, 115}, {328, 1, 116},
-                                 {4, 1, 117}}};
+const SideButtonTable kTable = {
+    {{312, 1, 112}, {316, 0, 113}, {320, 1, 114}, {324, 1, 115}, {328, 1, 116}, {4, 1, 117}}};
 
 // Runs the row through whole frames of the harness: input, the row's update,
 // then the step under test.
@@ -25,7 +25,8 @@ struct RowRun {
     SideRowInput Frame() {
         rig.harness.Poll();
         rig.row->Update(&rig.harness.target);
-        return last = side.Step(*rig.row, help, rig.sounds.get(), rig.Mouse(), rig.harness.GameMain().GetKeyInput().get());
+        return last =
+                   side.Step(*rig.row, help, rig.sounds.get(), rig.Mouse(), rig.harness.GameMain().GetKeyInput().get());
     }
     SideRowInput At(int i) {
         hl::MoveMouse(StoryPartsRig::RowX(), StoryPartsRig::RowY(i));

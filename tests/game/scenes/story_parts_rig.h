@@ -155,11 +155,12 @@ private:
     void WriteLists(const Options& options) {
         std::string list;
         Picture("fx/button.bmp", 64, 24, kButtonColour);
-        for (auto [n, w] : options.buttonWidths) Picture("fx/button" + std::to_string(n) + ".bmp", w, 24, kButtonColour);
+        for (auto [n, w] : options.buttonWidths)
+            Picture("fx/button" + std::to_string(n) + ".bmp", w, 24, kButtonColour);
         for (int n = 0; n < options.buttonCount; ++n) {
             auto wide = options.buttonWidths.find(n);
-            list += wide == options.buttonWidths.end() ? "fx/button.bmp\r\n"
-                                                       : "fx/button" + std::to_string(n) + ".bmp\r\n";
+            list +=
+                wide == options.buttonWidths.end() ? "fx/button.bmp\r\n" : "fx/button" + std::to_string(n) + ".bmp\r\n";
         }
         folder.Put("cfg/buttons.txt", list);
         list.clear();

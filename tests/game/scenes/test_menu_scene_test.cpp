@@ -9,9 +9,7 @@
 
 namespace {
 
-std::vector<std::uint8_t> Answer(int sceneNo) {
-    return {35, 0, 0, 0, static_cast<std::uint8_t>(sceneNo), 0, 0, 0};
-}
+std::vector<std::uint8_t> Answer(int sceneNo) { return {35, 0, 0, 0, static_cast<std::uint8_t>(sceneNo), 0, 0, 0}; }
 
 class SceneTestMenu : public ::testing::Test {
 protected:

@@ -155,16 +155,19 @@ TEST(VoiceCueLine, ParsesTimeAndName) {
 
 TEST_F(VoiceCuePlayerTest, CueFileStartsEachVoiceOnceInTimeOrder) {
     const std::string longName(300, 'x');
-    Load("// header\r\n"
-         "90 c\r\n"
-         "\r\n"
-         "0 a\r\n"
-         "1 b\r\n"
-         "30 d\r\n"
-         "30 e\r\n"
-         "45 f\n60 g\r\n"  // one line: the lone LF ends the name, "60 g" is not a cue
-         "50 " + longName + " 70 h\r\n"
-         "80 i");
+    Load(
+        "// header\r\n"
+        "90 c\r\n"
+        "\r\n"
+        "0 a\r\n"
+        "1 b\r\n"
+        "30 d\r\n"
+        "30 e\r\n"
+        "45 f\n60 g\r\n"  // one line: the lone LF ends the name, "60 g" is not a cue
+        "50 " +
+        longName +
+        " 70 h\r\n"
+        "80 i");
     EXPECT_EQ(player->GetLastCueTime(), 90);
 
     auto started = Run(200);

@@ -64,7 +64,8 @@ protected:
         fs::create_hard_link(BinDir() / "morvel", game, ec);
         if (ec) fs::copy_file(BinDir() / "morvel", game);
         // The Ogg plug-in the game loads from beside it.
-        if (fs::exists(BinDir() / "teskogg.so")) fs::copy_file(BinDir() / "teskogg.so", game.parent_path() / "teskogg.so");
+        if (fs::exists(BinDir() / "teskogg.so"))
+            fs::copy_file(BinDir() / "teskogg.so", game.parent_path() / "teskogg.so");
         dir = root / "game";
         fs::copy(demo, dir, fs::copy_options::recursive);
         fs::remove_all(dir / "save");
@@ -78,20 +79,21 @@ protected:
     // Runs the game in `folder` with a clean automation environment plus
     // `env`, waiting at most `ms`.
     GameRun RunGame(const fs::path& folder, const std::vector<std::string>& env, std::vector<std::string> args = {},
-                int ms = 60000) {
+                    int ms = 60000) {
         const std::string n = std::to_string(++runs);
         const fs::path out = root / ("out" + n + ".txt"), err = root / ("err" + n + ".txt");
         const pid_t pid = ::fork();
         if (pid == 0) {
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
-            for (const char* name : {"MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_DUMP_FRAMES", "MORVEL_CLOCK",
-                                     "MORVEL_TRACE", "MORVEL_TRACE_CPU", "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
+            for (const char* name :
+                 {"MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_DUMP_FRAMES", "MORVEL_CLOCK", "MORVEL_TRACE",
+                  "MORVEL_TRACE_CPU", "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
                 ::unsetenv(name);
             ::setenv("MORVEL_PLATFORM", "headless", 1);
             ::setenv("TMPDIR", (root / "runtime").c_str(), 1);
             for (const std::string& e : env) ::putenv(const_cast<char*>(e.c_str()));
             if (fileSizeLimit != 0) {
-                const struct rlimit limit {fileSizeLimit, fileSizeLimit};
+                const struct rlimit limit { fileSizeLimit, fileSizeLimit };
                 if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
             }
             const int o = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -108,8 +110,10 @@ protected:
         int status = 0;
         bool ended = false;
         for (int waited = 0; waited < ms && !ended; waited += 5) {
-            if (::waitpid(pid, &status, WNOHANG) == pid) ended = true;
-            else platform::SleepMs(5);
+            if (::waitpid(pid, &status, WNOHANG) == pid)
+                ended = true;
+            else
+                platform::SleepMs(5);
         }
         if (!ended) {
             ::kill(pid, SIGKILL);
@@ -146,15 +150,17 @@ TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
     // return in the frame after the click, and the warning comes in the next.
     std::ofstream(root / "click.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n";
     const fs::path trace = root / "trace.txt";
-    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
-                                  "MORVEL_TRACE=" + trace.string()});
+    const GameRun run =
+        RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
+                      "MORVEL_TRACE=" + trace.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n7 scene 3\n");
 
     // Asked for, every frame ends with its processor time; the events stay
     // as they were, each before its frame's time.
-    const GameRun timed = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
-                                    "MORVEL_TRACE=" + trace.string(), "MORVEL_TRACE_CPU=1"});
+    const GameRun timed =
+        RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
+                      "MORVEL_TRACE=" + trace.string(), "MORVEL_TRACE_CPU=1"});
     ASSERT_EQ(timed.status, 0) << timed.err;
     std::ifstream in(trace);
     std::string events, line;
@@ -178,8 +184,8 @@ TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
 
 TEST_F(AutomationRunTest, StartSceneReplacesTheLogo) {
     const fs::path trace = root / "trace.txt";
-    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=10", "MORVEL_SCENE=35",
-                                  "MORVEL_TRACE=" + trace.string()});
+    const GameRun run =
+        RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=10", "MORVEL_SCENE=35", "MORVEL_TRACE=" + trace.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 35\n") << "the scene test menu, and no logo";
     // Scene 1 is the startup scene itself: asked for, the game starts as usual.
@@ -197,8 +203,9 @@ TEST_F(AutomationRunTest, SameInputGivesTheSameFramesOnTheVirtualClock) {
     for (const char* name : {"dump1", "dump2"}) {
         fs::remove_all(dir / "save");
         const fs::path dump = root / name / "frames";  // made by the game
-        const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=60", "MORVEL_INPUT=" + (root / "walk.txt").string(),
-                                      "MORVEL_DUMP=" + dump.string()});
+        const GameRun run =
+            RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=60", "MORVEL_INPUT=" + (root / "walk.txt").string(),
+                          "MORVEL_DUMP=" + dump.string()});
         ASSERT_EQ(run.status, 0) << run.err;
         runs.push_back(DumpHashes(dump));
         fs::remove_all(root / name);
@@ -224,15 +231,26 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
         {{"MORVEL_PLATFORM=sdl", "MORVEL_CLOCK=virtual"}, {}, 1, "MORVEL_CLOCK: the virtual clock needs the headless"},
         {{"MORVEL_FRAMES=ten"}, {}, 1, "MORVEL_FRAMES: \"ten\" is not a number"},
         {{"MORVEL_FRAMES=-3"}, {}, 1, "MORVEL_FRAMES: \"-3\" is not a number"},
-        {{"MORVEL_INPUT=" + (root / "none.txt").string()}, {}, 1, "MORVEL_INPUT: " + (root / "none.txt").string() + ": no such file"},
+        {{"MORVEL_INPUT=" + (root / "none.txt").string()},
+         {},
+         1,
+         "MORVEL_INPUT: " + (root / "none.txt").string() + ": no such file"},
         {{"MORVEL_INPUT=" + (root / "bad.txt").string()}, {}, 1, "line 3"},
         {{"MORVEL_SCENE=38"}, {}, 1, "MORVEL_SCENE: \"38\" is not a scene number (0 to 37)"},
         {{"MORVEL_SCENE=title"}, {}, 1, "MORVEL_SCENE: \"title\" is not a scene number"},
         {{"MORVEL_TRACE=" + (root / "no" / "trace.txt").string()}, {}, 1, "MORVEL_TRACE: cannot write"},
-        {{"MORVEL_TRACE=" + (root / "no-trace.txt").string(), "MORVEL_TRACE_CPU=yes"}, {}, 1,
+        {{"MORVEL_TRACE=" + (root / "no-trace.txt").string(), "MORVEL_TRACE_CPU=yes"},
+         {},
+         1,
          "MORVEL_TRACE_CPU: \"yes\" is neither 0 nor 1"},
-        {{"MORVEL_DUMP=" + (root / "a-file").string()}, {}, 1, "MORVEL_DUMP: " + (root / "a-file").string() + " is not a folder"},
-        {{"MORVEL_DUMP=" + (root / "frames").string(), "MORVEL_DUMP_FRAMES=5,9-7"}, {}, 1, "MORVEL_DUMP_FRAMES: \"9-7\""},
+        {{"MORVEL_DUMP=" + (root / "a-file").string()},
+         {},
+         1,
+         "MORVEL_DUMP: " + (root / "a-file").string() + " is not a folder"},
+        {{"MORVEL_DUMP=" + (root / "frames").string(), "MORVEL_DUMP_FRAMES=5,9-7"},
+         {},
+         1,
+         "MORVEL_DUMP_FRAMES: \"9-7\""},
         {{}, {"--fast"}, 2, "unknown argument \"--fast\""},
     };
     for (const Case& c : cases) {
@@ -255,8 +273,9 @@ TEST_F(AutomationRunTest, HelpTellsHowToRunAndExitsZero) {
     const GameRun run = RunGame(dir, {}, {"--help"});
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.err.empty()) << run.err;
-    for (const char* part : {"Usage: morvel", "game folder", "right click or Esc", "F1 to F6", "MORVEL_PLATFORM",
-                             "MORVEL_CLOCK", "MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_TRACE", "MORVEL_SCENE"})
+    for (const char* part :
+         {"Usage: morvel", "game folder", "right click or Esc", "F1 to F6", "MORVEL_PLATFORM", "MORVEL_CLOCK",
+          "MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_TRACE", "MORVEL_SCENE"})
         EXPECT_NE(run.out.find(part), std::string::npos) << part;
     EXPECT_FALSE(fs::exists(dir / "save"));
 }
@@ -309,8 +328,8 @@ TEST_F(AutomationRunTest, FolderWithoutGameDataIsNamedAndLeftUntouched) {
 }
 
 TEST_F(AutomationRunTest, NoDisplayForTheWindowSaysSoAndNamesTheHeadlessBackend) {
-    const GameRun run = RunGame(dir, {"MORVEL_PLATFORM=sdl", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
-                                  "MORVEL_FRAMES=3"});
+    const GameRun run =
+        RunGame(dir, {"MORVEL_PLATFORM=sdl", "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11", "MORVEL_FRAMES=3"});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("no display"), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("MORVEL_PLATFORM=headless"), std::string::npos) << run.err;
@@ -331,8 +350,8 @@ TEST_F(AutomationRunTest, DumpFramesKeepsOnlyTheFramesListed) {
     ASSERT_EQ(run.status, 0) << run.err;
     std::set<std::string> names;
     for (const auto& entry : fs::directory_iterator(dump)) names.insert(entry.path().filename().string());
-    EXPECT_EQ(names, (std::set<std::string>{"frame-000002.bmp", "frame-000005.bmp", "frame-000006.bmp",
-                                            "frame-000007.bmp"}));
+    EXPECT_EQ(names,
+              (std::set<std::string>{"frame-000002.bmp", "frame-000005.bmp", "frame-000006.bmp", "frame-000007.bmp"}));
 }
 
 TEST_F(AutomationRunTest, SecondStartSaysSoAndEndedRunsLeaveNoLockFiles) {
@@ -341,7 +360,7 @@ TEST_F(AutomationRunTest, SecondStartSaysSoAndEndedRunsLeaveNoLockFiles) {
     const pid_t first = ::fork();
     if (first == 0) {
         const GameRun run = RunGame(dir, {"MORVEL_FRAMES=100000", "MORVEL_INPUT=" + (root / "close.txt").string(),
-                                      "MORVEL_TRACE=" + trace.string()});
+                                          "MORVEL_TRACE=" + trace.string()});
         ::_exit(run.status == 0 ? 0 : 1);
     }
     for (int i = 0; i < 1000 && Slurp(trace).find("scene 2") == std::string::npos; ++i) platform::SleepMs(10);
@@ -426,15 +445,18 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
         {"cut layout", "cfg/layout_define.txt", false, JoinLines(cut),
          "cfg/layout_define.txt:17: the end of the file; a #BG_DEFINE line expected"},
         {"list line too long", "cfg/button_list.txt", false, JoinLines(buttonLines),
-         "cfg/button_list.txt:4" + tooLongLine + ", so the list was not read (#BUTTON_DEFINE of cfg/layout_define.txt:23)"},
+         "cfg/button_list.txt:4" + tooLongLine +
+             ", so the list was not read (#BUTTON_DEFINE of cfg/layout_define.txt:23)"},
         {"missing list", "cfg/se_list.txt", true, "",
          "cfg/se_list.txt cannot be read (#SE_DEFINE of cfg/layout_define.txt:18)"},
     };
     for (const Case& c : cases) {
         fs::create_directories(dir / "save");
         std::ofstream(dir / "save" / "morvel.sav", std::ios::binary) << systemData;
-        if (c.remove) fs::remove(dir / c.file);
-        else std::ofstream(dir / c.file, std::ios::binary) << c.contents;
+        if (c.remove)
+            fs::remove(dir / c.file);
+        else
+            std::ofstream(dir / c.file, std::ios::binary) << c.contents;
         const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=90", "MORVEL_SCENE=27"});
         for (const std::string& file : touched) std::ofstream(dir / file, std::ios::binary) << original[file];
 

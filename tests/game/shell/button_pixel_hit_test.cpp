@@ -32,8 +32,8 @@ Bytes AlphaPicture() {
     for (int y = 0; y < 20; ++y)
         for (int x = 0; x < 20; ++x) {
             const bool opaque = x < 10 && y < 10;
-            for (std::uint8_t v : {std::uint8_t(0x99), std::uint8_t(0x66), std::uint8_t(0x33),
-                                   std::uint8_t(opaque ? 255 : 0)})
+            for (std::uint8_t v :
+                 {std::uint8_t(0x99), std::uint8_t(0x66), std::uint8_t(0x33), std::uint8_t(opaque ? 255 : 0)})
                 b.push_back(v);
         }
     return b;
@@ -97,20 +97,19 @@ TEST(ButtonPixelHit, GuiButtonWithPixelFlag) {
         int base, x, y;
         bool hit;
     } cases[] = {
-        {0x0D, 0, 3, 2, true},    // coloured pixel
-        {0x0D, 0, 1, 2, false},   // key pixel inside the rectangle
-        {0x0D, 0, 9, 2, false},   // outside the picture
-        {0x09, 0, 1, 2, true},    // without 0x04 the rectangle holds
-        {0x24, 0, 0, 0, false},   // the fixed look tests by its pixels too
-        {0x24, 0, 4, 3, true},
-        {0x0D, 1, 15, 15, true},  // no pixel test on an alpha picture: the rectangle
+        {0x0D, 0, 3, 2, true},                             // coloured pixel
+        {0x0D, 0, 1, 2, false},                            // key pixel inside the rectangle
+        {0x0D, 0, 9, 2, false},                            // outside the picture
+        {0x09, 0, 1, 2, true},                             // without 0x04 the rectangle holds
+        {0x24, 0, 0, 0, false},                            // the fixed look tests by its pixels too
+        {0x24, 0, 4, 3, true},   {0x0D, 1, 15, 15, true},  // no pixel test on an alpha picture: the rectangle
         {0x0D, 1, 20, 5, false},
     };
     for (const Case& c : cases) {
         gui.SetPlanes(nullptr, c.base);
         gui.SetFlags(c.flags);
-        EXPECT_EQ(gui.HitTest(c.x, c.y), c.hit) << std::hex << c.flags << std::dec << " " << c.base << " " << c.x
-                                                << "," << c.y;
+        EXPECT_EQ(gui.HitTest(c.x, c.y), c.hit)
+            << std::hex << c.flags << std::dec << " " << c.base << " " << c.x << "," << c.y;
     }
 }
 
@@ -169,8 +168,7 @@ TEST_F(GroupPixelHit, EachButtonIsReachedAtItsOwnPlaceOnly) {
 TEST_F(GroupPixelHit, OnlyTheButtonUnderThePointerLooksHovered) {
     mouse.x = 20, mouse.y = Bottom(2) - 10;
     group.Update(&target);
-    for (int i = 0; i < CButtonGroup::kCount; ++i)
-        EXPECT_EQ(group.GetButton(i).GetFrame().IsInside(), i == 2) << i;
+    for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(group.GetButton(i).GetFrame().IsInside(), i == 2) << i;
 }
 
 TEST_F(GroupPixelHit, AFlashingButtonDoesNotCoverTheOthers) {

@@ -10,7 +10,6 @@
 
 namespace {
 
-
 // Four pictures 10 x 10 drawn by buttons placed at (100, 100).
 class ButtonTest : public ::testing::Test {
 protected:

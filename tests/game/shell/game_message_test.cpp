@@ -46,12 +46,12 @@ TEST_F(DispatchTest, RowsOfTheScreenFlow) {
         bool reset;
     };
     const Case cases[] = {
-        {{38, 2}, 2, false},  {{2}, 3, false},     {{3, 1, 2}, 5, true},   {{5, 27}, 27, false},
-        {{5, 9}, 9, false},   {{6, 10}, 10, false}, {{7, 13}, 13, false},  {{10, 23}, 23, false},
-        {{11, 27}, 27, false}, {{9, 5}, 5, true},   {{9, 4}, 9, false},    {{12}, 9, false},
-        {{23}, 24, false},    {{24}, 27, false},    {{28}, 29, false},     {{29}, 5, true},
-        {{25, 5}, 5, true},   {{4, 1}, 3, false},   {{4, 36}, 3, false},   {{4, 0}, 0, false},
-        {{4, 38}, 3, false},  {{35, 7}, 7, false},  {{5, 1, 5}, 5, false}, {{5, 1, 1, 1, 1, 1, 3}, 9, false},
+        {{38, 2}, 2, false},   {{2}, 3, false},      {{3, 1, 2}, 5, true},  {{5, 27}, 27, false},
+        {{5, 9}, 9, false},    {{6, 10}, 10, false}, {{7, 13}, 13, false},  {{10, 23}, 23, false},
+        {{11, 27}, 27, false}, {{9, 5}, 5, true},    {{9, 4}, 9, false},    {{12}, 9, false},
+        {{23}, 24, false},     {{24}, 27, false},    {{28}, 29, false},     {{29}, 5, true},
+        {{25, 5}, 5, true},    {{4, 1}, 3, false},   {{4, 36}, 3, false},   {{4, 0}, 0, false},
+        {{4, 38}, 3, false},   {{35, 7}, 7, false},  {{5, 1, 5}, 5, false}, {{5, 1, 1, 1, 1, 1, 3}, 9, false},
     };
     for (const Case& c : cases) {
         vars->Set(100, 7);

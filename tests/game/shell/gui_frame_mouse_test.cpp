@@ -56,8 +56,7 @@ TEST(GuiFrameMouse, TheButtonKeepsTheLeftPushAndLeavesTheRightOneToTheScreen) {
             step();
             hl::PressMouseButton(c.button, true);
             step();
-            EXPECT_EQ(left ? mouse.IsPushLButton() : mouse.IsPushRButton(), c.pushSeenAfter)
-                << left << c.rightCaptures;
+            EXPECT_EQ(left ? mouse.IsPushLButton() : mouse.IsPushRButton(), c.pushSeenAfter) << left << c.rightCaptures;
             EXPECT_EQ(list.FindPressed() == 0, c.clicked) << left << c.rightCaptures;
             hl::PressMouseButton(c.button, false);
             step();

@@ -85,8 +85,8 @@ public:
         return 0;
     }
     int Effect(std::uint32_t op, const Rect* rect, const void* pParam) override {
-        calls.push_back({'e', op, rect ? *rect : Rect{}, pParam ? *static_cast<const std::uint32_t*>(pParam) : 0,
-                         nullptr});
+        calls.push_back(
+            {'e', op, rect ? *rect : Rect{}, pParam ? *static_cast<const std::uint32_t*>(pParam) : 0, nullptr});
         return 0;
     }
 

@@ -34,8 +34,8 @@ TEST(NameTables, SectionsAndRecollections) {
 }
 
 TEST(NameTables, VolumeToCentibel) {
-    const int cases[][2] = {{0, -10000}, {100, 0}, {75, -249}, {50, -602}, {1, -4000},
-                            {-5, -10000}, {250, 0}};  // stored settings out of range are clamped
+    const int cases[][2] = {{0, -10000}, {100, 0},     {75, -249}, {50, -602},
+                            {1, -4000},  {-5, -10000}, {250, 0}};  // stored settings out of range are clamped
     for (const auto& c : cases) EXPECT_EQ(VolumeToCentibel(c[0]), c[1]) << c[0];
 }
 

@@ -107,9 +107,9 @@ TEST_F(PartGroupWireTest, CopiesTheEngineObjectsInOrder) {
     group.engine = engine;
     group.WireSharedParts();
 
-    const std::vector<std::string> order = {"background", "character", "effects",    "music",
-                                            "buttons",    "title",     "system",     "pages",
-                                            "text state", "message position", "last part"};
+    const std::vector<std::string> order = {"background", "character", "effects", "music",      "buttons",
+                                            "title",      "system",    "pages",   "text state", "message position",
+                                            "last part"};
     EXPECT_EQ(fake->calls, order);
     EXPECT_EQ(group.layerList0.get(), fake->background.get());
     EXPECT_EQ(group.layerList1.get(), fake->character.get());
@@ -269,9 +269,9 @@ TEST_F(KaituiDispatchTest, TheLastScenarioPicksTheScreenAfterTheStory) {
     } cases[] = {
         {"scenario/kaitui_end.txt", 31},  // the data screen after saving
         {"kaitui", 31},
-        {"scenario/ending_a.txt", 30},    // the staff roll
-        {"scenario/KAITUI.txt", 30},      // the name is matched as it stands
-        {"", 30},                         // no engine
+        {"scenario/ending_a.txt", 30},  // the staff roll
+        {"scenario/KAITUI.txt", 30},    // the name is matched as it stands
+        {"", 30},                       // no engine
     };
     for (const auto& c : cases) EXPECT_EQ(NextAfterTheStoryEnded(c.scenario), c.scene) << c.scenario;
 }
@@ -313,7 +313,7 @@ TEST_F(MessageTextOptionTest, Flag116SwitchesRubyAndLaysOutAgainOnlyOnTheMainScr
         EXPECT_EQ(vars.GetFlag(116), c.value);
         EXPECT_EQ(text->rubyEnabled, c.ruby) << c.scene << " " << c.value;
         EXPECT_EQ(text->surfaces, c.layouts) << c.scene << " " << c.value;
-        EXPECT_EQ(text->glyphs, 2 * c.layouts);  // the current message only
+        EXPECT_EQ(text->glyphs, 2 * c.layouts);       // the current message only
         EXPECT_EQ(text->committed.GetPosition(), 0);  // the message stays current
         data.GetPartGroup()->engine.Release();
     }

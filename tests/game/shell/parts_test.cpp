@@ -102,7 +102,7 @@ TEST(PartBlt, OperationFollowsTheSourceTypeAndLevel) {
         int level;  // -1: BltAuto
         std::uint32_t op, value;
     } cases[] = {
-        {&plain, -1, 1, 0}, {&alpha, -1, 10, 0}, {&plain, 255, 1, 0},
+        {&plain, -1, 1, 0},   {&alpha, -1, 10, 0},    {&plain, 255, 1, 0},
         {&alpha, 255, 10, 0}, {&plain, 100, 13, 100}, {&alpha, 0, 13, 0},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,7 @@ TEST(PlaybackNames, RowsFollowTheStoryNamesAndNumberEachHeroinesRows) {
     const struct {
         int i;
         const char* name;
-    } cases[] = {{0, "kai_suzuka_01"}, {13, "kai_suzuka_14"}, {14, "kai_yuki_01"}, {20, "kai_yuki_07"},
+    } cases[] = {{0, "kai_suzuka_01"},  {13, "kai_suzuka_14"}, {14, "kai_yuki_01"}, {20, "kai_yuki_07"},
                  {21, "kai_misaki_01"}, {34, "kai_misaki_14"}, {35, "kai_miyu_01"}, {40, "kai_miyu_06"}};
     for (const auto& c : cases) EXPECT_EQ(RecollectionReplayName(c.i), c.name) << c.i;
 }
@@ -40,8 +40,8 @@ TEST(PlaybackNames, AlbumIndexesAndTheirScenarios) {
     const struct {
         int v;
         const char* name;
-    } cases[] = {{0, "al_suz_01"}, {9, "al_suz_10"}, {19, "al_yuk_10"}, {37, "al_miy_08"},
-                 {38, ""},          {39, ""},          {-1, ""},          {40, ""}, {1000, ""}};
+    } cases[] = {{0, "al_suz_01"}, {9, "al_suz_10"}, {19, "al_yuk_10"}, {37, "al_miy_08"}, {38, ""},
+                 {39, ""},         {-1, ""},         {40, ""},          {1000, ""}};
     for (const auto& c : cases) EXPECT_EQ(AlbumScenarioName(c.v), c.name) << c.v;
     EXPECT_EQ(ReplayScenarioPath("al_miy_08"), "./scenario/al_miy_08.html");
 }

@@ -84,8 +84,8 @@ TEST_F(SystemDataTest, FileLengthDecidesWhichFlagsLoad) {
         std::size_t extraBytes;
         int firstKept;  // first flag that keeps its earlier value
     };
-    const Case cases[] = {{0, 0, 0}, {0, 3, 0}, {2, 2, 2}, {100, 0, 100}, {4095, 1, 4095}, {4096, 0, 4096},
-                          {4097, 8, 4096}};
+    const Case cases[] = {{0, 0, 0},       {0, 3, 0},       {2, 2, 2},      {100, 0, 100},
+                          {4095, 1, 4095}, {4096, 0, 4096}, {4097, 8, 4096}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.values);
         std::string bytes;

@@ -10,10 +10,10 @@
 
 inline std::string TestLayoutText() {
     std::string text;
-    for (const char* key : {"#BG_DEFINE", "#SE_DEFINE", "#BGM_DEFINE", "#SC_DEFINE", "#FACE_DEFINE", "#NAME_DEFINE",
-                            "#BUTTON_DEFINE", "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE",
-                            "#POPUPNAME_DEFINE", "#MESNEXT_DEFINE", "#SCREENTITLE_DEFINE", "#SYSTEMBG_DEFINE",
-                            "#TUTORIAL_TEXT_DEFINE"})
+    for (const char* key :
+         {"#BG_DEFINE", "#SE_DEFINE", "#BGM_DEFINE", "#SC_DEFINE", "#FACE_DEFINE", "#NAME_DEFINE", "#BUTTON_DEFINE",
+          "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE", "#POPUPNAME_DEFINE", "#MESNEXT_DEFINE",
+          "#SCREENTITLE_DEFINE", "#SYSTEMBG_DEFINE", "#TUTORIAL_TEXT_DEFINE"})
         text += std::string(key) + " cfg/test_empty_list.txt\r\n";
     return text + "#start_scene \"scenario/test_start.html\"\r\n";
 }

@@ -142,8 +142,7 @@ TEST(BlendSurface16, MatchesTheCrossFadeWorkedOutPerPixel) {
         auto dst = Random(c.dstType, c.dstW, c.dstH, rng);
         const auto expected = Expected(c, *from, *to, *dst);
         const auto before = dst->pixels;
-        BlendSurface16(from.get(), to.get(), dst.get(), static_cast<std::uint8_t>(c.level), c.centreX, c.top,
-                       c.bottom);
+        BlendSurface16(from.get(), to.get(), dst.get(), static_cast<std::uint8_t>(c.level), c.centreX, c.top, c.bottom);
         EXPECT_EQ(dst->pixels, expected) << c.name;
         EXPECT_EQ(expected != before, c.draws) << c.name;
     }

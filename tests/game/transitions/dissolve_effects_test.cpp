@@ -125,8 +125,8 @@ TEST_F(DissolveEffects, SettlingBlocksShowContentFromOffTheirPlace) {
     };
     // 13 wide: a first block displaced by up to 9 still ends inside; 5 wide:
     // only displacements of 0 or 1 fit, others fall back to 0.
-    for (const Case c : {Case{13, 7, 1}, Case{13, 7, 150}, Case{13, 7, 210}, Case{13, 7, 240}, Case{13, 7, 255},
-                         Case{5, 3, 1}}) {
+    for (const Case c :
+         {Case{13, 7, 1}, Case{13, 7, 150}, Case{13, 7, 210}, Case{13, 7, 240}, Case{13, 7, 255}, Case{5, 3, 1}}) {
         SCOPED_TRACE(::testing::Message() << c.w << "x" << c.h << " phase " << c.p);
         const int cw = c.w + 4, ch = c.h + 4;
         auto canvas = MakeCanvas(cw, ch);

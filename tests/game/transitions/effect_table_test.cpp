@@ -14,8 +14,8 @@ namespace {
 
 TEST(EffectTable, EveryNumberHasOneFunctionFromOneFamily) {
     std::map<int, int> claims;
-    for (const auto* family : {&StripEffects(), &DissolveEffects(), &WaveEffects(), &SweepEffects(),
-                               &PatternEffects()}) {
+    for (const auto* family :
+         {&StripEffects(), &DissolveEffects(), &WaveEffects(), &SweepEffects(), &PatternEffects()}) {
         for (const TransEffectEntry& entry : *family) {
             EXPECT_GE(entry.number, 0);
             EXPECT_LT(entry.number, CTransBlt::kEffectCount);
@@ -73,7 +73,7 @@ TEST(EffectContract, WholePictureInModeThreeFollowsTheSourceType) {
 TEST(EffectContract, SecondHalfThroughTheRealTable) {
     struct Case {
         int effect, phase, sameAs, samePhase;  // sameAs -1: nothing drawn
-    } cases[] = {{12, 300, -1, 0}, {0, 257, -1, 0},  {82, 300, -1, 0},   {36, 300, 37, 212},
+    } cases[] = {{12, 300, -1, 0},   {0, 257, -1, 0},    {82, 300, -1, 0},   {36, 300, 37, 212},
                  {13, 300, 16, 212}, {71, 300, 72, 212}, {19, 257, 19, 255}, {38, 511, 39, 1}};
     for (const Case& c : cases) {
         auto src = transtest::MakePicture(kW, kH);

@@ -33,8 +33,8 @@ TEST(FadeCreate, IdsGiveTheirClasses) {
         int id;
         const std::type_info& type;
     } cases[] = {
-        {0, typeid(CGreyFade5)}, {1, typeid(CGreyFade4)},  {7, typeid(CCrossFade)}, {200, typeid(CFade16)},
-        {2, typeid(CFadeNone)},  {6, typeid(CFadeNone)},   {8, typeid(CFadeNone)},  {199, typeid(CFadeNone)},
+        {0, typeid(CGreyFade5)},  {1, typeid(CGreyFade4)}, {7, typeid(CCrossFade)}, {200, typeid(CFade16)},
+        {2, typeid(CFadeNone)},   {6, typeid(CFadeNone)},  {8, typeid(CFadeNone)},  {199, typeid(CFadeNone)},
         {201, typeid(CFadeNone)}, {-1, typeid(CFadeNone)},
     };
     CFadeFactory factory;

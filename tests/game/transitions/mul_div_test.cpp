@@ -11,12 +11,12 @@ struct Case {
 };
 
 const Case kCases[] = {
-    {10, 3, 4, 8},       // 7.5: halves away from zero
-    {-10, 3, 4, -8},     // -7.5
-    {10, -3, -4, 8},     // both signs negative
-    {7, -3, 2, -11},     // -10.5
-    {1, 1, 3, 0},        // 0.33 down
-    {2, 1, 3, 1},        // 0.67 up
+    {10, 3, 4, 8},    // 7.5: halves away from zero
+    {-10, 3, 4, -8},  // -7.5
+    {10, -3, -4, 8},  // both signs negative
+    {7, -3, 2, -11},  // -10.5
+    {1, 1, 3, 0},     // 0.33 down
+    {2, 1, 3, 1},     // 0.67 up
     {-2, 1, 3, -1},
     {0, 5, 7, 0},
     // The product needs 64 bits; the quotient fits again.

@@ -173,7 +173,8 @@ TEST(PatternEffects, DelayedTileWithTheSmallestDelayLacksItsLastRowAtPhase255) {
     }
     int full = 0;
     for (int ty = 0; ty < 120; ty += 8)
-        for (int tx = 0; tx < 104; tx += 8) full += transtest::SourceAt(*canvas, tx, ty + 7) == (transtest::SourcePixel{tx, ty + 7});
+        for (int tx = 0; tx < 104; tx += 8)
+            full += transtest::SourceAt(*canvas, tx, ty + 7) == (transtest::SourcePixel{tx, ty + 7});
     EXPECT_EQ(full, 13 * 15 - 1);
 }
 
@@ -194,7 +195,8 @@ TEST(PatternEffects, TornWipeDrawsTheWipedPartAndSixShiftedRowsBeyondTheFront) {
             const int s = std::min(h * p / 256, h);
             if (effect == 22) {
                 expected.Paint(0, 0, w, s, x0, y0);
-                for (int i = 0; i < 6 && s + i < h; ++i) expected.Paint(0, s + i, w, s + i + 1, x0 + shifts[i], y0 + s + i);
+                for (int i = 0; i < 6 && s + i < h; ++i)
+                    expected.Paint(0, s + i, w, s + i + 1, x0 + shifts[i], y0 + s + i);
             } else {
                 expected.Paint(0, h - s, w, h, x0, y0 + h - s);
                 for (int i = 0; i < 6 && h - s - 1 - i >= 0; ++i) {

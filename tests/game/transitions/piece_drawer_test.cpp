@@ -65,8 +65,7 @@ struct Placement {
 
 // The canvas after effect e drawn with direct drawing on or off, the game's
 // generator seeded the same way.
-std::vector<std::uint8_t> Drawn(bool direct, int effect, const Pair& pair, const Placement& at, int mode,
-                                int phase) {
+std::vector<std::uint8_t> Drawn(bool direct, int effect, const Pair& pair, const Placement& at, int mode, int phase) {
     DirectDrawing scope(direct);
     // Wider than one word of coverage, odd sizes so blocks are cut at the edges.
     auto src = RandomSurface(pair.src, 150, 37, 11);
@@ -103,9 +102,9 @@ TEST_P(EveryEffect, DrawsTheSameBytesAsOneBlitPerPiece) {
                 for (int phase : {1, 37, 128, 201, 255, 300, 470}) {
                     const auto perPiece = Drawn(false, effect, pair, at, mode, phase);
                     const auto direct = Drawn(true, effect, pair, at, mode, phase);
-                    ASSERT_EQ(direct, perPiece) << "effect " << effect << " mode " << mode << " phase " << phase
-                                                << " types " << pair.dst << "/" << pair.src << " at " << at.x << ","
-                                                << at.y;
+                    ASSERT_EQ(direct, perPiece)
+                        << "effect " << effect << " mode " << mode << " phase " << phase << " types " << pair.dst << "/"
+                        << pair.src << " at " << at.x << "," << at.y;
                     if (pair.dst == Xrgb8888 && direct != untouched) ++changed;
                 }
             }
@@ -130,10 +129,10 @@ TEST(PieceDrawer, OverlappingPiecesKeepTheirOrder) {
             {
                 trans::PieceDrawer draw(dst.get(), src.get(), 2, 3, mode, 100, nullptr);
                 draw.InPlace(Rect{0, 0, 70, 10});
-                draw.InPlace(Rect{60, 5, 90, 15});   // overlaps the first
-                draw.InPlace(Rect{0, 12, 10, 20});   // apart from both
-                draw.At(10, 8, Rect{0, 0, 80, 6});   // over what is gathered
-                draw.InPlace(Rect{65, 0, 80, 20});   // over the displaced piece
+                draw.InPlace(Rect{60, 5, 90, 15});  // overlaps the first
+                draw.InPlace(Rect{0, 12, 10, 20});  // apart from both
+                draw.At(10, 8, Rect{0, 0, 80, 6});  // over what is gathered
+                draw.InPlace(Rect{65, 0, 80, 20});  // over the displaced piece
                 draw.Stretched(0, 0, Size{30, 9}, Rect{5, 5, 20, 8});
                 draw.InPlace(Rect{0, 0, 90, 20});
             }
@@ -149,7 +148,7 @@ TEST(PieceDrawer, OverlappingPiecesKeepTheirOrder) {
 // pieces, and their pieces never make one: a form made in a transition's
 // first frame costs that frame a scan and a copy of the picture.
 TEST(PieceDrawer, KeyedPiecesUseTheSourcesKeyRunsButNeverMakeThem) {
-    const Rect clip{3, 2, 121, 41};  // pieces across it go through the kernel one by one
+    const Rect clip{3, 2, 121, 41};       // pieces across it go through the kernel one by one
     for (int effect : {5, 17, 36, 58}) {  // jittered rows, combs, blinds, scattered blocks
         SCOPED_TRACE(effect);
         auto src = transtest::MakePicture(150, 37);  // no key pixel: one run per row

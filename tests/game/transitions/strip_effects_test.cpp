@@ -96,8 +96,8 @@ bool StripDrawn(int e, int w, int h, int p, int i, int j) {
     return false;
 }
 
-const std::vector<int> kInPlaceEffects = {12, 13, 14, 15, 16, 17, 18, 19, 20, 28, 29, 30, 31, 32, 36, 37,
-                                          38, 39, 40, 41, 42, 43, 46, 47, 48, 49, 50, 51, 52, 53};
+const std::vector<int> kInPlaceEffects = {12, 13, 14, 15, 16, 17, 18, 19, 20, 28, 29, 30, 31, 32, 36,
+                                          37, 38, 39, 40, 41, 42, 43, 46, 47, 48, 49, 50, 51, 52, 53};
 
 TEST(StripEffects, DrawExactlyTheirShapeAtEveryPhase) {
     struct Picture {
@@ -145,8 +145,10 @@ TEST(StripEffects, MirrorsShowThePictureFlipped) {
                 for (int x = 0; x < w + 6; ++x) {
                     const int i = x - kX, j = y - kY;
                     SourcePixel want;
-                    if (i >= 0 && i < w && j >= 0 && j < h) want = e == 2 ? SourcePixel{i, h - 1 - j} : SourcePixel{w - 1 - i, j};
-                    EXPECT_EQ(SourceAt(*canvas, x, y), want) << "effect " << e << " phase " << p << " at " << x << "," << y;
+                    if (i >= 0 && i < w && j >= 0 && j < h)
+                        want = e == 2 ? SourcePixel{i, h - 1 - j} : SourcePixel{w - 1 - i, j};
+                    EXPECT_EQ(SourceAt(*canvas, x, y), want)
+                        << "effect " << e << " phase " << p << " at " << x << "," << y;
                 }
             }
         }
@@ -176,7 +178,8 @@ TEST(StripEffects, BlindsAndSpiralsAtTheirFirstSteps) {
     // Every eighth column at phase 31; all of them at 224.
     auto blinds = Blits(36, 640, 480, 31);
     ASSERT_EQ(blinds.size(), 80u);
-    for (std::size_t k = 0; k < blinds.size(); ++k) EXPECT_EQ(blinds[k].rect, (Rect{int(k) * 8, 0, int(k) * 8 + 1, 480}));
+    for (std::size_t k = 0; k < blinds.size(); ++k)
+        EXPECT_EQ(blinds[k].rect, (Rect{int(k) * 8, 0, int(k) * 8 + 1, 480}));
     EXPECT_EQ(Blits(36, 640, 480, 224).size(), 640u);
     // One pixel of every 4 x 4 group at phase 15, each its own blit.
     auto spiral = Blits(46, 16, 8, 15);
@@ -193,8 +196,8 @@ TEST(StripEffects, MosaicShrinksItsCellAndInversionFollowsTheWholePicture) {
         int effect, phase;
         std::uint32_t op, value;
     };
-    const Case cases[] = {{69, 1, EffectOp_Mosaic, 64}, {69, 128, EffectOp_Mosaic, 32}, {69, 252, EffectOp_Mosaic, 1},
-                          {69, 255, EffectOp_Mosaic, 1}, {70, 1, EffectOp_Invert, 0}, {70, 255, EffectOp_Invert, 0}};
+    const Case cases[] = {{69, 1, EffectOp_Mosaic, 64},  {69, 128, EffectOp_Mosaic, 32}, {69, 252, EffectOp_Mosaic, 1},
+                          {69, 255, EffectOp_Mosaic, 1}, {70, 1, EffectOp_Invert, 0},    {70, 255, EffectOp_Invert, 0}};
     for (const Case& c : cases) {
         RecordingSurface dst(100, 100), src(30, 20);
         EXPECT_EQ(CTransBlt::Blt(c.effect, &dst, &src, 5, 6, c.phase, 1, 255, nullptr), 0);
@@ -239,8 +242,8 @@ TEST(StripEffects, ModesAndClipReachEveryPiece) {
         SurfaceType type;
         std::uint32_t op;
     };
-    const Case cases[] = {{0, Xrgb8888, BltOp_Copy}, {1, Xrgb8888, BltOp_KeyCopy}, {2, Xrgb8888, BltOp_LevelBlend},
-                          {3, Xrgb8888, BltOp_KeyCopy}, {3, Rgb565, BltOp_KeyCopy}, {3, Argb8888, BltOp_AlphaBlend},
+    const Case cases[] = {{0, Xrgb8888, BltOp_Copy},     {1, Xrgb8888, BltOp_KeyCopy}, {2, Xrgb8888, BltOp_LevelBlend},
+                          {3, Xrgb8888, BltOp_KeyCopy},  {3, Rgb565, BltOp_KeyCopy},   {3, Argb8888, BltOp_AlphaBlend},
                           {3, Argb565, BltOp_AlphaBlend}};
     for (const Case& c : cases) {
         for (int e : {2, 17, 32, 40, 48}) {
@@ -264,7 +267,6 @@ TEST(StripEffects, ModesAndClipReachEveryPiece) {
     }
 }
 
-
 // Pictures partly off the canvas, every draw mode, a clip: nothing is drawn
 // outside the clip (the canvas is small, so pieces cut by the picture's or
 // the canvas's edges are exercised too; ASan checks the memory).
@@ -272,12 +274,14 @@ TEST(StripEffects, NothingLeavesTheClip) {
     const Rect clip{2, 3, 17, 12};
     auto opaque = MakePicture(23, 17);
     auto alpha = MakePicture(23, 17, Argb8888);
-    for (int e : {0, 2, 12, 13, 14, 15, 16, 17, 18, 19, 20, 28, 29, 30, 31, 32, 36, 39, 41, 42, 46, 47, 49, 52, 69, 70}) {
+    for (int e :
+         {0, 2, 12, 13, 14, 15, 16, 17, 18, 19, 20, 28, 29, 30, 31, 32, 36, 39, 41, 42, 46, 47, 49, 52, 69, 70}) {
         for (const Point at : {Point{-5, -4}, Point{10, 8}, Point{0, 0}}) {
             for (int mode = 0; mode <= 3; ++mode) {
                 for (int p : {1, 40, 128, 200, 255}) {
                     auto canvas = DrawnCanvas(e, mode == 3 ? *alpha : *opaque, at.x, at.y, p, 20, 15, mode, &clip);
-                    EXPECT_TRUE(UntouchedOutside(*canvas, clip)) << "effect " << e << " mode " << mode << " phase " << p;
+                    EXPECT_TRUE(UntouchedOutside(*canvas, clip))
+                        << "effect " << e << " mode " << mode << " phase " << p;
                 }
             }
         }
@@ -291,8 +295,8 @@ TEST(StripEffects, SecondHalfOfThePhase) {
     const auto same = [&](int a, int pa, int b, int pb) {
         return DrawnCanvas(a, *src, 1, 1, pa, 21, 15)->pixels == DrawnCanvas(b, *src, 1, 1, pb, 21, 15)->pixels;
     };
-    const int pairs[][2] = {{13, 16}, {16, 13}, {14, 15}, {15, 14}, {36, 37}, {39, 38}, {40, 41}, {43, 42},
-                            {17, 17}, {18, 18}, {19, 19}, {20, 20}};
+    const int pairs[][2] = {{13, 16}, {16, 13}, {14, 15}, {15, 14}, {36, 37}, {39, 38},
+                            {40, 41}, {43, 42}, {17, 17}, {18, 18}, {19, 19}, {20, 20}};
     for (const auto& pair : pairs) {
         for (int p : {257, 300, 400, 511}) {
             EXPECT_TRUE(same(pair[0], p, pair[1], 512 - p)) << pair[0] << " at " << p;

@@ -41,9 +41,9 @@ TEST(SweepEffects, StepSweepsDrawTheirStaircase) {
         for (int p : {1, 2, 17, 64, 128, 200, 254, 255}) {
             auto canvas = MakeCanvas(w + 4, h + 6);
             EXPECT_EQ(CTransBlt::Blt(s.effect, canvas.get(), src.get(), x, y, p, 0, 255, nullptr), 0);
-            EXPECT_TRUE(DrawnInPlace(*canvas, w, h, x, y, [&](int i, int j) {
-                return StepDrawn(s, s.rows ? h : w, p, s.rows ? j : i);
-            })) << "effect " << s.effect << " phase " << p;
+            EXPECT_TRUE(DrawnInPlace(*canvas, w, h, x, y,
+                                     [&](int i, int j) { return StepDrawn(s, s.rows ? h : w, p, s.rows ? j : i); }))
+                << "effect " << s.effect << " phase " << p;
         }
     }
 }
@@ -93,8 +93,8 @@ TEST(SweepEffects, SmearRevealsAndPullsTheEdgeLineToTheCanvasEdge) {
             for (int cy = 0; cy < ch; ++cy) {
                 for (int cx = 0; cx < cw; ++cx) {
                     const int i = cx - x, j = cy - y;
-                    const int line = sm.rows ? j : i;      // along the sweep
-                    const int across = sm.rows ? i : j;    // the other way
+                    const int line = sm.rows ? j : i;    // along the sweep
+                    const int across = sm.rows ? i : j;  // the other way
                     const int acrossExtent = sm.rows ? w : h;
                     SourcePixel want;
                     if (across >= 0 && across < acrossExtent) {
@@ -133,7 +133,8 @@ TEST(SweepEffects, SmearStaysWithinTheClip) {
     CTransBlt::Blt(80, canvas.get(), src.get(), 3, 2, 100, 0, 255, &clip);
     for (int cx = 0; cx < 20; ++cx) {
         const SourcePixel got = SourceAt(*canvas, cx, 4);
-        if (cx < 3 || cx >= 15) EXPECT_EQ(got, SourcePixel{}) << cx;
+        if (cx < 3 || cx >= 15)
+            EXPECT_EQ(got, SourcePixel{}) << cx;
         else
             EXPECT_NE(got, SourcePixel{}) << cx;
     }
@@ -162,7 +163,6 @@ TEST(SweepEffects, ModesClipAndContract) {
     }
 }
 
-
 // Pictures partly off the canvas, every draw mode, a clip: nothing is drawn
 // outside the clip (the canvas is small, so pieces cut by the picture's or
 // the canvas's edges are exercised too; ASan checks the memory).
@@ -175,7 +175,8 @@ TEST(SweepEffects, NothingLeavesTheClip) {
             for (int mode = 0; mode <= 3; ++mode) {
                 for (int p : {1, 40, 128, 200, 255}) {
                     auto canvas = DrawnCanvas(e, mode == 3 ? *alpha : *opaque, at.x, at.y, p, 20, 15, mode, &clip);
-                    EXPECT_TRUE(UntouchedOutside(*canvas, clip)) << "effect " << e << " mode " << mode << " phase " << p;
+                    EXPECT_TRUE(UntouchedOutside(*canvas, clip))
+                        << "effect " << e << " mode " << mode << " phase " << p;
                 }
             }
         }

@@ -55,12 +55,11 @@ std::pair<int, int> Folded(int effect, int phase) {
 }
 
 // The second-half rule of every effect, written out from the effect list.
-const std::set<int> kNone = {0,  1,  2,  3,  4,  6,  12, 24, 25, 28, 29, 30, 31, 32, 33, 34, 35, 46, 47, 48,
-                             49, 50, 51, 52, 53, 61, 62, 63, 64, 65, 66, 69, 70, 79, 80, 81, 82};
+const std::set<int> kNone = {0,  1,  2,  3,  4,  6,  12, 24, 25, 28, 29, 30, 31, 32, 33, 34, 35, 46, 47,
+                             48, 49, 50, 51, 52, 53, 61, 62, 63, 64, 65, 66, 69, 70, 79, 80, 81, 82};
 const std::set<int> kSame = {5, 7, 17, 18, 19, 20, 21, 54, 55, 56, 57, 58, 59, 60, 67, 68};
-const std::pair<int, int> kPartners[] = {{8, 9},   {10, 11}, {22, 23}, {26, 27}, {36, 37}, {38, 39},
-                                         {40, 41}, {42, 43}, {44, 45}, {13, 16}, {14, 15}, {71, 72},
-                                         {73, 74}, {75, 76}, {77, 78}};
+const std::pair<int, int> kPartners[] = {{8, 9},   {10, 11}, {22, 23}, {26, 27}, {36, 37}, {38, 39}, {40, 41}, {42, 43},
+                                         {44, 45}, {13, 16}, {14, 15}, {71, 72}, {73, 74}, {75, 76}, {77, 78}};
 
 TEST(TransBltDispatch, FirstHalfPhasesReachTheEffectUnchanged) {
     for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
@@ -82,8 +81,10 @@ TEST(TransBltDispatch, SecondHalfFollowsEachEffectsRule) {
         ASSERT_EQ(int(none) + int(same) + int(partner >= 0), 1) << "effect " << effect << " has one rule";
         for (int phase : {257, 300, 511, 512, 600}) {
             std::pair<int, int> expected;
-            if (none) expected = {effect, 0};
-            else expected = {same ? effect : partner, 512 - phase};
+            if (none)
+                expected = {effect, 0};
+            else
+                expected = {same ? effect : partner, 512 - phase};
             EXPECT_EQ(Folded(effect, phase), expected) << effect << " at " << phase;
         }
         partnered += partner >= 0;
@@ -95,9 +96,8 @@ TEST(TransBltDispatch, WorkedFolds) {
     struct Case {
         int effect, phase, calledEffect, calledPhase;
     } cases[] = {
-        {8, 300, 9, 212},  {13, 300, 16, 212}, {71, 300, 72, 212}, {5, 300, 5, 212},
-        {12, 300, 12, 0},  {9, 257, 8, 255},   {16, 512, 13, 0},   {72, 300, 71, 212},
-        {15, 300, 14, 212}, {1, 300, 1, 0},    {82, 257, 82, 0},   {54, 513, 54, -1},
+        {8, 300, 9, 212}, {13, 300, 16, 212}, {71, 300, 72, 212}, {5, 300, 5, 212}, {12, 300, 12, 0}, {9, 257, 8, 255},
+        {16, 512, 13, 0}, {72, 300, 71, 212}, {15, 300, 14, 212}, {1, 300, 1, 0},   {82, 257, 82, 0}, {54, 513, 54, -1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Folded(c.effect, c.phase), std::make_pair(c.calledEffect, c.calledPhase))

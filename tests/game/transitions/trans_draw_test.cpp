@@ -84,8 +84,8 @@ TEST(TransDraw, PiecesAreCutToTheSource) {
         Rect piece;
         bool drawn;
         Rect cut;
-        Point at;      // DrawPiece at (10, 20)
-        Point atMoved; // DrawPieceAt (100, 200)
+        Point at;       // DrawPiece at (10, 20)
+        Point atMoved;  // DrawPieceAt (100, 200)
     } cases[] = {
         {{14, 6, 20, 10}, true, {14, 6, 16, 8}, {24, 26}, {100, 200}},
         {{-3, -2, 2, 1}, true, {0, 0, 2, 1}, {10, 20}, {103, 202}},
@@ -140,7 +140,7 @@ TEST(TransDraw, WholeOrNothingIsTheContractsFirstTwoSteps) {
         bool done;
         int calls;
     } cases[] = {
-        {-5, 0, true, 0}, {0, 3, true, 0}, {1, 0, false, 0},   {255, 2, false, 0},
+        {-5, 0, true, 0},  {0, 3, true, 0},   {1, 0, false, 0},  {255, 2, false, 0},
         {256, 0, true, 1}, {256, 3, true, 1}, {300, 1, true, 1}, {0, 7, true, 0},
     };
     for (const Case& c : cases) {
@@ -150,8 +150,10 @@ TEST(TransDraw, WholeOrNothingIsTheContractsFirstTwoSteps) {
         EXPECT_EQ(trans::WholeOrNothing(&dst, &src, 1, 2, c.phase, c.mode, 255, nullptr, &result), c.done)
             << c.phase << " mode " << c.mode;
         EXPECT_EQ(static_cast<int>(dst.calls.size()), c.calls) << c.phase;
-        if (c.done) EXPECT_EQ(result, c.calls ? 9 : 0) << c.phase;
-        else EXPECT_EQ(result, 42);
+        if (c.done)
+            EXPECT_EQ(result, c.calls ? 9 : 0) << c.phase;
+        else
+            EXPECT_EQ(result, 42);
     }
 }
 
@@ -162,8 +164,8 @@ TEST(TransDraw, PieceOnPixelsLandsInPlaceWithinTheClip) {
     auto canvas = transtest::MakeCanvas(24, 16);
     const Rect clip{0, 0, 10, 16};
     trans::DrawPiece(canvas.get(), src.get(), 2, 3, Rect{5, 1, 20, 4}, 1, 255, &clip);
-    EXPECT_TRUE(transtest::DrawnInPlace(*canvas, 13, 7, 2, 3,
-                                        [](int i, int j) { return i >= 5 && i < 8 && j >= 1 && j < 4; }));
+    EXPECT_TRUE(
+        transtest::DrawnInPlace(*canvas, 13, 7, 2, 3, [](int i, int j) { return i >= 5 && i < 8 && j >= 1 && j < 4; }));
     EXPECT_EQ(transtest::SourceAt(*canvas, 9, 6), (transtest::SourcePixel{7, 3}));
 }
 

@@ -25,9 +25,7 @@ inline constexpr std::uint32_t kKeyColour = 0xFFFFFF;
 
 // The colour of source pixel (i, j): distinct for every pixel of pictures up
 // to 4094 x 4094, never kBackground nor kKeyColour.
-inline std::uint32_t SourceColour(int i, int j) {
-    return static_cast<std::uint32_t>((j + 1) << 12 | (i + 1));
-}
+inline std::uint32_t SourceColour(int i, int j) { return static_cast<std::uint32_t>((j + 1) << 12 | (i + 1)); }
 
 // The 32-bit pixel at (x, y) as stored (B, G, R, A bytes: 0xAARRGGBB).
 inline std::uint32_t PixelAt(MemorySurface& s, int x, int y) {
@@ -89,8 +87,8 @@ inline ::testing::AssertionResult DrawnInPlace(MemorySurface& canvas, int w, int
             const std::uint32_t expected = want ? SourceColour(i, j) : kBackground;
             if (got != expected && count++ < 8) {
                 errors << " at (" << x << "," << y << ") source (" << i << "," << j << ") "
-                       << (want ? "expected drawn" : "expected background") << ", got 0x" << std::hex << got
-                       << std::dec << ";";
+                       << (want ? "expected drawn" : "expected background") << ", got 0x" << std::hex << got << std::dec
+                       << ";";
             }
         }
     }
@@ -106,8 +104,8 @@ public:
     struct Call {
         char kind = 'b';  // 'b' blit, 'e' effect
         std::uint32_t op = 0;
-        Point at;           // destination point of a blit
-        bool sized = false; // a destination size was given
+        Point at;            // destination point of a blit
+        bool sized = false;  // a destination size was given
         Size size;
         bool hasRect = false;  // a source rectangle (blit) or rectangle (effect) was given
         Rect rect;

@@ -169,7 +169,6 @@ TEST(WaveEffects, ModesClipAndContract) {
     }
 }
 
-
 // Pictures partly off the canvas, every draw mode, a clip: nothing is drawn
 // outside the clip (the canvas is small, so pieces cut by the picture's or
 // the canvas's edges are exercised too; ASan checks the memory).
@@ -182,7 +181,8 @@ TEST(WaveEffects, NothingLeavesTheClip) {
             for (int mode = 0; mode <= 3; ++mode) {
                 for (int p : {1, 40, 128, 200, 255}) {
                     auto canvas = DrawnCanvas(e, mode == 3 ? *alpha : *opaque, at.x, at.y, p, 20, 15, mode, &clip);
-                    EXPECT_TRUE(UntouchedOutside(*canvas, clip)) << "effect " << e << " mode " << mode << " phase " << p;
+                    EXPECT_TRUE(UntouchedOutside(*canvas, clip))
+                        << "effect " << e << " mode " << mode << " phase " << p;
                 }
             }
         }

@@ -15,9 +15,9 @@
 
 #include "../test_surface.h"
 #include "expected_pairs.h"
-#include "kernel_path.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
+#include "kernel_path.h"
 #include "reference_model.h"
 
 namespace {
@@ -27,12 +27,23 @@ namespace {
 enum class Alpha { Zero, Opaque, Random, Sprite, Runs };
 constexpr Alpha kAlphas[] = {Alpha::Zero, Alpha::Opaque, Alpha::Random, Alpha::Sprite};
 
-enum class Walk { Unscaled, StretchUp, StretchDown, ClipLeft, ClipRight, ClipTop, ClipBottom, NegativePoint,
-                  StretchClipped, OneAxisStretchClipped,
-                  // Not among the kWalks walks: a narrow source stretched to
-                  // hundreds of rows, as transitions stretch columns, and
-                  // one drawn unstretched.
-                  TallColumn, TallColumnUnscaled };
+enum class Walk {
+    Unscaled,
+    StretchUp,
+    StretchDown,
+    ClipLeft,
+    ClipRight,
+    ClipTop,
+    ClipBottom,
+    NegativePoint,
+    StretchClipped,
+    OneAxisStretchClipped,
+    // Not among the kWalks walks: a narrow source stretched to
+    // hundreds of rows, as transitions stretch columns, and
+    // one drawn unstretched.
+    TallColumn,
+    TallColumnUnscaled
+};
 constexpr int kWalks = 10;
 
 bool IsKeyed(unsigned op) { return op == 4 || op == 5 || op == 8 || op == 9 || op == 14 || op == 17; }
@@ -199,7 +210,7 @@ void CheckScene(unsigned op, SurfaceType dt, SurfaceType st, Walk walk, Alpha al
     v.weight2 = PickLevel(rng);
     // Only the low byte of each 32-bit value counts.
     const std::uint32_t values[2] = {static_cast<std::uint32_t>(v.weight1 | (rng() & 0xFFFFFF00u)),
-                                    static_cast<std::uint32_t>(v.weight2 | (rng() & 0xFFFFFF00u))};
+                                     static_cast<std::uint32_t>(v.weight2 | (rng() & 0xFFFFFF00u))};
 
     const std::string what = Describe(op, dt, st, static_cast<int>(walk), alpha, density, width);
     ASSERT_EQ(dstA.info.GeneralBlt(op, &src.info, &param, values), 0u) << what;
@@ -271,7 +282,8 @@ TEST_P(ArithExact, TallNarrowColumnsMatchTheModel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ops, ArithExact,
-                         ::testing::Combine(::testing::Values(2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 13u, 14u, 15u, 16u, 17u),
+                         ::testing::Combine(::testing::Values(2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 13u, 14u, 15u, 16u,
+                                                              17u),
                                             ::testing::Values(KernelPath::Avx2, KernelPath::Sse2)),
                          [](const auto& info) {
                              return "Op" + std::to_string(std::get<0>(info.param)) + PathName(std::get<1>(info.param));

@@ -12,18 +12,30 @@
 
 #include "../test_surface.h"
 #include "expected_pairs.h"
-#include "kernel_path.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
+#include "kernel_path.h"
 #include "reference_model.h"
 
 namespace {
 
-enum class Walk { Unscaled, StretchUp, StretchDown, ClipLeft, ClipRight, ClipTop, ClipBottom, NegativePoint,
-                  StretchClipped, OneAxisStretchClipped, WholeSurface };
-constexpr Walk kWalks[] = {Walk::Unscaled,  Walk::StretchUp,  Walk::StretchDown,   Walk::ClipLeft,
-                           Walk::ClipRight, Walk::ClipTop,    Walk::ClipBottom,    Walk::NegativePoint,
-                           Walk::StretchClipped, Walk::OneAxisStretchClipped, Walk::WholeSurface};
+enum class Walk {
+    Unscaled,
+    StretchUp,
+    StretchDown,
+    ClipLeft,
+    ClipRight,
+    ClipTop,
+    ClipBottom,
+    NegativePoint,
+    StretchClipped,
+    OneAxisStretchClipped,
+    WholeSurface
+};
+constexpr Walk kWalks[] = {
+    Walk::Unscaled,    Walk::StretchUp,  Walk::StretchDown,   Walk::ClipLeft,       Walk::ClipRight,
+    Walk::ClipTop,     Walk::ClipBottom, Walk::NegativePoint, Walk::StretchClipped, Walk::OneAxisStretchClipped,
+    Walk::WholeSurface};
 
 struct Scene {
     int srcW, srcH, dstW, dstH;
@@ -51,7 +63,8 @@ Scene MakeScene(Walk walk, int width, std::mt19937& rng) {
         case Walk::Unscaled:
             if (pick(0, 1)) s.hasSize = true, s.size = Size{sw, sh};  // explicit equal size
             break;
-        case Walk::StretchUp: s.hasSize = true, s.size = Size{width, sh * 2 + pick(0, 1)};
+        case Walk::StretchUp:
+            s.hasSize = true, s.size = Size{width, sh * 2 + pick(0, 1)};
             if (width <= sw) s.size.cx = sw + pick(1, 9);
             break;
         case Walk::StretchDown:
@@ -121,7 +134,8 @@ void CheckScene(unsigned op, SurfaceType dt, SurfaceType st, Walk walk, int widt
         TestImage probe(st, 1, 1);
         std::copy(key, key + bpp, probe.At(0, 0));
         ASSERT_EQ(probe.info.ReadPixel(0, 0, &colorKey), 0);
-        colorKey = (colorKey & 0xFFFFFF) | (rng() % 4 == 0 ? static_cast<std::uint32_t>(rng()) << 24 : colorKey & 0xFF000000);
+        colorKey =
+            (colorKey & 0xFFFFFF) | (rng() % 4 == 0 ? static_cast<std::uint32_t>(rng()) << 24 : colorKey & 0xFF000000);
     }
     src.info.colorKey = colorKey;
 
@@ -177,7 +191,8 @@ TEST_P(BlitExact, EveryPairMatchesTheModelInEveryWalk) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ops, BlitExact,
-                         ::testing::Combine(::testing::Values(0u, 1u), ::testing::Values(KernelPath::Avx2, KernelPath::Sse2)),
+                         ::testing::Combine(::testing::Values(0u, 1u),
+                                            ::testing::Values(KernelPath::Avx2, KernelPath::Sse2)),
                          [](const auto& info) {
                              return "Op" + std::to_string(std::get<0>(info.param)) + PathName(std::get<1>(info.param));
                          });

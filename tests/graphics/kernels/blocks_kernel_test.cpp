@@ -29,12 +29,12 @@ struct Placed {
 // Destination 40 x 12, source 36 x 10.
 const std::vector<Placed>& Blocks() {
     static const std::vector<Placed> blocks = {
-        {0, 0, {0, 0, 1, 1}},    {3, 1, {5, 2, 7, 4}},     {4, 2, {6, 3, 8, 5}},  // over the one before
-        {10, 0, {0, 0, 3, 2}},   {1, 5, {2, 1, 11, 4}},    {0, 11, {0, 9, 17, 10}},
+        {0, 0, {0, 0, 1, 1}},    {3, 1, {5, 2, 7, 4}},      {4, 2, {6, 3, 8, 5}},  // over the one before
+        {10, 0, {0, 0, 3, 2}},   {1, 5, {2, 1, 11, 4}},     {0, 11, {0, 9, 17, 10}},
         {14, 3, {10, 0, 34, 7}}, {38, 10, {34, 8, 36, 10}}, {22, 4, {1, 1, 3, 3}},
-        {5, 8, {30, 5, 36, 9}},     {20, 0, {12, 0, 13, 10}}, {25, 1, {14, 1, 17, 9}},  // columns
-        {21, 2, {0, 2, 1, 4}},  // over one of them
-        {30, 2, {20, 2, 24, 8}},  {31, 3, {24, 0, 28, 2}},  // rows of four, the second over the first
+        {5, 8, {30, 5, 36, 9}},  {20, 0, {12, 0, 13, 10}},  {25, 1, {14, 1, 17, 9}},  // columns
+        {21, 2, {0, 2, 1, 4}},                                                        // over one of them
+        {30, 2, {20, 2, 24, 8}}, {31, 3, {24, 0, 28, 2}},  // rows of four, the second over the first
     };
     return blocks;
 }
@@ -80,13 +80,13 @@ TEST(BltBlocksKernel, DrawsEveryBlockAsItsKernelDoesOneByOne) {
                         param.dstPoint = &at;
                         param.srcRect = &b.src;
                         kernel(src.info, one.info, param, arg);
-                        list.push_back(BltBlock{all.At(b.dx, b.dy), src.At(b.src.left, b.src.top), b.src.Width(),
-                                                b.src.Height()});
+                        list.push_back(
+                            BltBlock{all.At(b.dx, b.dy), src.At(b.src.left, b.src.top), b.src.Width(), b.src.Height()});
                     }
                     blocks(list.data(), list.size(), all.info.pitch, src.info.pitch, arg);
-                    ASSERT_EQ(all.memory, one.memory) << PathName(path) << " op " << op << " dst " << dstType
-                                                      << " src " << srcType << " level " << level
-                                                      << (bottomUp ? " bottom-up" : "");
+                    ASSERT_EQ(all.memory, one.memory)
+                        << PathName(path) << " op " << op << " dst " << dstType << " src " << srcType << " level "
+                        << level << (bottomUp ? " bottom-up" : "");
                     ++checked;
                 }
             }
@@ -108,7 +108,8 @@ void CheckFourPixelForms(const char* name) {
         const Op op(arg);
         for (int round = 0; round < 16; ++round) {
             std::uint8_t s[16], d[16], rule[16], row[16], block[16];
-            for (int i = 0; i < 16; ++i) s[i] = static_cast<std::uint8_t>(rng()), d[i] = static_cast<std::uint8_t>(rng());
+            for (int i = 0; i < 16; ++i)
+                s[i] = static_cast<std::uint8_t>(rng()), d[i] = static_cast<std::uint8_t>(rng());
             for (int p = 0; p < 4; ++p) {
                 const int pick = static_cast<int>(rng() % 3);
                 if (pick < 2) s[4 * p + 3] = pick == 0 ? 0 : 255;

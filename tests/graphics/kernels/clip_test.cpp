@@ -31,8 +31,14 @@ TEST(ClipBltRect, StretchSteps) {
         int srcW, dstW;
         std::vector<int> cols;
     } cases[] = {
-        {3, 5, {0, 1, 1, 2, 2}}, {5, 3, {0, 2, 3}}, {4, 8, {0, 0, 1, 1, 2, 2, 3, 3}}, {8, 4, {0, 2, 4, 6}},
-        {2, 7, {0, 0, 0, 1, 1, 1, 1}}, {3, 7, {0, 0, 1, 1, 2, 2, 2}}, {7, 3, {0, 2, 4}}, {2, 4, {0, 0, 1, 1}},
+        {3, 5, {0, 1, 1, 2, 2}},
+        {5, 3, {0, 2, 3}},
+        {4, 8, {0, 0, 1, 1, 2, 2, 3, 3}},
+        {8, 4, {0, 2, 4, 6}},
+        {2, 7, {0, 0, 0, 1, 1, 1, 1}},
+        {3, 7, {0, 0, 1, 1, 2, 2, 2}},
+        {7, 3, {0, 2, 4}},
+        {2, 4, {0, 0, 1, 1}},
         {4, 2, {0, 2}},
     };
     for (const Case& c : cases) {
@@ -109,7 +115,8 @@ TEST(ClipBltRect, OneAxisStretchClippedByOneColumnReadsTheUnclippedColumns) {
     // 10 columns onto 10, 5 rows onto 9, clipped one column at the left.
     TestImage src(Rgb565, 10, 5), dst(Rgb565, 10, 9);
     for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 10; ++x) src.At(x, y)[0] = static_cast<std::uint8_t>(x), src.At(x, y)[1] = static_cast<std::uint8_t>(y);
+        for (int x = 0; x < 10; ++x)
+            src.At(x, y)[0] = static_cast<std::uint8_t>(x), src.At(x, y)[1] = static_cast<std::uint8_t>(y);
     const Size size{10, 9};
     const Rect clip{1, 0, 10, 9};
     BltParam p;

@@ -85,10 +85,10 @@ TEST(KeyCopyKernels, KeyPackingAndCompare) {
         std::uint32_t key;
         bool skipped;
     } cases[] = {
-        {Rgb565, Rgb565, {0x1F, 0xF8}, magenta, true},   // key packs to 0xF81F
+        {Rgb565, Rgb565, {0x1F, 0xF8}, magenta, true},  // key packs to 0xF81F
         {Rgb565, Rgb565, {0x1E, 0xF8}, magenta, false},
-        {Rgb555, Rgb555, {0x1F, 0x7C}, magenta, true},   // 0x7C1F
-        {Argb565, Argb565, {0x1F, 0xF8, 0, 0}, magenta, true},   // any alpha
+        {Rgb555, Rgb555, {0x1F, 0x7C}, magenta, true},          // 0x7C1F
+        {Argb565, Argb565, {0x1F, 0xF8, 0, 0}, magenta, true},  // any alpha
         {Argb565, Argb565, {0x1F, 0xF8, 15, 0}, magenta, true},
         {Rgb565, Argb565, {0x1F, 0xF8, 7, 0}, 0xF0FF03FF, true},  // dropped key bits do not count
         // Black key: Xrgb8888 black with X 255 is copied, Argb8888 black skipped.

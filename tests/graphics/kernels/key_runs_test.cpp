@@ -10,12 +10,12 @@
 #include <random>
 #include <string>
 
+#include "../test_surface.h"
 #include "graphics/general_blt.h"
 #include "graphics/kernels/key_runs.h"
 #include "graphics/surface_info.h"
 #include "kernel_path.h"
 #include "reference_model.h"
-#include "../test_surface.h"
 
 namespace {
 
@@ -57,8 +57,8 @@ std::uint32_t PaintKeyed(TestImage& img, Layout layout, std::mt19937& rng) {
     img.Randomize(rng);
     std::uint8_t key[4] = {};
     std::copy(img.At(0, 0), img.At(0, 0) + bpp, key);
-    if (t == Xrgb8888 || t == Xbgr8888) key[3] = 0;  // every writer keeps it 0
-    if (t == Rgb555 || t == Argb555) key[1] &= 0x7F;   // as the descriptor's key packs
+    if (t == Xrgb8888 || t == Xbgr8888) key[3] = 0;   // every writer keeps it 0
+    if (t == Rgb555 || t == Argb555) key[1] &= 0x7F;  // as the descriptor's key packs
     for (int y = 0; y < img.info.height; ++y) {
         for (int x = 0; x < img.info.width; ++x) {
             std::uint8_t* p = img.At(x, y);
@@ -110,13 +110,28 @@ const Case kCases[] = {
     {"argb565 stripes cut at right", Argb565, Argb565, Layout::Stripes, 0, false, {250, 0}, {}, {}},
     {"xrgb from argb figure", Xrgb8888, Argb8888, Layout::Figure, 0, false, {3, 0}, {}, {}},
     {"argb from rgb888 stripes", Argb8888, Rgb888, Layout::Stripes, 3, false, {0, 3}, {}, {}},
-    {"rgb888 from argb figure sub-rectangle", Rgb888, Argb8888, Layout::Figure, 0, false, {2, 2}, Rect{90, 2, 231, 20}, {}},
+    {"rgb888 from argb figure sub-rectangle",
+     Rgb888,
+     Argb8888,
+     Layout::Figure,
+     0,
+     false,
+     {2, 2},
+     Rect{90, 2, 231, 20},
+     {}},
     {"565 from argb565 figure", Rgb565, Argb565, Layout::Figure, 0, true, {0, 0}, {}, {}},
     {"bgr888 stripes bottom-up", Bgr888, Bgr888, Layout::Stripes, 1, true, {0, 0}, {}, Rect{0, 0, 149, 30}},
     {"555 without key pixels", Rgb555, Rgb555, Layout::Solid, 0, false, {7, 1}, Rect{3, 0, 299, 23}, {}},
     {"xbgr all key", Xbgr8888, Xbgr8888, Layout::AllKey, 0, false, {0, 0}, {}, {}},
-    {"abgr from xbgr runs cut at a run's edges", Abgr8888, Xbgr8888, Layout::Stripes, 0, false, {0, 0},
-     Rect{50, 0, 180, 24}, {}},
+    {"abgr from xbgr runs cut at a run's edges",
+     Abgr8888,
+     Xbgr8888,
+     Layout::Stripes,
+     0,
+     false,
+     {0, 0},
+     Rect{50, 0, 180, 24},
+     {}},
 };
 
 class KeyRuns : public ::testing::TestWithParam<KernelPath> {};
@@ -305,7 +320,8 @@ TEST(KeyRunFormDeathTest, AWriteBehindTheDescriptorAbortsTheNextUse) {
     src.At(1, 17)[0] ^= 0x40;
     TestImage dst(Rgb565, kW, kH);
     BltParam whole;
-    EXPECT_DEATH(dst.info.GeneralBlt(BltOp_KeyCopy, &src.info, &whole, nullptr), "no longer match its pixels at row 17");
+    EXPECT_DEATH(dst.info.GeneralBlt(BltOp_KeyCopy, &src.info, &whole, nullptr),
+                 "no longer match its pixels at row 17");
 }
 #endif
 

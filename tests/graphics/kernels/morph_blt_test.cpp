@@ -59,9 +59,14 @@ TEST(MorphBlt, PairsWithoutAKernelReturnZeroForEqualTypesElseTwo) {
         SurfaceType dst, src;
         std::uint32_t result;
     };
-    const Case cases[] = {{Pal8, Pal8, 0},         {Pal8, Rgb565, 2},      {Rgb565, Pal8, 2},
-                          {Argb8888, Rgb565, 2},   {Rgb565, Rgb555, 2},    {Argb565, Argb555, 2},
-                          {ReservedType9, ReservedType9, 0}, {Abgr8888, Argb8888, 2}};
+    const Case cases[] = {{Pal8, Pal8, 0},
+                          {Pal8, Rgb565, 2},
+                          {Rgb565, Pal8, 2},
+                          {Argb8888, Rgb565, 2},
+                          {Rgb565, Rgb555, 2},
+                          {Argb565, Argb555, 2},
+                          {ReservedType9, ReservedType9, 0},
+                          {Abgr8888, Argb8888, 2}};
     const MorphBltParam param = SquareParam();
     for (const Case& c : cases)
         for (std::uint32_t op : {0u, 1u}) {
@@ -155,10 +160,18 @@ TEST(MorphBlt, PolygonsOutsideTheWalksLimitsAreRefused) {
         {"source beyond the coordinate range", sq, {{0, 0}, {3, 0}, {3, 9000}, {0, 3}}},
         {"every vertex on one row", {{0, 2}, {3, 2}, {5, 2}}, {{0, 0}, {3, 0}, {5, 0}}},
         {"one point repeated", {{2, 2}, {2, 2}, {2, 2}}, {{0, 0}, {1, 1}, {2, 2}}},
-        {"repeated vertex in a chain", {{0, 0}, {6, 0}, {6, 6}, {6, 6}, {0, 6}}, {{0, 0}, {6, 0}, {6, 6}, {6, 6}, {0, 6}}},
-        {"three vertices on the top row", {{0, 0}, {3, 0}, {6, 0}, {6, 6}, {0, 6}}, {{0, 0}, {3, 0}, {6, 0}, {6, 6}, {0, 6}}},
-        {"horizontal edge inside a chain", {{0, 0}, {4, 0}, {4, 3}, {7, 3}, {7, 6}, {0, 6}}, {{0, 0}, {4, 0}, {4, 3}, {7, 3}, {7, 6}, {0, 6}}},
-        {"notch at the top: a chain runs upwards", {{0, 0}, {4, 5}, {8, 0}, {8, 8}, {0, 8}}, {{0, 0}, {4, 5}, {8, 0}, {8, 8}, {0, 8}}},
+        {"repeated vertex in a chain",
+         {{0, 0}, {6, 0}, {6, 6}, {6, 6}, {0, 6}},
+         {{0, 0}, {6, 0}, {6, 6}, {6, 6}, {0, 6}}},
+        {"three vertices on the top row",
+         {{0, 0}, {3, 0}, {6, 0}, {6, 6}, {0, 6}},
+         {{0, 0}, {3, 0}, {6, 0}, {6, 6}, {0, 6}}},
+        {"horizontal edge inside a chain",
+         {{0, 0}, {4, 0}, {4, 3}, {7, 3}, {7, 6}, {0, 6}},
+         {{0, 0}, {4, 0}, {4, 3}, {7, 3}, {7, 6}, {0, 6}}},
+        {"notch at the top: a chain runs upwards",
+         {{0, 0}, {4, 5}, {8, 0}, {8, 8}, {0, 8}},
+         {{0, 0}, {4, 5}, {8, 0}, {8, 8}, {0, 8}}},
         {"self-crossing", {{0, 0}, {7, 7}, {7, 0}, {0, 7}}, {{0, 0}, {7, 7}, {7, 0}, {0, 7}}},
     };
     for (const Case& c : cases)
@@ -227,9 +240,8 @@ TEST(MorphBlt, ExclusiveEndsOnTheFarEdgeNeverReadPastTheSource) {
     // pixel is reached) and mirrored (the left end starts on the far edge):
     // every read is clamped into the source.
     const std::vector<Point> dstPts = {{0, 0}, {19, 0}, {19, 19}, {0, 19}};
-    const std::vector<std::vector<Point>> sources = {{{0, 0}, {3, 0}, {3, 3}, {0, 3}},
-                                                     {{3, 0}, {0, 0}, {0, 3}, {3, 3}},
-                                                     {{3, 3}, {0, 3}, {0, 0}, {3, 0}}};
+    const std::vector<std::vector<Point>> sources = {
+        {{0, 0}, {3, 0}, {3, 3}, {0, 3}}, {{3, 0}, {0, 0}, {0, 3}, {3, 3}}, {{3, 3}, {0, 3}, {0, 0}, {3, 0}}};
     for (const auto& srcPts : sources) {
         GuardedImage src(Argb8888, 3, 3), dst(Argb8888, 20, 20);
         src.FillCoordinates();

@@ -61,8 +61,10 @@ std::optional<std::vector<Hit>> ModelWalk(const MorphBltParam& p, int srcWidth, 
     }
     int t = 0, b = 0;
     for (int i = 1; i < n; ++i) {
-        if (d[i].y < d[t].y || (d[i].y == d[t].y && d[i].x < d[t].x)) t = i;
-        else if (d[i].y > d[b].y || (d[i].y == d[b].y && d[i].x > d[b].x)) b = i;
+        if (d[i].y < d[t].y || (d[i].y == d[t].y && d[i].x < d[t].x))
+            t = i;
+        else if (d[i].y > d[b].y || (d[i].y == d[b].y && d[i].x > d[b].x))
+            b = i;
     }
     auto wrap = [n](int v) { return (v % n + n) % n; };
     const int nx = wrap(t + 1), pv = wrap(t - 1);
@@ -126,7 +128,10 @@ RandomPolygon MakeRandomPolygon(std::mt19937& rng, int dstW, int dstH, int srcW,
     const int kind = pick(0, 9);
     if (kind == 7) cx += pick(0, 1) ? 5000 : -5000, cy += pick(-4000, 4000);  // far outside
     switch (kind) {
-        case 0: case 1: case 2: case 7: {  // convex n-gon, n = 3..8
+        case 0:
+        case 1:
+        case 2:
+        case 7: {  // convex n-gon, n = 3..8
             const int n = pick(3, 8);
             std::vector<double> angles;
             for (int i = 0; i < n; ++i) angles.push_back(real(0, 6.283185307179586));
@@ -139,7 +144,8 @@ RandomPolygon MakeRandomPolygon(std::mt19937& rng, int dstW, int dstH, int srcW,
             }
             break;
         }
-        case 3: case 4: {  // turned rectangle showing the whole source
+        case 3:
+        case 4: {  // turned rectangle showing the whole source
             const double a = real(0, 6.283185307179586), w = real(1, size * 1.5), h = real(1, size * 1.5);
             const double ux = std::cos(a), uy = std::sin(a);
             const double corners[4][2] = {{-w, -h}, {w, -h}, {w, h}, {-w, h}};
@@ -182,8 +188,10 @@ RandomPolygon MakeRandomPolygon(std::mt19937& rng, int dstW, int dstH, int srcW,
     }
     if (pick(0, 19) == 0) {  // one source point outside the source
         Point& p = out.src[static_cast<std::size_t>(pick(0, static_cast<int>(out.src.size()) - 1))];
-        if (pick(0, 1)) p.x = pick(0, 1) ? -1 : sMaxX + 1;
-        else p.y = pick(0, 1) ? -pick(1, 3) : sMaxY + pick(1, 3);
+        if (pick(0, 1))
+            p.x = pick(0, 1) ? -1 : sMaxX + 1;
+        else
+            p.y = pick(0, 1) ? -pick(1, 3) : sMaxY + pick(1, 3);
     }
     if (pick(0, 4) >= 2) {
         out.hasClip = true;

@@ -77,8 +77,8 @@ struct Hit {
 // no value when the polygon is refused.
 // *clamped (when given) counts the reads the model had to pull back into the
 // source.
-std::optional<std::vector<Hit>> ModelWalk(const MorphBltParam& param, int srcWidth, int srcHeight,
-                                          const Rect& window, int* clamped = nullptr);
+std::optional<std::vector<Hit>> ModelWalk(const MorphBltParam& param, int srcWidth, int srcHeight, const Rect& window,
+                                          int* clamped = nullptr);
 
 // The window a call draws in: its clip (null: the whole destination) cut to
 // the destination.

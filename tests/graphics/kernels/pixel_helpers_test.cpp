@@ -29,7 +29,8 @@ int ModelSat(int d, int s, bool is565, bool add) {
 TEST(PixelHelpers, Saturating16BitMatchesPerChannelOnRandomAndBoundaryWords) {
     std::mt19937 rng(3);
     std::vector<std::pair<int, int>> cases;
-    for (int i = 0; i < 1000000; ++i) cases.push_back({static_cast<int>(rng() & 0xFFFF), static_cast<int>(rng() & 0xFFFF)});
+    for (int i = 0; i < 1000000; ++i)
+        cases.push_back({static_cast<int>(rng() & 0xFFFF), static_cast<int>(rng() & 0xFFFF)});
     // Every combination of the field values 0, 1, middle, max-1 and max.
     const int r5[] = {0, 1, 15, 16, 30, 31}, g6[] = {0, 1, 31, 32, 62, 63};
     std::vector<int> edges;

@@ -61,10 +61,14 @@ int Narrow(SurfaceType t, int ch, int v8) { return v8 >> (8 - Bits(t, ch)); }
 bool KeyMatches(SurfaceType st, const std::uint8_t* s, std::uint32_t colorKey) {
     const int r = colorKey >> 16 & 255, g = colorKey >> 8 & 255, b = colorKey & 255;
     switch (st) {
-        case Rgb565: case Argb565: return Word(s) == ((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
-        case Rgb555: case Argb555: return Word(s) == ((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-        case Rgb888: case Argb8888: return s[0] == b && s[1] == g && s[2] == r;
-        case Bgr888: case Abgr8888: return s[0] == r && s[1] == g && s[2] == b;
+        case Rgb565:
+        case Argb565: return Word(s) == ((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+        case Rgb555:
+        case Argb555: return Word(s) == ((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+        case Rgb888:
+        case Argb8888: return s[0] == b && s[1] == g && s[2] == r;
+        case Bgr888:
+        case Abgr8888: return s[0] == r && s[1] == g && s[2] == b;
         case Xrgb8888: return s[0] == b && s[1] == g && s[2] == r && s[3] == 0;
         case Xbgr8888: return s[0] == r && s[1] == g && s[2] == b && s[3] == 0;
         default: return false;
@@ -82,9 +86,12 @@ void AddSub(unsigned op, SurfaceType dt, SurfaceType st, std::uint8_t* d, const 
     for (int ch = 0; ch < 3; ++ch) {
         int term = sc.c[ch];
         if (scaled) {
-            if (IsRgb16(st)) term = term * (v.level >> 4) / 15;
-            else if (IsArgb16(st)) term = Narrow(dt, ch, Mul(v.level, Widen(st, ch, term)));
-            else term = Mul(v.level, term);
+            if (IsRgb16(st))
+                term = term * (v.level >> 4) / 15;
+            else if (IsArgb16(st))
+                term = Narrow(dt, ch, Mul(v.level, Widen(st, ch, term)));
+            else
+                term = Mul(v.level, term);
         } else if (IsArgb32(st) && !IsArgb32(dt)) {
             term = Mul(s[3], term);
         }
@@ -156,8 +163,7 @@ void Mix(SurfaceType dt, SurfaceType st, std::uint8_t* d, const std::uint8_t* s,
     if (IsRgb16(dt)) {
         const int rs = IsArgb16(st) ? Mul(w1, Alpha4(s) * 16) / 16 : w1 / 16;
         const int rd = IsArgb16(st) ? Mul(w2, 240) / 16 : w2 / 16;
-        for (int ch = 0; ch < 3; ++ch)
-            out.c[ch] = std::min(sc.c[ch] * rs / 15 + dc.c[ch] * rd / 15, Max(dt, ch));
+        for (int ch = 0; ch < 3; ++ch) out.c[ch] = std::min(sc.c[ch] * rs / 15 + dc.c[ch] * rd / 15, Max(dt, ch));
     } else if (IsArgb16(dt)) {
         const int ws = IsArgb16(st) ? Mul(Alpha4(s) * 16, w1) : w1, wd = Mul(Alpha4(d) * 16, w2);
         for (int ch = 0; ch < 3; ++ch) {
@@ -180,15 +186,26 @@ void ArithmeticPixel(unsigned op, SurfaceType dt, SurfaceType st, std::uint8_t* 
     const bool keyed = op == 4 || op == 5 || op == 8 || op == 9 || op == 14 || op == 17;
     if (keyed && KeyMatches(st, s, v.colorKey)) return;
     switch (op) {
-        case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9: AddSub(op, dt, st, d, s, v); break;
+        case 2:
+        case 3:
+        case 4:
+        case 5:
+        case 6:
+        case 7:
+        case 8:
+        case 9: AddSub(op, dt, st, d, s, v); break;
         case 10: AlphaBlend(dt, st, d, s); break;
-        case 13: case 14: LevelBlend(op, dt, st, d, s, v.level); break;
+        case 13:
+        case 14: LevelBlend(op, dt, st, d, s, v.level); break;
         // Op 15 is op 10 on destinations without alpha and op 13 on alpha ones.
         case 15:
-            if (IsArgb16(dt) || IsArgb32(dt)) LevelBlend(13, dt, st, d, s, v.level);
-            else AlphaBlend(dt, st, d, s);
+            if (IsArgb16(dt) || IsArgb32(dt))
+                LevelBlend(13, dt, st, d, s, v.level);
+            else
+                AlphaBlend(dt, st, d, s);
             break;
-        case 16: case 17: Mix(dt, st, d, s, v.weight1, v.weight2); break;
+        case 16:
+        case 17: Mix(dt, st, d, s, v.weight1, v.weight2); break;
         default: break;
     }
 }

@@ -54,12 +54,14 @@ int Word(const std::uint8_t* p) { return p[0] | p[1] << 8; }
 
 Color Decode(SurfaceType t, const std::uint8_t* p) {
     switch (t) {
-        case Rgb565: case Argb565: {
+        case Rgb565:
+        case Argb565: {
             const int w = Word(p);
             const int r5 = w >> 11 & 31, g6 = w >> 5 & 63, b5 = w & 31;
             return {r5 * 8, g6 * 4, b5 * 8, t == Argb565 ? (p[2] * 16) % 256 : -1};
         }
-        case Rgb555: case Argb555: {
+        case Rgb555:
+        case Argb555: {
             const int w = Word(p);
             const int r5 = w >> 10 & 31, g5 = w >> 5 & 31, b5 = w & 31;
             return {r5 * 8, g5 * 8, b5 * 8, t == Argb555 ? (p[2] * 16) % 256 : -1};
@@ -126,10 +128,14 @@ void Copy(SurfaceType dt, SurfaceType st, std::uint8_t* d, const std::uint8_t* s
 bool IsKey(SurfaceType st, const std::uint8_t* s, std::uint32_t colorKey) {
     const int r = colorKey >> 16 & 255, g = colorKey >> 8 & 255, b = colorKey & 255;
     switch (st) {
-        case Rgb565: case Argb565: return Word(s) == ((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
-        case Rgb555: case Argb555: return Word(s) == ((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-        case Rgb888: case Argb8888: return s[0] == b && s[1] == g && s[2] == r;
-        case Bgr888: case Abgr8888: return s[0] == r && s[1] == g && s[2] == b;
+        case Rgb565:
+        case Argb565: return Word(s) == ((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
+        case Rgb555:
+        case Argb555: return Word(s) == ((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
+        case Rgb888:
+        case Argb8888: return s[0] == b && s[1] == g && s[2] == r;
+        case Bgr888:
+        case Abgr8888: return s[0] == r && s[1] == g && s[2] == b;
         case Xrgb8888: return s[0] == b && s[1] == g && s[2] == r && s[3] == 0;
         case Xbgr8888: return s[0] == r && s[1] == g && s[2] == b && s[3] == 0;
         default: return false;

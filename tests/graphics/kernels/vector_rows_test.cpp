@@ -36,8 +36,8 @@ TEST_P(VectorRows, LevelBlendIsTheByteBlendForEveryValue) {
     for (int level = 0; level < 256; ++level) {
         for (int i = 0; i < kPixels; ++i)
             for (int c = 0; c < 4; ++c) dst[4 * i + c] = static_cast<std::uint8_t>(i % 256 + 85 * c);
-        const int done = blit::rows::Blend<blit::rows::Weight::Level, false>(blit::rows::Wide(), dst.data(),
-                                                                            src.data(), kPixels, level, 0);
+        const int done = blit::rows::Blend<blit::rows::Weight::Level, false>(blit::rows::Wide(), dst.data(), src.data(),
+                                                                             kPixels, level, 0);
         ASSERT_EQ(done, kPixels);
         for (int i = 0; i < kPixels; ++i) {
             for (int c = 0; c < 3; ++c) {
@@ -78,7 +78,8 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
         if (t.empty()) {
             t.resize(256 * 256);
             for (int s = 0; s < 256; ++s)
-                for (int d = 0; d < 256; ++d) t[static_cast<std::size_t>(s * 256 + d)] = static_cast<std::uint8_t>(blit::BlendByte(d, s, w));
+                for (int d = 0; d < 256; ++d)
+                    t[static_cast<std::size_t>(s * 256 + d)] = static_cast<std::uint8_t>(blit::BlendByte(d, s, w));
         }
         return t;
     };
@@ -91,12 +92,10 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
             for (int i = 0; i < kPixels; ++i) src[4 * i + 3] = static_cast<std::uint8_t>(alpha);
             dst = start;
             const bool wide = blit::rows::Wide();
-            const int done =
-                c.timesLevel
-                    ? blit::rows::Blend<blit::rows::Weight::SourceAlphaTimesLevel, false>(wide, dst.data(), src.data(),
-                                                                                          kPixels, c.level, 255)
-                    : blit::rows::Blend<blit::rows::Weight::SourceAlpha, false>(wide, dst.data(), src.data(), kPixels, 0,
-                                                                                255);
+            const int done = c.timesLevel ? blit::rows::Blend<blit::rows::Weight::SourceAlphaTimesLevel, false>(
+                                                wide, dst.data(), src.data(), kPixels, c.level, 255)
+                                          : blit::rows::Blend<blit::rows::Weight::SourceAlpha, false>(
+                                                wide, dst.data(), src.data(), kPixels, 0, 255);
             ASSERT_EQ(done, kPixels);
             const int w = c.timesLevel ? blit::Mul255(alpha, c.level) : alpha;
             const std::uint8_t* expected = table(w).data();
@@ -128,7 +127,8 @@ TEST_P(VectorRows, NarrowingKeepsTheTopBitsOfEveryColour) {
     std::vector<std::uint16_t> dst(kPixels);
     for (int i = 0; i < kPixels; ++i) {
         std::uint8_t* p = &src[4 * static_cast<std::size_t>(i)];
-        p[0] = static_cast<std::uint8_t>(i), p[1] = static_cast<std::uint8_t>(i >> 8), p[2] = static_cast<std::uint8_t>(i >> 16);
+        p[0] = static_cast<std::uint8_t>(i), p[1] = static_cast<std::uint8_t>(i >> 8),
+        p[2] = static_cast<std::uint8_t>(i >> 16);
         p[3] = static_cast<std::uint8_t>(i * 7 + (i >> 11));
     }
     const auto check = [&](auto narrow, bool is565, bool redLow) {
@@ -159,7 +159,8 @@ TEST_P(VectorRows, To24KeepsEveryColourByte) {
     std::vector<std::uint8_t> src(4 * static_cast<std::size_t>(kPixels)), dst(3 * static_cast<std::size_t>(kPixels));
     for (int i = 0; i < kPixels; ++i) {
         std::uint8_t* p = &src[4 * static_cast<std::size_t>(i)];
-        p[0] = static_cast<std::uint8_t>(i), p[1] = static_cast<std::uint8_t>(i >> 8), p[2] = static_cast<std::uint8_t>(i >> 16);
+        p[0] = static_cast<std::uint8_t>(i), p[1] = static_cast<std::uint8_t>(i >> 8),
+        p[2] = static_cast<std::uint8_t>(i >> 16);
         p[3] = static_cast<std::uint8_t>(i * 7 + (i >> 11));
     }
     const auto check = [&](auto to24, bool swap) {
@@ -201,14 +202,16 @@ TEST_P(VectorRows, Level16BlendIsTheTablesForEveryWord) {
                 if (keyed && i % 11 == 5) src[i] = key;
             }
             auto* out = reinterpret_cast<std::uint8_t*>(dst.data());
-            ASSERT_EQ(blend(blit::rows::Wide(), out, reinterpret_cast<const std::uint8_t*>(src.data()), kPixels, level,
-                            key),
-                      kPixels);
+            ASSERT_EQ(
+                blend(blit::rows::Wide(), out, reinterpret_cast<const std::uint8_t*>(src.data()), kPixels, level, key),
+                kPixels);
             const int r = level >> 4;
             for (int i = 0; i < kPixels; ++i) {
                 std::uint16_t expected =
-                    is565 ? static_cast<std::uint16_t>(blit::LevelRow<true>(15 - r)[i] + blit::LevelRow<true>(r)[src[i]])
-                          : static_cast<std::uint16_t>(blit::LevelRow<false>(15 - r)[i] + blit::LevelRow<false>(r)[src[i]]);
+                    is565
+                        ? static_cast<std::uint16_t>(blit::LevelRow<true>(15 - r)[i] + blit::LevelRow<true>(r)[src[i]])
+                        : static_cast<std::uint16_t>(blit::LevelRow<false>(15 - r)[i] +
+                                                     blit::LevelRow<false>(r)[src[i]]);
                 if (keyed && (src[i] == key || src[i] == i)) expected = static_cast<std::uint16_t>(i);
                 ASSERT_EQ(dst[i], expected) << (is565 ? "565" : "555") << (keyed ? " keyed" : "") << " level " << level
                                             << " destination " << i << " source " << src[i];

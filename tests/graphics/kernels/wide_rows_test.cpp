@@ -16,9 +16,9 @@
 
 #include "../test_surface.h"
 #include "expected_pairs.h"
-#include "kernel_path.h"
 #include "graphics/blend_tables.h"
 #include "graphics/general_blt.h"
+#include "kernel_path.h"
 #include "reference_model.h"
 
 namespace {
@@ -26,20 +26,33 @@ namespace {
 struct Scene {
     const char* name;
     int srcW, srcH;
-    int dstW, dstH;  // the destination size asked for
+    int dstW, dstH;                   // the destination size asked for
     int clipLeft = -1, clipTop = -1;  // >= 0: a clip starting there
     bool srcRect = false;             // read from (1, 1) onwards
 };
 
 const Scene kScenes[] = {
-    {"same16", 16, 3, 16, 3},          {"same17", 17, 2, 17, 2},         {"same31", 31, 2, 31, 2},
-    {"same33", 33, 2, 33, 2},          {"same47", 47, 2, 47, 2},         {"same64", 64, 3, 64, 3},
-    {"same65", 65, 2, 65, 2},          {"same97", 97, 2, 97, 2},         {"same130", 130, 3, 130, 3},
-    {"same130clipped", 130, 3, 130, 3, 5, 1},                            {"twice", 40, 6, 80, 12},
-    {"twiceOdd", 41, 5, 82, 11},       {"onePointSix", 50, 5, 80, 8},    {"up33to67", 33, 4, 67, 9},
-    {"up20to150", 20, 3, 150, 5},      {"down97to40", 97, 5, 40, 3},     {"down70to64", 70, 4, 64, 4},
-    {"rowsOnly", 64, 4, 64, 9},        {"columnsOnly", 40, 3, 80, 3},
-    {"twiceClipped", 40, 6, 80, 12, 3, 1},                               {"onePointSixRect", 51, 6, 80, 8, -1, -1, true},
+    {"same16", 16, 3, 16, 3},
+    {"same17", 17, 2, 17, 2},
+    {"same31", 31, 2, 31, 2},
+    {"same33", 33, 2, 33, 2},
+    {"same47", 47, 2, 47, 2},
+    {"same64", 64, 3, 64, 3},
+    {"same65", 65, 2, 65, 2},
+    {"same97", 97, 2, 97, 2},
+    {"same130", 130, 3, 130, 3},
+    {"same130clipped", 130, 3, 130, 3, 5, 1},
+    {"twice", 40, 6, 80, 12},
+    {"twiceOdd", 41, 5, 82, 11},
+    {"onePointSix", 50, 5, 80, 8},
+    {"up33to67", 33, 4, 67, 9},
+    {"up20to150", 20, 3, 150, 5},
+    {"down97to40", 97, 5, 40, 3},
+    {"down70to64", 70, 4, 64, 4},
+    {"rowsOnly", 64, 4, 64, 9},
+    {"columnsOnly", 40, 3, 80, 3},
+    {"twiceClipped", 40, 6, 80, 12, 3, 1},
+    {"onePointSixRect", 51, 6, 80, 8, -1, -1, true},
     {"onePointSixClippedRect", 51, 6, 80, 8, 7, 2, true},
 };
 
