@@ -1,0 +1,43 @@
+#!/usr/bin/env python3
+"""Every C++ file of the tree is as clang-format lays it out with the
+tree's .clang-format: a file written in another layout is named.
+    tests/conventions/formatting.py [SOURCE_DIR]   (default: .)"""
+
+import os
+import shutil
+import subprocess
+import sys
+
+sys.dont_write_bytecode = True  # no cache beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layering  # noqa: E402
+
+
+def Check(root):
+    """The files clang-format would change, and how many files were read."""
+    tool = shutil.which('clang-format')
+    if tool is None:
+        return ['clang-format is not installed (scripts/deps installs it)'], 0
+    files = list(layering.SourceFiles(root))
+    problems = []
+    for start in range(0, len(files), 200):
+        batch = files[start:start + 200]
+        run = subprocess.run([tool, '--dry-run', '--Werror', '--style=file', *batch], cwd=root,
+                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
+        named = {line.split(':', 1)[0] for line in run.stderr.splitlines() if ': error:' in line}
+        problems += ['%s: not as clang-format lays it out (clang-format -i %s)' % (f, f) for f in sorted(named)]
+        if run.returncode != 0 and not named:
+            problems.append('clang-format failed: ' + run.stderr.strip())
+    return problems, len(files)
+
+
+def main():
+    problems, count = Check(sys.argv[1] if len(sys.argv) > 1 else '.')
+    for p in problems:
+        print(p)
+    print('%d files read, %d problems' % (count, len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
