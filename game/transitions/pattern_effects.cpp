@@ -68,11 +68,32 @@ void MoveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha,
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const Picture pic = SizeOf(src);
     for (int by = 0; by < pic.h; by += bh) {
+        // Neighbouring blocks of a row moved alike are one strip of the
+        // picture: drawn as one piece, they give the same pixels in the same
+        // order (nothing is drawn between them), at a fraction of the cost
+        // once the blocks settle into place.
+        int64_t runDx = 0, runDy = 0;
+        Rect run{};
+        bool open = false;
+        const auto flush = [&] {
+            if (open) draw.At(static_cast<int>(x + run.left + runDx), static_cast<int>(y + by + runDy), run);
+            open = false;
+        };
         for (int bx = 0; bx < pic.w; bx += bw) {
             int64_t dx = 0, dy = 0;
             place(bx, by, &dx, &dy);
-            draw.At(static_cast<int>(x + bx + dx), static_cast<int>(y + by + dy), Block(bx, by, bw, bh, pic.w, pic.h));
+            const Rect block = Block(bx, by, bw, bh, pic.w, pic.h);
+            if (open && dx == runDx && dy == runDy) {
+                run.right = block.right;
+                continue;
+            }
+            flush();
+            run = block;
+            runDx = dx;
+            runDy = dy;
+            open = true;
         }
+        flush();
     }
 }
 

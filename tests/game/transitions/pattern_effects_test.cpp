@@ -324,12 +324,21 @@ TEST(PatternEffects, SpinInAtHalfPhaseTurnsThePictureUpsideDown) {
     EXPECT_TRUE(expected.Matches(*canvas));
 }
 
+// The pixels of the picture the calls drew, counted once per call: every
+// block drawn once (neighbours moved alike may come as one strip) gives the
+// picture's area.
+long AreaDrawn(const RecordingSurface& dst) {
+    long area = 0;
+    for (const auto& c : dst.calls) area += long{c.rect.right - c.rect.left} * (c.rect.bottom - c.rect.top);
+    return area;
+}
+
 TEST(PatternEffects, ScatterNearTheEndIsWithinFourPixelsOnAFullScreen) {
     // 640 x 480 at phase 255: k = 1120 - 1115 = 5, so each block is at most
     // 255 * 5 / 256 = 4 pixels right of and below its place.
     RecordingSurface dst, src(640, 480);
     CTransBlt::Blt(55, &dst, &src, 0, 0, 255, 0, 255, nullptr);
-    ASSERT_EQ(dst.calls.size(), 160u * 240u);
+    ASSERT_EQ(AreaDrawn(dst), 640 * 480);
     int largest = 0;
     for (const auto& c : dst.calls) {
         const int dx = c.at.x - c.rect.left, dy = c.at.y - c.rect.top;
@@ -346,7 +355,7 @@ TEST(PatternEffects, JitterShrinksFromItsFullSpread) {
     for (const Case c : {Case{67, 1, 128}, Case{67, 255, 1}, Case{68, 1, 16}, Case{68, 255, 1}}) {
         RecordingSurface dst, src(640, 480);
         CTransBlt::Blt(c.effect, &dst, &src, 0, 0, c.phase, 0, 255, nullptr);
-        ASSERT_EQ(dst.calls.size(), 160u * 120u);
+        ASSERT_EQ(AreaDrawn(dst), 640 * 480);
         int largest = 0;
         for (const auto& call : dst.calls)
             largest = std::max({largest, std::abs(call.at.x - call.rect.left), std::abs(call.at.y - call.rect.top)});
