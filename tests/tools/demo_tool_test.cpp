@@ -4,35 +4,17 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdio>
 #include <string>
 
-#include "../graphics/image_test_support.h"
+#include "tool_run.h"
 
 namespace {
 
-struct DemoRun {
-    int status = -1;
-    std::string out;
-};
-
 // The output of both streams when `streams` is "2>&1", else of stdout alone.
-DemoRun Demo(const std::string& args, const std::string& streams) {
-    DemoRun r;
-    const std::string command = TestProgramFolder() + "morvel-demo " + args + " " + streams;
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) r.out += buffer;
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ToolRun Demo(const std::string& args, const std::string& streams) { return RunTool("morvel-demo", args, streams); }
 
 TEST(DemoTool, HelpSaysWhatEachFolderReceives) {
-    const DemoRun help = Demo("--help", "2>/dev/null");
+    const ToolRun help = Demo("--help", "2>/dev/null");
     EXPECT_EQ(help.status, 0);
     for (const char* words : {"LOOSE_DIR", "PACK_SOURCE_DIR", "cfg/", "scenario/", "interface/", "bg/", "interface.dat",
                               "bg.dat", "morvel-pack create", "docs/content.md"})
@@ -42,7 +24,7 @@ TEST(DemoTool, HelpSaysWhatEachFolderReceives) {
 TEST(DemoTool, AWrongCallSaysHowToCallIt) {
     for (const char* args : {"", "one", "a b c"}) {
         SCOPED_TRACE(args);
-        const DemoRun run = Demo(args, "2>&1 >/dev/null");
+        const ToolRun run = Demo(args, "2>&1 >/dev/null");
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.out.find("usage: morvel-demo LOOSE_DIR PACK_SOURCE_DIR"), std::string::npos) << run.out;
         EXPECT_NE(run.out.find("--help"), std::string::npos) << run.out;

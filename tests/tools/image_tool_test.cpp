@@ -3,32 +3,15 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "../graphics/image_test_support.h"
+#include "tool_run.h"
 
 namespace {
 
-struct ToolRun {
-    int status = -1;
-    std::string out;
-};
-
-ToolRun Tool(const std::string& args) {
-    ToolRun r;
-    const std::string command = TestProgramFolder() + "morvel-image " + args + " 2>&1";
-    std::FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe)) r.out += buffer;
-    const int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
+ToolRun Tool(const std::string& args) { return RunTool("morvel-image", args, "2>&1"); }
 
 TEST(ImageTool, InfoAndConvertThroughTheGameLoader) {
     TempFolder folder;
