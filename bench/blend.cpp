@@ -303,11 +303,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Megapixels per CPU second; a ratio is the peer's CPU time over ours.
-    struct Peer {
-        const char* suffix;
-        const char* name;
-    };
-    const Peer peers[] = {{"/pixman", "pixman"}, {"/sdl", "SDL2"}, {"/sdl_rle", "SDL2 RLE"}};
+    const std::vector<PeerColumn> peers = {{"/pixman", "pixman"}, {"/sdl", "SDL2"}, {"/sdl_rle", "SDL2 RLE"}};
     std::printf("\n%-32s %12s %26s %26s %26s %22s\n", "case (640x480)", "ours MP/s", "pixman MP/s (ours/peer)",
                 "SDL2 MP/s (ours/peer)", "SDL2 RLE MP/s (ours/peer)", "best peer (ours/peer)");
     constexpr double kMegapixels = kW * kH / 1e6;
@@ -316,22 +312,8 @@ int main(int argc, char** argv) {
         const auto ours = reporter.cpu.find(base + "/ours");
         if (ours == reporter.cpu.end() || ours->second <= 0) continue;
         std::printf("%-32s %12.1f", c.name, kMegapixels / ours->second);
-        const Peer* best = nullptr;
-        double bestSeconds = 0;
-        for (const Peer& peer : peers) {
-            const auto it = reporter.cpu.find(base + peer.suffix);
-            if (it == reporter.cpu.end() || it->second <= 0) {
-                std::printf(" %26s", "-");
-                continue;
-            }
-            if (!best || it->second < bestSeconds) best = &peer, bestSeconds = it->second;
-            char cell[64];
-            std::snprintf(cell, sizeof cell, "%.1f (%.2f)", kMegapixels / it->second, it->second / ours->second);
-            std::printf(" %26s", cell);
-        }
-        char cell[64] = "-";
-        if (best) std::snprintf(cell, sizeof cell, "%s (%.2f)", best->name, bestSeconds / ours->second);
-        std::printf(" %22s\n", cell);
+        PrintPeerCells(reporter, base, peers, kMegapixels, ours->second, 26);
+        std::printf("\n");
     }
     for (const char* frame : {"frame/xrgb8888", "frame/rgb565"}) {
         if (!reporter.cpu.count(frame)) continue;

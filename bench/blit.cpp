@@ -286,11 +286,8 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Megapixels per CPU second; a ratio is the peer's CPU time over ours.
-    struct Peer {
-        const char* suffix;
-        const char* name;
-    };
-    const Peer peers[] = {{"/memcpy", "memcpy"}, {"/pixman", "pixman"}, {"/sdl", "SDL2"}, {"/sdl_rle", "SDL2 RLE"}};
+    const std::vector<PeerColumn> peers = {
+        {"/memcpy", "memcpy"}, {"/pixman", "pixman"}, {"/sdl", "SDL2"}, {"/sdl_rle", "SDL2 RLE"}};
     std::printf("\n%-30s %10s %22s %22s %22s %22s %22s %18s\n", "case (640x480)", "ours MP/s", "memcpy MP/s (o/p)",
                 "pixman MP/s (o/p)", "SDL2 MP/s (o/p)", "SDL2 RLE MP/s (o/p)", "best peer (o/p)", "GB/s ours, memcpy");
     constexpr double kMegapixels = kW * kH / 1e6;
@@ -299,22 +296,8 @@ int main(int argc, char** argv) {
         const auto ours = reporter.cpu.find(base + "/ours");
         if (ours == reporter.cpu.end() || ours->second <= 0) continue;
         std::printf("%-30s %10.1f", c.name, kMegapixels / ours->second);
-        const Peer* best = nullptr;
-        double bestSeconds = 0;
-        for (const Peer& peer : peers) {
-            const auto it = reporter.cpu.find(base + peer.suffix);
-            if (it == reporter.cpu.end() || it->second <= 0) {
-                std::printf(" %22s", "-");
-                continue;
-            }
-            if (!best || it->second < bestSeconds) best = &peer, bestSeconds = it->second;
-            char cell[64];
-            std::snprintf(cell, sizeof cell, "%.1f (%.2f)", kMegapixels / it->second, it->second / ours->second);
-            std::printf(" %22s", cell);
-        }
-        char cell[64] = "-";
-        if (best) std::snprintf(cell, sizeof cell, "%s (%.2f)", best->name, bestSeconds / ours->second);
-        std::printf(" %22s", cell);
+        PrintPeerCells(reporter, base, peers, kMegapixels, ours->second, 22);
+        char cell[64];
         // Bytes read and written per CPU second, where memcpy does the same.
         const auto copy = reporter.cpu.find(base + "/memcpy");
         if (c.memcpyPeer && copy != reporter.cpu.end() && copy->second > 0) {
