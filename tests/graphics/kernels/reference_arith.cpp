@@ -58,23 +58,6 @@ int Mul(int a, int c) { return a * c / 255; }
 int Widen(SurfaceType t, int ch, int v) { return v << (8 - Bits(t, ch)); }
 int Narrow(SurfaceType t, int ch, int v8) { return v8 >> (8 - Bits(t, ch)); }
 
-bool KeyMatches(SurfaceType st, const std::uint8_t* s, std::uint32_t colorKey) {
-    const int r = colorKey >> 16 & 255, g = colorKey >> 8 & 255, b = colorKey & 255;
-    switch (st) {
-        case Rgb565:
-        case Argb565: return Word(s) == ((r >> 3) << 11 | (g >> 2) << 5 | b >> 3);
-        case Rgb555:
-        case Argb555: return Word(s) == ((r >> 3) << 10 | (g >> 3) << 5 | b >> 3);
-        case Rgb888:
-        case Argb8888: return s[0] == b && s[1] == g && s[2] == r;
-        case Bgr888:
-        case Abgr8888: return s[0] == r && s[1] == g && s[2] == b;
-        case Xrgb8888: return s[0] == b && s[1] == g && s[2] == r && s[3] == 0;
-        case Xbgr8888: return s[0] == r && s[1] == g && s[2] == b && s[3] == 0;
-        default: return false;
-    }
-}
-
 // Ops 2 to 9.
 void AddSub(unsigned op, SurfaceType dt, SurfaceType st, std::uint8_t* d, const std::uint8_t* s, const OpValues& v) {
     const bool add = op % 2 == 0;
@@ -184,7 +167,7 @@ void Mix(SurfaceType dt, SurfaceType st, std::uint8_t* d, const std::uint8_t* s,
 void ArithmeticPixel(unsigned op, SurfaceType dt, SurfaceType st, std::uint8_t* d, const std::uint8_t* s,
                      const OpValues& v) {
     const bool keyed = op == 4 || op == 5 || op == 8 || op == 9 || op == 14 || op == 17;
-    if (keyed && KeyMatches(st, s, v.colorKey)) return;
+    if (keyed && IsKey(st, s, v.colorKey)) return;
     switch (op) {
         case 2:
         case 3:

@@ -123,6 +123,8 @@ void Copy(SurfaceType dt, SurfaceType st, std::uint8_t* d, const std::uint8_t* s
     Encode(dt, d, Decode(st, s));
 }
 
+}  // namespace
+
 // Whether a source pixel matches the key: the key packed the source's way,
 // compared on the part the source format names.
 bool IsKey(SurfaceType st, const std::uint8_t* s, std::uint32_t colorKey) {
@@ -141,8 +143,6 @@ bool IsKey(SurfaceType st, const std::uint8_t* s, std::uint32_t colorKey) {
         default: return false;
     }
 }
-
-}  // namespace
 
 void ReferencePixel(unsigned op, SurfaceType dt, SurfaceType st, std::uint8_t* d, const std::uint8_t* s,
                     const OpValues& v) {

@@ -30,6 +30,10 @@ struct OpValues {
     std::uint8_t weight1 = 0, weight2 = 0;
 };
 
+// Whether a source pixel matches the key: the key packed the source's way,
+// compared on the part the source format names.
+bool IsKey(SurfaceType srcType, const std::uint8_t* s, std::uint32_t colorKey);
+
 // Applies op to one destination pixel in place.
 void ReferencePixel(unsigned op, SurfaceType dstType, SurfaceType srcType, std::uint8_t* d, const std::uint8_t* s,
                     const OpValues& values);
