@@ -13,13 +13,13 @@
 #include "game/shell/part_group.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/text_loader.h"
 #include "graphics/plane.h"
 
 void SetReadingButtons(CScenarioEngine& engine) {
     if (!engine.buttons) return;
-    const bool wholeArea = engine.gameVars && engine.gameVars->GetFlag(flag::kWholePictureArea) != 0;
-    const int pictures[6] = {40, 56, 60, 64, wholeArea ? 72 : 68, 76};
+    const int pictures[6] = {40, 56, 60, 64, PictureAreaButtonPicture(engine.gameVars.get()), 76};
     for (int i = 0; i < 6; ++i) engine.buttons->SetParamAt(i, pictures[i]);
 }
 
@@ -125,7 +125,7 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
                 reading::PlayEffect(e, 4);
                 const bool wholeArea = e.gameVars && e.gameVars->GetFlag(flag::kWholePictureArea) == 0;
                 if (e.gameVars) e.gameVars->SetWholePictureArea(wholeArea ? 1 : 0);
-                buttons->SetParamAt(4, wholeArea ? 72 : 68);
+                buttons->SetParamAt(4, PictureAreaButtonPicture(e.gameVars.get()));
                 reading::Guard(e, 10);
                 break;
             }

@@ -5,9 +5,8 @@
 #include "game/scenes/speed_button.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/scene_answer.h"
-
-namespace {}  // namespace
 
 void CCinemaScene::OnInit() {
     TakeCreationMessage();
@@ -21,8 +20,8 @@ void CCinemaScene::OnInit() {
     engine->historySwitch = false;
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
-        const int pictures[6] = {SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0), 56, 60, 64,
-                                 gameVars && gameVars->GetFlag(flag::kWholePictureArea) != 0 ? 68 : 72,  76};
+        const int speed = SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0);
+        const int pictures[6] = {speed, 56, 60, 64, PictureAreaButtonPicture(gameVars), 76};
         for (int i = 0; i < 6; ++i) buttons->SetParamAt(i, pictures[i]);
         buttons->SetStateAll(0);
     }

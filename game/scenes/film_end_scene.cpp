@@ -6,6 +6,7 @@
 #include "game/scenes/speed_button.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
@@ -13,7 +14,6 @@
 namespace {
 
 constexpr const char* kScenario = "scenario/out_cinema.html";
-constexpr int kRowPictures[6] = {0, 56, 60, 64, 72, 76};
 // The answer is the one the staff roll's save screen gives.
 constexpr int kAnswerSender = scene::kAfterSaveData;
 
@@ -26,8 +26,9 @@ void CFilmEndScene::OnInit() {
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         row->SetStateAll(0);
-        row->SetParamAt(0, SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0));
-        for (int i = 1; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
+        const int speed = SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0);
+        const int pictures[6] = {speed, 56, 60, 64, PictureAreaButtonPicture(gameVars), 76};
+        for (int i = 0; i < 6; ++i) row->SetParamAt(i, pictures[i]);
     }
     // The scenario engine and the routing see the cinema scene running.
     if (gameVars) gameVars->SetRunningScene(scene::kCinema);

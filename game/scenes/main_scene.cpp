@@ -7,14 +7,14 @@
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/scene_answer.h"
 
 namespace {
 
-// The six window buttons' pictures while reading; button 4's follows the
-// picture-area flag (flag::kWholePictureArea): whole screen 68, band 72.
+// The six window buttons' pictures while reading.
 void SetReadingPictures(CButtonGroup& buttons, const CGameVars& vars) {
-    const int pictures[6] = {40, 56, 60, 64, vars.GetFlag(flag::kWholePictureArea) != 0 ? 68 : 72, 76};
+    const int pictures[6] = {40, 56, 60, 64, PictureAreaButtonPicture(&vars), 76};
     for (int i = 0; i < 6; ++i) buttons.SetParamAt(i, pictures[i]);
 }
 

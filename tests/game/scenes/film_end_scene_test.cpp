@@ -39,7 +39,7 @@ TEST(FilmEndScene, StartsTheWayOutOfTheCinemaWithTheReadingRow) {
             EXPECT_EQ(rig.engine->GetScenarioFileName(), "scenario/out_cinema.html");
             EXPECT_FALSE(rig.engine->historySwitch);
             EXPECT_EQ(rig.Vars().GetFlag(126), 23) << "the cinema's number";
-            const int bases[6] = {picture, 56, 60, 64, 72, 76};
+            const int bases[6] = {picture, 56, 60, 64, 68, 76};
             for (int i = 0; i < 6; ++i) {
                 EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << flag1 << " " << i;
                 EXPECT_EQ(rig.row->GetStateAt(i), 0) << i;

@@ -29,7 +29,7 @@ TEST(MainScene, EntryPreparesTheRowAndStartsANewStory) {
             ASSERT_NE(scene, nullptr);
             EXPECT_TRUE(rig.engine->historySwitch);
             EXPECT_EQ(rig.Vars().GetFlag(126), 27);
-            const int bases[6] = {40, 56, 60, 64, 72, 76};
+            const int bases[6] = {40, 56, 60, 64, 68, 76};
             const int states[6] = {1, 2, 2, 0, 0, 0};
             for (int i = 0; i < 6; ++i) {
                 EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
