@@ -41,12 +41,22 @@ struct KeyCopyPixel {
     }
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
         requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
-        // The same format moves all four bytes; otherwise the colour bytes
-        // and the fourth byte the destination format writes.
-        constexpr bool kSame = D == S;
-        const keyrows::Word32 w{pixel::Format<S>::kKeyMask, key, kSame ? 0xFFFFFFFFu : 0x00FFFFFFu,
-                                !kSame && pixel::Format<D>::kAlpha ? 0xFF000000u : 0u};
+        const keyrows::Word32 w = KeyWords();
         avx2 ? keyrows::Copy32Avx2(d, s, n, w) : keyrows::Copy32Sse2(d, s, n, w);
+    }
+    // A run of the source's run form holds no key pixel: converted without
+    // the compare.
+    void RunRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
+        requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
+        const keyrows::Word32 w = KeyWords();
+        avx2 ? keyrows::Convert32Avx2(d, s, n, w) : keyrows::Convert32Sse2(d, s, n, w);
+    }
+    // The same format moves all four bytes; otherwise the colour bytes and
+    // the fourth byte the destination format writes.
+    keyrows::Word32 KeyWords() const requires(kWideRow32<D, S>) {
+        constexpr bool kSame = D == S;
+        return {pixel::Format<S>::kKeyMask, key, kSame ? 0xFFFFFFFFu : 0x00FFFFFFu,
+                !kSame && pixel::Format<D>::kAlpha ? 0xFF000000u : 0u};
     }
     // Other unstretched rows into 2- and 4-byte pixels choose between the old
     // and the converted value without a branch, which vectorises; a key pixel
@@ -69,22 +79,27 @@ struct KeyCopyPixel {
     CopyPixel<D, S> copy;
 };
 
-// One run of a same-format copy. Runs are long (a form is kept only when
-// they average 256 bytes and more), where 32-byte loads and stores of the
-// AVX2 loop beat the library copy on rows that fall at different offsets of
-// their cache lines, as a figure's placed anywhere do.
+// One run of a same-format copy. With AVX2 runs are long (a form is kept
+// only when they average 256 bytes and more), where 32-byte loads and stores
+// of the AVX2 loop beat the library copy on rows that fall at different
+// offsets of their cache lines, as a figure's placed anywhere do. Without
+// it runs can be as short as 64 bytes, where an inline loop saves the call
+// (1.3x on 16-pixel runs of 32-bit pixels).
 inline void CopyBytes(bool avx2, std::uint8_t* d, const std::uint8_t* s, std::ptrdiff_t n) {
     if (avx2 && n >= 32)
         keyrows::CopyBytesAvx2(d, s, static_cast<std::size_t>(n));
+    else if (n >= 16 && n <= 256)
+        keyrows::CopyBytesSse2(d, s, static_cast<std::size_t>(n));
     else
         std::memcpy(d, s, static_cast<std::size_t>(n));
 }
 
 // An unstretched blit from a source with a run form: only the runs' pixels
 // are read, from the form's packed copy, each run clipped to the blit's
-// source columns. Same formats move their bytes (CopyBytes), other pairs run
-// the row above over each run (none of its pixels is a key pixel, so the
-// result is the same).
+// source columns. Same formats move their bytes (CopyBytes); four-byte pairs
+// of one channel order convert each run without comparing (RunRow); other
+// pairs run the row above over each run (none of its pixels is a key pixel,
+// so the result is the same).
 template <class Op>
 void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst, const BltClipResult& clip,
              const Op& op) {
@@ -96,16 +111,25 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
     const KeyRun* const runs = form.runs.data();
     const std::uint8_t* const pixels = form.pixels.data();
     const bool avx2 = keyrows::kHaveRows && cpu::Current().avx2;
-    if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim) {
-        if (left == 0 && right == src.width) {
-            // Whole rows: every run as it stands. Leaving out the per-run
-            // clipping measured 5-15% of a whole figure's copy.
-            const std::uint32_t* start = form.rowStart.data() + clip.srcRect.top;
-            for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, ++start, dRow += dstPitch)
-                for (const KeyRun *run = runs + start[0], *end = runs + start[1]; run != end; ++run)
-                    CopyBytes(avx2, dRow + run->begin * kD, pixels + run->at, (run->end - run->begin) * kS);
-            return;
-        }
+    // One run's pixels (none of them a key pixel) from s to d.
+    auto copyRun = [&](std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
+        if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim)
+            CopyBytes(avx2, d, s, n * kS);
+        else if constexpr (requires { op.RunRow(d, s, n); })
+            op.RunRow(d, s, n);
+        else if constexpr (requires { op.Row(d, s, n); })
+            op.Row(d, s, n);
+        else
+            PixelRow<Op, kD, kS>(d, s, n, op);
+    };
+    if (left == 0 && right == src.width) {
+        // Whole rows: every run as it stands. Leaving out the per-run
+        // clipping measured 5-15% of a whole figure's copy.
+        const std::uint32_t* start = form.rowStart.data() + clip.srcRect.top;
+        for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, ++start, dRow += dstPitch)
+            for (const KeyRun *run = runs + start[0], *end = runs + start[1]; run != end; ++run)
+                copyRun(dRow + run->begin * kD, pixels + run->at, run->end - run->begin);
+        return;
     }
     for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch) {
         const KeyRun* run = runs + form.rowStart[static_cast<std::size_t>(y)];
@@ -115,14 +139,7 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
         for (; run != end && run->begin < right; ++run) {
             const std::int32_t from = std::max<std::int32_t>(run->begin, left);
             const std::int32_t n = std::min<std::int32_t>(run->end, right) - from;
-            std::uint8_t* const d = dRow + (from - left) * kD;
-            const std::uint8_t* const s = pixels + run->at + (from - run->begin) * kS;
-            if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim)
-                CopyBytes(avx2, d, s, n * kS);
-            else if constexpr (requires { op.Row(d, s, n); })
-                op.Row(d, s, n);
-            else
-                PixelRow<Op, kD, kS>(d, s, n, op);
+            copyRun(dRow + (from - left) * kD, pixels + run->at + (from - run->begin) * kS, n);
         }
     }
 }

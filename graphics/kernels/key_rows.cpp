@@ -216,6 +216,19 @@ MORVEL_AVX2 void Copy32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const
     Copy32Blocks(d, s, 4 * n, v);
 }
 
+MORVEL_AVX2 void Convert32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) {
+    const int bytes = 4 * n;
+    if (bytes < kBlock) return Convert32Sse2(d, s, n, w);
+    const __m256i keep = _mm256_set1_epi32(static_cast<int>(w.keep)), set = _mm256_set1_epi32(static_cast<int>(w.set));
+    int o = 0;
+    for (; o + kBlock <= bytes; o += kBlock)
+        Store256(d + o, _mm256_or_si256(_mm256_and_si256(Load256(s + o), keep), set));
+    if (o < bytes) {
+        o = bytes - kBlock;
+        Store256(d + o, _mm256_or_si256(_mm256_and_si256(Load256(s + o), keep), set));
+    }
+}
+
 #undef MORVEL_AVX2
 
 #else  // no SSE2: the per-pixel rows stand in for every form
@@ -224,6 +237,7 @@ void Copy16Sse2(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key
 void Copy16Avx2(std::uint8_t* d, const std::uint8_t* s, int n, std::uint16_t key) { Pixels16(d, s, n, key); }
 void Copy32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) { Pixels32(d, s, n, w); }
 void Copy32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) { Pixels32(d, s, n, w); }
+void Convert32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) { Convert32Sse2(d, s, n, w); }
 void CopyBytesAvx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) { std::memcpy(d, s, n); }
 
 #endif

@@ -10,6 +10,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace blit::keyrows {
 
@@ -24,9 +29,18 @@ struct Word32 {
 void Copy32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
 void Copy32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
 
+// n four-byte pixels none of which is a key pixel (a run of a source's run
+// form): d = (s & keep) | set, without the compare. The SSE2 form is inline
+// (below): its runs are short and many, so its constants are made once per
+// copy, not once per run.
+void Convert32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
+
 // n bytes (at least 32) from s to d, which do not overlap: 32-byte loads and
 // stores, four at a time, the last block laid to end on the run's end.
 void CopyBytesAvx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n);
+// The same with 16-byte loads and stores for short runs (at least 16 bytes),
+// inline (below), so that a run costs no call: on runs of a few hundred
+// bytes and more the library copy is as fast.
 
 // Whether this build has the vector forms at all (x86 with SSE2).
 #if defined(__SSE2__)
@@ -34,5 +48,43 @@ inline constexpr bool kHaveRows = true;
 #else
 inline constexpr bool kHaveRows = false;
 #endif
+
+inline void CopyBytesSse2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
+#if defined(__SSE2__)
+    std::size_t o = 0;
+    for (; o + 16 <= n; o += 16)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + o)));
+    if (o < n)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + n - 16),
+                         _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + n - 16)));
+#else
+    std::memcpy(d, s, n);
+#endif
+}
+
+inline void Convert32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) {
+    const int bytes = 4 * n;
+#if defined(__SSE2__)
+    if (bytes >= 16) {
+        const __m128i keep = _mm_set1_epi32(static_cast<int>(w.keep)), set = _mm_set1_epi32(static_cast<int>(w.set));
+        auto convert = [&](int o) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + o));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o), _mm_or_si128(_mm_and_si128(v, keep), set));
+        };
+        int o = 0;
+        for (; o + 16 <= bytes; o += 16) convert(o);
+        // The last block laid to end on the run's end: a pixel converted
+        // twice comes out the same.
+        if (o < bytes) convert(bytes - 16);
+        return;
+    }
+#endif
+    for (int o = 0; o < bytes; o += 4) {
+        std::uint32_t v;
+        std::memcpy(&v, s + o, 4);
+        v = (v & w.keep) | w.set;
+        std::memcpy(d + o, &v, 4);
+    }
+}
 
 }  // namespace blit::keyrows

@@ -35,8 +35,9 @@ struct KeyRunForm {
 bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t maxRuns, KeyRunForm* out);
 
 // The most runs a form of info may have and still pay over the vector rows
-// (which compare 32 bytes at a time and skip 64 key bytes at once): a run
-// costs a call and a partial first and last block.
+// of the kernel path in use (which compare 32 bytes a block, in one register
+// with AVX2 and in two with SSE2, and skip 64 key bytes at once): a run costs
+// a call and a partial first and last block.
 std::size_t KeyRunLimit(const CSurfaceInfo& info);
 
 // The first row where form no longer describes info (its fingerprint, the

@@ -24,10 +24,10 @@ enum class Layout {
     Stripes,  // key in columns [0, 50) and [150, 200): two runs per row
     Solid,    // no key pixel
     AllKey,   // nothing but key pixels
-    Short,    // alternating runs of 16 key and 16 other pixels
+    Short,    // alternating runs of n key and n other pixels (n: PaintKeyed's run)
 };
 
-bool IsKeyAt(Layout layout, int x, int y, int w, int h) {
+bool IsKeyAt(Layout layout, int x, int y, int w, int h, int run = 16) {
     switch (layout) {
         case Layout::Figure: {
             const double u = (x + 0.5 - w / 2.0) / (0.4 * w), v = (y + 0.5 - h / 2.0) / (0.45 * h);
@@ -36,7 +36,7 @@ bool IsKeyAt(Layout layout, int x, int y, int w, int h) {
         case Layout::Stripes: return x % 150 < 50;
         case Layout::Solid: return false;
         case Layout::AllKey: return true;
-        case Layout::Short: return (x / 16) % 2 == 0;
+        case Layout::Short: return (x / run) % 2 == 0;
     }
     return false;
 }
@@ -51,7 +51,7 @@ int ComparedBytes(SurfaceType t) {
 // Random pixels, key pixels where the layout has them (their uncompared
 // bytes random), and pixels one bit off the key among the others. Returns
 // the descriptor's key, 0xAARRGGBB.
-std::uint32_t PaintKeyed(TestImage& img, Layout layout, std::mt19937& rng) {
+std::uint32_t PaintKeyed(TestImage& img, Layout layout, std::mt19937& rng, int run = 16) {
     const SurfaceType t = img.info.type;
     const int bpp = GetBytesPerPixel(t), compared = ComparedBytes(t);
     img.Randomize(rng);
@@ -63,7 +63,7 @@ std::uint32_t PaintKeyed(TestImage& img, Layout layout, std::mt19937& rng) {
         for (int x = 0; x < img.info.width; ++x) {
             std::uint8_t* p = img.At(x, y);
             if (t == Xrgb8888 || t == Xbgr8888) p[3] = 0;
-            if (IsKeyAt(layout, x, y, img.info.width, img.info.height)) {
+            if (IsKeyAt(layout, x, y, img.info.width, img.info.height, run)) {
                 std::copy(key, key + compared, p);
             } else if (rng() % 8 == 0) {
                 std::copy(key, key + compared, p);
@@ -246,23 +246,42 @@ TEST(KeyRunForm, HoldsTheShownPixelsAndLittleBeside) {
     EXPECT_LT(index * 20, shown) << index;
 }
 
+// A form is kept only where its runs beat the vector rows, which take twice
+// the instructions a block on the SSE2 path as on the AVX2 one: on rows of 320
+// four-byte pixels in alternating runs of n key and n other pixels, from 32
+// pixels on with AVX2 and from 16 on with SSE2. Shorter runs are not scanned
+// again while the pixels stay as they are, and the copy is the model's
+// either way.
 TEST(KeyRunForm, ShortRunsKeepTheVectorRows) {
-    // 16-pixel runs: the vector rows are faster, so no form is kept, and the
-    // pixels are not scanned again while they stay as they are.
-    std::mt19937 rng(9);
-    TestImage src(Xrgb8888, kW, kH);
-    const std::uint32_t colorKey = PaintKeyed(src, Layout::Short, rng);
-    for (int i = 0; i < 3; ++i) UseTwice(src.info, Xrgb8888);
-    EXPECT_EQ(src.info.keyRuns.Form(), nullptr);
-    TestImage dstA(Xrgb8888, kW, kH), dstB(Xrgb8888, kW, kH);
-    dstA.Randomize(rng);
-    dstB.memory = dstA.memory;
-    BltParam whole;
-    ASSERT_EQ(dstA.info.GeneralBlt(BltOp_KeyCopy, &src.info, &whole, nullptr), 0u);
-    ref::OpValues values;
-    values.colorKey = colorKey;
-    ref::ReferenceBlt(BltOp_KeyCopy, dstB.info, src.info, whole, values);
-    EXPECT_EQ(dstA.memory, dstB.memory);
+    struct Case {
+        KernelPath path;
+        int run;
+        bool kept;
+    };
+    const Case cases[] = {{KernelPath::Avx2, 16, false},
+                          {KernelPath::Avx2, 32, true},
+                          {KernelPath::Sse2, 8, false},
+                          {KernelPath::Sse2, 16, true}};
+    constexpr int kWide = 320;
+    for (const Case& c : cases) {
+        ScopedKernelPath path(c.path);
+        if (!path.Available()) continue;
+        SCOPED_TRACE(PathName(c.path) + ", runs of " + std::to_string(c.run));
+        std::mt19937 rng(9);
+        TestImage src(Xrgb8888, kWide, kH);
+        const std::uint32_t colorKey = PaintKeyed(src, Layout::Short, rng, c.run);
+        for (int i = 0; i < 3; ++i) UseTwice(src.info, Xrgb8888);
+        EXPECT_EQ(src.info.keyRuns.Form() != nullptr, c.kept);
+        TestImage dstA(Xrgb8888, kWide, kH), dstB(Xrgb8888, kWide, kH);
+        dstA.Randomize(rng);
+        dstB.memory = dstA.memory;
+        BltParam whole;
+        ASSERT_EQ(dstA.info.GeneralBlt(BltOp_KeyCopy, &src.info, &whole, nullptr), 0u);
+        ref::OpValues values;
+        values.colorKey = colorKey;
+        ref::ReferenceBlt(BltOp_KeyCopy, dstB.info, src.info, whole, values);
+        EXPECT_EQ(dstA.memory, dstB.memory);
+    }
 }
 
 TEST(KeyRunForm, StretchedCopiesAndOtherKeyedOpsLeaveItAlone) {
