@@ -30,17 +30,13 @@ void Copy32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
 void Copy32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
 
 // n four-byte pixels none of which is a key pixel (a run of a source's run
-// form): d = (s & keep) | set, without the compare. The SSE2 form is inline
-// (below): its runs are short and many, so its constants are made once per
-// copy, not once per run.
+// form): d = (s & keep) | set, without the compare. Convert32Sse2 is inline,
+// below.
 void Convert32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w);
 
 // n bytes (at least 32) from s to d, which do not overlap: 32-byte loads and
 // stores, four at a time, the last block laid to end on the run's end.
 void CopyBytesAvx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n);
-// The same with 16-byte loads and stores for short runs (at least 16 bytes),
-// inline (below), so that a run costs no call: on runs of a few hundred
-// bytes and more the library copy is as fast.
 
 // Whether this build has the vector forms at all (x86 with SSE2).
 #if defined(__SSE2__)
@@ -49,6 +45,13 @@ inline constexpr bool kHaveRows = true;
 inline constexpr bool kHaveRows = false;
 #endif
 
+// The rows below are inline because the runs they serve are short and many:
+// a run then costs no call, and a conversion's constants are made once per
+// copy, not once per run.
+
+// n bytes (at least 16) from s to d, which do not overlap, 16 at a time, the
+// last block laid to end on the run's end. On runs of a few hundred bytes
+// and more the library copy is as fast.
 inline void CopyBytesSse2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
 #if defined(__SSE2__)
     std::size_t o = 0;
@@ -62,6 +65,7 @@ inline void CopyBytesSse2(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
 #endif
 }
 
+// Convert32Avx2's 16-byte form, for any n.
 inline void Convert32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) {
     const int bytes = 4 * n;
 #if defined(__SSE2__)
