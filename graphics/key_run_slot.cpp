@@ -6,6 +6,7 @@
 
 #include "graphics/kernels/key_runs.h"
 #include "graphics/surface_info.h"
+#include "platform/diagnostics.h"
 
 KeyRunSlot::KeyRunSlot() = default;
 KeyRunSlot::~KeyRunSlot() = default;
@@ -41,10 +42,12 @@ const blit::KeyRunForm* KeyRunSlot::For(const CSurfaceInfo& info, std::uint32_t 
 #if defined(MORVEL_CHECK_KEY_RUNS)
         const int row = blit::FirstStaleRow(*form_, info);
         if (row >= 0) {
-            std::fprintf(stderr,
-                         "morvel: the key runs kept for surface %p (%dx%d) no longer match its pixels at row %d: "
-                         "a write reached the pixels without touching the descriptor\n",
-                         static_cast<const void*>(&info), info.width, info.height, row);
+            char what[200];
+            std::snprintf(what, sizeof what,
+                          "the key runs kept for surface %p (%dx%d) no longer match its pixels at row %d: "
+                          "a write reached the pixels without touching the descriptor",
+                          static_cast<const void*>(&info), info.width, info.height, row);
+            platform::ReportError(what);
             std::abort();
         }
 #endif

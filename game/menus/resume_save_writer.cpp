@@ -1,12 +1,12 @@
 #include "game/menus/resume_save_writer.h"
 
-#include <cstdio>
 #include <utility>
 
 #include "frame/file.h"
 #include "frame/thread_manager.h"
 #include "game/menus/save_manager.h"
 #include "platform/clock.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -104,7 +104,7 @@ void CResumeSaveWriter::ReportFailure() {
     if (reported_ && now - lastReport_ < kReportInterval) return;
     reported_ = true;
     lastReport_ = now;
-    std::fputs("morvel: the resume save (save/save-1.sav) could not be written; play goes on\n", stderr);
+    platform::ReportError("the resume save (save/save-1.sav) could not be written; play goes on");
 }
 
 smart_ptr<CResumeSaveWriter> GetResumeSaveWriter() {

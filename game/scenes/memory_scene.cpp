@@ -30,12 +30,6 @@ constexpr int kMemoryCounts[CMemoryScene::kHeroines] = {10, 10, 10, 8};
 
 enum Button { kSkip = 0, kFirstBookmark = 1, kReview = 4, kLeave = 5 };
 
-// System flags of the run.
-constexpr int kVoicesOff = 139;
-constexpr int kRunEnded = 127;
-constexpr int kBrokenOff = 122;
-constexpr int kChoice = 131;
-
 constexpr int kGuardFrames = 10;
 constexpr int kDarkLevel = 128;
 
@@ -86,7 +80,7 @@ void CMemoryScene::OnInit() {
     m_answered = false;
     // The flag comes from the system data file: a heroine it does not name
     // has no memories and no bookmark slots of her own.
-    const int heroine = gameVars ? (gameVars->GetFlag(kChoice) & 0xFF) : -1;
+    const int heroine = gameVars ? (gameVars->GetFlag(flag::kMemoryChoice) & 0xFF) : -1;
     if (heroine >= kHeroines || heroine < 0 || !Engine()) {
         platform::ReportError("memories: heroine " + std::to_string(heroine) +
                               " is not one of 0..3 (system flag 131); back to the bookmarks");
@@ -262,13 +256,13 @@ void CMemoryScene::StartSkip() {
     m_state = kSkipping;
     m_skipCounter.Set(0, Engine()->skipFrames, 1);
     m_skipCounter.Reset();
-    if (gameVars) gameVars->SetFlag(kVoicesOff, 1);
+    if (gameVars) gameVars->SetFlag(flag::kVoicesOff, 1);
 }
 
 void CMemoryScene::EndSkip() {
     m_state = kReading;
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) row->SetStateAt(kSkip, kButtons[kSkip].state);
-    if (gameVars) gameVars->SetFlag(kVoicesOff, 0);
+    if (gameVars) gameVars->SetFlag(flag::kVoicesOff, 0);
 }
 
 void CMemoryScene::StartReview() {
@@ -318,7 +312,7 @@ void CMemoryScene::SaveBookmark(int b) {
 
 void CMemoryScene::CloseRun() {
     CScenarioEngine& engine = *Engine();
-    if (gameVars) gameVars->SetFlag(kVoicesOff, 0);
+    if (gameVars) gameVars->SetFlag(flag::kVoicesOff, 0);
     scene_parts::StopMusic(partGroup);
     if (CSoundListPlayer* effects = scene_parts::SoundEffects(partGroup)) effects->ResetPlayState();
     // The replay mode goes; a stack the stopped engine already emptied has
@@ -326,7 +320,7 @@ void CMemoryScene::CloseRun() {
     if (engine.modeControl && !engine.modeControl->IsEnd()) engine.modeControl->ReturnScene();
     if (engine.messageText) engine.messageText->colorOverride = false;
     if (engine.mesNext) engine.mesNext->SetVisible(true);
-    if (gameVars) gameVars->SetFlag(kRunEnded, 1);
+    if (gameVars) gameVars->SetFlag(flag::kScriptAutoPlayEnded, 1);
 }
 
 void CMemoryScene::Leave() {
@@ -338,7 +332,7 @@ void CMemoryScene::Leave() {
 void CMemoryScene::EndOfMemory() {
     CScenarioEngine& engine = *Engine();
     CloseRun();
-    if (gameVars && gameVars->GetFlag(kBrokenOff) != 0) {
+    if (gameVars && gameVars->GetFlag(flag::kStoryBroken) != 0) {
         Answer();
         return;
     }

@@ -1,0 +1,78 @@
+#!/usr/bin/env python3
+"""Two habits of the program's own code that the compiler does not hold:
+    - messages reach standard error only through platform/ (the report
+      functions of platform/diagnostics.h), so that every message of the
+      game is one line, in UTF-8, and said once where it should be; the
+      programs the build runs (BUILD_STEPS of layering.py) print their own;
+    - a flag or a game variable is named, never numbered: the numbers live in
+      game/shell/game_numbers.h, and a call that reads or writes one by a
+      bare number, or by a number the file keeps under a name of its own,
+      hides it from that table.
+    tests/conventions/source_rules.py [SOURCE_DIR]   (default: .)"""
+
+import os
+import re
+import sys
+
+sys.dont_write_bytecode = True  # no cache beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layering  # noqa: E402
+
+NUMBERS = 'game/shell/game_numbers.h'
+
+STDERR = re.compile(r'\bf(?:printf|puts|write)\s*\([^;]*\bstderr\b|\bstd::(?:cerr|clog)\b|\bperror\s*\(')
+FLAG_CALL = re.compile(r'\b(?:Get|Set|Add|Sub)(?:Flag|Var)\s*\(\s*([A-Za-z_]\w*|\d+)\s*[,)]')
+OWN_NUMBER = re.compile(r'\bconstexpr\s+int\s+(k\w+)\s*=\s*(\d+)\s*;')
+
+
+def Code(text):
+    """The text with comments and string literals blanked, lines kept."""
+    text = re.sub(r'/\*.*?\*/', lambda m: re.sub(r'[^\n]', ' ', m.group(0)), text, flags=re.S)
+    text = re.sub(r'//[^\n]*', '', text)
+    return re.sub(r'"(?:\\.|[^"\\\n])*"', '""', text)
+
+
+def LineOf(text, offset):
+    return text.count('\n', 0, offset) + 1
+
+
+def CheckFile(path, text):
+    problems = []
+    code = Code(text)
+    for found in STDERR.finditer(code):
+        problems.append('%s:%d: writes to standard error itself; report through platform/diagnostics.h' %
+                        (path, LineOf(code, found.start())))
+    if path != NUMBERS:
+        own = {m.group(1) for m in OWN_NUMBER.finditer(code)}
+        for found in FLAG_CALL.finditer(code):
+            arg = found.group(1)
+            if arg.isdigit() or arg in own:
+                problems.append('%s:%d: a flag or variable by number (%s); name it in %s' %
+                                (path, LineOf(code, found.start()), arg, NUMBERS))
+    return problems
+
+
+def Check(root):
+    """The problems found, one line each, and how many files were read."""
+    problems = []
+    count = 0
+    for path in layering.SourceFiles(root):
+        folder = path.split('/')[0]
+        if folder not in layering.PROGRAM or path in layering.BUILD_STEPS:
+            continue
+        with open(os.path.join(root, path), encoding='latin-1') as f:
+            problems += CheckFile(path, f.read())
+        count += 1
+    return problems, count
+
+
+def main():
+    problems, count = Check(sys.argv[1] if len(sys.argv) > 1 else '.')
+    for p in problems:
+        print(p)
+    print('%d files read, %d problems' % (count, len(problems)))
+    return 1 if problems else 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
