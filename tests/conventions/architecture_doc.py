@@ -3,9 +3,11 @@
 that it writes as code exists (a name with <...> in it, such as
 content_<area>.cpp, matches at least one file), every link to another page
 leads to a file, the scene table has one row for each scene 0..37 and the
-mode table one for each mode 0..15, and each row names the class that its
+mode table one for each mode 0..15, each row names the class that its
 file declares under that number (the scene's kSceneNo, the mode's entry in
-the mode factory's table).
+the mode factory's table), and every name of the code written as code
+(`CGameData::DispatchMessage`, `flag::kBaseMode`, `PickBaseMode`) is a name
+the sources have.
     tests/conventions/architecture_doc.py [SOURCE_DIR]   (default: .)"""
 
 import glob
@@ -14,6 +16,7 @@ import re
 import sys
 
 sys.dont_write_bytecode = True  # no cache beside the sources
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 DOC = 'docs/architecture.md'
 SCENE_COUNT = 38
@@ -65,6 +68,49 @@ def CheckPaths(root, text, top):
             continue
         if not os.path.exists(os.path.normpath(os.path.join(root, os.path.dirname(DOC), target))):
             problems.append('%s: the link leads nowhere: %s' % (DOC, target))
+    return problems
+
+
+# A code span that names code: qualified names, calls, and the tree's own
+# shapes of class and constant names (CName, kName) or of functions
+# (CamelCase). Environment variables, commands and plain words are left out.
+CODE_NAME = re.compile(r'(?:\w+::)*\w+(?:\([\w, ]*\))?')
+CODE_SHAPE = re.compile(r'C[A-Z]\w*|k[A-Z]\w*|[A-Z][a-z0-9]+(?:[A-Z][a-z0-9]*)+')
+
+
+def CodeNames(text):
+    names = []
+    for span in CodeSpans(text):
+        if not CODE_NAME.fullmatch(span):
+            continue
+        bare = span.split('(', 1)[0]
+        if '::' in span or '(' in span or CODE_SHAPE.fullmatch(bare):
+            names.append(span)
+    return names
+
+
+_WORDS = {}
+
+
+def SourceWords(root):
+    """Every word of the tree's C++ sources, read once a run."""
+    if root in _WORDS:
+        return _WORDS[root]
+    import layering  # noqa: E402 (beside this file)
+    words = _WORDS[root] = set()
+    for path in layering.SourceFiles(root):
+        with open(os.path.join(root, path), encoding='latin-1') as f:
+            words.update(re.findall(r'\w+', f.read()))
+    return words
+
+
+def CheckCodeNames(root, text):
+    words = SourceWords(root)
+    problems = []
+    for name in CodeNames(text):
+        missing = [part for part in name.split('(', 1)[0].split('::') if part not in words]
+        if missing:
+            problems.append('%s: the sources have no %s (written `%s`)' % (DOC, '::'.join(missing), name))
     return problems
 
 
@@ -179,6 +225,7 @@ def Check(root, text=None):
             return ['%s is missing' % DOC]
         text = ReadText(path)
     problems = CheckPaths(root, text, TREE)
+    problems += CheckCodeNames(root, text)
     problems += CheckNumberedRows(root, TableRows(text, 'scene'), SCENE_COUNT, 'scene', SceneDeclarer(root))
     problems += CheckNumberedRows(root, TableRows(text, 'mode'), MODE_COUNT, 'mode', ModeDeclarer(root))
     return problems

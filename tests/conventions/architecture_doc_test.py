@@ -29,6 +29,10 @@ CASES = [
      '', 'one row for each of 0..37'),
     ('a mode the factory makes under another number', '| 2 | `CAdvMode2` |', '| 2 | `CAdvMode10` |',
      'the factory makes CAdvMode2'),
+    ('a method that is not there', '`CAppFrame::PumpMessage`', '`CAppFrame::PumpMessages`',
+     'no PumpMessages'),
+    ('a flag name that is not there', '`flag::kMessageSpeed`', '`flag::kMessageSpeeds`', 'no kMessageSpeeds'),
+    ('a class that is not there', '`CDefaultKey`', '`CDefaultKeys`', 'no CDefaultKeys'),
     ('a mode where the factory makes none', '| 7 | — | — |', '| 7 | `CAdvMode6` | `game/menus/window_modes.h` |',
      'the factory makes None'),
 ]
@@ -42,6 +46,7 @@ class ArchitectureDocTest(unittest.TestCase):
     def test_the_page_as_it_is_holds(self):
         self.assertEqual(architecture_doc.Check(ROOT, self.text), [])
         self.assertGreater(len(architecture_doc.TreePaths(self.text, architecture_doc.TREE)), 100)
+        self.assertGreater(len(architecture_doc.CodeNames(self.text)), 100)
 
     def test_each_untruth_is_named(self):
         for what, old, new, named in CASES:
