@@ -1,7 +1,7 @@
 # Project-wide compile settings and the helpers every folder uses.
 
-# The warnings every target of the project compiles with; errors in the CI
-# builds, so that a warning cannot land.
+# The warnings every target of the project compiles with; errors in every
+# preset, a developer's build as well as CI's, so that a warning cannot land.
 set(MORVEL_WARNINGS -Wall -Wextra)
 if(MORVEL_WERROR)
   list(APPEND MORVEL_WARNINGS -Werror)

@@ -188,8 +188,9 @@ int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uin
 ended:
     // The packed bytes ended before the output was full.
     if (allocate) {
-        delete[] * out;
+        std::uint8_t* const made = *out;
         *out = nullptr;
+        delete[] made;
     }
     return 2;
 }

@@ -95,8 +95,8 @@ struct AddSubPixel {
 #if defined(MORVEL_SSE2_ROWS)
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
         requires(IsXrgb32(D) && IsArgb32(S)) {
-        for (int i = rows::AddAlpha < Add, !Add && D == Xbgr8888 > (wide, d, s, n); i < n; ++i)
-            (*this)(d + 4 * i, s + 4 * i);
+        constexpr bool kClearFourth = !Add && D == Xbgr8888;
+        for (int i = rows::AddAlpha<Add, kClearFourth>(wide, d, s, n); i < n; ++i) (*this)(d + 4 * i, s + 4 * i);
     }
 
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const

@@ -4,6 +4,7 @@ tree's .clang-format: a file written in another layout is named.
     tests/conventions/formatting.py [SOURCE_DIR]   (default: .)"""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -13,11 +14,35 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import layering  # noqa: E402
 
 
+# The layout of one major version of clang-format: another version lays some
+# lines out otherwise, so the check and the tree's formatting commits keep to
+# the one scripts/deps installs (Debian 12's clang-format).
+MAJOR = 14
+
+
+def MajorVersion(version_text):
+    """The major version that `clang-format --version` printed, or None."""
+    found = re.search(r'version (\d+)\.', version_text)
+    return int(found.group(1)) if found else None
+
+
+def VersionProblem(tool):
+    run = subprocess.run([tool, '--version'], stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
+    major = MajorVersion(run.stdout)
+    if major != MAJOR:
+        return 'clang-format %s found; the tree is laid out by clang-format %d (scripts/deps installs it)' % (
+            major, MAJOR)
+    return None
+
+
 def Check(root):
     """The files clang-format would change, and how many files were read."""
     tool = shutil.which('clang-format')
     if tool is None:
         return ['clang-format is not installed (scripts/deps installs it)'], 0
+    wrong = VersionProblem(tool)
+    if wrong:
+        return [wrong], 0
     files = list(layering.SourceFiles(root))
     problems = []
     for start in range(0, len(files), 200):

@@ -23,6 +23,12 @@ class FormattingTest(unittest.TestCase):
         self.assertEqual(problems, [])
         self.assertGreater(count, 500)
 
+    def test_only_the_pinned_major_version_lays_out_the_tree(self):
+        self.assertEqual(formatting.MajorVersion('Debian clang-format version 14.0.6'), 14)
+        self.assertEqual(formatting.MajorVersion('clang-format version 17.0.1 (x)'), 17)
+        self.assertIsNone(formatting.MajorVersion('no version here'))
+        self.assertIsNone(formatting.VersionProblem(shutil.which('clang-format')))
+
     def test_a_file_laid_out_otherwise_is_named(self):
         with tempfile.TemporaryDirectory() as root:
             shutil.copy(os.path.join(ROOT, '.clang-format'), root)
