@@ -256,18 +256,17 @@ bool BuildPackArchive(int layoutNumber, const std::vector<PackArchiveFile>& file
         const std::uint32_t size = static_cast<std::uint32_t>(f.data.size());
         const std::uint64_t offset = archive.size();
         std::uint32_t stored = size;
-        std::uint8_t* packed = nullptr;
-        if (layout->number != 1 && size > 0 && lzss->Encode(f.data.data(), &packed, size, &stored, true) != 0)
+        std::uint8_t* made = nullptr;
+        if (layout->number != 1 && size > 0 && lzss->Encode(f.data.data(), &made, size, &stored, true) != 0)
             stored = size;
+        const std::unique_ptr<std::uint8_t[]> packed(made);
         if (offset + stored > 0xFFFFFFFFu) {
-            delete[] packed;
             error = "the archive would pass 4 GiB";
             archive.clear();
             return false;
         }
         if (packed) {
-            archive.insert(archive.end(), packed, packed + stored);
-            delete[] packed;
+            archive.insert(archive.end(), packed.get(), packed.get() + stored);
         } else {
             archive.insert(archive.end(), f.data.begin(), f.data.end());
         }

@@ -3,6 +3,15 @@
 // a worker thread refills while it plays (music, long voices). Every
 // operation and every step of the worker holds the sound's own lock; the
 // lock is never held while waiting for the worker to end.
+//
+// What crosses to the sound threads. smart_ptr counts are plain integers, so
+// no handle is copied or dropped off the frame thread:
+// - the worker uses its sound's buffer_ and reader_ through the sound it was
+//   made for, under that sound's lock; the sound joins the worker before its
+//   handles go;
+// - the mixing thread (platform/audio_mixer.h) sees only the platform's
+//   audio buffers and synthesisers, held by std::shared_ptr, whose counts
+//   are atomic, and reads them under the mixer's lock.
 
 #include <cstdint>
 #include <string>

@@ -308,7 +308,11 @@ int CScenarioEngine::DrawModes(CPlane* target) {
     return 0;
 }
 
-int CScenarioEngine::MoveAndDraw(CPlane* target) { return DrawModes(target) | MoveModes(target); }
+int CScenarioEngine::MoveAndDraw(CPlane* target) {
+    // The frame shows what the last move left; this frame's move comes after.
+    const int drawn = DrawModes(target);
+    return drawn | MoveModes(target);
+}
 
 void CScenarioEngine::InputModes() {
     smart_ptr<CKeyBase> k = key;

@@ -107,6 +107,26 @@ TEST_F(ScenarioEngineTest, ConstructionSetsTheDefaults) {
     EXPECT_TRUE(fresh.GetSelectButtonList());
 }
 
+// Draws what the last move left, then moves: the two run in that order on
+// every compiler, and their results are joined.
+TEST(ScenarioEngineFrame, MoveAndDrawDrawsFirstThenMoves) {
+    class Noting : public CScenarioEngine {
+    public:
+        int DrawModes(CPlane*) override { return Note("draw", 1); }
+        int MoveModes(CPlane*) override { return Note("move", 2); }
+        std::string log;
+
+    private:
+        int Note(const char* step, int result) {
+            log += log.empty() ? step : std::string(" ") + step;
+            return result;
+        }
+    };
+    Noting engine;
+    EXPECT_EQ(engine.MoveAndDraw(nullptr), 3);
+    EXPECT_EQ(engine.log, "draw move");
+}
+
 TEST_F(ScenarioEngineTest, FadesAreDoneOnlyWhenEveryPhaseIsAtAnEnd) {
     struct Case {
         int bg, chara0, chara2;
