@@ -12,8 +12,12 @@
 // A million frames take some 15 minutes on one busy core. There is no peer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "game_process.h"
 
