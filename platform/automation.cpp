@@ -10,7 +10,6 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "platform/backend.h"
 #include "platform/clock.h"
@@ -68,11 +67,9 @@ bool CheckInput(std::string* error) {
         return Fail(error, std::string("MORVEL_INPUT: ") + path + ": no such file");
     std::ifstream file(path, std::ios::binary);
     if (!file) return Fail(error, std::string("MORVEL_INPUT: ") + path + ": cannot read it: " + std::strerror(errno));
-    std::ostringstream text;
-    text << file.rdbuf();
-    headless::InputScript script;
+    // Only checked here; the window reads it again to play it.
     std::string reason;
-    if (!headless::ParseInputScript(text.str(), &script, &reason))
+    if (!headless::ReadInputScript(file, nullptr, &reason))
         return Fail(error, std::string("MORVEL_INPUT: ") + path + ": " + reason);
     return true;
 }

@@ -48,11 +48,22 @@ void KeepHeadroomMappedIn(std::size_t bytes, std::size_t pages) {
     struct Walk {
         std::size_t newCalls = 0;  // calls in a row that met new pages only
         bool stopped = false;
+        // Once the headroom is found whole, the next looks come after ever
+        // longer pauses (up to kLongestPause calls), and every call again
+        // once a look finds pages missing: the headroom is only used up when
+        // a scene needs more than the process held, a few times a game.
+        std::size_t pause = 0;
+        std::size_t pauseLeft = 0;
         std::vector<unsigned char> present;
     };
+    constexpr std::size_t kLongestPause = 64;
     thread_local Walk walk;
     const std::size_t page = PageSize();
     if (walk.stopped || bytes < 2 * page || pages == 0) return;
+    if (walk.pauseLeft > 0) {
+        --walk.pauseLeft;
+        return;
+    }
     auto* block = static_cast<unsigned char*>(std::malloc(bytes));
     if (!block) return;
     // The whole pages of the block, lowest first: the heap hands out the
@@ -72,6 +83,8 @@ void KeepHeadroomMappedIn(std::size_t bytes, std::size_t pages) {
         }
     }
     std::free(block);
+    walk.pause = written > 0 ? 0 : std::min(kLongestPause, 2 * walk.pause + 1);
+    walk.pauseLeft = walk.pause;
     // A heap that gives its free top back (or makes a heap of its own for
     // the block and drops it) shows nothing but new pages on every call;
     // four whole rounds of such calls in a row, and the walk stops for good.

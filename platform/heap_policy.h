@@ -33,13 +33,16 @@ void PrefaultForWriting(void* data, std::size_t bytes);
 // that needs more than the process ever held meets its pages new, and in a
 // virtual machine the first write to each costs tens of microseconds even
 // after the system has mapped it (entering the cinema met 1,100 of them in
-// one frame). Each call asks the heap for such a block, writes one byte into
-// each of its first `pages` pages that are not mapped in yet and frees it
-// again; the heap keeps the pages (KeepFreedMemoryForReuse), so the pictures
-// of the next scene get them. The process holds `bytes` more than it would
-// at its peak, no more. A heap that does not keep them (every call meeting
-// new pages only, round after round) is left alone from then on; nothing
-// happens under a sanitizer's allocator.
+// one frame). A call asks the heap for such a block, writes one byte into
+// each of its first `pages` pages that are not mapped in yet (mincore says
+// which) and frees it again; the heap keeps the pages
+// (KeepFreedMemoryForReuse), so the pictures of the next scene get them. The
+// process holds `bytes` more than it would at its peak, no more. Once a call
+// finds the headroom whole, the next looks come after ever longer pauses (1,
+// 3, 7, ... calls, at most 64), and every call again once a look finds pages
+// missing. A heap that does not keep them (every call meeting new pages
+// only, round after round) is left alone from then on; nothing happens
+// under a sanitizer's allocator.
 void KeepHeadroomMappedIn(std::size_t bytes, std::size_t pages);
 
 }  // namespace platform

@@ -14,7 +14,7 @@
 namespace {
 
 constexpr std::size_t kHeadroomBytes = 6u << 20;
-constexpr std::size_t kHeadroomPagesPerFrame = 32;
+constexpr std::size_t kHeadroomPagesPerFrame = 16;
 constexpr const char* kCursorPicture = "./interface/cursor.bmp";
 
 // A non-owning plane on the screen's back buffer, made anew each frame.
@@ -179,8 +179,10 @@ void CGameMain::RunFrame() {
     // In what is left of the frame, a few more pages of the memory the next
     // scene's pictures will take are mapped in. The largest scene entry of
     // the demo needs 4.4 MB the process never held before (five full-screen
-    // pictures are 6 MB); 32 pages a frame (a millisecond at most in a
-    // virtual machine) fill the headroom again in a second and a half.
+    // pictures are 6 MB). 16 pages a frame (half a millisecond at most in a
+    // virtual machine) fill it in three seconds, before the cinema is
+    // entered; 32 put the filling frames into the 99th percentile, 8 leave
+    // the cinema's entry frame meeting new pages.
     if (presented_) platform::KeepHeadroomMappedIn(kHeadroomBytes, kHeadroomPagesPerFrame);
     frameTimer_->WaitFrame();
     AdvanceTraceFrame();

@@ -1,7 +1,10 @@
 #include "platform/headless/input_script.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
+#include <istream>
+#include <iterator>
 #include <sstream>
 
 #include "platform/headless/input_headless.h"
@@ -9,14 +12,30 @@
 namespace platform::headless {
 namespace {
 
-std::vector<std::string_view> Words(std::string_view line) {
-    std::vector<std::string_view> words;
+// The words of a line, at most kMaxWords of them; a line with more is no
+// event (the longest takes five).
+constexpr std::size_t kMaxWords = 5;
+struct Words {
+    std::array<std::string_view, kMaxWords> word;
+    std::size_t count = 0;
+    bool tooMany = false;
+    std::size_t size() const { return count; }
+    std::string_view operator[](std::size_t i) const { return word[i]; }
+};
+
+Words SplitWords(std::string_view line) {
+    Words words;
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
         std::size_t start = i;
         while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-        if (i > start) words.push_back(line.substr(start, i - start));
+        if (i == start) continue;
+        if (words.count == kMaxWords) {
+            words.tooMany = true;
+            break;
+        }
+        words.word[words.count++] = line.substr(start, i - start);
     }
     return words;
 }
@@ -39,8 +58,8 @@ bool UpDown(std::string_view word, int* down) {
     return false;
 }
 
-bool ParseLine(const std::vector<std::string_view>& w, ScriptEvent* e, bool* joystick) {
-    if (w.size() < 2 || !Number(w[0], &e->frame)) return false;
+bool ParseLine(const Words& w, ScriptEvent* e, bool* joystick) {
+    if (w.tooMany || w.size() < 2 || !Number(w[0], &e->frame)) return false;
     const std::string_view verb = w[1];
     if (verb == "key") {
         e->kind = ScriptEvent::Kind::Key;
@@ -87,34 +106,85 @@ bool ParseLine(const std::vector<std::string_view>& w, ScriptEvent* e, bool* joy
     return false;
 }
 
-}  // namespace
+// Reads a script a line at a time; the events go straight into the
+// script's list, and nothing of the text is kept.
+class ScriptReader {
+public:
+    // `lines`: how many lines the text has, room for that many events
+    // (the list does not grow by copies; room never used is never touched).
+    ScriptReader(bool keepEvents, std::size_t lines) : keepEvents_(keepEvents) {
+        if (keepEvents_) parsed_.events.reserve(lines);
+    }
 
-bool ParseInputScript(std::string_view text, InputScript* script, std::string* error) {
-    InputScript parsed;
-    std::size_t lineNo = 0;
-    while (!text.empty()) {
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
-        ++lineNo;
+    bool Line(std::string_view line, std::string* error) {
+        ++lineNo_;
         if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
         // A '#' starts a comment, on a line of its own or after an event.
-        const auto words = Words(line.substr(0, line.find('#')));
-        if (words.empty()) continue;
+        const Words words = SplitWords(line.substr(0, line.find('#')));
+        if (words.size() == 0) return true;
         ScriptEvent event;
-        if (!ParseLine(words, &event, &parsed.usesJoystick)) {
+        if (!ParseLine(words, &event, &parsed_.usesJoystick)) {
             if (error) {
                 std::ostringstream out;
-                out << "input script line " << lineNo << ": cannot read \"" << line << "\"";
+                out << "input script line " << lineNo_ << ": cannot read \"" << line << "\"";
                 *error = out.str();
             }
             return false;
         }
-        parsed.events.push_back(event);
+        if (keepEvents_) parsed_.events.push_back(event);
+        return true;
     }
-    std::stable_sort(parsed.events.begin(), parsed.events.end(),
-                     [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; });
-    *script = std::move(parsed);
+
+    void Finish(InputScript* script) {
+        auto& events = parsed_.events;
+        // Scripts are mostly written in frame order; only others are sorted
+        // (the sort takes a buffer as large as the list).
+        const auto byFrame = [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; };
+        if (!std::is_sorted(events.begin(), events.end(), byFrame))
+            std::stable_sort(events.begin(), events.end(), byFrame);
+        *script = std::move(parsed_);
+    }
+
+private:
+    bool keepEvents_;
+    InputScript parsed_;
+    std::size_t lineNo_ = 0;
+};
+
+}  // namespace
+
+bool ParseInputScript(std::string_view text, InputScript* script, std::string* error) {
+    ScriptReader reader(script != nullptr, std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (!reader.Line(text.substr(0, end), error)) return false;
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+    }
+    if (script) reader.Finish(script);
+    return true;
+}
+
+bool ReadInputScript(std::istream& in, InputScript* script, std::string* error) {
+    std::size_t lines = 0;
+    if (script) {
+        // Counted first where the stream can go back to its start.
+        const auto start = in.tellg();
+        if (start != std::istream::pos_type(-1)) {
+            lines =
+                std::size_t(std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n')) + 1;
+            in.clear();
+            in.seekg(start);
+        }
+    }
+    ScriptReader reader(script != nullptr, lines);
+    std::string line;
+    while (std::getline(in, line))
+        if (!reader.Line(line, error)) return false;
+    if (in.bad()) {
+        if (error) *error = "input script: reading stopped";
+        return false;
+    }
+    if (script) reader.Finish(script);
     return true;
 }
 

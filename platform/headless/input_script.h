@@ -14,6 +14,7 @@
 // and up at the same frame is a press between two polls (it counts once).
 
 #include <cstdint>
+#include <iosfwd>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,8 +34,13 @@ struct InputScript {
     bool usesJoystick = false;
 };
 
-// Parses a whole script. On a bad line returns false and names it in `error`.
+// Parses a whole script. On a bad line returns false and names it in `error`,
+// and `script` stays as it was. A null `script` only checks the text.
 bool ParseInputScript(std::string_view text, InputScript* script, std::string* error);
+// The same, read from a stream a line at a time: a script of a million
+// frames (a few hundred thousand events) takes the memory of its events, not
+// of its text as well.
+bool ReadInputScript(std::istream& in, InputScript* script, std::string* error);
 
 // Carries out the events of `frame` on the headless devices.
 void ApplyScriptFrame(const InputScript& script, std::uint32_t frame);

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/diagnostics.h"
 #include "platform/headless/input_script.h"
@@ -21,10 +20,8 @@ bool LoadScriptFromEnvironment(InputScript* script) {
         ReportError(Utf8ToSjis(std::string("MORVEL_INPUT: cannot open ") + path));
         return false;
     }
-    std::ostringstream text;
-    text << file.rdbuf();
     std::string error;
-    if (!ParseInputScript(text.str(), script, &error)) {
+    if (!ReadInputScript(file, script, &error)) {
         ReportError(Utf8ToSjis(std::string("MORVEL_INPUT: ") + path + ": " + error));
         return false;
     }

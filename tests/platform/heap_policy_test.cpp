@@ -159,4 +159,35 @@ TEST(HeapPolicyDeathTest, HeadroomIsLeftAloneWhereTheHeapDoesNotKeepIt) {
     EXPECT_EXIT(HeadroomInAHeapThatGivesBack(), ::testing::ExitedWithCode(0), "");
 }
 
+// Calls on the main thread: a round that fills the headroom, then calls
+// enough for the looks to have spread out (a whole look after 1, 3, 7, 15,
+// 31, 63 and 127 calls, then a pause of 64); the heap's free memory handed
+// back to the system; exits 0 when the next call maps nothing in (it falls in
+// the pause) and a run of calls after the pause maps the headroom in again.
+[[noreturn]] void HeadroomLooksSpreadOutOnceWhole() {
+    platform::KeepFreedMemoryForReuse();
+    for (int i = 0; i < kCallsPerRound + 1; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+    for (int i = 0; i < 130; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+    ::malloc_trim(0);
+    long before = ThreadFaults();
+    platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+    const long paused = ThreadFaults() - before;
+    before = ThreadFaults();
+    for (int i = 0; i < 200; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+    const long after = ThreadFaults() - before;
+    std::fprintf(stderr, "in the pause %ld faults, after it %ld\n", paused, after);
+    std::exit(paused == 0 && after >= long(kPagesPerCall) ? 0 : 1);
+}
+
+// Once the headroom is whole, looking for missing pages every call is work
+// for nothing: the looks spread out, and resume every call once one finds
+// pages missing.
+TEST(HeapPolicyDeathTest, HeadroomLooksLessOftenWhileItIsWhole) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "nothing is kept under the sanitizer's allocator";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(HeadroomLooksSpreadOutOnceWhole(), ::testing::ExitedWithCode(0), "");
+}
+
 }  // namespace

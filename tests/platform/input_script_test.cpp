@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "platform/backend.h"
 #include "platform/headless/input_headless.h"
 #include "platform/input.h"
@@ -10,6 +12,7 @@ namespace {
 
 using platform::headless::InputScript;
 using platform::headless::ParseInputScript;
+using platform::headless::ReadInputScript;
 using Kind = platform::headless::ScriptEvent::Kind;
 
 TEST(InputScript, ReadsEveryKindOfLineAndSortsByFrame) {
@@ -53,6 +56,7 @@ TEST(InputScript, RefusesBadLinesAndNamesThem) {
         "-1 key 1 down",
         "1 key 0x1C down extra",  // a word past the event
         "1 key 0x1C # down",      // the comment takes what the event needs
+        "1 mouse 1 2 3 4 5 6",    // far more words than any event takes
     };
     for (const char* line : bad) {
         InputScript script;
@@ -62,6 +66,42 @@ TEST(InputScript, RefusesBadLinesAndNamesThem) {
         EXPECT_FALSE(ParseInputScript(text, &script, &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << error;
         EXPECT_EQ(script.events.size(), 3u) << "a refused script leaves the old one";
+        std::istringstream stream(text);
+        error.clear();
+        EXPECT_FALSE(ReadInputScript(stream, &script, &error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+        EXPECT_EQ(script.events.size(), 3u) << "a refused stream leaves the old script";
+        std::istringstream checked(text);
+        EXPECT_FALSE(ReadInputScript(checked, nullptr, nullptr)) << "checking alone refuses it too: " << line;
+    }
+}
+
+// A script read from a stream, a line at a time, is the script parsed from
+// its whole text: in order or not, with comments, CR LF and no final newline.
+TEST(InputScript, ReadFromAStreamAsFromItsText) {
+    const char* texts[] = {
+        "0 mouse 1 2\n1 key 0x1C down\n1 key 0x1C up\n4 window minimize\n",
+        "9 key 1 down\r\n# note\r\n2 button left down\r\n2 mouse 5 5\r\n0 joystick 1 2 3",
+        "",
+    };
+    for (const char* text : texts) {
+        InputScript parsed, read;
+        std::string error;
+        ASSERT_TRUE(ParseInputScript(text, &parsed, &error)) << error;
+        std::istringstream stream(text);
+        ASSERT_TRUE(ReadInputScript(stream, &read, &error)) << error;
+        EXPECT_EQ(read.usesJoystick, parsed.usesJoystick) << text;
+        ASSERT_EQ(read.events.size(), parsed.events.size()) << text;
+        for (std::size_t i = 0; i < read.events.size(); ++i) {
+            const auto& a = read.events[i];
+            const auto& b = parsed.events[i];
+            EXPECT_TRUE(a.frame == b.frame && a.kind == b.kind && a.a == b.a && a.b == b.b && a.c == b.c)
+                << text << ": event " << i;
+        }
+        for (std::size_t i = 1; i < read.events.size(); ++i)
+            EXPECT_LE(read.events[i - 1].frame, read.events[i].frame) << text << ": sorted by frame";
+        std::istringstream checked(text);
+        EXPECT_TRUE(ReadInputScript(checked, nullptr, &error)) << "checking alone accepts it: " << text;
     }
 }
 

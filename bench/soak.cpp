@@ -1,0 +1,155 @@
+// Memory over a long play: the real game executable, headless on the virtual
+// clock, from the logo, under seeded random input (the clicks, keys, cursor
+// moves and window events of tests/e2e/random_scenes.py, without its closing
+// of the window) for a million frames. While it runs, the process's peak
+// resident size (VmHWM) is read with the frame the trace has reached; the
+// curve of frames -> peak MB is printed at every step of half a megabyte or
+// more, and the counters are the final peak and the frames run (the random
+// input may quit the game from the title before the end).
+//
+//   bench_soak [--frames N] [--seed N] [benchmark options]
+//
+// A million frames take some 15 minutes on one busy core. There is no peer.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "game_process.h"
+
+namespace {
+
+using bench_game::GameCopy;
+
+constexpr const char* kRandomScenes = MORVEL_RANDOM_SCENES_DIR;
+constexpr double kStepMb = 0.5;
+
+int frames = 1000000;
+int seed = 1;
+bool failed = false;
+
+// The random input of `count` frames written to `path`.
+bool WriteInput(const std::filesystem::path& path) {
+    const std::string command = "python3 -c \"import sys; sys.path.insert(0, '" + std::string(kRandomScenes) +
+                                "'); import random_scenes as r; text = r.make_input(" + std::to_string(seed) + ", " +
+                                std::to_string(frames) + "); open('" + path.string() +
+                                "', 'w').write(''.join(l + chr(10) for l in text.splitlines() if 'close' not in l))\"";
+    return std::system(command.c_str()) == 0;
+}
+
+// The last frame the trace names; -1 before its first line.
+long LastTraceFrame(const std::filesystem::path& trace) {
+    std::ifstream in(trace, std::ios::binary);
+    if (!in) return -1;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    const std::streamoff from = size > 256 ? size - 256 : 0;
+    in.seekg(from);
+    std::string tail(std::size_t(size - from), '\0');
+    in.read(tail.data(), std::streamsize(tail.size()));
+    // The last whole line: the one before the final newline.
+    const std::size_t end = tail.rfind('\n');
+    if (end == std::string::npos || end == 0) return -1;
+    const std::size_t start = tail.rfind('\n', end - 1);
+    return std::atol(tail.c_str() + (start == std::string::npos ? 0 : start + 1));
+}
+
+// VmHWM of a running process in megabytes; -1 when it is gone.
+double PeakMb(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string word;
+    while (in >> word)
+        if (word == "VmHWM:") {
+            double kb = 0;
+            in >> kb;
+            return kb / 1024;
+        }
+    return -1;
+}
+
+void Soak(benchmark::State& state) {
+    static GameCopy copy("soak");
+    const auto input = copy.Scratch() / "input.txt";
+    if (!WriteInput(input)) {
+        failed = true;
+        return state.SkipWithError("cannot write the random input");
+    }
+    for (auto _ : state) {
+        copy.FreshFolder();
+        const auto trace = copy.Scratch() / "trace.txt";
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e)
+            if (std::strncmp(*e, "MORVEL_", 7) != 0) env.emplace_back(*e);
+        for (const std::string& var : {std::string("MORVEL_PLATFORM=headless"), std::string("MORVEL_CLOCK=virtual"),
+                                       "MORVEL_FRAMES=" + std::to_string(frames), "MORVEL_INPUT=" + input.string(),
+                                       "MORVEL_TRACE=" + trace.string(), std::string("MORVEL_TRACE_CPU=1")})
+            env.push_back(var);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        const std::string exe = copy.Executable().string();
+        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addchdir_np(&actions, copy.Folder().c_str());
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, (copy.Scratch() / "game.log").c_str(),
+                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        pid_t pid = -1;
+        const double start = bench_game::NowMs();
+        const int spawned = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        if (spawned != 0) {
+            failed = true;
+            return state.SkipWithError("cannot start the game");
+        }
+        std::printf("frames -> peak MB (seed %d)\n", seed);
+        double shown = 0;
+        int status = 0;
+        rusage usage{};
+        while (::wait4(pid, &status, WNOHANG, &usage) != pid) {
+            const double peak = PeakMb(pid);
+            const long frame = LastTraceFrame(trace);
+            if (peak >= shown + kStepMb) {
+                std::printf("  %8ld -> %5.1f\n", frame, peak);
+                std::fflush(stdout);
+                shown = peak;
+            }
+            ::usleep(200000);
+        }
+        const long reached = LastTraceFrame(trace) + 1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            failed = true;
+            return state.SkipWithError(("the soak run failed: " + bench_game::GameLog(copy)).c_str());
+        }
+        const double peak = double(usage.ru_maxrss) / 1024;
+        std::printf("  %8ld -> %5.1f (the end)\n", reached, peak);
+        state.SetIterationTime((bench_game::NowMs() - start) / 1000);
+        state.counters["peak_MB"] = peak;
+        state.counters["frames"] = double(reached);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--seed") == 0 && i + 1 < argc)
+            seed = std::atoi(argv[++i]);
+        else
+            args.push_back(argv[i]);
+    }
+    int count = static_cast<int>(args.size());
+    benchmark::RegisterBenchmark("Soak", Soak)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    benchmark::Initialize(&count, args.data());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return failed ? 1 : 0;
+}
