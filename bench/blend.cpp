@@ -12,7 +12,14 @@
 // 16-bit alpha pictures widened, premultiplied for pixman, all converted
 // before timing. Ours weights op 2's colour by the source alpha, so pixman
 // ADD is given the source already scaled by it and must produce our colours
-// (checked before timing). Items are pixels; after the run one line per case
+// (checked before timing). Each peer takes the path its user would pick for
+// the same colours: pixman adds onto a 32-bit screen through its a8r8g8b8
+// destination (its fast add; an x8r8g8b8 destination takes a general path),
+// which gives the same colour bytes and only fills the unused byte.
+// Pictures are character-shaped (a clear margin, a soft edge, an opaque
+// body: most blocks take the shortcuts of clear and opaque pixels), or
+// translucent in every pixel, or translucent in a random half of the pixels
+// and opaque in the other half (no block of pixels all alike). Items are pixels; after the run one line per case
 // gives megapixels per CPU second, the ratio ours / peer by CPU time
 // (above 1: faster) and the fastest peer with its ratio, then a synthetic frame (background, three
 // characters, message window, a full-screen fade) in milliseconds for both
@@ -39,10 +46,16 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-// Random colours; alpha shaped like a character picture: a transparent
-// margin, a soft edge, an opaque body.
+// How a picture's alpha is laid out.
+enum class Alpha {
+    Character,        // a transparent margin, a soft edge of random alpha, an opaque body
+    Translucent,      // every pixel's alpha random in 1..254
+    HalfTranslucent,  // each pixel at random opaque, or of alpha 1..254
+};
+
+// Random colours under an alpha of the given layout.
 struct Image {
-    Image(SurfaceType type, int w, int h, std::uint32_t seed)
+    Image(SurfaceType type, int w, int h, std::uint32_t seed, Alpha shape = Alpha::Character)
         : memory(static_cast<std::size_t>(w * h * GetBytesPerPixel(type))) {
         std::mt19937 rng(seed);
         for (auto& b : memory) b = static_cast<std::uint8_t>(rng());
@@ -57,7 +70,10 @@ struct Image {
                 std::uint8_t* p = info.PixelAddress(x, y);
                 const int edge =
                     std::min(std::min(x, w - 1 - x), std::min(y, h - 1 - y)) * 16 / std::max(1, std::min(w, h));
-                const int a8 = edge == 0 ? 0 : edge == 1 ? static_cast<int>(rng() % 256) : 255;
+                const int translucent = 1 + static_cast<int>(rng() % 254);
+                int a8 = edge == 0 ? 0 : edge == 1 ? static_cast<int>(rng() % 256) : 255;
+                if (shape == Alpha::Translucent) a8 = translucent;
+                if (shape == Alpha::HalfTranslucent) a8 = rng() % 2 ? translucent : 255;
                 if (type == Argb565 || type == Argb555) p[2] = static_cast<std::uint8_t>(a8 >> 4);
                 if (type == Argb8888) p[3] = static_cast<std::uint8_t>(a8);
                 if (type == Xrgb8888) p[3] = 0;
@@ -76,21 +92,29 @@ struct Case {
     std::uint32_t op;
     SurfaceType dst, src;
     int level;
+    Alpha shape = Alpha::Character;
 };
 
 const Case kCases[] = {
     {"op10_xrgb8888_from_argb8888", 10, Xrgb8888, Argb8888, 0},
+    {"op10_xrgb8888_translucent", 10, Xrgb8888, Argb8888, 0, Alpha::Translucent},
+    {"op10_xrgb8888_half_translucent", 10, Xrgb8888, Argb8888, 0, Alpha::HalfTranslucent},
     {"op10_rgb565_from_argb565", 10, Rgb565, Argb565, 0},
+    {"op10_rgb565_translucent", 10, Rgb565, Argb565, 0, Alpha::Translucent},
+    {"op10_rgb565_half_translucent", 10, Rgb565, Argb565, 0, Alpha::HalfTranslucent},
     {"op13_xrgb8888_from_argb8888", 13, Xrgb8888, Argb8888, 160},
+    {"op13_xrgb8888_translucent", 13, Xrgb8888, Argb8888, 160, Alpha::Translucent},
     {"op13_rgb565_from_argb565", 13, Rgb565, Argb565, 160},
     {"op13_xrgb8888_fade", 13, Xrgb8888, Xrgb8888, 128},
     {"op13_rgb565_fade", 13, Rgb565, Rgb565, 128},
     {"op02_xrgb8888_from_argb8888", 2, Xrgb8888, Argb8888, 0},
+    {"op02_xrgb8888_translucent", 2, Xrgb8888, Argb8888, 0, Alpha::Translucent},
+    {"op02_xrgb8888_half_translucent", 2, Xrgb8888, Argb8888, 0, Alpha::HalfTranslucent},
     {"op02_rgb565_from_argb565", 2, Rgb565, Argb565, 0},
 };
 
 void Ours(benchmark::State& state, const Case& c) {
-    Image src(c.src, kW, kH, 1), dst(c.dst, kW, kH, 2);
+    Image src(c.src, kW, kH, 1, c.shape), dst(c.dst, kW, kH, 2);
     BltParam p;
     const std::uint32_t values[2] = {static_cast<std::uint32_t>(c.level), 0};
     for (auto _ : state) {
@@ -102,6 +126,7 @@ void Ours(benchmark::State& state, const Case& c) {
 }
 
 // The peers' nearest formats: 8-bit alpha pictures for both screens.
+// pixman's destination for op 2 on the 32-bit screen is a8r8g8b8, see above.
 pixman_format_code_t PixmanFormat(SurfaceType t) {
     switch (t) {
         case Rgb565: return PIXMAN_r5g6b5;
@@ -168,7 +193,7 @@ bool ColoursDiffer(const Image& a, const Image& b) {
 }
 
 void Pixman(benchmark::State& state, const Case& c) {
-    const Image ours(c.src, kW, kH, 1);
+    const Image ours(c.src, kW, kH, 1, c.shape);
     const bool add565 = c.op == 2 && c.dst == Rgb565;
     // Built once, outside the timed loop.
     const Image src = add565 ? ScaledRgb565(ours) : PeerSource(ours, true);
@@ -176,7 +201,8 @@ void Pixman(benchmark::State& state, const Case& c) {
     Image dst(c.dst, kW, kH, 2);
     pixman_image_t* s = pixman_image_create_bits(PixmanFormat(st), kW, kH,
                                                  reinterpret_cast<std::uint32_t*>(src.info.bits), src.info.pitch);
-    pixman_image_t* d = pixman_image_create_bits(PixmanFormat(c.dst), kW, kH,
+    const bool add8888 = c.op == 2 && c.dst == Xrgb8888;
+    pixman_image_t* d = pixman_image_create_bits(add8888 ? PIXMAN_a8r8g8b8 : PixmanFormat(c.dst), kW, kH,
                                                  reinterpret_cast<std::uint32_t*>(dst.info.bits), dst.info.pitch);
     pixman_image_t* mask = nullptr;
     if (c.op == 13) {
@@ -220,7 +246,7 @@ Uint32 SdlFormat(SurfaceType t) {
 
 void Sdl(benchmark::State& state, const Case& c, bool rle) {
     // SDL2 weights by straight alpha itself, in blend and add alike.
-    const Image src = PeerSource(Image(c.src, kW, kH, 1), false);
+    const Image src = PeerSource(Image(c.src, kW, kH, 1, c.shape), false);
     const SurfaceType st = src.info.type;
     Image dst(c.dst, kW, kH, 2);
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(src.info.bits, kW, kH, 8 * GetBytesPerPixel(st), src.info.pitch,

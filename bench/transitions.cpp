@@ -16,6 +16,12 @@
 // than 1 ms above them is listed, and the worst single first call (which
 // includes what the process makes once, on its first call of a kind) is
 // named. --first_calls=N sets the starts per case (default 5, 0: none).
+//
+// Before all that, every effect and mode is swept over all 256 phases (one
+// call each, CPU time) and the costliest few phases are timed again (the
+// median of several calls): the costliest phase of each effect and mode is
+// benched beside phases 1, 128 and 255, and the sweep's table names it.
+// --sweep=0 leaves the sweep out.
 
 #include <benchmark/benchmark.h>
 
@@ -84,6 +90,7 @@ public:
 };
 
 const int kPhases[] = {1, 128, 255};
+constexpr int kPhaseCount = 256;
 const int kModes[] = {0, 1, 2, 3};
 constexpr int kLevel = 160;  // the level of mode 2
 
@@ -224,7 +231,62 @@ void ReportFirstCalls(const std::vector<FirstCalls>& all, int starts) {
             std::printf("  %-26s %10.3f ms first, %.3f ms later\n", c.name.c_str(), Median(c.first), c.later);
 }
 
-void RegisterAll() {
+// The costliest phase of one effect and mode: every phase once, then the
+// costliest kRecheck of them again, kRecheckCalls calls each, by median.
+struct CostliestPhase {
+    int effect, mode, phase;
+    double ms;
+};
+
+CostliestPhase SweepPhases(int effect, int mode) {
+    constexpr int kRecheck = 4, kRecheckCalls = 5;
+    BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+    crt::Srand(1);
+    CTransBlt::Blt(effect, &dst, &src, 0, 0, 0, mode, kLevel, nullptr);  // what the first call makes
+    std::vector<std::pair<double, int>> once;
+    for (int phase = 0; phase < kPhaseCount; ++phase) {
+        const double t0 = ThreadCpuSeconds();
+        CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, mode, kLevel, nullptr);
+        once.emplace_back((ThreadCpuSeconds() - t0) * 1e3, phase);
+    }
+    std::sort(once.rbegin(), once.rend());
+    CostliestPhase worst{effect, mode, 0, -1};
+    for (int k = 0; k < kRecheck; ++k) {
+        std::vector<double> calls;
+        for (int call = 0; call < kRecheckCalls; ++call) {
+            const double t0 = ThreadCpuSeconds();
+            CTransBlt::Blt(effect, &dst, &src, 0, 0, once[k].second, mode, kLevel, nullptr);
+            calls.push_back((ThreadCpuSeconds() - t0) * 1e3);
+        }
+        if (Median(calls) > worst.ms) worst.phase = once[k].second, worst.ms = Median(calls);
+    }
+    return worst;
+}
+
+std::vector<CostliestPhase> SweepAllPhases() {
+    const TransEffectTable& table = BuiltInTransEffects();
+    std::vector<CostliestPhase> all;
+    for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
+        if (!table[effect]) continue;
+        for (int mode : kModes) all.push_back(SweepPhases(effect, mode));
+    }
+    return all;
+}
+
+void ReportSweep(const std::vector<CostliestPhase>& all) {
+    if (all.empty()) return;
+    std::printf("\nsweep of all %d phases (CPU ms, median of the recheck): costliest phase per effect and mode\n",
+                kPhaseCount);
+    const CostliestPhase* worst = &all.front();
+    for (const CostliestPhase& c : all) {
+        if (c.ms > worst->ms) worst = &c;
+        std::printf("  effect%-3d mode%d  p%-4d %8.3f ms\n", c.effect, c.mode, c.phase, c.ms);
+    }
+    std::printf("costliest call of the sweep: effect%d/mode%d/p%d, %.3f ms\n", worst->effect, worst->mode, worst->phase,
+                worst->ms);
+}
+
+void RegisterAll(const std::vector<CostliestPhase>& costliest) {
     const TransEffectTable& table = BuiltInTransEffects();
     for (int mode : kModes) {
         benchmark::RegisterBenchmark(("whole/mode" + std::to_string(mode)).c_str(),
@@ -234,7 +296,12 @@ void RegisterAll() {
     for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
         if (!table[effect]) continue;
         for (int mode : kModes) {
-            for (int phase : kPhases) {
+            std::vector<int> phases(std::begin(kPhases), std::end(kPhases));
+            for (const CostliestPhase& c : costliest)
+                if (c.effect == effect && c.mode == mode &&
+                    std::find(phases.begin(), phases.end(), c.phase) == phases.end())
+                    phases.push_back(c.phase);
+            for (int phase : phases) {
                 benchmark::RegisterBenchmark(EffectName(effect, mode, phase).c_str(),
                                              [=](benchmark::State& s) { Effect(s, effect, mode, phase); });
             }
@@ -252,15 +319,18 @@ void RegisterAll() {
 
 int main(int argc, char** argv) {
     // --first_calls=N: starts per case for the first calls (0: none).
-    int starts = 5;
+    // --sweep=0: no sweep of every phase.
+    int starts = 5, sweep = 1;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--first_calls=", 14) != 0) continue;
-        starts = std::atoi(argv[i] + 14);
+        int* flag = std::strncmp(argv[i], "--first_calls=", 14) == 0 ? &starts
+                    : std::strncmp(argv[i], "--sweep=", 8) == 0      ? &sweep
+                                                                     : nullptr;
+        if (!flag) continue;
+        *flag = std::atoi(std::strchr(argv[i], '=') + 1);
         for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
         --argc, --i;
     }
     benchmark::Initialize(&argc, argv);
-    RegisterAll();
     // The first blit of the process builds the kernel registry; that is not
     // the cost of whichever case happens to run first.
     {
@@ -271,6 +341,9 @@ int main(int argc, char** argv) {
     // transition: what a call makes once per process (buffers it keeps)
     // shows as well, in the worst single first call.
     const std::vector<FirstCalls> firstCalls = MeasureAllFirstCalls(starts);
+    // The sweep after them, so that no first call of the process lands in it.
+    const std::vector<CostliestPhase> costliest = sweep ? SweepAllPhases() : std::vector<CostliestPhase>{};
+    RegisterAll(costliest);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 
@@ -307,6 +380,7 @@ int main(int argc, char** argv) {
     std::printf("calls over %.0f ms per 640 x 480 frame: %zu\n", kBarMs, over.size());
     for (const auto& [name, value] : over) std::printf("  %-26s %10.3f ms\n", name.c_str(), value);
     if (starts > 0) ReportFirstCalls(firstCalls, starts);
+    ReportSweep(costliest);
     benchmark::Shutdown();
     return 0;
 }
