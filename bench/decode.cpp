@@ -6,12 +6,18 @@
 // 44.1 kHz stereo; after the run one line per pair gives the multiple of real
 // time each reaches by CPU time and the ratio of CPU time ours / bare (above
 // 1: ours takes longer). Fixtures are built before anything is timed.
+//
+// What is timed is checked first: the samples our Ogg and MP3 readers give
+// must be those of the bare decoders, in number and in every byte; when they
+// are not, the benchmark says where they part and stops with status 1
+// instead of timing unequal work.
 
 #include <benchmark/benchmark.h>
 #include <fluidsynth.h>
 #include <mpg123.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -60,16 +66,28 @@ Fixture& Files() {
     return fixture;
 }
 
+using Samples = std::vector<char>;
+
+// Reads the whole stream; the bytes also go to `keep` when given. -1 when
+// the stream did not open.
+long long Drain(const smart_ptr<ISoundStream>& stream, std::vector<char>& block, Samples* keep) {
+    if (!stream || !stream->GetFormat()) return -1;
+    long long total = 0;
+    for (int n; (n = stream->Read(block.data(), static_cast<std::uint32_t>(block.size()))) > 0;) {
+        total += n;
+        if (keep) keep->insert(keep->end(), block.data(), block.data() + n);
+    }
+    return total;
+}
+
 void DrainStream(benchmark::State& state, smart_ptr<ISoundStream> (*open)()) {
     std::vector<char> block(65536);
     for (auto _ : state) {
-        smart_ptr<ISoundStream> stream = open();
-        if (!stream || !stream->GetFormat()) {
+        const long long total = Drain(open(), block, nullptr);
+        if (total < 0) {
             state.SkipWithError("the reader did not open the file");
             return;
         }
-        std::size_t total = 0;
-        for (int n; (n = stream->Read(block.data(), static_cast<std::uint32_t>(block.size()))) > 0;) total += n;
         benchmark::DoNotOptimize(total);
     }
 }
@@ -103,59 +121,101 @@ struct Memory {
     std::size_t at;
 };
 
+const ov_callbacks kMemoryCallbacks = {
+    [](void* out, size_t size, size_t count, void* source) -> size_t {
+        auto* m = static_cast<Memory*>(source);
+        const size_t items = std::min(count, (m->bytes->size() - m->at) / size);
+        std::memcpy(out, m->bytes->data() + m->at, items * size);
+        m->at += items * size;
+        return items;
+    },
+    [](void* source, ogg_int64_t offset, int whence) -> int {
+        auto* m = static_cast<Memory*>(source);
+        const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->bytes->size();
+        m->at = static_cast<size_t>(base + offset);
+        return 0;
+    },
+    nullptr, [](void* source) -> long { return static_cast<long>(static_cast<Memory*>(source)->at); }};
+
+// The bare libvorbisfile loop over the Ogg fixture, 16-bit little-endian
+// signed samples; -1 when the library refuses the file.
+long long OggBareDecode(std::vector<char>& block, Samples* keep) {
+    Memory memory{&Files().ogg, 0};
+    OggVorbis_File vf;
+    if (ov_open_callbacks(&memory, &vf, nullptr, 0, kMemoryCallbacks) != 0) return -1;
+    long long total = 0;
+    int section = 0;
+    for (long n; (n = ov_read(&vf, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section)) > 0;) {
+        total += n;
+        if (keep) keep->insert(keep->end(), block.data(), block.data() + n);
+    }
+    ov_clear(&vf);
+    return total;
+}
+
 void OggBare(benchmark::State& state) {
-    const auto& bytes = Files().ogg;
     std::vector<char> block(65536);
-    const ov_callbacks callbacks = {
-        [](void* out, size_t size, size_t count, void* source) -> size_t {
-            auto* m = static_cast<Memory*>(source);
-            const size_t items = std::min(count, (m->bytes->size() - m->at) / size);
-            std::memcpy(out, m->bytes->data() + m->at, items * size);
-            m->at += items * size;
-            return items;
-        },
-        [](void* source, ogg_int64_t offset, int whence) -> int {
-            auto* m = static_cast<Memory*>(source);
-            const ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->at : m->bytes->size();
-            m->at = static_cast<size_t>(base + offset);
-            return 0;
-        },
-        nullptr, [](void* source) -> long { return static_cast<long>(static_cast<Memory*>(source)->at); }};
     for (auto _ : state) {
-        Memory memory{&bytes, 0};
-        OggVorbis_File vf;
-        if (ov_open_callbacks(&memory, &vf, nullptr, 0, callbacks) != 0) {
+        const long long total = OggBareDecode(block, nullptr);
+        if (total < 0) {
             state.SkipWithError("libvorbisfile refused the file");
             return;
         }
-        std::size_t total = 0;
-        int section = 0;
-        for (long n; (n = ov_read(&vf, block.data(), static_cast<int>(block.size()), 0, 2, 1, &section)) > 0;)
-            total += n;
-        ov_clear(&vf);
         benchmark::DoNotOptimize(total);
     }
 }
 
-void Mp3Bare(benchmark::State& state) {
+// The bare libmpg123 loop over the MP3 fixture, in its default output form.
+long long Mp3BareDecode(std::vector<char>& block, Samples* keep) {
     const auto& bytes = Files().mp3;
-    std::vector<unsigned char> block(65536);
-    for (auto _ : state) {
-        mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-        mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
-        mpg123_open_feed(mh);
-        mpg123_feed(mh, bytes.data(), bytes.size());
-        std::size_t total = 0;
-        for (;;) {
-            size_t done = 0;
-            const int code = mpg123_read(mh, block.data(), block.size(), &done);
-            total += done;
-            if (code == MPG123_NEW_FORMAT || (code == MPG123_OK && done > 0)) continue;
-            break;
-        }
-        mpg123_delete(mh);
-        benchmark::DoNotOptimize(total);
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_QUIET, 0);
+    mpg123_open_feed(mh);
+    mpg123_feed(mh, bytes.data(), bytes.size());
+    long long total = 0;
+    for (;;) {
+        size_t done = 0;
+        const int code = mpg123_read(mh, reinterpret_cast<unsigned char*>(block.data()), block.size(), &done);
+        total += static_cast<long long>(done);
+        if (keep) keep->insert(keep->end(), block.data(), block.data() + done);
+        if (code == MPG123_NEW_FORMAT || (code == MPG123_OK && done > 0)) continue;
+        break;
     }
+    mpg123_delete(mh);
+    return total;
+}
+
+void Mp3Bare(benchmark::State& state) {
+    std::vector<char> block(65536);
+    for (auto _ : state) benchmark::DoNotOptimize(Mp3BareDecode(block, nullptr));
+}
+
+// Whether our reader's samples are the bare decoder's, in number and
+// content; says where they part when they are not.
+bool SameSamples(const char* what, const Samples& ours, const Samples& bare) {
+    if (ours == bare && !ours.empty()) {
+        std::printf("%s: our samples are the bare decoder's (%zu bytes)\n", what, ours.size());
+        return true;
+    }
+    const auto parted = std::mismatch(ours.begin(), ours.end(), bare.begin(), bare.end());
+    std::printf(
+        "%s: OUR SAMPLES DIFFER FROM THE BARE DECODER'S: %zu bytes against %zu, first difference at byte "
+        "%zu; the figures would not compare the same work\n",
+        what, ours.size(), bare.size(), static_cast<std::size_t>(parted.first - ours.begin()));
+    return false;
+}
+
+// Both readers checked against their bare decoders before anything is timed.
+bool CheckSamples() {
+    std::vector<char> block(65536);
+    Samples oggOurs, oggBare, mp3Ours, mp3Bare;
+    Drain(OpenOgg(), block, &oggOurs);
+    OggBareDecode(block, &oggBare);
+    Drain(OpenMp3(), block, &mp3Ours);
+    Mp3BareDecode(block, &mp3Bare);
+    const bool ogg = SameSamples("ogg_10s", oggOurs, oggBare);
+    const bool mp3 = SameSamples("mp3_10s", mp3Ours, mp3Bare);
+    return ogg && mp3;
 }
 
 // A chord of four notes re-struck every half second on piano and strings.
@@ -244,6 +304,7 @@ int main(int argc, char** argv) {
     // Encode the fixtures and load the plug-in before anything is timed.
     Files();
     OggFactory();
+    if (!CheckSamples()) return 1;
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n");
@@ -252,8 +313,9 @@ int main(int argc, char** argv) {
         const auto bare = reporter.cpu.find(std::string(what) + "/bare");
         if (ours == reporter.cpu.end() || bare == reporter.cpu.end() || ours->second <= 0 || bare->second <= 0)
             continue;
-        std::printf("%s: ours %.0fx real time, bare library %.0fx (CPU time ours / bare %.2f)\n", what,
-                    kSeconds / ours->second, kSeconds / bare->second, ours->second / bare->second);
+        std::printf("%s: ours %.0fx real time, bare library %.0fx (CPU time ours / bare %.2f%s)\n", what,
+                    kSeconds / ours->second, kSeconds / bare->second, ours->second / bare->second,
+                    reporter.Mark(ours->first, bare->first));
     }
     benchmark::Shutdown();
     return 0;

@@ -203,6 +203,7 @@ struct RunResult {
     double firstFrameCpuMs = -1;  // the processor time the game used by then, all its threads
     double exitMs = -1;           // exec to the end of the process
     long peakKb = 0;              // the process's peak resident memory (getrusage)
+    double startMs = -1;          // the monotonic clock (NowMs) at the exec
 };
 
 // How a run shows that its first frame was presented.
@@ -242,6 +243,7 @@ inline RunResult RunGame(const GameCopy& copy, const std::map<std::string, std::
                                      0644);
     pid_t pid = -1;
     const double start = NowMs();
+    result.startMs = start;
     const int spawned = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned != 0) {

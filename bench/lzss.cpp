@@ -2,8 +2,11 @@
 // the inflate of the same data packed by zlib, by zlib itself and by
 // libdeflate (the fastest inflate a user would pick; it reads the very same
 // zlib stream). Prints MB/s of output per CPU second and the ratio
-// ours / peer by CPU time (above 1: faster), and names the fastest
-// decompressing peer of each data set (memcpy is the bound, not a peer).
+// ours / peer by CPU time (above 1: faster; "*" when the repetitions of
+// either side spread more than 10 %), and names the fastest decompressing
+// peer of each data set (memcpy is the bound, not a peer). Run it pinned
+// with repetitions, ours and the peers interleaved:
+//   taskset -c 3 bench_lzss --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>
@@ -185,18 +188,22 @@ int main(int argc, char** argv) {
             const auto it = reporter.cpu.find(peer + n);
             char cell[64] = "-";
             if (it != reporter.cpu.end() && it->second > 0)
-                std::snprintf(cell, sizeof cell, "%.1f (%.2f)", megabytes / it->second, it->second / ours->second);
+                std::snprintf(cell, sizeof cell, "%.1f (%.2f%s)", megabytes / it->second, it->second / ours->second,
+                              reporter.Mark(ours->first, it->first));
             std::printf(" %26s", cell);
         }
         const char* best = nullptr;
+        std::string bestName;
         double bestSeconds = 0;
         for (const auto& [prefix, peer] : kPeers) {
             const auto it = reporter.cpu.find(prefix + n);
             if (it == reporter.cpu.end() || it->second <= 0) continue;
-            if (!best || it->second < bestSeconds) best = peer, bestSeconds = it->second;
+            if (!best || it->second < bestSeconds) best = peer, bestName = it->first, bestSeconds = it->second;
         }
         char cell[64] = "-";
-        if (best) std::snprintf(cell, sizeof cell, "%s (%.2f)", best, bestSeconds / ours->second);
+        if (best)
+            std::snprintf(cell, sizeof cell, "%s (%.2f%s)", best, bestSeconds / ours->second,
+                          reporter.Mark(ours->first, bestName));
         std::printf(" %30s\n", cell);
     }
     benchmark::Shutdown();

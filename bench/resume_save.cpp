@@ -1,5 +1,6 @@
 // What the reading mode's resume save costs as the histories grow: the
-// engine's state history and choice history of 1, 100 and 1,000 pages each,
+// engine's state history and choice history of 1, 100, 1,000 and 10,000
+// pages each,
 // written to slot -1 through the save manager (record, serialisation,
 // new file, flush, rename, folder flush). The peer writes the very bytes
 // that save produced with plain POSIX calls and the same flushes, so the
@@ -9,7 +10,9 @@
 // The reading mode no longer pays for the file: "frame" is what its thread
 // now spends per resume save (the record, its bytes, the hand-over to the
 // writer thread), with the writer busy writing in the background, and
-// "record" the record alone.
+// "record" the record alone. The cost of a page ("frame CPU us per page")
+// stays flat as the histories grow ten- and a hundredfold: the save grows
+// linearly.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -19,6 +22,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -149,7 +153,7 @@ void Peer(benchmark::State& state, int pages) {
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    const int sizes[] = {1, 100, 1000};
+    const int sizes[] = {1, 100, 1000, 10000};
     for (int pages : sizes) {
         benchmark::RegisterBenchmark(("ours/" + std::to_string(pages)).c_str(), [pages](benchmark::State& s) {
             Ours(s, pages);
@@ -166,20 +170,25 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-12s %14s %14s %22s %16s %16s %16s\n", "pages", "ours wall ms", "peer wall ms",
-                "CPU ratio ours/peer", "frame wall ms", "frame CPU ms", "record wall ms");
+    std::printf("\n%-12s %14s %14s %22s %16s %16s %22s %16s\n", "pages", "ours wall ms", "peer wall ms",
+                "CPU ratio ours/peer", "frame wall ms", "frame CPU ms", "frame CPU us per page", "record wall ms");
+    auto find = [](const std::map<std::string, double>& figures, const std::string& name) {
+        const auto it = figures.find(name + "/real_time");
+        return it != figures.end() ? it->second : 0.0;
+    };
     for (int pages : sizes) {
-        const std::string ours = "ours/" + std::to_string(pages), peer = "peer/" + std::to_string(pages);
-        const auto ow = reporter.wall.find(ours + "/real_time"), pw = reporter.wall.find(peer + "/real_time");
-        const auto oc = reporter.cpu.find(ours + "/real_time"), pc = reporter.cpu.find(peer + "/real_time");
-        if (ow == reporter.wall.end() || pw == reporter.wall.end()) continue;
-        const auto fw = reporter.wall.find("frame/" + std::to_string(pages) + "/real_time");
-        const auto fc = reporter.cpu.find("frame/" + std::to_string(pages) + "/real_time");
-        const auto rw = reporter.wall.find("record/" + std::to_string(pages) + "/real_time");
-        std::printf("%-12d %14.3f %14.3f %22.2f %16.3f %16.3f %16.3f\n", pages, ow->second * 1e3, pw->second * 1e3,
-                    pc->second > 0 ? oc->second / pc->second : 0.0, fw != reporter.wall.end() ? fw->second * 1e3 : 0.0,
-                    fc != reporter.cpu.end() ? fc->second * 1e3 : 0.0,
-                    rw != reporter.wall.end() ? rw->second * 1e3 : 0.0);
+        const std::string n = std::to_string(pages);
+        const std::string ours = "ours/" + n + "/real_time", peer = "peer/" + n + "/real_time";
+        const std::string frame = "frame/" + n + "/real_time";
+        const double peerCpu = find(reporter.cpu, "peer/" + n), frameCpu = find(reporter.cpu, "frame/" + n);
+        char ratio[32], perPage[32];
+        std::snprintf(ratio, sizeof ratio, "%.2f%s", peerCpu > 0 ? find(reporter.cpu, "ours/" + n) / peerCpu : 0.0,
+                      reporter.Mark(ours, peer));
+        std::snprintf(perPage, sizeof perPage, "%.2f%s", frameCpu * 1e6 / pages, reporter.Unsteady(frame) ? "*" : "");
+        std::printf("%-12d %14.3f %14.3f %22s %16.3f %16.3f %22s %16.3f\n", pages,
+                    find(reporter.wall, "ours/" + n) * 1e3, find(reporter.wall, "peer/" + n) * 1e3, ratio,
+                    find(reporter.wall, "frame/" + n) * 1e3, frameCpu * 1e3, perPage,
+                    find(reporter.wall, "record/" + n) * 1e3);
     }
     benchmark::Shutdown();
     return 0;

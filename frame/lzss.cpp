@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <new>
+#include <memory>
 
 int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, smart_ptr<std::uint8_t>& out,
                   std::uint32_t size) {
@@ -55,6 +55,15 @@ inline void Store(std::uint8_t* d, std::uint64_t v) {
 // period `distance` reads the same at offsets that far apart.
 constexpr std::uint8_t kStride[9] = {0, 8, 8, 6, 8, 5, 6, 7, 8};
 
+// Bytes 0-7 of a match `distance` (1 to 8) back over its own output: the
+// last `distance` bytes before `d`, doubled up.
+inline std::uint64_t RepeatedWord(const std::uint8_t* d, unsigned distance) {
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t low = Load64(d - 8) >> (8 * (8 - distance));
+    for (unsigned have = distance; have < 8; have *= 2) low |= low << (8 * have);
+    return low;
+}
+
 // A match reaching `distance` (1 to 8) back over its own output of `length`
 // (up to 18) bytes: the `distance` bytes before `d` repeated. Solid colours
 // pack to nothing but such matches (distance 3 or 4, length 18), and byte by
@@ -62,10 +71,7 @@ constexpr std::uint8_t kStride[9] = {0, 8, 8, 6, 8, 5, 6, 7, 8};
 // register from the 8 bytes already written before `d` and stored 8 bytes at
 // a time, never past the match.
 inline void RepeatPattern(std::uint8_t* d, unsigned distance, unsigned length) {
-    static_assert(std::endian::native == std::endian::little);
-    // Bytes 0-7 of the match: the last `distance` bytes, doubled up.
-    std::uint64_t low = Load64(d - 8) >> (8 * (8 - distance));
-    for (unsigned have = distance; have < 8; have *= 2) low |= low << (8 * have);
+    const std::uint64_t low = RepeatedWord(d, distance);
     if (length < 8) {
         if (length >= 4) {
             Store<4>(d, low);
@@ -100,40 +106,76 @@ inline void RepeatPattern(std::uint8_t* d, unsigned distance, unsigned length) {
 }
 
 // `length` (3 to 18) bytes from `distance` back, written exactly: bytes past
-// the match are never touched, so a stream that fails later leaves the rest
-// of the buffer as it was.
-inline void CopyMatch(std::uint8_t* target, std::uint32_t produced, unsigned distance, unsigned length) {
+// the match are never touched.
+inline void CopyMatchExactly(std::uint8_t* target, std::uint32_t produced, unsigned distance, unsigned length) {
     std::uint8_t* d = target + produced;
     if (distance > produced) {
         // Reaches back before the first byte: the fresh ring's zeros.
         for (unsigned k = 0; k < length; ++k) d[k] = produced + k >= distance ? target[produced + k - distance] : 0;
         return;
     }
-    const std::uint8_t* s = d - distance;
-    if (distance < length) {
-        // Overlaps its own output: the last `distance` bytes repeat.
-        if (distance <= 8 && produced >= 8)
-            RepeatPattern(d, distance, length);
-        else
-            for (unsigned k = 0; k < length; ++k) d[k] = s[k];
+    if (distance <= 8 && distance < length && length >= CLZSS::kMinMatch && produced >= 8) {
+        RepeatPattern(d, distance, length);
         return;
     }
-    // Apart: two pieces that may overlap each other, read from bytes the
-    // match does not write.
-    if (length <= 8) {
-        if (length >= 4) {
-            Move<4>(d, s);
-            Move<4>(d + length - 4, s + length - 4);
+    const std::uint8_t* s = d - distance;
+    for (unsigned k = 0; k < length; ++k) d[k] = s[k];
+}
+
+// The unchecked road writes whole 8-byte words and so may write up to this
+// many bytes past an item; the items after it write them again.
+constexpr std::uint32_t kSpill = 24;
+// Room a group needs in the output on the unchecked road: its longest output
+// and the spill.
+constexpr std::uint32_t kFastOutput = 8 * CLZSS::F + kSpill;
+// Packed bytes left (after its flag byte) for a group to take the unchecked
+// road: the group's own 16 and three whole groups after it. Those three
+// produce at least 24 bytes, every one written exactly or by later groups,
+// so a stream that ends early never leaves spilled bytes past its output.
+constexpr std::uint32_t kFastInput = 16 + 3 * 17;
+static_assert(3 * 8 >= kSpill - 3);
+
+// One group of 8 items on the unchecked road: literals in runs of up to 8
+// bytes, moved as one word, and matches at least 8 back as three words, all
+// of it spilling into bytes the following items write again.
+inline void DecodeGroupFast(const std::uint8_t* source, std::uint32_t& in, std::uint8_t* target,
+                            std::uint32_t& produced, unsigned flags) {
+    unsigned items = 8;
+    for (;;) {
+        // The run of literals at the low end of the flags (which hold no
+        // bits above the items left).
+        const unsigned run = static_cast<unsigned>(std::countr_one(flags));
+        Move<8>(target + produced, source + in);
+        produced += run;
+        in += run;
+        items -= run;
+        if (items == 0) return;
+        flags >>= run + 1;
+        --items;
+        const unsigned b0 = source[in], b1 = source[in + 1];
+        in += 2;
+        const unsigned length = (b1 & 0x0Fu) + CLZSS::kMinMatch;
+        const unsigned distance = Distance(b0 | ((b1 & 0xF0u) << 4), produced);
+        std::uint8_t* d = target + produced;
+        if (distance >= 8 && distance <= produced) [[likely]] {
+            const std::uint8_t* s = d - distance;
+            // Each word reads only bytes written before it: distance >= 8.
+            Move<8>(d, s);
+            Move<8>(d + 8, s + 8);
+            Move<8>(d + 16, s + 16);
+        } else if (distance <= produced && produced >= 8) {
+            // The last `distance` bytes repeated (solid colours): one word of
+            // the pattern, stored again a whole number of periods on.
+            const std::uint64_t pattern = RepeatedWord(d, distance);
+            const unsigned stride = kStride[distance];
+            Store<8>(d, pattern);
+            Store<8>(d + stride, pattern);
+            Store<8>(d + 2 * stride, pattern);
         } else {
-            Move<2>(d, s);
-            d[2] = s[2];
+            CopyMatchExactly(target, produced, distance, length);
         }
-    } else if (length <= 16) {
-        Move<8>(d, s);
-        Move<8>(d + length - 8, s + length - 8);
-    } else {
-        Move<16>(d, s);
-        Move<2>(d + length - 2, s + length - 2);
+        produced += length;
+        if (items == 0) return;
     }
 }
 
@@ -142,56 +184,47 @@ inline void CopyMatch(std::uint8_t* target, std::uint32_t produced, unsigned dis
 int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uint8_t** out, std::uint32_t size,
                   bool allocate) {
     if (size == 0) return 1;
-    if (allocate) *out = new std::uint8_t[size];
+    // Owned here until the output is whole, so a failure frees it.
+    std::unique_ptr<std::uint8_t[]> owned;
+    if (allocate) {
+        owned.reset(new std::uint8_t[size]);
+        *out = owned.get();
+    }
     std::uint8_t* const target = *out;
     std::uint32_t in = 0;
     std::uint32_t produced = 0;
+    auto done = [&] {
+        static_cast<void>(owned.release());
+        return 0;
+    };
     while (in < sourceSize) {
         unsigned flags = source[in++];
-        if (sourceSize - in >= 16 && size - produced >= 8 * F) {
-            // The whole group is in the input and fits the output: no checks
-            // per item.
-            for (int item = 0; item < 8; ++item, flags >>= 1) {
-                if (flags & 1) {
-                    target[produced++] = source[in++];
-                } else {
-                    const unsigned b0 = source[in], b1 = source[in + 1];
-                    in += 2;
-                    const unsigned length = (b1 & 0x0Fu) + kMinMatch;
-                    CopyMatch(target, produced, Distance(b0 | ((b1 & 0xF0u) << 4), produced), length);
-                    produced += length;
-                }
-            }
-            if (produced == size) return 0;
+        if (sourceSize - in >= kFastInput && size - produced >= kFastOutput) {
+            DecodeGroupFast(source, in, target, produced, flags);
             continue;
         }
-        // Near either end: every item checked, stopping at `size` even
-        // inside a match.
+        // Near either end: every item checked and written exactly, stopping
+        // at `size` even inside a match.
         for (int item = 0; item < 8; ++item, flags >>= 1) {
             if (flags & 1) {
-                if (in >= sourceSize) goto ended;
+                if (in >= sourceSize) break;
                 target[produced++] = source[in++];
             } else {
-                if (sourceSize - in < 2) goto ended;
+                if (sourceSize - in < 2) {
+                    in = sourceSize;
+                    break;
+                }
                 const unsigned b0 = source[in], b1 = source[in + 1];
                 in += 2;
                 const unsigned length = std::min<std::uint32_t>((b1 & 0x0Fu) + kMinMatch, size - produced);
-                const unsigned distance = Distance(b0 | ((b1 & 0xF0u) << 4), produced);
-                std::uint8_t* d = target + produced;
-                for (unsigned k = 0; k < length; ++k)
-                    d[k] = produced + k >= distance ? target[produced + k - distance] : 0;
+                CopyMatchExactly(target, produced, Distance(b0 | ((b1 & 0xF0u) << 4), produced), length);
                 produced += length;
             }
-            if (produced == size) return 0;
+            if (produced == size) return done();
         }
     }
-ended:
     // The packed bytes ended before the output was full.
-    if (allocate) {
-        std::uint8_t* const made = *out;
-        *out = nullptr;
-        delete[] made;
-    }
+    if (allocate) *out = nullptr;
     return 2;
 }
 

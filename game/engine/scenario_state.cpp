@@ -73,30 +73,45 @@ std::uint32_t CScenarioState::Checksum() const {
     return s ^ kChecksumMask;
 }
 
+void CScenarioState::Store(std::vector<std::uint8_t>& out) const {
+    // The stored form built in one piece and appended at once: a resume
+    // save holds thousands of states, and value by value through the stream
+    // they cost most of its time.
+    std::uint8_t bytes[kMaxStoredSize];
+    std::size_t n = 0;
+    auto put32 = [&](std::int64_t value) {
+        const auto bits = static_cast<std::uint32_t>(value);
+        for (int i = 0; i < 4; ++i) bytes[n++] = static_cast<std::uint8_t>(bits >> (8 * i));
+    };
+    for (std::int32_t v : {textPosition, bgNumber, charaId[0], charaId[1], charaId[2], slotOrder[0], slotOrder[1],
+                           slotOrder[2], nameString, bgmNumber})
+        put32(v);
+    bytes[n++] = bgmLoop;
+    std::memcpy(bytes + n, flags, kStoredVars);
+    n += kStoredVars;
+    const int count = UsedPopups();
+    put32(count);
+    for (int i = 0; i < count; ++i) {
+        const Popup& p = popups[i];
+        for (std::int32_t v : {p.index, p.x, p.y, p.kind}) put32(v);
+    }
+    const std::string_view name = StoredName();
+    for (std::size_t i = 0; i <= name.size(); ++i)
+        bytes[n++] = static_cast<std::uint8_t>((i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0) ^ NameKey(i));
+    put32(Checksum());
+    out.insert(out.end(), bytes, bytes + n);
+}
+
 void CScenarioState::Serialize(CSerialize& stream) {
+    if (stream.IsStoring()) {
+        Store(stream.GetBuffer());
+        return;
+    }
     std::int32_t* values[kValueCount] = {&textPosition, &bgNumber,     &charaId[0],   &charaId[1], &charaId[2],
                                          &slotOrder[0], &slotOrder[1], &slotOrder[2], &nameString, &bgmNumber};
     for (std::int32_t* v : values) stream.Serialize(*v);
     stream.Serialize(bgmLoop);
     for (std::uint8_t& f : flags) stream.Serialize(f);
-
-    if (stream.IsStoring()) {
-        std::int32_t count = UsedPopups();
-        stream.Serialize(count);
-        for (int i = 0; i < count; ++i) {
-            Popup p = popups[i];
-            stream.Serialize(p.index).Serialize(p.x).Serialize(p.y).Serialize(p.kind);
-        }
-        const std::string_view name = StoredName();
-        for (std::size_t i = 0; i <= name.size(); ++i) {
-            std::uint8_t b =
-                static_cast<std::uint8_t>((i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0) ^ NameKey(i));
-            stream.Serialize(b);
-        }
-        std::uint32_t sum = Checksum();
-        stream.Serialize(sum);
-        return;
-    }
 
     stream.Serialize(popupCount);
     if (stream.IsFailed() || popupCount < 0 || popupCount > kMaxPopups) {

@@ -29,6 +29,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "frame/serialize.h"
 
@@ -42,6 +43,8 @@ public:
     static constexpr int kValueCount = 10;        // the i32 values before bgmLoop
     // The smallest stored record: no popups, an empty name.
     static constexpr std::size_t kMinStoredSize = 4 * kValueCount + 1 + kStoredVars + 4 + 1 + 4;
+    // The largest: 16 popups, a 31-byte name.
+    static constexpr std::size_t kMaxStoredSize = kMinStoredSize + 16 * kMaxPopups + kNameSize - 1;
     // The name of a record that holds no game (an empty or damaged slot).
     static constexpr std::string_view kUnloadedName = "***unloaded***";
 
@@ -97,6 +100,8 @@ private:
     // without a terminator.
     std::string_view StoredName() const;
     bool LoadName(CSerialize& stream);
+    // Appends the stored form.
+    void Store(std::vector<std::uint8_t>& out) const;
 };
 
 // Whether the engine can be put back to the record: the record holds a game,

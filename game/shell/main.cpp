@@ -19,6 +19,7 @@
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 #include "platform/heap_policy.h"
+#include "platform/startup_trace.h"
 
 namespace {
 
@@ -56,6 +57,7 @@ constexpr const char* kHelp =
     "  MORVEL_TRACE=FILE              a line \"FRAME scene N\" for each scene entered\n"
     "  MORVEL_TRACE_CPU=1             with MORVEL_TRACE: \"FRAME cpu MICROSECONDS\" after\n"
     "                                 each frame, the processor time it took\n"
+    "  MORVEL_STARTUP_TRACE=FILE      a line \"PHASE WALL_MS CPU_MS\" as each start-up step ends\n"
     "  MORVEL_SCENE=N                 start at scene N (0..37) instead of the logo\n"
     "  MORVEL_SOUNDFONT=FILE          the General MIDI sound font for MIDI music\n"
     "\n"
@@ -65,6 +67,7 @@ constexpr const char* kHelp =
 }  // namespace
 
 int main(int argc, char** argv) {
+    platform::MarkStartupPhase("main");
     platform::KeepFreedMemoryForReuse();
     // A save larger than the host lets a file grow fails like a full disk,
     // and the game says so and plays on.

@@ -18,6 +18,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/sdl/sdl_library.h"
+#include "platform/startup_trace.h"
 #include "platform/text.h"
 #include "platform/window.h"
 
@@ -100,6 +101,7 @@ public:
             return false;
         }
         Sdl().SDL_RenderPresent(renderer_);
+        MarkStartupPhase("first_present");
         return true;
     }
 

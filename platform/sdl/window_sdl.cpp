@@ -10,6 +10,7 @@
 #include "platform/sdl/scancode_table.h"
 #include "platform/sdl/sdl_library.h"
 #include "platform/sdl/session_bus.h"
+#include "platform/startup_trace.h"
 #include "platform/text.h"
 
 namespace platform::sdl {
@@ -25,10 +26,12 @@ std::atomic<bool> videoHeldByCheck{false};
 // Opens SDL and starts its video system; error says why it could not.
 bool InitVideo(std::string& error) {
     if (!OpenLibrary(&error)) return false;
+    MarkStartupPhase("library_loaded");
     SkipSessionBusLaunch();
     UseEmptyComposeTable();
     UseComposeCache();
     if (Sdl().SDL_InitSubSystem(SDL_INIT_VIDEO) == 0) {
+        MarkStartupPhase("x_connected");
         if (const char* driver = Sdl().SDL_GetCurrentVideoDriver(); driver && std::strcmp(driver, "x11") == 0)
             PrepareComposeCache();
         return true;
@@ -72,6 +75,7 @@ public:
             Sdl().SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
+        MarkStartupPhase("window_made");
         windowId_ = Sdl().SDL_GetWindowID(window_);
         raisesSeen_ = RaiseRequestCount();
         return true;
