@@ -3,7 +3,10 @@
 #include <utility>
 
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "frame/string_scanner.h"
+#include "frame/text_encoding.h"
+#include "platform/diagnostics.h"
 
 void IndexMap::Map(int&) {}
 
@@ -18,10 +21,12 @@ int CLoadCache::Set(const std::string& listFile) {
         setProblem_ = listFile + " cannot be read";
         return 1;
     }
+    if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
+        platform::ReportErrorOnce("utf-8:" + listFile, SavedAsUtf8Message(listFile, "lists are Shift-JIS"));
     // 254 characters and the terminating 0 fit; a longer line is refused
     // rather than split into two entries.
     char line[256];
-    std::vector<std::string> names;
+    std::vector<std::pair<std::string, int>> names;
     for (int lineNo = 1;; ++lineNo) {
         const int result = file.ReadLine(line, sizeof line);
         if (result == 1) break;
@@ -32,7 +37,7 @@ int CLoadCache::Set(const std::string& listFile) {
         }
         if (line[0] == '\0' || (line[0] == '/' && line[1] == '/')) continue;
         char* cursor = line;
-        names.push_back(CStringScanner::GetStrToTab(&cursor));
+        names.emplace_back(CStringScanner::GetStrToTab(&cursor), lineNo);
     }
     setProblem_.clear();
     entries_.clear();
@@ -40,9 +45,10 @@ int CLoadCache::Set(const std::string& listFile) {
     listFile_ = listFile;
     if (names.empty()) return 0;
     entries_.reserve(names.size());
-    for (std::string& name : names) {
+    for (auto& [name, line] : names) {
         smart_ptr<LoadCacheEntry> entry(new LoadCacheEntry, true);
         entry->name = std::move(name);
+        entry->line = line;
         entries_.push_back(std::move(entry));
     }
     OnSetSize(GetCount());
@@ -68,6 +74,9 @@ int CLoadCache::Load(int n) {
     // An entry that did not load is not loaded: the next Load tries again.
     int result = 0;
     try {
+        // A file that does not load is said with the list line naming it.
+        const LoadAsker asker(listFile_.empty() || entry.line == 0 ? std::string()
+                                                                   : listFile_ + " line " + std::to_string(entry.line));
         result = OnLoad(n);
     } catch (...) {
         entry.loaded = false;

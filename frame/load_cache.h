@@ -19,6 +19,9 @@
 
 struct LoadCacheEntry {
     std::string name;
+    // The line of the list file that names it (1 is the first), 0 when the
+    // list was not read from a file.
+    int line = 0;
     bool loaded = false;
     // -1 while not loaded; 0 for the entry used last; otherwise the number of
     // other entries used since.

@@ -1,18 +1,33 @@
 #include "frame/load_report.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
+
+namespace {
+
+thread_local const LoadAsker* innermostAsker = nullptr;
+
+}  // namespace
+
+LoadAsker::LoadAsker(std::string who) : who_(std::move(who)), outer_(innermostAsker) { innermostAsker = this; }
+
+LoadAsker::~LoadAsker() { innermostAsker = outer_; }
+
+std::string LoadAsker::Current() { return innermostAsker ? innermostAsker->who_ : std::string(); }
 
 void ReportUnloadable(const char* kind, const std::string& name, const std::string& reason) {
     // A name relative to the game folder is shown as the content gives it; an
     // absolute one as the host spells it, not with a drive letter.
     const bool absolute = name.size() >= 2 && name[1] == ':';
     const std::string shown = absolute ? platform::Utf8ToSjis(platform::HostPath(name)) : name;
+    const std::string asker = LoadAsker::Current();
     platform::ReportErrorOnce(std::string(kind) + ":" + name,
-                              std::string(kind) + " \"" + shown + "\" not loaded: " + reason);
+                              std::string(kind) + " \"" + shown + "\" not loaded: " + reason +
+                                  (asker.empty() ? std::string() : "; named by " + asker));
 }
 
 std::string ReadFailureReason(int code, const std::string& openError) {

@@ -7,8 +7,28 @@
 #include <cstdint>
 #include <string>
 
-// "picture" or "sound"; the name as the content gave it.
+// "picture" or "sound"; the name as the content gave it. The message also
+// names who asked for it when a LoadAsker stands on this thread.
 void ReportUnloadable(const char* kind, const std::string& name, const std::string& reason);
+
+// Who asks for what is loaded while it lives ("cfg/bg_list.txt line 3"), on
+// its own thread: a file that does not load is then said with the line that
+// named it, so that the author knows which line to mend. Nested askers hide
+// the outer one until they end.
+class LoadAsker {
+public:
+    explicit LoadAsker(std::string who);
+    LoadAsker(const LoadAsker&) = delete;
+    LoadAsker& operator=(const LoadAsker&) = delete;
+    ~LoadAsker();
+
+    // The innermost asker of this thread; empty when none stands.
+    static std::string Current();
+
+private:
+    std::string who_;
+    const LoadAsker* outer_;
+};
 
 // Why CFile::Read failed, from its result code and, for a file not found,
 // what stopped the loose file from opening (CFile::GetOpenError).

@@ -10,6 +10,7 @@
 #include "frame/file.h"
 #include "frame/load_report.h"
 #include "frame/string_scanner.h"
+#include "frame/text_encoding.h"
 #include "game/engine/html_text.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/popup_window.h"
@@ -215,6 +216,8 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     CFile file;
     if (const int read = file.Read(fileName); read != 0)
         return fail(1, "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
+    if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
+        platform::ReportErrorOnce("utf-8:" + fileName, SavedAsUtf8Message(fileName, "the layout is Shift-JIS"));
 
     partPictures.clear();
     partX.clear();

@@ -10,7 +10,9 @@
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
 #include "game/engine/html_text.h"
+#include "game/engine/scenario_diagnostics.h"
 #include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
 #include "game/engine/script_commands.h"
 #include "game/engine/select_block.h"
 #include "game/menus/adv_mode_control.h"
@@ -20,9 +22,6 @@
 #include "platform/diagnostics.h"
 
 namespace {
-
-// What a state record keeps of a scenario path.
-constexpr std::size_t kMaxScenarioPath = 31;
 
 void Report(const CScenarioEngine& e, const std::string& what) {
     const std::string where = e.scenarioPath.empty() ? std::string("scenario") : e.scenarioPath;
@@ -58,11 +57,11 @@ void ScriptAutoPlay(CScenarioEngine& e, int n) {
 
 // "selectflag" F, V, A, B: branch A when variable F is V, else B; "0" makes
 // no jump and the pass goes on.
-Pass SelectFlag(CScenarioEngine& e, const CommandArgs& a) {
+Pass SelectFlag(CScenarioEngine& e, const CommandArgs& a, const char* tag) {
     const bool matches = e.gameVars && e.gameVars->GetVar(a.n[0]) == a.n[1];
     const std::string& branch = matches ? a.text : a.text2;
     if (branch == "0") return Pass::kGoOn;
-    e.LoadScenario(branch);
+    e.LoadScenario(branch, scenario_report::TagPlace(e, tag));
     return Pass::kEnd;
 }
 
@@ -70,6 +69,8 @@ Pass SelectFlag(CScenarioEngine& e, const CommandArgs& a) {
 std::size_t SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& tags, std::size_t i) {
     if (!e.gameVars) return tags.size();
     const SelectBlock block = WalkSelectBlock(tags, i + 1, *e.gameVars, e.choices);
+    e.choiceAskers.clear();
+    for (const std::size_t t : block.caseTags) e.choiceAskers.push_back(scenario_report::TagPlace(e, tags[t]));
     if (!block.closed) Report(e, "<select> without </select>: the choices read up to the message's last tag are shown");
     if (block.dropped > 0) {
         Report(e, "<select> with more than " + std::to_string(CChoiceList::kMaxChoices) +
@@ -81,6 +82,7 @@ std::size_t SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& ta
 
 // Runs the command tags of the laid-out message in text order.
 void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
+    scenario_report::ReportUnknownCommands(e, tags);
     std::size_t i = 0;
     while (i < tags.size()) {
         CCommandTag tag(tags[i]);
@@ -96,9 +98,9 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
             continue;
         }
         switch (form->command) {
-            case ScriptCommand::kGoScene: e.LoadScenario(args.text); return;
+            case ScriptCommand::kGoScene: e.LoadScenario(args.text, scenario_report::TagPlace(e, tags[i])); return;
             case ScriptCommand::kSelectFlag:
-                if (SelectFlag(e, args) == Pass::kEnd) return;
+                if (SelectFlag(e, args, tags[i]) == Pass::kEnd) return;
                 break;
             case ScriptCommand::kAutoPlay: ScriptAutoPlay(e, args.n[0]); break;
             case ScriptCommand::kSelect: i = SelectBlockAt(e, tags, i); continue;
@@ -126,10 +128,13 @@ int CScenarioEngine::RunNextMessage() {
             Report(*this, "byte " + std::to_string(text.working.GetPosition()) + " (message at byte " +
                               std::to_string(text.committed.GetPosition()) +
                               "): a character could not be measured; the story ends");
+        } else {
+            scenario_report::ReportTextEnd(*this, laidOut, text.working.cursor);
         }
         return 2;
     }
-    if (text.pageCut) {
+    // A scenario saved as UTF-8 runs long on every page: it was said as such.
+    if (text.pageCut && !scenarioUtf8) {
         const std::string where = scenarioPath.empty() ? std::string("scenario") : scenarioPath;
         platform::ReportErrorOnce("page cut: " + where,
                                   where + ": the message at byte " + std::to_string(text.committed.GetPosition()) +
@@ -159,13 +164,9 @@ int CScenarioEngine::RunNextMessage() {
     return 0;
 }
 
-void CScenarioEngine::LoadScenario(const std::string& name) {
+void CScenarioEngine::LoadScenario(const std::string& name, const std::string& asker) {
     const std::string path = "scenario/" + name + ".html";
-    if (path.size() > kMaxScenarioPath) {
-        Report(*this, "the scenario \"" + name + "\" is not started: its path \"" + path + "\" is longer than the " +
-                          std::to_string(kMaxScenarioPath) + " bytes a saved game keeps");
-        return;
-    }
+    jumpAsker = asker;
     // Coming back from 1-33 to 1-03 carries the flags gathered in between
     // into the variables the rest of the route reads.
     if (gameVars && previousScenarioPath.find("1-33.html") != std::string::npos &&
@@ -175,7 +176,10 @@ void CScenarioEngine::LoadScenario(const std::string& name) {
         gameVars->SetVar(var::kMenuMark14, gameVars->GetFlag(flag::kKeptMark14));
     }
     SetScenarioName(path, true);
-    previousScenarioPath = path;
+    // A saved game keeps 31 bytes of the path: the next move refuses a
+    // longer one, which never becomes the previous path.
+    jumpTooLong = path.size() >= CScenarioState::kNameSize;
+    if (!jumpTooLong) previousScenarioPath = path;
 }
 
 void CScenarioEngine::ShowChoices() {

@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "frame/file.h"
 #include "frame/key_base.h"
 #include "frame/load_report.h"
 #include "frame/mouse.h"
+#include "frame/text_encoding.h"
 #include "game/engine/backlog.h"
 #include "game/engine/html_text.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/popup_window.h"
+#include "game/engine/scenario_state.h"
 #include "game/engine/text_source.h"
 #include "game/menus/adv_mode_control.h"
 #include "game/shell/button_list.h"
@@ -57,6 +60,21 @@ public:
 private:
     const CScenarioEngine& engine_;
 };
+
+// A saved game keeps 31 bytes of the scenario's path: a scenario jumped to
+// by a longer one could be played but never saved and loaded again. It does
+// not start, and the story stops as for a missing one (the title comes back).
+bool JumpFitsASave(CScenarioEngine& e, const std::string& path) {
+    if (!std::exchange(e.jumpTooLong, false)) return true;
+    const std::string asker = std::exchange(e.jumpAsker, std::string());
+    platform::ReportError("scenario \"" + path + "\" not started: its path is longer than the " +
+                          std::to_string(CScenarioState::kNameSize - 1) + " bytes a saved game keeps" +
+                          (asker.empty() ? std::string() : "; asked by " + asker) + "; the story stops");
+    e.scenarioChanged = false;
+    e.pendingScenario.clear();
+    e.StopAllKeepMark();
+    return false;
+}
 
 // Takes the engine's condition off a text object that leaves it.
 void DropCondition(const CScenarioEngine& engine, CHtmlText* text) {
@@ -213,7 +231,9 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     // scenario starts; the jump road marks its own page after this.
     jumpPageAdded = false;
     pendingScenario.clear();
+    const std::string asker = std::exchange(jumpAsker, std::string());
     const std::string path = name.empty() ? startScene : name;
+    const std::string askedBy = asker.empty() ? std::string() : "; asked by " + asker;
 
     // The text is read into a buffer of the engine's own that ends in a 0
     // byte (the reader stops at it; an image from memory carries none), and
@@ -227,11 +247,14 @@ int CScenarioEngine::StartScenario(const std::string& name) {
         // file looked for and why it did not load.
         platform::ReportError(path.empty() ? std::string("scenario: no scenario to start (the layout names no first "
                                                          "scenario with #start_scene); the story stops")
-                                           : "scenario \"" + path + "\" not loaded: " +
-                                                 ReadFailureReason(read, file.GetOpenError()) + "; the story stops");
+                                           : "scenario \"" + path +
+                                                 "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()) +
+                                                 askedBy + "; the story stops");
         StopAllKeepMark();
         return 1;
     }
+    scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
+    if (scenarioUtf8) platform::ReportErrorOnce("utf-8:" + path, SavedAsUtf8Message(path, "scenarios are Shift-JIS"));
     std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');
     scenarioText.swap(text);
@@ -283,7 +306,8 @@ int CScenarioEngine::MoveModes(CPlane* target) {
         // state history ends with it, so a save made on it keeps this page
         // and not the last one of the scenario before the jump. A first page
         // that jumps on is never shown and is not kept.
-        if (StartScenario(path) == 0 && !scenarioChanged && historySwitch && !messageText->glyphBoxes.empty()) {
+        if (JumpFitsASave(*this, path) && StartScenario(path) == 0 && !scenarioChanged && historySwitch &&
+            !messageText->glyphBoxes.empty()) {
             stateHistory.push_back(CaptureState());
             jumpPageAdded = true;
         }

@@ -152,7 +152,9 @@ public:
     // ---- Script commands (scenario_commands.cpp) ---------------------------
 
     // Requests "scenario/" + name + ".html" for the next move.
-    void LoadScenario(const std::string& name);
+    // asker names the tag that asked for it ("scenario/a.html line 3
+    // (<goscene b>)"), for the message when the scenario cannot start.
+    void LoadScenario(const std::string& name, const std::string& asker = std::string());
     // Ends a select block: finishes the transitions and opens the choice mode.
     void ShowChoices();
     // Every running background and character change completes at once.
@@ -206,6 +208,7 @@ public:
     void SetScenarioName(const std::string& path, bool changed) {
         pendingScenario = path;
         scenarioChanged = changed;
+        jumpTooLong = false;
     }
 
     // ---- Shared objects: setters (start-up) --------------------------------
@@ -273,6 +276,8 @@ public:
 
     // The choices of the current select block.
     CChoiceList choices;
+    // For each choice, the place of its case tag (scenario_report::TagPlace).
+    std::vector<std::string> choiceAskers;
     // One captured state per message while the history switch is on, and one
     // per choice shown.
     std::vector<smart_ptr<CScenarioState>> stateHistory;
@@ -376,6 +381,12 @@ public:
     // move.
     bool scenarioChanged = false;
     std::string pendingScenario;
+    // The tag that asked for the pending scenario; StartScenario takes it
+    // for its message when the scenario cannot start.
+    std::string jumpAsker;
+    // The pending scenario was asked for by a name whose path is longer than
+    // a saved game keeps: the next move refuses it and stops the story.
+    bool jumpTooLong = false;
     // The path of the scenario requested before the pending one, for the
     // one jump that carries flags into variables (LoadScenario).
     std::string previousScenarioPath;
@@ -422,6 +433,8 @@ public:
     // the message text reads. A new text replaces it only once it has loaded.
     std::string scenarioPath;
     std::vector<char> scenarioText;
+    // The loaded scenario's bytes are UTF-8, not Shift-JIS (said at its start).
+    bool scenarioUtf8 = false;
 
 private:
     // The owners the three marks see the engine through.

@@ -31,6 +31,7 @@ SelectBlock WalkSelectBlock(const std::vector<const char*>& tags, std::size_t fi
         if (flag > 0 && vars.GetVar(flag) != value) continue;
         if (choices.GetCount() < CChoiceList::kMaxChoices) {
             choices.Add(number, std::move(name));
+            block.caseTags.push_back(i);
         } else {
             ++block.dropped;
         }

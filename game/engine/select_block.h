@@ -23,6 +23,8 @@ struct SelectBlock {
     bool closed = false;
     // Passing cases left out beyond the fourth.
     int dropped = 0;
+    // The index in the tags of each choice's case, in the choices' order.
+    std::vector<std::size_t> caseTags;
 };
 
 // Walks the tags from first (the tag after "select"), clearing choices and

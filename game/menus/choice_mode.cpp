@@ -129,7 +129,8 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
     picked_ = row_->GetClicked();
     if (picked_ >= 0) {
         reading::PlayEffect(e, 6);
-        e.LoadScenario(e.choices[static_cast<std::size_t>(picked_)].text);
+        const auto picked = static_cast<std::size_t>(picked_);
+        e.LoadScenario(e.choices[picked].text, picked < e.choiceAskers.size() ? e.choiceAskers[picked] : std::string());
         fading_ = true;
         fade_.Set(kHalfDark, 0, kFadeStep);
         fade_.current = kHalfDark;

@@ -15,13 +15,26 @@ names it. Ctrl is held to read on. The runs check:
   names the scenario, the background and game variable 70, and the story
   then ends in the staff roll;
 - a jump to a scenario that is not there says so on standard error, naming
-  the file and why, and the title comes back.
+  the file, why and the tag that asked, and the title comes back;
+- the messages the guide shows for an author's mistakes (a misspelled FONT
+  attribute, a tag that is no command, a missing scenario, a picture missing
+  from its list line, a scenario saved as UTF-8) come out of the game word for
+  word when the guide's examples carry that mistake;
+- ruby shows above its character only with the player's ruby setting on
+  (system flag 116), the rest of the page alike either way;
+- during a choice the message window's frame stays as it is while the text
+  of the message that holds the block goes;
+- morvel-pack packs a file that packs and stores one that does not, as the
+  guide's section on archives says.
     tests/e2e/guide_examples.py [BUILD_DIR]     (default: build)"""
 
 import os
+import random
 import shutil
 import struct
+import subprocess
 import sys
+import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from headless_game import GameCopy, faults  # noqa: E402
@@ -186,6 +199,201 @@ def play_branch(copy, read_on, choice, button):
     return resume_slot(copy.save_path('save-1.sav'))
 
 
+def guide_samples():
+    """The lines of standard error the guide shows, without their indent."""
+    with open(GUIDE, encoding='utf-8') as f:
+        return [line.strip() for line in f if line.startswith('    morvel: ')]
+
+
+def sample(samples, start):
+    found = [line for line in samples if line.startswith(start)]
+    if len(found) != 1:
+        fail(f'the guide shows {len(found)} lines starting "{start}"')
+    return found[0]
+
+
+def replaced(blocks, name, old, new):
+    if old not in blocks[name]:
+        fail(f'the guide\'s {name} has no "{old}"')
+    return blocks[name].replace(old, new, 1)
+
+
+def told_mistakes(copy, blocks, read_on):
+    """Each of the guide's messages for an author's mistake, from the game,
+    with the guide's examples carrying the mistake; said once."""
+    samples = guide_samples()
+    start = 'scenario/story_start.html'
+    goscene_line = blocks[start].split('\n').index('<goscene story_choice><HR>') + 1
+    cases = (
+        ('a misspelled FONT attribute', 'morvel: scenario/story_start.html line 4: <FONT size="2" colour',
+         {start: as_saved(replaced(blocks, start, ' color="#FFE080"', ' colour="#FFE080"'))}, []),
+        ('a tag that is no command', 'morvel: scenario/story_start.html line 7 (<wait 60>)',
+         {start: as_saved(replaced(blocks, start, '"Good morning!', '<wait 60>"Good morning!'))}, []),
+        ('a jump to a missing scenario', 'morvel: scenario "scenario/story_x.html" not loaded',
+         {start: as_saved(replaced(blocks, start, '<goscene story_choice>', '<goscene story_x>'))}, []),
+        ('a picture missing from its list line', 'morvel: picture "bg\\park.jpg" not loaded',
+         {start: as_saved(replaced(blocks, start, '<BGCG 1>', '<BGCG 2>'))}, ['bg/park.jpg']),
+        ('a scenario saved as UTF-8', 'morvel: scenario/story_start.html: saved as UTF-8',
+         {start: b'\xef\xbb\xbf' + blocks[start].replace('\n', '\r\n').encode('utf-8')}, []),
+    )
+    for what, start_of_line, files, removed in cases:
+        line = sample(samples, start_of_line)
+        if what == 'a jump to a missing scenario' and f'{start} line {goscene_line} ' not in line:
+            fail(f'the guide\'s line for {what} does not name line {goscene_line} of {start}: {line}')
+        for name, data in files.items():
+            with open(os.path.join(copy.game, *name.split('/')), 'wb') as f:
+                f.write(data)
+        kept = {}
+        for name in removed:
+            path = os.path.join(copy.game, *name.split('/'))
+            with open(path, 'rb') as f:
+                kept[path] = f.read()
+            os.remove(path)
+        copy.forget_saves()
+        run, _ = copy.run(read_on, frames=80, scene=27)
+        problems = faults(run)
+        if problems:
+            fail(f'{what}: ' + '; '.join(problems) + '\n' + run.stderr)
+        if run.stderr.count(line + '\n') != 1:
+            fail(f'{what}: the guide\'s line\n  {line}\nwas not said once:\n{run.stderr}')
+        write_examples(copy.game, blocks)
+        for path, data in kept.items():
+            with open(path, 'wb') as f:
+                f.write(data)
+
+
+def set_system_flag(copy, flag, value):
+    """A system flag stored in the system data the next start reads."""
+    path = copy.save_path('morvel.sav')
+    if not os.path.exists(path):
+        copy.run('', frames=1, scene=27)
+    with open(path, 'rb') as f:
+        data = bytearray(f.read())
+    struct.pack_into('<i', data, 4 * flag, value)
+    with open(path, 'wb') as f:
+        f.write(data)
+
+
+def frame_rows(path):
+    with open(path, 'rb') as f:
+        data = f.read()
+    offset = struct.unpack_from('<I', data, 10)[0]
+    width, height = struct.unpack_from('<ii', data, 18)
+    stride = (width * 3 + 3) & ~3
+    rows = []
+    for y in range(height):
+        at = offset + stride * (height - 1 - y)
+        rows.append([data[at + 3 * x + 2] << 16 | data[at + 3 * x + 1] << 8 | data[at + 3 * x] for x in range(width)])
+    return rows
+
+
+# The page of the guide's start scenario that holds the ruby, shown whole:
+# one click turns the first page.
+RUBY_SCRIPT = '0 mouse 320 200\n40 button left down\n41 button left up\n70 button left down\n71 button left up\n'
+RUBY_FRAME = 140
+# The message window's text, from #mes_xy 40, 360: its first line and the
+# ruby band above it.
+TEXT_AREA = (40, 340, 600, 400)
+
+
+def page_with_ruby(copy, shown):
+    copy.forget_saves()
+    set_system_flag(copy, 116, shown)
+    dump = os.path.join(copy.folder, 'dump')
+    shutil.rmtree(dump, ignore_errors=True)
+    run, _ = copy.run(RUBY_SCRIPT, frames=RUBY_FRAME + 1, scene=27, dump=(dump, (RUBY_FRAME,)))
+    problems = faults(run)
+    if problems:
+        fail('ruby: ' + '; '.join(problems) + '\n' + run.stderr)
+    return frame_rows(os.path.join(dump, f'frame-{RUBY_FRAME:06d}.bmp'))
+
+
+def ruby_by_setting(copy):
+    """The guide: ruby is drawn only while the ruby setting is on; the text is
+    laid out the same without it."""
+    on, off = page_with_ruby(copy, 1), page_with_ruby(copy, 0)
+    left, top, right, bottom = TEXT_AREA
+    # The text is drawn light on the dark window.
+    ink = [(x, y) for y in range(top, bottom) for x in range(left, right) if off[y][x] & 0xC0C0C0 == 0xC0C0C0]
+    if not ink:
+        fail('ruby: the page with the ruby shows no text')
+    text_top = min(y for _, y in ink)
+    differ = [(x, y) for y in range(top, bottom) for x in range(left, right) if on[y][x] != off[y][x]]
+    if not differ:
+        fail('ruby: the page looks the same with the ruby setting on and off')
+    ruby_box = (min(x for x, _ in differ), min(y for _, y in differ),
+                max(x for x, _ in differ) + 1, max(y for _, y in differ) + 1)
+    if ruby_box[3] > text_top + 2 or ruby_box[3] - ruby_box[1] > 14 or ruby_box[2] - ruby_box[0] > 14:
+        fail(f'ruby: what the setting adds {ruby_box} is not one small character above the text (its top {text_top})')
+
+
+def choice_window(copy, read_on, choice):
+    """The guide: during a choice the message window's frame stays as it is
+    and the text of the message that holds the block goes."""
+    name = 'scenario/story_choice.html'
+    path = os.path.join(copy.game, 'scenario', 'story_choice.html')
+    with open(path, 'rb') as f:
+        kept = f.read()
+    # The question shares the block's message, so that its text is there to go.
+    with open(path, 'wb') as f:
+        f.write(as_saved('<html><body>\nWhere to? <select><case 0,story_park,0,0><case 3,story_home,0,0></select>'
+                         '<HR>\n</body></html>\n'))
+    copy.forget_saves()
+    dump = os.path.join(copy.folder, 'dump')
+    shutil.rmtree(dump, ignore_errors=True)
+    at = choice + 20
+    run, trace = copy.run(read_on, frames=at + 1, scene=27, dump=(dump, (at,)))
+    with open(path, 'wb') as f:
+        f.write(kept)
+    if ('mode', 3) not in [(kind, n) for _, kind, n in trace]:
+        fail(f'choice window: {name} with its question did not reach the choice: {trace}\n{run.stderr}')
+    rows = frame_rows(os.path.join(dump, f'frame-{at:06d}.bmp'))
+    light = (lambda p: p & 0xC0C0C0 == 0xC0C0C0)
+    left, top, right, bottom = TEXT_AREA
+    text = [(x, y) for y in range(top, bottom) for x in range(left, 540) if light(rows[y][x])]
+    if text:
+        fail(f'choice window: the question\'s text stays on the window during the choice, at {text[:3]}')
+    # The window's buttons (REVIEW, WINDOW, CHOICE) stand in its right column.
+    buttons = [(x, y) for y in range(370, 465) for x in range(560, 640) if light(rows[y][x])]
+    if not buttons:
+        fail('choice window: the message window\'s buttons are gone during the choice')
+    # The scene above the window stands darkened.
+    room = PICTURES['bg/room.bmp']
+    seen = rows[200][40]
+    if not all((seen >> s & 0xFF) < (room >> s & 0xFF) * 3 // 4 for s in (0, 8, 16) if room >> s & 0xFF):
+        fail(f'choice window: the scene is not darkened during the choice ({seen:06X}, the room is {room:06X})')
+
+
+def pack_choice(build):
+    """The guide: layouts 2 and 3 pack a file that packs and store one that
+    does not, whatever its kind; layout 1 packs none."""
+    tool = os.path.join(build, 'bin', 'morvel-pack')
+    with tempfile.TemporaryDirectory(prefix='morvel-guide-pack-') as folder:
+        source = os.path.join(folder, 'snd')
+        os.makedirs(source)
+        files = {'packs.ogg': b'OggS' + b'\0' * 4000, 'stays.txt': random.Random(53).randbytes(4000)}
+        for name, data in files.items():
+            with open(os.path.join(source, name), 'wb') as f:
+                f.write(data)
+        for layout, packed in ((3, {'packs.ogg'}), (2, {'packs.ogg'}), (1, set())):
+            archive = os.path.join(folder, f'snd{layout}.dat')
+            subprocess.run([tool, 'create', '--layout', str(layout), archive, source], check=True,
+                           stdout=subprocess.DEVNULL, timeout=60)
+            listed = subprocess.run([tool, 'list', archive], check=True, capture_output=True, text=True,
+                                    timeout=60).stdout
+            seen = set()
+            for line in listed.splitlines():
+                fields = line.split()
+                if len(fields) == 3 and fields[2] in files:
+                    size, stored = int(fields[0]), int(fields[1])
+                    if size != len(files[fields[2]]):
+                        fail(f'pack: {fields[2]} listed with size {size}')
+                    if stored < size:
+                        seen.add(fields[2])
+            if seen != packed:
+                fail(f'pack layout {layout}: packed {sorted(seen)}, not {sorted(packed)}:\n{listed}')
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     blocks = guide_blocks()
@@ -208,18 +416,26 @@ def main():
                 fail(f'choice {button} ended on {name} with background {bg} and variable 70 = {variables[70]}, '
                      f'not {scenario}, {background}, {flag}')
 
+        told_mistakes(copy, blocks, read_on)
+        ruby_by_setting(copy)
+        choice_window(copy, read_on, choice)
+
         # A jump to a scenario that is not there: said, then the title.
         os.remove(os.path.join(copy.game, 'scenario', 'story_choice.html'))
         copy.forget_saves()
         run, trace = copy.run(read_on, frames=80, scene=27)
+        goscene_line = blocks['scenario/story_start.html'].split('\n').index('<goscene story_choice><HR>') + 1
         said = ('morvel: scenario "scenario/story_choice.html" not loaded: not found, neither as a file nor in '
-                'an archive; the story stops')
+                f'an archive; asked by scenario/story_start.html line {goscene_line} (<goscene story_choice>); '
+                'the story stops')
         if said not in run.stderr:
             fail(f'the missing scenario was not said as "{said}":\n{run.stderr}')
         if ('scene', 5) not in [(kind, n) for _, kind, n in trace]:
             fail(f'the title did not come back: {trace}')
+    pack_choice(build)
     print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
-          'selectflag, the story\'s end, and a missing scenario said')
+          'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, ruby by '
+          'its setting, the window during a choice and the pack\'s choice of packing')
 
 
 if __name__ == '__main__':

@@ -197,16 +197,18 @@ TEST(MessageStepTest, EachEngineRemembersOnlyTheScenariosItWasAskedFor) {
     EXPECT_EQ(f.vars->GetVar(48), 0);
 }
 
-TEST(MessageStepTest, ARefusedNameLeavesThePendingScenarioAndThePreviousPath) {
+// A name too long for a saved game is refused by the next move (the story
+// stops for the title, scenario_diagnostics_test.cpp); it never becomes the
+// previous path.
+TEST(MessageStepTest, ARefusedNameLeavesThePreviousPath) {
     F f;
     f.vars->SetVar(46, 1);
     f.vars->SetFlag(13, 5);
     f.engine.LoadScenario("1-33");
-    testing::internal::CaptureStderr();
     f.engine.LoadScenario("a_name_of_18_bytes");
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("a_name_of_18_bytes"), std::string::npos);
-    EXPECT_EQ(f.engine.GetScenarioName(), "scenario/1-33.html");
+    EXPECT_TRUE(f.engine.jumpTooLong);
     f.engine.LoadScenario("1-03");
+    EXPECT_FALSE(f.engine.jumpTooLong);
     EXPECT_EQ(f.vars->GetVar(26), 5);
 }
 

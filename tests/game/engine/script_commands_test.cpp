@@ -240,10 +240,12 @@ std::vector<CommandCase> Cases() {
                      EXPECT_TRUE(f.engine.scenarioChanged);
                      EXPECT_EQ(f.engine.bgNumber, -1);
                  }});
-    c.push_back({"goscene with a name too long for a saved game is refused", Nothing,
+    // The start refuses it and stops the story, as for a missing scenario
+    // (scenario_diagnostics_test.cpp).
+    c.push_back({"goscene with a name too long for a saved game ends the pass like any jump", Nothing,
                  "<goscene abcdefghijklmnopqr><BGCG 1>a<HR>", [](F& f) {
-                     EXPECT_EQ(f.engine.pendingScenario, "");
-                     EXPECT_FALSE(f.engine.scenarioChanged);
+                     EXPECT_EQ(f.engine.pendingScenario, "scenario/abcdefghijklmnopqr.html");
+                     EXPECT_TRUE(f.engine.scenarioChanged);
                      EXPECT_EQ(f.engine.bgNumber, -1);
                  }});
     c.push_back({"goscene with the longest name that fits", Nothing, "<goscene abcdefghijklmnopq>a<HR>",

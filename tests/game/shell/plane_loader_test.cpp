@@ -110,3 +110,41 @@ TEST_F(PlaneLoaderTest, TheIndexMapRedirectsFetches) {
 }
 
 }  // namespace
+
+namespace {
+
+// A picture that does not load is said once, with the list file and the line
+// of it that names the picture (comments and empty lines counted), so that
+// the author knows which line to mend.
+TEST_F(PlaneLoaderTest, AMissingPictureIsSaidOnceWithTheListLineThatNamesIt) {
+    const std::string there = folder.System("there.bmp");
+    folder.Write("there.bmp", MakeBmp(2, 2, std::vector<std::uint32_t>(4, 0)));
+    const std::string text = "// backgrounds\r\n" + there + "\r\n\r\n" + folder.System("gone.bmp") + "\tthe park\r\n";
+    folder.Write("asked.txt", Bytes(text.begin(), text.end()));
+    ASSERT_EQ(list.Set(folder.System("asked.txt")), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(WidthOf(list.GetPlane(1).get()), -1);
+    EXPECT_EQ(WidthOf(list.GetPlane(1).get()), -1);
+    EXPECT_EQ(WidthOf(list.GetPlane(0).get()), 2);
+    const std::string said = testing::internal::GetCapturedStderr();
+    const std::string named = "; named by " + folder.System("asked.txt") + " line 4\n";
+    ASSERT_NE(said.find("gone.bmp\" not loaded: not found"), std::string::npos) << said;
+    EXPECT_NE(said.find(named), std::string::npos) << said;
+    EXPECT_EQ(said.find(named), said.rfind(named)) << "said more than once: " << said;
+}
+
+// A list saved as UTF-8 is said as such once, with the conversion.
+TEST_F(PlaneLoaderTest, AListSavedAsUTF8IsSaidOnce) {
+    const std::string text = "\xEF\xBB\xBFp0.bmp\r\n";
+    folder.Write("utf8.txt", Bytes(text.begin(), text.end()));
+    const std::string name = folder.System("utf8.txt");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(list.Set(name), 0);
+    EXPECT_EQ(list.Set(name), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: " + name +
+                  ": saved as UTF-8; lists are Shift-JIS: convert it with iconv -f UTF-8 -t CP932 (lines end in CR "
+                  "LF)\n");
+}
+
+}  // namespace

@@ -1,0 +1,19 @@
+#pragma once
+// Every text the game reads is Shift-JIS. An editor on Linux saves UTF-8 by
+// default, and such a file is read as Shift-JIS without complaint: broken
+// characters, tags that show, a message "longer than the window". The readers
+// of scenarios, lists and the layout ask this first and tell the author.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+// True for a text saved as UTF-8: it begins with the UTF-8 byte-order mark,
+// or its bytes above 0x7F all form UTF-8 sequences and there is at least one
+// (Shift-JIS text never passes: its common lead bytes 0x81..0x9F and its
+// half-width katakana are continuation bytes that UTF-8 never starts with).
+bool SavedAsUtf8(const std::uint8_t* data, std::size_t size);
+
+// The message for such a file: its name, that it is UTF-8, the rule it
+// breaks ("scenarios are Shift-JIS") and how to convert it.
+std::string SavedAsUtf8Message(const std::string& file, const char* rule);

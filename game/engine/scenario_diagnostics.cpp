@@ -1,0 +1,181 @@
+#include "game/engine/scenario_diagnostics.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#include "frame/string_scanner.h"
+#include "game/engine/command_table.h"
+#include "game/engine/command_tag.h"
+#include "game/engine/html_text.h"
+#include "game/engine/scenario_engine.h"
+#include "platform/diagnostics.h"
+
+namespace {
+
+// A tag is shown up to its ">" but not longer than this: a "<" that never
+// closes would otherwise show the rest of its line.
+constexpr std::size_t kShownTagBytes = 80;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsNameByte(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
+}
+
+std::string Upper(std::string word) {
+    for (char& c : word) c = CStringScanner::ToUpper(c);
+    return word;
+}
+
+bool InText(const CScenarioEngine& e, const char* at) {
+    const std::vector<char>& text = e.scenarioText;
+    return at && !text.empty() && at >= text.data() && at < text.data() + text.size();
+}
+
+std::string FileName(const CScenarioEngine& e) {
+    return e.scenarioPath.empty() ? std::string("scenario") : e.scenarioPath;
+}
+
+std::string Place(const CScenarioEngine& e, const char* at) {
+    const int line = scenario_report::LineOf(e, at);
+    return line > 0 ? FileName(e) + " line " + std::to_string(line) : FileName(e);
+}
+
+// The tag as written from its "<": up to and with its ">", within the line
+// and the shown length, whole double-byte characters only.
+std::string WrittenTag(const char* open) {
+    std::string shown;
+    const char* p = open;
+    while (*p != '\0' && *p != '\r' && *p != '\n') {
+        const std::size_t width = CStringScanner::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0' ? 2 : 1;
+        if (shown.size() + width > kShownTagBytes) return shown + "...";
+        shown.append(p, width);
+        if (*p == '>') break;
+        p += width;
+    }
+    return shown;
+}
+
+// The "<" that begins the tag in which reading stopped: the nearest one
+// before the stop with no ">" between, or null.
+const char* TagOpen(const CScenarioEngine& e, const char* stop) {
+    const char* begin = e.scenarioText.data();
+    if (*stop == '<') return stop;
+    for (const char* p = stop; p > begin;) {
+        --p;
+        if (*p == '>') return nullptr;
+        if (*p == '<') return p;
+    }
+    return nullptr;
+}
+
+// The first word of a tag after its "<", as written.
+std::string TagWord(const char* afterOpen) {
+    const char* p = afterOpen;
+    while (IsBlank(*p)) ++p;
+    const char* begin = p;
+    while (*p != '\0' && !IsBlank(*p) && *p != '>' && *p != ',') ++p;
+    return std::string(begin, p);
+}
+
+// The attributes a tag with attributes reads, and how their values are
+// written.
+struct Attribute {
+    const char* tag;
+    const char* name;
+    const char* form;
+};
+constexpr Attribute kAttributes[] = {
+    {"FONT", "size", "a step from \"-4\" to \"4\" in double quotes"},
+    {"FONT", "color", "\"#RRGGBB\""},
+    {"FONT", "face", "\"ＭＳ ゴシック\", \"ＭＳ Ｐゴシック\", \"ＭＳ 明朝\", \"ＭＳ Ｐ明朝\" or \"\""},
+    {"P", "align", "\"left\", \"center\" or \"right\""},
+};
+
+const Attribute* FindAttribute(const std::string& tag, const std::string& name) {
+    for (const Attribute& a : kAttributes)
+        if (tag == a.tag && Upper(name) == Upper(a.name)) return &a;
+    return nullptr;
+}
+
+// What is wrong with the tag opened at open, read up to stop.
+std::string WhatIsWrong(const char* open, const char* stop) {
+    const std::string tag = Upper(TagWord(open + 1));
+    const bool hasAttributes = tag == "FONT" || tag == "P";
+    // An attribute name where reading stopped.
+    const char* p = stop;
+    while (IsBlank(*p)) ++p;
+    const char* nameEnd = p;
+    while (IsNameByte(*nameEnd)) ++nameEnd;
+    const char* afterName = nameEnd;
+    while (IsBlank(*afterName)) ++afterName;
+    if (hasAttributes && nameEnd > p && *afterName == '=') {
+        const std::string name(p, nameEnd);
+        if (const Attribute* a = FindAttribute(tag, name))
+            return "the value of " + name + " cannot be read (" + a->name + " takes " + a->form + ")";
+        return "unknown attribute " + name;
+    }
+    // A value that could not be read: reading stopped after "name=" and
+    // before the value's closing quote.
+    const char* equals = stop;
+    while (equals > open && *equals != '=') --equals;
+    if (hasAttributes && *equals == '=' && std::count(equals, stop, '"') < 2) {
+        const char* nameStop = equals;
+        while (nameStop > open && IsBlank(nameStop[-1])) --nameStop;
+        const char* nameBegin = nameStop;
+        while (nameBegin > open && IsNameByte(nameBegin[-1])) --nameBegin;
+        const std::string name(nameBegin, nameStop);
+        if (const Attribute* a = FindAttribute(tag, name))
+            return "the value of " + name + " cannot be read (" + a->name + " takes " + a->form + ")";
+    }
+    const std::string written = WrittenTag(open);
+    if (written.empty() || written.back() != '>') return "it has no closing >";
+    return "it cannot be read from \"" + WrittenTag(stop) + "\" on";
+}
+
+}  // namespace
+
+int scenario_report::LineOf(const CScenarioEngine& engine, const char* at) {
+    if (!InText(engine, at)) return 0;
+    return 1 + static_cast<int>(std::count(engine.scenarioText.data(), at, '\n'));
+}
+
+std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {
+    if (!afterOpen) return FileName(engine);
+    return Place(engine, afterOpen - 1) + " (" + WrittenTag(afterOpen - 1) + ")";
+}
+
+void scenario_report::ReportTextEnd(const CScenarioEngine& engine, int token, const char* stop) {
+    if (token == CHtmlText::kUnclosedIf) {
+        platform::ReportErrorOnce("unclosed if:" + FileName(engine),
+                                  FileName(engine) + ": an <if> or <else> without its <endif>; the text ends " +
+                                      "there, so the story ends here");
+        return;
+    }
+    // A stop on the terminating 0 is where the text ends; a stop outside the
+    // loaded text is a page replayed from a copy, told when it was read.
+    if (token != CHtmlText::kEndOfText || !stop || *stop == '\0' || !InText(engine, stop)) return;
+    const char* open = TagOpen(engine, stop);
+    const std::string tag = open ? WrittenTag(open) : WrittenTag(stop);
+    const std::string what = open ? WhatIsWrong(open, stop) : "it cannot be read";
+    const std::string at = Place(engine, open ? open : stop);
+    platform::ReportErrorOnce("text end:" + at + ":" + tag,
+                              at + ": " + tag + ": " + what + "; the text ends at this tag, so the story ends here");
+}
+
+void scenario_report::ReportUnknownCommands(const CScenarioEngine& engine, const std::vector<const char*>& tags) {
+    for (const char* afterOpen : tags) {
+        CCommandTag command(afterOpen);
+        if (FindScriptCommand(command)) continue;
+        // The cases and the end of a select block are read by the block.
+        CCommandTag inBlock(afterOpen);
+        if (inBlock.IsMatch("case")) continue;
+        CCommandTag blockEnd(afterOpen);
+        if (blockEnd.IsMatch("/select")) continue;
+        const std::string keyword = Upper(TagWord(afterOpen));
+        platform::ReportErrorOnce("not a command:" + FileName(engine) + ":" + keyword,
+                                  TagPlace(engine, afterOpen) +
+                                      ": not a command of the game; it does nothing (docs/content.md lists "
+                                      "the commands)");
+    }
+}

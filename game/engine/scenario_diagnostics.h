@@ -1,0 +1,34 @@
+#pragma once
+// What the engine tells the author about a scenario's text, each on standard
+// error through the one report function and each once however often the
+// game reads the place again: a tag that ends the text because it cannot be
+// read, a tag no command of the game reads, and the place (file and line)
+// of a tag, for the messages that name who asked for a file.
+
+#include <string>
+#include <vector>
+
+class CScenarioEngine;
+
+namespace scenario_report {
+
+// The line (1 for the first) of a byte of the loaded scenario text; 0 for a
+// byte outside it (a page the backlog keeps in a copy of its own).
+int LineOf(const CScenarioEngine& engine, const char* at);
+
+// "scenario/a.html line 12 (<goscene b>)": the scenario, the line and the
+// tag as written, for the tag whose "<" stands just before afterOpen.
+std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);
+
+// The laying out of a message stopped with the token result (3: a tag that
+// cannot be read; 4: an "<if>" or "<else>" without its "<endif>") with the
+// reading at stop. A stop on the text's terminating 0 is the text's own end
+// and says nothing; otherwise the author is told the place, the tag as
+// written and what is wrong with it, and that the story ends there.
+void ReportTextEnd(const CScenarioEngine& engine, int token, const char* stop);
+
+// Says every tag of a message that no command of the game reads, each
+// keyword once per scenario, as "not a command of the game".
+void ReportUnknownCommands(const CScenarioEngine& engine, const std::vector<const char*>& tags);
+
+}  // namespace scenario_report

@@ -1,0 +1,45 @@
+// A text saved as UTF-8 is told apart from the Shift-JIS every text of the
+// game must be: by its byte-order mark or by UTF-8 sequences, while Shift-JIS
+// texts (kana, kanji, half-width katakana, plain ASCII) never pass.
+
+#include "frame/text_encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(TextEncodingTest, UTF8IsToldApartFromShiftJIS) {
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        bool utf8;
+    } cases[] = {
+        {"a byte-order mark before ASCII", {0xEF, 0xBB, 0xBF, '<', 'H', 'R', '>'}, true},
+        {"kana in UTF-8 (\"あい\")", {'<', 'B', '>', 0xE3, 0x81, 0x82, 0xE3, 0x81, 0x84, '\r', '\n'}, true},
+        {"a two-byte sequence (e acute)", {'c', 'a', 'f', 0xC3, 0xA9}, true},
+        {"kana in Shift-JIS (\"あい\")", {'<', 'B', '>', 0x82, 0xA0, 0x82, 0xA2, '\r', '\n'}, false},
+        {"a kanji with a high lead byte in Shift-JIS (\"朝\")", {0x92, 0xA9}, false},
+        {"half-width katakana (\"ｱｲ\")", {0xB1, 0xB2}, false},
+        {"Shift-JIS whose first character looks like a UTF-8 lead", {0xE3, 0x81, 0x82, 0xA0}, false},
+        {"a UTF-8 sequence cut off by the end", {'a', 0xE3, 0x81}, false},
+        {"an overlong lead", {0xC0, 0xAF}, false},
+        {"plain ASCII", {'<', 'H', 'R', '>'}, false},
+        {"nothing", {}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SavedAsUtf8(c.bytes.data(), c.bytes.size()), c.utf8);
+    }
+    EXPECT_FALSE(SavedAsUtf8(nullptr, 4));
+}
+
+TEST(TextEncodingTest, TheMessageNamesTheFileTheRuleAndTheConversion) {
+    EXPECT_EQ(SavedAsUtf8Message("scenario/a.html", "scenarios are Shift-JIS"),
+              "scenario/a.html: saved as UTF-8; scenarios are Shift-JIS: convert it with iconv -f UTF-8 -t CP932 "
+              "(lines end in CR LF)");
+}
+
+}  // namespace

@@ -1,0 +1,178 @@
+// What the engine tells an author about mistakes in a scenario, each once
+// with the file and the line: a tag that ends the text because it cannot be
+// read, a tag that is not a command of the game, a scenario saved as UTF-8,
+// and a jump that cannot be taken (a missing scenario, a name longer than a
+// save keeps), which names the tag that asked for it and takes the road back
+// to the title.
+
+#include "game/engine/scenario_diagnostics.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "frame/file.h"
+#include "game/shell/game_numbers.h"
+#include "platform/text.h"
+#include "tests/game/engine/story_engine_fixture.h"
+
+namespace {
+
+class ScenarioDiagnosticsTest : public ::testing::Test {
+protected:
+    // Loads the text as the engine's scenario file `path` and runs its
+    // message that begins after the last "<HR>" and line end (or its first);
+    // what was said on standard error comes back.
+    std::string RunScenario(const std::string& path, const std::string& text, int* result = nullptr) {
+        f.engine.scenarioPath = path;
+        f.engine.scenarioText.assign(text.begin(), text.end());
+        f.engine.scenarioText.push_back('\0');
+        f.text->committed.SetText(f.engine.scenarioText.data());
+        const std::size_t last = text.rfind("<HR>\r\n");
+        if (last != std::string::npos) f.text->committed.SetPosition(static_cast<int>(last + 6));
+        testing::internal::CaptureStderr();
+        const int r = f.engine.RunNextMessage();
+        if (result) *result = r;
+        return testing::internal::GetCapturedStderr();
+    }
+
+    StoryEngineFixture f;
+};
+
+TEST_F(ScenarioDiagnosticsTest, ATagThatCannotBeReadIsSaidWithItsLineAndWhatIsWrong) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"misspelled attribute", "one\r\ntwo <FONT colour=\"#FF6060\">red</FONT><HR>",
+         "scenario/m1.html line 2: <FONT colour=\"#FF6060\">: unknown attribute colour"},
+        {"second attribute misspelled", "<P align=\"center\">\r\n\r\n<FONT size=\"1\" colr=\"#FF0000\">a<HR>",
+         "scenario/m2.html line 3: <FONT size=\"1\" colr=\"#FF0000\">: unknown attribute colr"},
+        {"a size without quotes", "<FONT size=2>big<HR>",
+         "scenario/m3.html line 1: <FONT size=2>: the value of size cannot be read (size takes a step from \"-4\" "
+         "to \"4\" in double quotes)"},
+        {"an alignment the text does not know", "a\r\n<P align=\"middle\">b<HR>",
+         "scenario/m4.html line 2: <P align=\"middle\">: the value of align cannot be read (align takes \"left\", "
+         "\"center\" or \"right\")"},
+        {"a face the game does not have", "<FONT face=\"Arial\">a<HR>",
+         "scenario/m5.html line 1: <FONT face=\"Arial\">: the value of face cannot be read (face takes "
+         "\"ＭＳ ゴシック\", \"ＭＳ Ｐゴシック\", \"ＭＳ 明朝\", \"ＭＳ Ｐ明朝\" or \"\")"},
+        {"a colour by name", "<FONT color=\"red\">a<HR>",
+         "scenario/m6.html line 1: <FONT color=\"red\">: the value of color cannot be read (color takes "
+         "\"#RRGGBB\")"},
+        {"an external character without its number", "a<GAIJI x>b<HR>",
+         "scenario/m7.html line 1: <GAIJI x>: it cannot be read from \"x>\" on"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "scenario/m" + std::to_string(&c - cases + 1) + ".html";
+        int result = 0;
+        const std::string said = RunScenario(path, c.text, &result);
+        EXPECT_EQ(result, 2) << "the story ends";
+        EXPECT_EQ(said,
+                  "morvel: " + platform::SjisToUtf8(c.said) + "; the text ends at this tag, so the story ends here\n");
+        // Laid out again (a replay, a second reading): not said again.
+        EXPECT_EQ(RunScenario(path, c.text), "");
+    }
+}
+
+TEST_F(ScenarioDiagnosticsTest, TheTextsOwnEndSaysNothing) {
+    int result = 0;
+    EXPECT_EQ(RunScenario("scenario/end.html", "the last words", &result), "");
+    EXPECT_EQ(result, 2);
+}
+
+TEST_F(ScenarioDiagnosticsTest, AnIfWithoutItsEndifIsSaid) {
+    EXPECT_EQ(RunScenario("scenario/if.html", "a<if 3>b<HR>"),
+              "morvel: scenario/if.html: an <if> or <else> without its <endif>; the text ends there, so the story "
+              "ends here\n");
+}
+
+TEST_F(ScenarioDiagnosticsTest, ATagThatIsNoCommandIsSaidOncePerScenario) {
+    const std::string text = "<BGCG 1>\r\n<wait 60>a<NameStrng 3>\r\n<WAIT 10><select><case 0,b,0,0></select><HR>";
+    EXPECT_EQ(RunScenario("scenario/u1.html", text),
+              "morvel: scenario/u1.html line 2 (<wait 60>): not a command of the game; it does nothing "
+              "(docs/content.md lists the commands)\n"
+              "morvel: scenario/u1.html line 2 (<NameStrng 3>): not a command of the game; it does nothing "
+              "(docs/content.md lists the commands)\n");
+    EXPECT_EQ(f.engine.bgNumber, 1) << "the commands around them run";
+    EXPECT_EQ(RunScenario("scenario/u1.html", text), "");
+    // Another scenario with the same mistake is told too.
+    EXPECT_NE(RunScenario("scenario/u2.html", "<wait 60>a<HR>").find("scenario/u2.html line 1 (<wait 60>)"),
+              std::string::npos);
+    // Known commands, cases and the block's end are not.
+    EXPECT_EQ(RunScenario("scenario/u3.html", "<bgcg 2><flagset 9, 1><select><case 0,b,0,0></select><HR>"), "");
+}
+
+TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(f.folder.SystemFolder());
+    // The jumps stand in the scenario's last message; its first ones are
+    // counted in the line.
+    const struct {
+        const char* name;
+        std::string text;
+        std::string asker;
+    } cases[] = {
+        {"goscene", "a<HR>\r\n\r\n<goscene nothere><HR>", "scenario/j1.html line 3 (<goscene nothere>)"},
+        {"selectflag", "<selectflag 5,0,nothere,0><HR>", "scenario/j2.html line 1 (<selectflag 5,0,nothere,0>)"},
+        {"case", "a\r\n<select><case 0,other,0,0>\r\n<case 3,nothere,0,0></select><HR>",
+         "scenario/j3.html line 3 (<case 3,nothere,0,0>)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        f.engine.stopped = false;
+        f.vars->SetFlag(flag::kStoryBroken, 0);
+        RunScenario("scenario/j" + std::to_string(&c - cases + 1) + ".html", c.text);
+        if (f.engine.choices.size() == 2) f.engine.LoadScenario(f.engine.choices[1].text, f.engine.choiceAskers[1]);
+        ASSERT_EQ(f.engine.pendingScenario, "scenario/nothere.html");
+        testing::internal::CaptureStderr();
+        const std::string pending = f.engine.pendingScenario;
+        EXPECT_EQ(f.engine.StartScenario(pending), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "morvel: scenario \"scenario/nothere.html\" not loaded: not found, neither as a file nor in an "
+                  "archive; asked by " +
+                      c.asker + "; the story stops\n");
+        EXPECT_TRUE(f.engine.stopped);
+        EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
+    }
+    CFile::SetCurrentDir(oldBase);
+}
+
+// A name longer than a save keeps takes the same road as a missing scenario:
+// said with the tag that asked, the story stopped for the title, not ended.
+TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {
+    RunScenario("scenario/long.html", "a\r\n<goscene abcdefghijklmnopqr><HR>");
+    ASSERT_TRUE(f.engine.scenarioChanged);
+    testing::internal::CaptureStderr();
+    f.engine.MoveModes(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario \"scenario/abcdefghijklmnopqr.html\" not started: its path is longer than the 31 "
+              "bytes a saved game keeps; asked by scenario/long.html line 2 (<goscene abcdefghijklmnopqr>); the "
+              "story stops\n");
+    EXPECT_TRUE(f.engine.stopped);
+    EXPECT_FALSE(f.engine.scenarioChanged);
+    EXPECT_EQ(f.engine.GetScenarioFileName(), "scenario/long.html");
+    EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back, not the staff roll";
+}
+
+TEST_F(ScenarioDiagnosticsTest, AScenarioSavedAsUTF8IsSaidOnceInsteadOfItsLength) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(f.folder.SystemFolder());
+    f.folder.MakeFolder("scenario");
+    // "あ" in UTF-8, many times: far longer than the message window.
+    std::string text = "<BGCG 1>";
+    for (int i = 0; i < 400; ++i) text += "\xE3\x81\x82";
+    text += "<HR>";
+    f.folder.Write("scenario/utf8.html", Bytes(text.begin(), text.end()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f.engine.StartScenario("scenario/utf8.html"), 0);
+    EXPECT_EQ(f.engine.StartScenario("scenario/utf8.html"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario/utf8.html: saved as UTF-8; scenarios are Shift-JIS: convert it with iconv -f UTF-8 "
+              "-t CP932 (lines end in CR LF)\n");
+    CFile::SetCurrentDir(oldBase);
+}
+
+}  // namespace
