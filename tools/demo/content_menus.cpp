@@ -120,6 +120,9 @@ struct PageLabelPicture {
 constexpr std::uint32_t kHeadingInk = 0xF0D890;
 constexpr std::uint32_t kSubheadingInk = 0xA0B8E0;
 constexpr std::uint32_t kLabelInk = 0xF0F0F0;
+// The small names stand 5 pixels below the row's top; the rows keep them
+// level with the middle of their buttons.
+constexpr int kVoiceTop = 5;
 constexpr PageLabelPicture kPageLabels[] = {
     {25, "set_display", "DISPLAY", 3, kHeadingInk},
     {29, "set_display_sub", "SCREEN AND WINDOW", 2, kSubheadingInk},
@@ -142,11 +145,11 @@ constexpr PageLabelPicture kPageLabels[] = {
     // The five voices by their speakers' names (story_people.h), in the
     // small letters: the page leaves the names of its left column 30
     // pixels before their buttons.
-    {205, "set_voice_a", demo::kVoiceLetters[0], 1, kLabelInk, 0, 30},
-    {206, "set_voice_b", demo::kVoiceLetters[1], 1, kLabelInk, 0, 51},
-    {207, "set_voice_c", demo::kVoiceLetters[2], 1, kLabelInk, 0, 30},
-    {208, "set_voice_d", demo::kVoiceLetters[3], 1, kLabelInk, 0, 51},
-    {209, "set_voice_e", demo::kVoiceLetters[4], 1, kLabelInk, 0, 52},
+    {205, "set_voice_a", demo::kVoiceLetters[0], 1, kLabelInk, kVoiceTop, 30},
+    {206, "set_voice_b", demo::kVoiceLetters[1], 1, kLabelInk, kVoiceTop, 51},
+    {207, "set_voice_c", demo::kVoiceLetters[2], 1, kLabelInk, kVoiceTop, 30},
+    {208, "set_voice_d", demo::kVoiceLetters[3], 1, kLabelInk, kVoiceTop, 51},
+    {209, "set_voice_e", demo::kVoiceLetters[4], 1, kLabelInk, kVoiceTop, 52},
     {210, "set_volume", "VOLUME", 3, kHeadingInk},
 };
 
