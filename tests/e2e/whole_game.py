@@ -38,6 +38,7 @@ holds).
                                             (bench_frame_times runs the same)"""
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -136,6 +137,8 @@ def first_pass(s):
     s.click(button(92)).check('settings', ('mode', 11), -5)
     s.click(button(20), 40)                                        # the display page
     s.click((406, 252), 40).check('window 75 %', ('mode', 11), -5)
+    s.click(button(28), 40).check('text page', ('mode', 11), -5)
+    s.click(button(32), 40).check('sound page', ('mode', 11), -5)
     s.click(BACK)                                                  # keep it: back to the menu
     s.click(BACK).check('saved page', ('mode', 0), -5)
 
@@ -379,6 +382,8 @@ PIXELS = {
     'settings': [((320, 200), 0x10141C), ((600, 94), 0x304870)],
     'window 75 %': [((426, 252), 0xB07830), ((600, 94), 0xB07830)],
     'auto-play': [((60, 410), 0x6090C0)],
+    # The chosen speed (fast) marked as every page marks a choice, orange.
+    'text page': [((320, 166), 0xB07830), (fill_point(28), 0xB07830)],
     'the choice': [((200, 100), 0x305080), ((200, 244), 0x508030)],
     # Under the pointer the river's button lights up in its own colours.
     'the river pointed at': [((170, 85), 0x4878B8), ((200, 244), 0x508030)],
@@ -648,6 +653,15 @@ def compare_frames(pictures, new):
         if not ink or min(ink) <= 320 or max(ink) - min(ink) < 60:
             fail(f'game start: the cinema sign is covered (its letters span {min(ink, default=0)}..'
                  f'{max(ink, default=0)})')
+    # The sound page's sub-heading (AUDIO) and first label (MUSIC) below
+    # it keep a gap between their letters.
+    if due('sound page'):
+        pixel = pictures['sound page']
+        def rows(ink):
+            return [y for y in range(100, 160) if any(close(pixel(x, y), ink, 8) for x in range(96, 200))]
+        heading, label = rows(0xA0B8E0), rows(0xF0F0F0)
+        if not heading or not label or min(label) - max(heading) < 5:
+            fail(f'sound page: AUDIO (rows {heading[:1]}..{heading[-1:]}) runs into MUSIC (rows {label[:1]}..)')
     # The pointer on the window's AUTO button frames that button alone
     # (the message mode lights the whole row at once).
     if due('auto pointed at'):
@@ -739,6 +753,20 @@ def check_help_lines(game):
             fail(f'help line {code} ({text}) is {width} pixels wide, more than {HELP_LINE_WIDTH}')
 
 
+def check_story_text(game):
+    """The text of every scenario a player reads (the story, the
+    recollections, the memories, the epilogues) is story text: no file or
+    scene name in Latin letters stands among its words."""
+    folder = os.path.join(game, 'scenario')
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), encoding='cp932') as f:
+            text = f.read()
+        text = re.sub(r'<head>.*?</head>|<!--.*?-->|<[^>]*>|&[a-z]+;', ' ', text, flags=re.S)
+        words = re.findall(r'[A-Za-z0-9_-]{2,}', text)
+        if words:
+            fail(f'scenario {name} shows {words[:3]} to the player')
+
+
 def run_part(build, chain, index):
     """Plays part `index` in chain/NAME from the save folder the part before
     it left there, and checks it; the last part checks the save files that
@@ -770,6 +798,7 @@ def run_part(build, chain, index):
     compare_frames(pictures, new)
     if index == len(PARTS) - 1:
         check_help_lines(game)
+        check_story_text(game)
         check_system_data(os.path.join(game, 'save', 'morvel.sav'))
         check_slots(game)
 
