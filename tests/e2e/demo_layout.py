@@ -3,8 +3,9 @@ screen, by picture base, for the runs that click them. The content draws
 each button right-aligned to its place's right edge (tools/demo/row_places.*):
 the column at the right edge, the band above the full-width grids and the
 window band below them, and the bookmarks in a line at the window's foot
-(82 x 24, under the message text). A point 40 pixels left of the right edge and 12 below
-the top lies on every button of the row (they are at least 80 x 24)."""
+(82 x 24, under the message text). A point 40 pixels left of the right edge
+and 14 below the top lies on every button of the row (they are at least
+80 x 24)."""
 
 COLUMN_RIGHT, COLUMN_TOP, PITCH = 632, 84, 40
 PAGE_BAND_TOP, PAGE_BAND_RIGHTS = 12, (520, 632)
@@ -51,7 +52,7 @@ PLACES = {
 def button(base):
     """A point on the button of picture base."""
     right, top = PLACES[base]
-    return right - 40, top + 12
+    return right - 40, top + 14
 
 
 def fill_point(base):
