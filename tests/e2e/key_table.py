@@ -29,13 +29,13 @@ from headless_game import GameCopy, faults  # noqa: E402
 
 README = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'README.md')
 
-# Places on the 640 x 480 picture: the in-game menu's column, the back (OK)
-# button the menu screens share, the settings' first page and its
+# Places on the 640 x 480 picture: the in-game menu's column, the back
+# button the menu screens share, the settings' cancel, their first page and its
 # window-transparency value of 100, the title's buttons, the two answers of
 # the title's quit question, the first choice button of the demo's choice,
 # and a spot that meets no button.
 MENU_SAVE, MENU_LOAD, MENU_SETTINGS, MENU_QUIT = (584, 100), (584, 140), (584, 220), (584, 260)
-BACK = (584, 420)
+BACK, SETTINGS_CANCEL = (584, 420), (584, 260)
 SETTINGS_FIRST_PAGE, TRANSPARENCY_100 = (584, 100), (498, 256)
 TITLE_CONTINUE, TITLE_QUIT, QUIT_YES = (260, 368), (480, 408), (271, 225)
 FIRST_CHOICE = (320, 100)
@@ -318,9 +318,17 @@ def auto_play(c):
 
 
 def skip(c):
-    after, _ = c.run(frames=c.place.at + 200)
-    if c.entered(after, ('mode', 2)) and not any(e[1:] == ('mode', 3) for e in after):
-        c.fail(f'it did not run up to the choice: {after}')
+    # It stops at the choice (mode 3), which is made with a click; skip
+    # then goes on (mode 2 again) on the road chosen.
+    choose = c.place.at + 170
+    after, _ = c.run(after=click(FIRST_CHOICE, choose), frames=choose + 30)
+    if not c.entered(after, ('mode', 2)):
+        return
+    at_choice = [f for f, kind, n in after if (kind, n) == ('mode', 3)]
+    if not at_choice or at_choice[0] >= choose:
+        c.fail(f'it did not run up to the choice before frame {choose}: {after}')
+    elif not any(f > choose and (kind, n) == ('mode', 2) for f, kind, n in after):
+        c.fail(f'it did not go on after the choice was made: {after}')
 
 
 def review(c):
@@ -387,6 +395,13 @@ def leaves_without_keeping(c):
     c.entered(after, back)
     if system_flag(c.copy, TRANSPARENCY) != 50:
         c.fail(f'the transparency changed to {system_flag(c.copy, TRANSPARENCY)} was kept')
+    # The row names the screen's buttons too: CANCEL drops the change as the
+    # input does, BACK keeps it.
+    for place, kept in ((SETTINGS_CANCEL, 50), (BACK, 100)):
+        after, _ = c.run(after=click(place, c.place.at), with_input=False)
+        c.entered(after, back, within=4)
+        if system_flag(c.copy, TRANSPARENCY) != kept:
+            c.fail(f'after a click at {place} the transparency is {system_flag(c.copy, TRANSPARENCY)}, not {kept}')
 
 
 def back_to(target):

@@ -38,6 +38,7 @@ holds).
                                             (bench_frame_times runs the same)"""
 
 import os
+import re
 import shutil
 import struct
 import subprocess
@@ -126,6 +127,7 @@ def first_pass(s):
     s.at(180).check('cinema', ('mode', 8)).at(190).check('film enter', ('scene', 24), 110)
     s.hold_key(KEY_CTRL, 230)                                      # read the cinema
     s.at(480).check('first page', ('mode', 0))
+    s.event('mouse 88 416').wait(4).check('auto pointed at', ('mode', 0), -1)
     s.click((320, 200), 30).click((320, 200), 30)
     s.check('page to save', ('mode', 0), -5)
     s.key(KEY_ESC).check('menu', ('mode', 5), -5)
@@ -135,6 +137,8 @@ def first_pass(s):
     s.click(button(92)).check('settings', ('mode', 11), -5)
     s.click(button(20), 40)                                        # the display page
     s.click((406, 252), 40).check('window 75 %', ('mode', 11), -5)
+    s.click(button(28), 40).check('text page', ('mode', 11), -5)
+    s.click(button(32), 40).check('sound page', ('mode', 11), -5)
     s.click(BACK)                                                  # keep it: back to the menu
     s.click(BACK).check('saved page', ('mode', 0), -5)
 
@@ -378,6 +382,8 @@ PIXELS = {
     'settings': [((320, 200), 0x10141C), ((600, 94), 0x304870)],
     'window 75 %': [((426, 252), 0xB07830), ((600, 94), 0xB07830)],
     'auto-play': [((60, 410), 0x6090C0)],
+    # The chosen speed (fast) marked as every page marks a choice, orange.
+    'text page': [((320, 166), 0xB07830), (fill_point(28), 0xB07830)],
     'the choice': [((200, 100), 0x305080), ((200, 244), 0x508030)],
     # Under the pointer the river's button lights up in its own colours.
     'the river pointed at': [((170, 85), 0x4878B8), ((200, 244), 0x508030)],
@@ -399,12 +405,17 @@ PIXELS = {
     'CG viewer': [((320, 240), 0xE8E0D0), ((600, 94), 0x284878)],
     # The river's recollection open, the first one locked.
     'recollections': [((500, 260), 0xC04060), ((60, 100), 0x303030)],
-    'recollection replayed': [((320, 100), 0x775737), ((600, 414), 0x304870)],
+    # The river's recollection over the river's CG (its disc and its
+    # gradient), as the story showed it, not the room.
+    'recollection replayed': [((440, 240), 0xE8E0D0), ((60, 100), 0x502A38), ((600, 414), 0x304870)],
     'skits': [((100, 20), 0x203040), (fill_point(296), 0x284878)],
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
     'memories': [((100, 20), 0x203040), ((320, 200), 0x000000)],
     'bookmarks': [((100, 20), 0x203040), (fill_point(268), 0x304870)],
-    'memory': [((320, 300), 0x4080D0), ((100, 50), 0x508DE2), ((600, 134), 0x304870)],
+    # The bookmarks at the window's foot, under the text (none over the
+    # picture: compare_frames).
+    'memory': [((320, 300), 0x4080D0), ((100, 50), 0x508DE2), (fill_point(368), 0x304870),
+               (fill_point(376), 0x304870)],
     # Heroine 1's album all locked; Kana's first and sixth episodes open.
     'album': [((76, 100), 0x303030), ((236, 260), 0x303030)],
     "Kana's album": [((76, 100), 0x4060C0), ((236, 260), 0x4060C0), ((236, 100), 0x303030)],
@@ -518,6 +529,9 @@ GRIDS = {
     "Kana's album": (ITEM_CELL, [292, 296, 300, 304, 360, 4]),
 }
 CELL_X, CELL_Y = (0, 160, 320, 480), (56, 200)
+# A pixel of the border of each of the window's placed reading buttons.
+READING_CORNERS = {'AUTO': (53, 405), 'SKIP': (53, 437), 'REVIEW': (565, 373), 'WINDOW': (565, 405),
+                   'CHOICE': (565, 437)}
 # The fills of the row's buttons in all their looks (menus, extras).
 BUTTON_FILLS = [0x304870, 0x5078B0, 0xB07830, 0x284878, 0x3C68A8, 0xB07828, 0x585858]
 
@@ -622,6 +636,39 @@ def compare_frames(pictures, new):
             fail(f'{name}: {len(green)} key-green pixels show, the first at {green[0]}')
 
     check_grids(pictures, due)
+    # While a memory plays, no button lies over its picture: the bookmarks
+    # keep to the window band (the picture ends at y 367).
+    if due('memory'):
+        pixel = pictures['memory']
+        covered = [(x, y) for y in range(8, 366, 2) for x in range(0, 640, 2)
+                   if any(close(pixel(x, y), c, 6) for c in BUTTON_FILLS)]
+        if covered:
+            fail(f'memory: a button lies over the picture at {covered[0]}')
+    # The game start's heading leaves the cinema's sign whole beside it:
+    # its six letters right of the heading's box (which ends at x 320) and
+    # left of the page band.
+    if due('game start'):
+        pixel = pictures['game start']
+        ink = [x for y in range(8, 36) for x in range(300, 424) if close(pixel(x, y), 0xE0C080, 24)]
+        if not ink or min(ink) <= 320 or max(ink) - min(ink) < 60:
+            fail(f'game start: the cinema sign is covered (its letters span {min(ink, default=0)}..'
+                 f'{max(ink, default=0)})')
+    # The sound page's sub-heading (AUDIO) and first label (MUSIC) below
+    # it keep a gap between their letters.
+    if due('sound page'):
+        pixel = pictures['sound page']
+        def rows(ink):
+            return [y for y in range(100, 160) if any(close(pixel(x, y), ink, 8) for x in range(96, 200))]
+        heading, label = rows(0xA0B8E0), rows(0xF0F0F0)
+        if not heading or not label or min(label) - max(heading) < 5:
+            fail(f'sound page: AUDIO (rows {heading[:1]}..{heading[-1:]}) runs into MUSIC (rows {label[:1]}..)')
+    # The pointer on the window's AUTO button frames that button alone
+    # (the message mode lights the whole row at once).
+    if due('auto pointed at'):
+        pixel = pictures['auto pointed at']
+        framed = [name for name, (x, y) in READING_CORNERS.items() if close(pixel(x, y), 0xFFE060, 16)]
+        if framed != ['AUTO']:
+            fail(f'with the pointer on AUTO the framed window buttons are {framed}')
     if due('music room'):
         check_music_room(pictures['music room'])
     for name, base in (('skits', 296), ('album', 304), ('bookmarks', 364), ('bookmarks', 268)):
@@ -706,6 +753,20 @@ def check_help_lines(game):
             fail(f'help line {code} ({text}) is {width} pixels wide, more than {HELP_LINE_WIDTH}')
 
 
+def check_story_text(game):
+    """The text of every scenario a player reads (the story, the
+    recollections, the memories, the epilogues) is story text: no file or
+    scene name in Latin letters stands among its words."""
+    folder = os.path.join(game, 'scenario')
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), encoding='cp932') as f:
+            text = f.read()
+        text = re.sub(r'<head>.*?</head>|<!--.*?-->|<[^>]*>|&[a-z]+;', ' ', text, flags=re.S)
+        words = re.findall(r'[A-Za-z0-9_-]{2,}', text)
+        if words:
+            fail(f'scenario {name} shows {words[:3]} to the player')
+
+
 def run_part(build, chain, index):
     """Plays part `index` in chain/NAME from the save folder the part before
     it left there, and checks it; the last part checks the save files that
@@ -737,6 +798,7 @@ def run_part(build, chain, index):
     compare_frames(pictures, new)
     if index == len(PARTS) - 1:
         check_help_lines(game)
+        check_story_text(game)
         check_system_data(os.path.join(game, 'save', 'morvel.sav'))
         check_slots(game)
 

@@ -25,6 +25,7 @@
 #include "game/shell/name_tables.h"
 #include "game/shell/playback_names.h"
 #include "row_places.h"
+#include "story_people.h"
 
 namespace {
 
@@ -120,6 +121,29 @@ void AddButtons(DemoContent& content, Adder& files) {
 
 // ---- backdrops, titles and help lines --------------------------------------------
 
+constexpr int kSkitTitle = 12;
+
+// The skits' screen title carries their stage under it: the skits are
+// voices alone, and the stage, with a microphone between two marks where
+// the pair stands, is what the screen shows while they play.
+Canvas SkitStage() {
+    constexpr int kLeft = 100 - demo::kTitleX, kTop = 64 - demo::kTitleY;
+    constexpr int kWidth = 420, kHeight = 280;
+    Canvas stage(kLeft + kWidth, kTop + kHeight, demo::kRowKey);
+    stage.Paste(0, 0, demo::ScreenTitlePicture("SKITS"));
+    stage.Gradient(kLeft, kTop, kWidth, kHeight - 60, 0x702028, 0x401018);
+    for (int x = kLeft; x < kLeft + kWidth; x += 30) stage.Fill(x, kTop, 4, kHeight - 60, 0x5A1820);
+    stage.Fill(kLeft, kTop + kHeight - 60, kWidth, 60, 0x806040);
+    stage.Frame(kLeft, kTop, kWidth, kHeight, 0xC0A060, 3);
+    const int mid = kLeft + kWidth / 2;
+    stage.Fill(mid - 2, kTop + 110, 4, kHeight - 130, 0xA0A0A8);
+    stage.Fill(mid - 10, kTop + 96, 20, 18, 0x303038);
+    stage.Fill(mid - 30, kTop + kHeight - 22, 60, 4, 0xA0A0A8);
+    for (int side : {-1, 1}) stage.Fill(mid + side * 90 - 20, kTop + kHeight - 40, 40, 6, 0xE0C080);
+    stage.TextCentered(kLeft, kTop + 16, kWidth, 24, "STAGE", 0xE0C080, 3);
+    return stage;
+}
+
 void AddScreens(DemoContent& content, Adder& files) {
     Canvas menu(640, 480);
     menu.Gradient(0, 0, 640, 480, 0x182838, 0x384858);
@@ -139,7 +163,8 @@ void AddScreens(DemoContent& content, Adder& files) {
     for (const auto& title : titles) {
         char path[64];
         std::snprintf(path, sizeof path, "interface/title/screen_title_%02d.bmp", title.n);
-        files.Add(Road::Packed, path, demo::ScreenTitlePicture(title.label).Bmp());
+        files.Add(Road::Packed, path,
+                  (title.n == kSkitTitle ? SkitStage() : demo::ScreenTitlePicture(title.label)).Bmp());
         content.List("cfg/screentitle_list.txt").Set(title.n, ListName(path), kArea);
     }
 
@@ -358,30 +383,53 @@ void AddSkits(Adder& files) {
 
 // ---- replay scenarios ---------------------------------------------------------------
 
-// A short scenario the recollection scene replays, and the
-// epilogues after a heroine's first ending: a background, two messages and
-// the end of the text.
-Bytes ReplayScenario(const std::string& title, const std::string& line) {
-    return demo::MakeText(std::vector<std::string>{
-        "<html><head><title>" + title + "</title></head><body>",
-        "<BGCG 1, 12><NameString -1>",
-        line + "<HR>",
-        "<P align=\"center\">" + title + "</P><HR>",
-        "</body></html>",
-    });
+std::vector<std::string> Scenario(const std::string& title, const std::vector<std::string>& pages) {
+    std::vector<std::string> lines = {"<html><head><title>" + title + "</title></head><body>"};
+    lines.insert(lines.end(), pages.begin(), pages.end());
+    lines.push_back("</body></html>");
+    return lines;
+}
+
+// A recollection replays its scene: the two the demo story has (the river's
+// and the hill's endings) in the story's own pages and pictures; the others,
+// which the story never reaches, as a short day of their heroine.
+std::vector<std::string> RecollectionPages(const RecollectionScene& row, int heroine) {
+    const std::string story = row.storyName;
+    if (story == "HA1-1-01") return demo::RiverEndingPages();
+    if (story == "H06-2-01") return demo::HillEndingPages();
+    const std::string name = demo::kHeroineNames[heroine];
+    return {
+        "<BGCG " + std::to_string(1 + heroine % 3) + ", 12><NameString -1>",
+        name + "と過ごした、ある日のこと。<HR>",
+        "「また、いっしょに来ようね」<BR>" + name + "はそう言って、手をふった。<HR>",
+    };
+}
+
+// The heroine a recollection's replay belongs to, by the key in its name.
+int RecollectionHeroine(const std::string& replayName) {
+    for (int h = 0; h < 4; ++h)
+        if (replayName.find("_" + std::string(HeroineLabelKeys[h]).substr(0, 4)) != std::string::npos) return h;
+    return 0;
 }
 
 void AddReplayScenarios(Adder& files) {
     for (int i = 0; i < kRecollectionSceneCount; ++i) {
         const RecollectionScene& row = RecollectionSceneTable[i];
-        files.Add(Road::Loose, Path(ReplayScenarioPath(row.replayName)),
-                  ReplayScenario(row.replayName, std::string("回想：") + row.storyName + " の場面をもう一度。"));
+        files.Add(
+            Road::Loose, Path(ReplayScenarioPath(row.replayName)),
+            demo::MakeText(Scenario(row.replayName, RecollectionPages(row, RecollectionHeroine(row.replayName)))));
     }
-    // The album's episodes are the heroines' memories (content_memories.cpp).
+    // The epilogues after a heroine's first ending; the album's episodes are
+    // the heroines' memories (content_memories.cpp).
     for (int h = 1; h <= 4; ++h) {
-        const std::string name = "kaitui" + std::to_string(h);
-        files.Add(Road::Loose, Path(ReplayScenarioPath(name)),
-                  ReplayScenario(name, "その後のヒロイン" + std::to_string(h) + "。"));
+        const std::string name = demo::kHeroineNames[h - 1];
+        files.Add(Road::Loose, Path(ReplayScenarioPath("kaitui" + std::to_string(h))),
+                  demo::MakeText(Scenario("kaitui" + std::to_string(h),
+                                          {
+                                              "<BGCG 1, 12><NameString -1>",
+                                              "それから何日かたって、" + name + "は部屋の窓から空を見ていた。<HR>",
+                                              "<P align=\"center\">おしまい</P><HR>",
+                                          })));
     }
 }
 

@@ -11,6 +11,7 @@
 #include "demo_content.h"
 #include "game/scenes/memory_scene.h"
 #include "game/shell/playback_names.h"
+#include "story_people.h"
 
 namespace {
 
@@ -20,8 +21,11 @@ using demo::Road;
 // Story backgrounds 1..3 and standing characters 0..2 of the demo story.
 Bytes MemoryScenario(int heroine, int j) {
     const std::string name = AlbumScenarioName(10 * heroine + j);
-    const std::string who = "ヒロイン" + std::to_string(heroine + 1);
-    const std::string number = std::to_string(j + 1);
+    const std::string who = demo::kHeroineNames[heroine];
+    // The number in full-width digits, as the story writes numbers.
+    std::string number;
+    static const char* const kDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
+    for (char digit : std::to_string(j + 1)) number += kDigits[digit - '0'];
     const std::string background = std::to_string(1 + (heroine + j) % 3);
     const std::string character = std::to_string((heroine + j) % 3);
     return demo::MakeText(std::vector<std::string>{
@@ -31,7 +35,7 @@ Bytes MemoryScenario(int heroine, int j) {
         "あの日のことは、今でもよく覚えている。<HR>",
         "「また、ここに来られたね」<BR>そう言って、" + who + "は笑った。<HR>",
         "<StandCharaOut 1, 12>思い出は、いつまでも色あせない。<HR>",
-        "<P align=\"center\">" + name + "</P><HR>",
+        "<P align=\"center\">―" + who + "の思い出　その" + number + "―</P><HR>",
         "</body></html>",
     });
 }

@@ -12,6 +12,7 @@
 #include "demo_canvas.h"
 #include "demo_content.h"
 #include "row_places.h"
+#include "story_people.h"
 
 namespace {
 
@@ -73,9 +74,10 @@ constexpr ButtonPictures kButtons[] = {
     // The bookmark scene's row.
     {268, "mark_start", "START", 96, 32},
     {364, "mark_next", "NEXT GIRL", 96, 32},
-    {368, "mark_1", "MARK 1", 96, 32},
-    {372, "mark_2", "MARK 2", 96, 32},
-    {376, "mark_3", "MARK 3", 96, 32},
+    // The bookmarks, in the window's foot line (row_places.h).
+    {368, "mark_1", "MARK 1", 80, demo::kRowFootHeight},
+    {372, "mark_2", "MARK 2", 80, demo::kRowFootHeight},
+    {376, "mark_3", "MARK 3", 80, demo::kRowFootHeight},
 };
 
 struct Label {
@@ -108,10 +110,19 @@ struct PageLabelPicture {
     const char* text;
     int scale;
     std::uint32_t ink;
+    // Key rows above the words: the sound page's first label lies right
+    // under its sub-heading, and the rows keep the two apart.
+    int top = 0;
+    // The room the page leaves the words, 0 for any: wider words are set
+    // closer, without the column between letters.
+    int room = 0;
 };
 constexpr std::uint32_t kHeadingInk = 0xF0D890;
 constexpr std::uint32_t kSubheadingInk = 0xA0B8E0;
 constexpr std::uint32_t kLabelInk = 0xF0F0F0;
+// The small names stand 5 pixels below the row's top; the rows keep them
+// level with the middle of their buttons.
+constexpr int kVoiceTop = 5;
 constexpr PageLabelPicture kPageLabels[] = {
     {25, "set_display", "DISPLAY", 3, kHeadingInk},
     {29, "set_display_sub", "SCREEN AND WINDOW", 2, kSubheadingInk},
@@ -128,15 +139,17 @@ constexpr PageLabelPicture kPageLabels[] = {
     // Shown on both views of the sound page, left of the first row's
     // buttons: a short word.
     {201, "set_sound_sub", "AUDIO", 2, kSubheadingInk},
-    {202, "set_music", "MUSIC", 2, kLabelInk},
+    {202, "set_music", "MUSIC", 2, kLabelInk, 5},
     {203, "set_se", "SFX", 2, kLabelInk},
     {204, "set_voice", "VOICE", 2, kLabelInk},
-    // The five heroines' voices, by the prefix of their voice files.
-    {205, "set_voice_a", "HA", 2, kLabelInk},
-    {206, "set_voice_b", "KA", 2, kLabelInk},
-    {207, "set_voice_c", "MI", 2, kLabelInk},
-    {208, "set_voice_d", "NA", 2, kLabelInk},
-    {209, "set_voice_e", "SA", 2, kLabelInk},
+    // The five voices by their speakers' names (story_people.h), in the
+    // small letters: the page leaves the names of its left column 30
+    // pixels before their buttons.
+    {205, "set_voice_a", demo::kVoiceLetters[0], 1, kLabelInk, kVoiceTop, 30},
+    {206, "set_voice_b", demo::kVoiceLetters[1], 1, kLabelInk, kVoiceTop, 51},
+    {207, "set_voice_c", demo::kVoiceLetters[2], 1, kLabelInk, kVoiceTop, 30},
+    {208, "set_voice_d", demo::kVoiceLetters[3], 1, kLabelInk, kVoiceTop, 51},
+    {209, "set_voice_e", demo::kVoiceLetters[4], 1, kLabelInk, kVoiceTop, 52},
     {210, "set_volume", "VOLUME", 3, kHeadingInk},
 };
 
@@ -148,7 +161,8 @@ struct HelpLine {
 constexpr HelpLine kHelp[] = {
     // Code 0 is shown while the pointer rests on nothing: an empty line.
     {0, "　"},
-    {6, "変える項目を選んでください。"},
+    // The first line of the in-game menu and of the settings alike.
+    {6, "項目を選んでください。"},
     {10, "環境設定を開きます。"},
     {11, "物語を終えてタイトルへ。"},
     {12, "物語に戻ります。"},
@@ -194,16 +208,16 @@ constexpr HelpLine kHelp[] = {
     {55, "音楽を止めます。"},
     {56, "効果音を鳴らします。"},
     {57, "効果音を止めます。"},
-    {58, "ＨＡの声を出します。"},
-    {59, "ＨＡの声を消します。"},
-    {60, "ＫＡの声を出します。"},
-    {61, "ＫＡの声を消します。"},
-    {62, "ＭＩの声を出します。"},
-    {63, "ＭＩの声を消します。"},
-    {64, "ＮＡの声を出します。"},
-    {65, "ＮＡの声を消します。"},
-    {66, "ＳＡの声を出します。"},
-    {67, "ＳＡの声を消します。"},
+    {58, "ハルカの声を出します。"},
+    {59, "ハルカの声を消します。"},
+    {60, "カナの声を出します。"},
+    {61, "カナの声を消します。"},
+    {62, "ミオの声を出します。"},
+    {63, "ミオの声を消します。"},
+    {64, "ナナの声を出します。"},
+    {65, "ナナの声を消します。"},
+    {66, "サキの声を出します。"},
+    {67, "サキの声を消します。"},
     {68, "音量の設定へ。"},
     {69, "音楽の音量：０。"},
     {70, "音楽の音量：２５。"},
@@ -224,7 +238,8 @@ constexpr HelpLine kHelp[] = {
     // The data screens: the first two buttons name the screen.
     {94, "ロードの画面です。"},
     {95, "セーブの画面です。"},
-    {97, "前のページへ。"},
+    // On the first page the button stays where it is.
+    {97, "前のページへ（１ページ目まで）"},
     {98, "次のページへ。"},
     {99, "戻ります。"},
     {100, "セーブ先を選んでください。"},
@@ -303,9 +318,15 @@ void AddSystemPictures(demo::DemoContent& content) {
     }
     for (const PageLabelPicture& label : kPageLabels) {
         const std::string path = Path("menu", label.file);
-        demo::Canvas words(demo::Canvas::TextWidth(label.text, label.scale) + 2,
-                           demo::Canvas::TextHeight(label.scale) + 2, demo::kRowKey);
-        words.Text(1, 1, label.text, label.ink, label.scale);
+        const std::string text = label.text;
+        int advance = 6 * label.scale;
+        if (label.room > 0 && demo::Canvas::TextWidth(text, label.scale) + 2 > label.room) advance -= label.scale;
+        // Set close, the words also lose the margin at their left.
+        const int left = advance < 6 * label.scale ? 0 : 1;
+        const int width = advance * static_cast<int>(text.size()) - (advance - 5 * label.scale);
+        demo::Canvas words(left + width + 1, demo::Canvas::TextHeight(label.scale) + 2 + label.top, demo::kRowKey);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            words.Text(left + advance * static_cast<int>(i), 1 + label.top, text.substr(i, 1), label.ink, label.scale);
         content.Add(demo::Road::Packed, path, words.Bmp());
         content.List("cfg/systembg_list.txt").Set(label.index, Entry(path), kArea);
     }

@@ -4,7 +4,6 @@
 // cinema hall, the film picture and the film strip's frames.
 
 #include <cstdint>
-#include <optional>
 #include <string>
 
 #include "demo_canvas.h"
@@ -17,6 +16,8 @@ using demo::Canvas;
 
 // The system lists are keyed with pure green.
 constexpr std::uint32_t kKey = 0x00FF00;
+// The frame of the window button under the pointer.
+constexpr std::uint32_t kPointedFrame = 0xFFE060;
 
 // The cinema hall's screen, (left, top) to (right, bottom).
 struct Area {
@@ -49,30 +50,28 @@ MORVEL_DEMO_CONTENT(reading) {
     const char* area = "reading";
     const std::uint32_t fills[4] = {0x304050, 0x5070A0, 0x6090C0, 0x404040};
     const std::uint32_t inks[4] = {0xE0E0E0, 0xFFFFFF, 0xFFFF80, 0x808080};
+    // The speed pictures are the TEXT page's buttons too: they mark the
+    // chosen speed as the settings pages mark a choice: orange.
+    const std::uint32_t speedFills[4] = {0x304050, 0x5070A0, 0xB07830, 0x404040};
     for (const Button& button : kButtons) {
+        const bool speed = button.picture < 56;
         for (int look = 0; look < 4; ++look) {
             const std::string name =
                 "interface/reading/btn" + std::to_string(button.picture) + "_" + std::to_string(look) + ".bmp";
-            content.Add(Road::Packed, name,
-                        demo::PlacedRowPicture(button.picture,
-                                               demo::LabelledBox(72, 24, fills[look], inks[look], button.label, 1))
-                            .Bmp());
+            Canvas box = demo::LabelledBox(72, 24, (speed ? speedFills : fills)[look], inks[look], button.label, 1);
+            // A window button under the pointer is framed, the others not:
+            // the message mode lights its whole row when the pointer is on
+            // any of them, so the frame comes with the button's own look.
+            if (!speed && look == 1) box.Frame(0, 0, 72, 24, kPointedFrame, 2);
+            content.Add(Road::Packed, name, demo::PlacedRowPicture(button.picture, box).Bmp());
             content.List("cfg/button_list.txt").Set(button.picture + look, ListName(name), area);
         }
     }
-    // Each highlight frames its button from the message mode's highlight
-    // place; the speed button has no place of the row, so its highlight is
-    // clear rather than a frame round an empty spot.
+    // The highlights: the message mode draws all six while the pointer is
+    // on any window button, so a frame in them would frame the whole row;
+    // they are clear, and the pointed button frames itself (look 1 above).
     for (int i = 0; i < 6; ++i) {
-        const std::optional<demo::RowPlace> place =
-            demo::kReadingBases[i] < 0 ? std::nullopt : demo::RowPlaceOf(demo::kReadingBases[i], 72);
-        Canvas highlight(1, 1, kKey);
-        if (place) {
-            const int dx = place->left - demo::kReadingHighlights[i].left;
-            const int dy = place->top - demo::kReadingHighlights[i].top;
-            highlight = Canvas(dx + 72, dy + 24, kKey);
-            highlight.Frame(dx, dy, 72, 24, 0xFFE060, 2);
-        }
+        const Canvas highlight(1, 1, kKey);
         const std::string name = "interface/reading/highlight" + std::to_string(i) + ".bmp";
         content.Add(Road::Packed, name, highlight.Bmp());
         content.List("cfg/systembg_list.txt").Set(239 + i, ListName(name), area);
@@ -91,7 +90,11 @@ MORVEL_DEMO_CONTENT(reading) {
                   kCinemaScreen.bottom - kCinemaScreen.top, 0x34343C, 0x202026);
     for (int row = 0; row < 3; ++row)
         for (int x = 56 + (row % 2) * 16; x + 24 <= 584; x += 32) hall.Fill(x, 350 + row * 40, 24, 22, 0x401010);
-    hall.TextCentered(0, 8, 640, 24, "CINEMA", 0xE0C080, 2);
+    // The sign stands between the screen title's box and the page band's
+    // first button, which the start menu shows over the hall's top.
+    constexpr int kSignLeft = demo::kTitleX + demo::kTitleBoxOffset + demo::kTitleBoxWidth;
+    constexpr int kSignRight = demo::kRowPageBandRights[0] - 96;
+    hall.TextCentered(kSignLeft, 8, kSignRight - kSignLeft, 24, "CINEMA", 0xE0C080, 2);
     content.Add(Road::Packed, "interface/reading/cinema_hall.voz", hall.Voz([](int x, int y) {
         return x >= kCinemaScreen.left && x < kCinemaScreen.right && y >= kCinemaScreen.top && y < kCinemaScreen.bottom;
     }));

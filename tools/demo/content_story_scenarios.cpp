@@ -15,9 +15,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "story_people.h"
 
 namespace {
 
@@ -236,29 +238,16 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     // unlocks them; its picture is a CG, its music a track of the music
     // room, and game variable 83 names the ending the staff roll marks.
     // By the river: ending 3, a plain one (the roll plays its own music).
-    content.Add(Road::Loose, "scenario/HA1-1-01-01.html",
-                demo::MakeText({
-                    Head("川のおわり").c_str(),
-                    "<BGCG 4, 12><BGMPLAY 2><StandCharaIn 0, 1, 12><NameString 0><flagset 83, 3>",
-                    "「見て、水の中に小さな魚がいるよ！」<HR>",
-                    "<SEPLAY 3><NameString 1>",
-                    "「夕方の鐘だね。そろそろ帰ろうか」<HR>",
-                    "<BGMFADESTOP><StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1><NameString -1>",
-                    "こうして、川<ruby><rb 0>かわ</rb></ruby>べの一日は終わった。<HR>",
-                    "<BGMPLAY 0, 0><P align=\"center\">おしまい　―川の道―</P><HR>",
-                    "</body></html>",
-                }));
+    std::vector<std::string> river = {Head("川のおわり"), "<flagset 83, 3>"};
+    for (const std::string& line : demo::RiverEndingPages()) river.push_back(line);
+    river.push_back("<BGMPLAY 0, 0><P align=\"center\">おしまい　―川の道―</P><HR>");
+    river.push_back("</body></html>");
+    content.Add(Road::Loose, "scenario/HA1-1-01-01.html", demo::MakeText(river));
     // Over the hill: ending 6, Kana's own, with her skit under the staff
     // roll and her epilogue after it.
-    content.Add(Road::Loose, "scenario/H06-2-01-04.html",
-                demo::MakeText({
-                    Head("丘のおわり").c_str(),
-                    "<BGCG 5, 12><BGMPLAY 3><NameString 1><flagset 83, 6>",
-                    "「夕日<ruby><rb 0>ゆうひ</rb></ruby>が町をまっ赤にしてる。ハルカにも見せたかったな」<HR>",
-                    "<SEPLAY 2><NameString -1>",
-                    "カナはしばらく、丘の上で風に吹かれていた。<HR>",
-                    "<StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1>",
-                    "<P align=\"center\">おしまい　―丘の道―</P><HR>",
-                    "</body></html>",
-                }));
+    std::vector<std::string> hill = {Head("丘のおわり"), "<flagset 83, 6>"};
+    for (const std::string& line : demo::HillEndingPages()) hill.push_back(line);
+    hill.push_back("<P align=\"center\">おしまい　―丘の道―</P><HR>");
+    hill.push_back("</body></html>");
+    content.Add(Road::Loose, "scenario/H06-2-01-04.html", demo::MakeText(hill));
 }

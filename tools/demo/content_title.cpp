@@ -56,6 +56,8 @@ constexpr Row kRows[] = {{100, "START", false},   {104, "CONTINUE", false}, {108
                          {112, "MEMORIES", true}, {116, "EXTRAS", true},    {120, "QUIT", false}};
 
 constexpr std::uint32_t kMarkColour = 0xFFD040;
+// The diamond's left end in the row's picture.
+constexpr int kMarkLeft = 115;
 
 // The mark: a diamond 11 pixels across, centred at (cx, cy).
 void DrawMark(Canvas& canvas, int cx, int cy) {
@@ -90,8 +92,13 @@ MORVEL_DEMO_CONTENT(title) {
             // A markable row's fourth look is the marked one under the
             // pointer: the pressed colours, not the disabled ones.
             const int colours = row.markable && look == 3 ? 1 : look;
-            Canvas box = demo::LabelledBox(128, 32, fills[colours], inks[colours], row.label);
-            if (row.markable && look >= 2) DrawMark(box, 120, 16);
+            const bool marked = row.markable && look >= 2;
+            // A marked label moves left, clear of the diamond.
+            Canvas box = demo::LabelledBox(128, 32, fills[colours], inks[colours], marked ? "" : row.label);
+            if (marked) {
+                box.TextCentered(0, 0, kMarkLeft, 32, row.label, inks[colours], 2);
+                DrawMark(box, 120, 16);
+            }
             content.Add(Road::Packed, name, box.Bmp());
             std::string line = name;
             for (char& c : line) {

@@ -49,10 +49,7 @@ constexpr Placed kPlaces[] = {
     {360, WindowRight(2)},
     {308, WindowRight(2)},
     {348, WindowRight(2)},
-    // The bookmarks.
-    {368, Column(1)},
-    {372, Column(2)},
-    {376, Column(3)},
+    // The bookmark scene's next heroine (its bookmarks lie in the window).
     {364, Column(4)},
     // Settings tabs and the in-game menu.
     {20, Column(0)},
@@ -92,7 +89,19 @@ struct Fixed {
     RowPlace place;
 };
 constexpr Fixed kReading[] = {
-    {56, {52, 404}}, {60, {52, 436}}, {64, {564, 372}}, {68, {564, 404}}, {72, {564, 404}}, {76, {564, 436}},
+    {56, {52, 404}},
+    {60, {52, 436}},
+    {64, {564, 372}},
+    {68, {564, 404}},
+    {72, {564, 404}},
+    {76, {564, 436}},
+    // The three bookmarks, in a line at the window's foot under the text's
+    // four lines: the memory scene shows them while a memory plays, and
+    // there they keep off the picture. The bookmark scene shows them there
+    // too, under its help line.
+    {368, {kRowFootLeft, kRowFootTop}},
+    {372, {kRowFootLeft + kRowFootPitch, kRowFootTop}},
+    {376, {kRowFootLeft + 2 * kRowFootPitch, kRowFootTop}},
 };
 
 }  // namespace

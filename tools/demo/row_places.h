@@ -46,18 +46,18 @@ inline constexpr int kRowPageBandRights[2] = {520, 632};
 inline constexpr int kRowWindowTop = 364;
 inline constexpr int kRowWindowLeftRight = 128;
 
+// The line at the window's foot, under the message text's four lines and
+// left of the next-page mark: buttons at most kRowFootHeight high and
+// kRowFootPitch - 8 wide, from kRowFootLeft.
+inline constexpr int kRowFootLeft = 136;
+inline constexpr int kRowFootTop = 454;
+inline constexpr int kRowFootPitch = 90;
+inline constexpr int kRowFootHeight = 24;
+
 struct RowPlace {
     int left;
     int top;
 };
-
-// Where the message mode draws the highlights of the reading row's six
-// buttons (speed, auto, skip, review, picture area, choice): a highlight
-// picture is drawn there and frames its button further right and down.
-inline constexpr RowPlace kReadingHighlights[6] = {{52, 357}, {52, 394}, {52, 431}, {564, 357}, {564, 394}, {564, 431}};
-// The first picture of each reading button, -1 for the speed button, whose
-// pictures are the settings page's and have no place of the row.
-inline constexpr int kReadingBases[6] = {-1, 56, 60, 64, 68, 76};
 
 // The place of the button drawn by the four pictures from base; none for a
 // picture that is not one of the row's (or that other screens also show as

@@ -1,0 +1,42 @@
+#pragma once
+// The people of the demo story and the pages of its two endings, which the
+// story, the recollections, the memories, the epilogues and the settings'
+// voice switches all tell in the same words.
+
+#include <string>
+#include <vector>
+
+namespace demo {
+
+// Heroines 1 to 4 of the extras, by the story's names: Haruka and Kana walk
+// the story, Mio joins them in the room; Nana is the fourth of the extras.
+inline constexpr const char* kHeroineNames[4] = {"ハルカ", "カナ", "ミオ", "ナナ"};
+
+// The voices the settings switch, by the prefix of their files (ha_, ka_,
+// mi_, na_, sa_): the four heroines and Saki, who speaks in the skits.
+inline constexpr const char* kVoiceNames[5] = {"ハルカ", "カナ", "ミオ", "ナナ", "サキ"};
+inline constexpr const char* kVoiceLetters[5] = {"HARUKA", "KANA", "MIO", "NANA", "SAKI"};
+
+// The river's ending (the recollection of Haruka's day by the river) and the
+// hill's (Kana's), page by page, without the commands that mark the ending.
+inline std::vector<std::string> RiverEndingPages() {
+    return {
+        "<BGCG 4, 12><BGMPLAY 2><StandCharaIn 0, 1, 12><NameString 0>",
+        "「見て、水の中に小さな魚がいるよ！」<HR>",
+        "<SEPLAY 3><NameString 1>",
+        "「夕方の鐘だね。そろそろ帰ろうか」<HR>",
+        "<BGMFADESTOP><StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1><NameString -1>",
+        "こうして、川<ruby><rb 0>かわ</rb></ruby>べの一日は終わった。<HR>",
+    };
+}
+inline std::vector<std::string> HillEndingPages() {
+    return {
+        "<BGCG 5, 12><BGMPLAY 3><NameString 1>",
+        "「夕日<ruby><rb 0>ゆうひ</rb></ruby>が町をまっ赤にしてる。ハルカにも見せたかったな」<HR>",
+        "<SEPLAY 2><NameString -1>",
+        "カナはしばらく、丘の上で風に吹かれていた。<HR>",
+        "<StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1>",
+    };
+}
+
+}  // namespace demo
