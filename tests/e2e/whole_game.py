@@ -513,7 +513,8 @@ ITEM_CELL = (152, 140, 4, [0x404858, 0x6878A0, 0xC09040, 0x303038])
 GRIDS = {
     'save screen': (DATA_CELL, [272, 276, 12, 8, 4]),
     'load screen': (DATA_CELL, [272, 276, 12, 8, 4]),
-    'after-ending data': (DATA_CELL, [272, 276, 12, 8, 4]),
+    # After the ending there is nothing to load: no load button (272).
+    'after-ending data': (DATA_CELL, [276, 12, 8, 4]),
     'CG gallery': (ITEM_CELL, [8, 12, 316, 320, 324, 4]),
     'recollections': (ITEM_CELL, [8, 12, 312, 320, 328, 4]),
     'album': (ITEM_CELL, [292, 296, 300, 304, 360, 4]),
