@@ -15,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/headless/dump_frames.h"
 #include "platform/headless/input_script.h"
+#include "platform/headless/sound_levels.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/window.h"
 
@@ -87,10 +88,16 @@ bool CheckDump(std::string* error) {
     return true;
 }
 
+bool CheckLevels(std::string* error) {
+    std::string reason;
+    return headless::CheckSoundLevels(&reason) || Fail(error, reason);
+}
+
 }  // namespace
 
 bool CheckPlatformEnvironment(std::string* error) {
-    return CheckBackend(error) && CheckClock(error) && CheckFrames(error) && CheckInput(error) && CheckDump(error);
+    return CheckBackend(error) && CheckClock(error) && CheckFrames(error) && CheckInput(error) && CheckDump(error) &&
+           CheckLevels(error);
 }
 
 bool ApplyPlatformEnvironment(std::string* error) {

@@ -1,8 +1,9 @@
 // The FreeType rasteriser behind platform/font.h. Metrics follow the host
 // text output the game was written for: a positive height is the cell height
 // (the face's Windows ascent plus descent scaled to it), an extent is the sum
-// of the advances by the cell height, bold widens each glyph by one pixel and
-// italic slants it without changing the advance.
+// of the advances by the cell height, bold widens each glyph's advance by one
+// pixel (its strokes by a twelfth of the em) and italic slants it without
+// changing the advance.
 
 #include <algorithm>
 #include <cmath>
@@ -251,7 +252,16 @@ private:
         if (Fonts().FT_Load_Glyph(face_, index, flags) != 0) return glyph;
         FT_GlyphSlot slot = face_->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
-            if (bold) Fonts().FT_Outline_EmboldenXY(&slot->outline, 64, 0);
+            if (bold) {
+                // The faces have no bold of their own. A one-pixel widening
+                // is lost in strokes two or three pixels wide: the strokes
+                // grow by a twelfth of the em across (at least a pixel) and
+                // half that up and down, which reads as bold at every size
+                // the game writes in. The advance keeps its one extra pixel,
+                // so the layout does not move.
+                const FT_Pos across = std::max<FT_Pos>(64, size_->metrics.x_ppem * 64 / 12);
+                Fonts().FT_Outline_EmboldenXY(&slot->outline, across, across / 2);
+            }
             if (request_.italic) {
                 FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};  // a quarter of the height to the right
                 Fonts().FT_Outline_Transform(&slot->outline, &shear);

@@ -70,7 +70,11 @@ CDataDialog::CDataDialog(CPartGroup& group, CGameVars& vars, IDataActions& actio
     SetHelpCode(group, hoverCode_);
 }
 
-CDataDialog::~CDataDialog() = default;
+CDataDialog::~CDataDialog() {
+    // The row is the group's: the next screen finds every button shown.
+    if (CButtonGroup* menu = MenuButtons(group_))
+        for (int i = 0; i < CButtonGroup::kCount; ++i) menu->GetButton(i).SetHidden(false);
+}
 
 void CDataDialog::MakeCompletionPlane() {
     CHtmlPageView* help = HelpPanel(group_);
@@ -221,6 +225,9 @@ CSaveDialog::CSaveDialog(CPartGroup& group, CGameVars& vars, IDataActions& actio
     if (CButtonGroup* menu = MenuButtons(group)) {
         menu->SetStateAt(1, 2);
         menu->GetButton(1).Activate();
+        // After the ending there is no game to load: the load button would
+        // only change the help line, so it is not shown.
+        if (clearData) menu->GetButton(0).SetHidden(true);
     }
     if (CPartList* title = ScreenTitle(group)) title->SetIndex(5);
 }

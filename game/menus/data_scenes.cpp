@@ -4,6 +4,7 @@
 
 #include "game/engine/scenario_engine.h"
 #include "game/menus/engine_data_actions.h"
+#include "game/menus/menu_parts.h"
 #include "game/shell/game_system.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_blt.h"
@@ -21,6 +22,10 @@ CScenarioEngine* EngineOf(CPartGroup* group) { return group ? group->GetEngine()
 void CDataScene::Open(std::unique_ptr<CDataDialog> dialog) {
     dialog_ = std::move(dialog);
     fade_ = 0;
+    // A click opens this screen (the last page of a story, the title's
+    // road): the player's next click, meant for the screen before, must not
+    // save or load. The slots take clicks once the screen has faded in.
+    if (partGroup) SetMouseGuard(*partGroup, kFadeFrames);
 }
 
 void CDataScene::OnMove(CPlane* target) {

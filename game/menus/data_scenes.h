@@ -13,6 +13,7 @@ class CDataScene : public CScene {
 public:
     // The fade counter: 0 to 255 in steps of 9, then it stays.
     static constexpr int kFadeStep = 9;
+    static constexpr int kFadeFrames = (255 + kFadeStep - 1) / kFadeStep;
 
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;

@@ -5,6 +5,7 @@
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/single_button.h"
+#include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
@@ -23,6 +24,9 @@ void CEndScene::OnInit() {
     TakeCreationMessage();
     m_helpText = kFirstHelp;
     OpenChoiceScreen(partGroup, m_helpText);
+    // None of the message window's buttons acts here (there is no way back):
+    // the row is not shown. The screens after this one show it again.
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) row->SetVisible(false);
     SetUpCentredChoices(*this, partGroup, m_choiceButtons, kChoices);
     m_fade.Set(0, 255, 9);
     m_fade.subStep = 0;

@@ -1,5 +1,6 @@
 #include "game/scenes/extra_menu_scene.h"
 
+#include "frame/mouse.h"
 #include "game/scenes/completion_counters.h"
 #include "game/scenes/menu_screen.h"
 #include "game/scenes/scene_parts.h"
@@ -16,6 +17,12 @@ const SideButtonTable CExtraMenuScene::kButtons = {{
     {4, 1, 117},
 }};
 
+namespace {
+
+constexpr int kOpeningGuardFrames = 10;
+
+}  // namespace
+
 int CountUnlocked(const CGameVars& vars) {
     int seen = 0;
     for (int k = 0; k < 38; ++k) seen += vars.IsAlbumEntrySeen(k / 10, k % 10);
@@ -26,6 +33,10 @@ void CExtraMenuScene::OnInit() {
     TakeCreationMessage();
     m_helpText = 118;
     OpenMenuScreen(partGroup, m_row, 7, m_helpText);
+    // Opened by a click (the title, the back button of an extra) on a row
+    // whose buttons stand where they stood: the next click, given to the
+    // screen before, is not taken here.
+    if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(kOpeningGuardFrames);
     if (gameVars) {
         const CGameVars& vars = *gameVars;
         const bool unlocked[5] = {CountCGsSeen(vars) != 0, CountRecollectionsSeen(vars) != 0, CountMarksSet(vars) != 0,

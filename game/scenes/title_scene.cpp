@@ -56,7 +56,9 @@ void CTitleScene::OnInit() {
     }
 
     bool enabled[6] = {true, false, true, false, false, true};
-    // Memories and extras are marked once any ending was seen.
+    // Memories and extras are marked once any ending was seen, each only
+    // while it opens something: a mark on a row that does nothing would send
+    // the player to a dead button.
     const bool marked = gameVars && CountEndingsSeen(*gameVars) != 0;
     smart_ptr<CSaveManager> saves = GetSaveManager();
     enabled[kContinueRow] = saves->IsSlotUsed(saves->ReadSlot(-1));
@@ -70,7 +72,7 @@ void CTitleScene::OnInit() {
         const TitleMenuRow& row = TitleMenuTable[i];
         SetUpSingleButton(m_buttons[i], scene_parts::SharedButtonPictures(partGroup), row.picture, row.x, row.y,
                           scene_parts::Mouse(*this), enabled[i] ? 1 : 0);
-        if (i == 3 || i == 4) m_buttons[i].SetMark(marked);
+        if (i == 3 || i == 4) m_buttons[i].SetMark(marked && enabled[i]);
     }
     scene_parts::StopMusic(partGroup);
     if (partGroup) partGroup->ResetAll();

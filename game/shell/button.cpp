@@ -70,7 +70,7 @@ void CButton::UpdateState(CPlane* target, bool input) {
     }
     // A marked button that takes clicks shows its alternate pair.
     if (marked_ && flags == 0x09) flags |= 0x02;
-    if (!input) flags = 0;
+    if (!input || hidden_) flags = 0;
     if (flags != 0) flags |= pixelHit_;
     // A press held on the button keeps the way it clicks (0x08: on the
     // press, else on the release) until it is let go: a switch in between

@@ -35,6 +35,10 @@ public:
     // The mark outlives clicks, flashes and state changes.
     void SetMark(bool marked);
     bool IsMarked() const { return marked_; }
+    // A hidden button is neither drawn nor hit, whatever its state, from its
+    // next update on, until shown again.
+    void SetHidden(bool hidden) { hidden_ = hidden; }
+    bool IsHidden() const { return hidden_; }
     void SetPictureBase(int base) { pictureBase_ = base; }
     int GetPictureBase() const { return pictureBase_; }
     // With pixel hits on, the gui is hit only on the pixels of its picture
@@ -52,5 +56,6 @@ private:
     std::int32_t state_ = 0;
     bool active_ = false;
     bool marked_ = false;
+    bool hidden_ = false;
     std::uint32_t pixelHit_ = 0;
 };

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "platform/clock.h"
+#include "platform/headless/sound_levels.h"
 
 namespace platform {
 namespace {
@@ -31,7 +32,9 @@ void HeadlessAudioDevice::SetAvailable(bool value) { available.store(value); }
 
 void HeadlessAudioDevice::KeepSamples(bool keep) { keepSamples.store(keep); }
 
-HeadlessAudioDevice::HeadlessAudioDevice() : lastMs_(NowMs()) { mixer_->SetPacer(this); }
+HeadlessAudioDevice::HeadlessAudioDevice() : lastMs_(NowMs()), levels_(headless::SoundLevels::FromEnvironment()) {
+    mixer_->SetPacer(this);
+}
 
 HeadlessAudioDevice::~HeadlessAudioDevice() { mixer_->SetPacer(nullptr); }
 
@@ -94,6 +97,7 @@ void HeadlessAudioDevice::Consume(const std::int16_t* samples, std::uint32_t fra
     if (keepSamples.load(std::memory_order_relaxed))
         capture_.insert(capture_.end(), samples, samples + static_cast<std::size_t>(frames) * channels);
     capturedFrames_ += frames;
+    if (levels_) levels_->Add(samples, frames, channels, rate_);
 }
 
 }  // namespace platform

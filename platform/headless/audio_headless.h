@@ -14,6 +14,10 @@
 
 namespace platform {
 
+namespace headless {
+class SoundLevels;
+}
+
 class HeadlessAudioDevice final : public AudioDevice, private AudioPacer {
 public:
     HeadlessAudioDevice();
@@ -52,6 +56,7 @@ private:
     std::uint64_t pumped_ = 0;
     std::vector<std::int16_t> capture_;
     std::uint64_t capturedFrames_ = 0;
+    headless::SoundLevels* levels_;  // MORVEL_SOUND_LEVELS, or null
 };
 
 }  // namespace platform

@@ -25,7 +25,9 @@ names it. Ctrl is held to read on. The runs check:
 - during a choice the message window's frame stays as it is while the text
   of the message that holds the block goes;
 - morvel-pack packs a file that packs and stores one that does not, as the
-  guide's section on archives says.
+  guide's section on archives says;
+- `<B>` is seen: in the guide's message window a bold run has clearly more
+  ink than a plain run of the same characters (a dumped frame).
     tests/e2e/guide_examples.py [BUILD_DIR]     (default: build)"""
 
 import os
@@ -394,6 +396,49 @@ def pack_choice(build):
                 fail(f'pack layout {layout}: packed {sorted(seen)}, not {sorted(packed)}:\n{listed}')
 
 
+# A page with a bold and a plain run of the same characters, one a line,
+# centred in the message window of the guide's layout (text from y 360, 22
+# pixels), clear of the reading row's buttons at the window's sides; the
+# next-page mark follows the plain run.
+BOLD_RUN = '誰も朝の光'
+BOLD_PAGE = ('<html><head><title>bold</title></head><body>\n'
+             f'<P align="center"><B>{BOLD_RUN}</B><BR>{BOLD_RUN}</P><HR>\n</body></html>\n')
+TEXT_TOP, FONT_SIZE = 360, 22
+RUN_BOX = (320 - 3 * FONT_SIZE, 320 + 3 * FONT_SIZE)
+WINDOW_RED = 0x10
+BOLD_FRAME = 90
+# The strokes of a bold run hold this many times the ink of the plain run
+# at least (a one-pixel widening gives about 1.5).
+BOLD_INK = 1.8
+
+
+def check_bold(build, blocks):
+    """The bold run's ink against the plain run's, read from a frame: the
+    sum of the red level above the window's own over each line."""
+    with GameCopy(build, prefix='morvel-guide-bold-') as copy:
+        write_examples(copy.game, blocks)
+        with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+            f.write(as_saved(BOLD_PAGE))
+        dump = os.path.join(copy.folder, 'dump')
+        run, _ = copy.run('0 mouse 4 4\n', frames=BOLD_FRAME + 5, scene=27, dump=(dump, (BOLD_FRAME,)))
+        problems = faults(run)
+        if problems:
+            fail('; '.join(problems) + '\n' + run.stderr)
+        path = os.path.join(dump, f'frame-{BOLD_FRAME:06d}.bmp')
+        rows = {}
+        for y in range(TEXT_TOP - 4, TEXT_TOP + 3 * FONT_SIZE):
+            rows[y] = sum(max(0, (pixel(path, x, y) >> 16) - WINDOW_RED) for x in range(*RUN_BOX))
+        inked = [y for y, ink in rows.items() if ink > 0]
+        gaps = [y for y in range(inked[0], inked[-1]) if rows[y] == 0] if inked else []
+        if not inked or not gaps:
+            fail(f'the page of a bold and a plain line shows no two lines of text ({len(inked)} rows inked)')
+        bold = sum(ink for y, ink in rows.items() if y < gaps[0])
+        plain = sum(ink for y, ink in rows.items() if y > gaps[-1])
+        if bold < plain * BOLD_INK:
+            fail(f'the bold run has {bold} of ink, the plain run of the same characters {plain}: '
+                 'bold does not stand out')
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     blocks = guide_blocks()
@@ -433,9 +478,10 @@ def main():
         if ('scene', 5) not in [(kind, n) for _, kind, n in trace]:
             fail(f'the title did not come back: {trace}')
     pack_choice(build)
+    check_bold(build, blocks)
     print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
           'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, ruby by '
-          'its setting, the window during a choice and the pack\'s choice of packing')
+          'its setting, the window during a choice, the pack\'s choice of packing and bold that stands out')
 
 
 if __name__ == '__main__':

@@ -2,8 +2,8 @@
 """The title (scene 5) in the real executable, headless on the virtual
 clock: once any ending was seen, its memories and extras rows carry the mark
 (the demo draws a gold diamond at the right end of the marked looks, and
-moves the label clear of it), away from the pointer and under it; before any
-ending no row is marked.
+moves the label clear of it), away from the pointer and under it, each only
+while it opens something; before any ending no row is marked.
     tests/e2e/title_mark.py [BUILD_DIR]     (default: build)"""
 
 import os
@@ -50,10 +50,10 @@ def main():
         base = game.own_system_data()
         x, y = ROWS[OVER_ROW]
         script = f'0 mouse 320 200\n{OVER_FRAME - 5} mouse {x + 30} {y + 16}\n'
-        # Ending 3 is no heroine's: the memories row stays disabled, marked
-        # all the same.
+        # Ending 3 is no heroine's: the memories row stays disabled and so
+        # unmarked; the extras row is open and marked.
         for what, flags, expected in (('no ending', {}, []), ("Kana's ending", {1505: 1}, [3, 4]),
-                                      ('the river ending', {1502: 1}, [3, 4])):
+                                      ('the river ending', {1502: 1}, [4])):
             game.system_data(flags, base)
             game.run(OVER_FRAME + 1, script, 5, (AWAY_FRAME, OVER_FRAME))
             for frame, where in ((AWAY_FRAME, 'away from the pointer'), (OVER_FRAME, 'with the pointer on row 4')):
@@ -63,7 +63,7 @@ def main():
                 crowded = crowded_rows(game, frame, seen)
                 if crowded:
                     fail(f'{what}, {where}: the labels of rows {crowded} run up to the diamond')
-    print('title mark: memories and extras are marked once an ending was seen, and only then')
+    print('title mark: memories and extras are marked once an ending was seen, and only while they open')
 
 
 if __name__ == '__main__':

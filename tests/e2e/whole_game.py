@@ -11,7 +11,8 @@ first pass  logo (2), warning (3), title (5), game start (6), cinema (23,
             the choice (3), the river; the river's ending (3), the staff roll
             (30, held to its end), the after-ending data screen (31) with a
             save into slot 2, the end scene (32), the film escape (34) and
-            the film end (33), back to the title;
+            the film end (33), back to the title; the roll's sound (the
+            levels the headless output writes) is music all through;
 second pass the title's continue (the resume slot), back to the last choice
             (F6), the hill; its ending (6) with the staff roll, Kana's
             epilogue in the main scene, 31, 32, 34, 33, the title;
@@ -301,9 +302,10 @@ def run_game(build, folder, script, frames, dump_frames):
     with open(path, 'w') as f:
         f.write(script)
     dump = os.path.join(folder, 'frames')
+    levels = os.path.join(folder, 'levels.txt')
     env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
     env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(frames),
-               MORVEL_INPUT=path, MORVEL_TRACE=trace, MORVEL_DUMP=dump,
+               MORVEL_INPUT=path, MORVEL_TRACE=trace, MORVEL_DUMP=dump, MORVEL_SOUND_LEVELS=levels,
                MORVEL_DUMP_FRAMES=','.join(str(n) for n in sorted(dump_frames)))
     # A private copy of the program (with the Ogg plug-in beside it): one
     # copy of the game runs per executable, and other tests start the
@@ -522,7 +524,8 @@ ITEM_CELL = (152, 140, 4, [0x404858, 0x6878A0, 0xC09040, 0x303038])
 GRIDS = {
     'save screen': (DATA_CELL, [272, 276, 12, 8, 4]),
     'load screen': (DATA_CELL, [272, 276, 12, 8, 4]),
-    'after-ending data': (DATA_CELL, [272, 276, 12, 8, 4]),
+    # After the ending there is nothing to load: no load button (272).
+    'after-ending data': (DATA_CELL, [276, 12, 8, 4]),
     'CG gallery': (ITEM_CELL, [8, 12, 316, 320, 324, 4]),
     'recollections': (ITEM_CELL, [8, 12, 312, 320, 328, 4]),
     'album': (ITEM_CELL, [292, 296, 300, 304, 360, 4]),
@@ -744,6 +747,36 @@ def compare_frames(pictures, new):
 HELP_LINE_WIDTH = 15 * 24
 
 
+# The sound of the staff roll after the river's ending, from the levels the
+# headless output wrote (MORVEL_SOUND_LEVELS: "MS PEAK" per tenth of a
+# second): the roll plays music 1 once, which lasts the roll, so no second of
+# it is silent. Frames run at 30 a second from the start of the sound.
+FRAME_MS = 1000 / 30
+ROLL_QUIET = 500
+
+
+def check_roll_sound(folder, events):
+    entered = [frame for frame, kind, n in events if (kind, n) == ('scene', 30)]
+    left = [frame for frame, kind, n in events if (kind, n) == ('scene', 31)]
+    if not entered or not left:
+        fail('no staff roll followed by the data screen in the trace')
+    start, end = entered[0] * FRAME_MS, left[0] * FRAME_MS
+    seconds = {}
+    with open(os.path.join(folder, 'levels.txt')) as f:
+        for line in f:
+            ms, peak = (int(word) for word in line.split())
+            # The first and the last second may hold the switch of scenes.
+            if start + 1000 <= ms and ms + 100 <= end - 1000:
+                second = int((ms - start) // 1000)
+                seconds[second] = max(seconds.get(second, 0), peak)
+    if len(seconds) < (end - start) / 1000 - 3:
+        fail(f'the sound levels cover {len(seconds)} seconds of the {(end - start) / 1000:.0f}-second staff roll')
+    quiet = sorted(second for second, peak in seconds.items() if peak < ROLL_QUIET)
+    if quiet:
+        fail(f'the staff roll is silent in {len(quiet)} of its {len(seconds)} seconds, from second {quiet[0]} on '
+             f'(peaks {[seconds[q] for q in quiet[:5]]})')
+
+
 def check_help_lines(game):
     with open(os.path.join(game, 'cfg', 'tutorial_list.txt'), encoding='cp932') as f:
         entries = [line.rstrip('\r\n').split('\t')[0] for line in f if line.strip() and not line.startswith('//')]
@@ -793,6 +826,8 @@ def run_part(build, chain, index):
         fail(f'the {name} part left the road at step {at} (frame {frame}): it went '
              f'{road[max(0, at - 3):at + 4]}, expected {expected[max(0, at - 3):at + 4]}')
     new = check_frames(script, events, dump)
+    if name == 'reading':
+        check_roll_sound(folder, events)
     pictures = earlier_pictures(chain, index)
     pictures.update(new)
     compare_frames(pictures, new)

@@ -21,6 +21,8 @@ const std::string kTa = "\x93\x63";                                             
 const std::string kChoon = "\x81\x5B";                                                        // ー
 const std::string kIchi = "\x88\xEA";                                                         // 一
 const std::string kAiu = "\x82\xA0\x82\xA2\x82\xA4";                                          // あいう
+const std::string kDaremo = "\x92\x4E\x82\xE0";                                               // 誰も
+const std::string kAsa = "\x92\xA9";                                                          // 朝
 
 struct Canvas {
     Canvas(int w, int h) : width(w), height(h), pixels(std::size_t(w) * h, 0xFF000000u) {}
@@ -159,6 +161,37 @@ TEST(FontDraw, SmoothTextBlendsAndBackgroundFillsTheCell) {
             grey += r > 0 && r < 255;
         }
     EXPECT_GT(grey, 0) << "smooth text has grey levels";
+}
+
+// The ink of a line drawn white on black: the sum of its red levels, so a
+// half-covered smooth pixel counts half.
+long InkOf(const std::string& face, int height, bool smooth, int weight, const std::string& text) {
+    auto font = Make(face, height, smooth, weight);
+    if (!font) return -1;
+    Canvas canvas(8 * height, 2 * height);
+    if (!font->Draw(canvas.Target(), 4, 4, text, 0xFFFFFF, nullptr)) return -1;
+    long ink = 0;
+    for (std::uint32_t p : canvas.pixels)
+        if (p != 0xFF000000u) ink += p >> 16 & 0xFF;
+    return ink;
+}
+
+// The faces have no bold of their own: the drawn bold must still be told
+// apart at a glance at the sizes the game writes in, its strokes clearly
+// heavier than the plain run of the same characters, smooth or not (a
+// one-pixel widening gives 1.2 to 1.5 times the ink, not enough to see).
+TEST(FontDraw, BoldIsClearlyHeavierAtTheGameSizes) {
+    for (const std::string& face : {kGothic, kMincho})
+        for (int height : {16, 20, 24, 32})
+            for (bool smooth : {false, true})
+                for (const std::string& text : {kDaremo, kAsa}) {
+                    const long plain = InkOf(face, height, smooth, 400, text);
+                    const long bold = InkOf(face, height, smooth, 700, text);
+                    ASSERT_GT(plain, 0);
+                    EXPECT_GE(bold * 100, plain * 160)
+                        << "height " << height << (smooth ? ", smooth" : ", mono") << ": bold ink " << bold
+                        << " against plain " << plain << (face == kGothic ? " (gothic)" : " (mincho)");
+                }
 }
 
 TEST(FontDraw, UnderlineAndClipping) {

@@ -13,12 +13,14 @@
 // are not indented (a blank before a tag is swallowed, before text it is a
 // character).
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "demo_ogg.h"
 #include "story_people.h"
 
 namespace {
@@ -100,6 +102,33 @@ Bytes MakeEventPicture() {
 // "<html>" .. "<body>" and a comment before a scenario's first message.
 std::string Head(const char* title) { return std::string("<html><head><title>") + title + "</title></head><body>"; }
 
+// The park's music, which is also music number 1 that the staff roll plays
+// once after an ending that is no heroine's: it lasts the whole roll (7140
+// frames, 238 seconds) and a little more, four chords in turn, each
+// swelling and fading over its four seconds.
+constexpr std::uint32_t kParkMusicRate = 11025;
+constexpr double kParkMusicSeconds = 244;
+
+std::vector<std::int16_t> MakeParkMusic() {
+    const double pi = std::acos(-1.0);
+    const double chords[4][3] = {
+        {196.0, 246.94, 293.66}, {174.61, 220.0, 261.63}, {164.81, 196.0, 246.94}, {174.61, 220.0, 293.66}};
+    const auto frames = static_cast<std::size_t>(kParkMusicSeconds * kParkMusicRate);
+    const auto chordFrames = static_cast<std::size_t>(4 * kParkMusicRate);
+    std::vector<std::int16_t> out(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        const double* chord = chords[i / chordFrames % 4];
+        const double t = static_cast<double>(i) / kParkMusicRate;
+        const double within = static_cast<double>(i % chordFrames) / chordFrames;
+        // Never quite silent between chords.
+        const double envelope = 0.35 + 0.65 * std::sin(pi * within);
+        double v = 0;
+        for (int n = 0; n < 3; ++n) v += std::sin(2 * pi * chord[n] * t);
+        out[i] = static_cast<std::int16_t>(std::lround(v / 3 * envelope * 0.3 * 32767));
+    }
+    return out;
+}
+
 }  // namespace
 
 MORVEL_DEMO_CONTENT(story_scenarios) {
@@ -125,10 +154,10 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
 
     content.Add(Road::Loose, "snd/se/se_step.wav", demo::MakeTone({330.0, 495.0}, 0.3, 0.4));
     content.Add(Road::Loose, "snd/se/se_bell.wav", demo::MakeTone({1318.5, 1975.5}, 0.6, 0.4));
-    content.Add(Road::Loose, "snd/bgm/bgm_park.wav", demo::MakeTone({196.0, 246.94, 293.66}, 4.0, 0.3));
+    content.Add(Road::Loose, "snd/bgm/bgm_park.ogg", demo::EncodeOgg(MakeParkMusic(), kParkMusicRate));
     content.List("cfg/se_list.txt").Set(2, "snd\\se\\se_step.wav\t足音", area);
     content.List("cfg/se_list.txt").Set(3, "snd\\se\\se_bell.wav\t鐘", area);
-    content.List("cfg/bgm_list.txt").Set(1, "snd\\bgm\\bgm_park.wav\t公園", area);
+    content.List("cfg/bgm_list.txt").Set(1, "snd\\bgm\\bgm_park.ogg\t公園", area);
 
     content.Add(Road::Packed, "interface/popup_memo.bmp", demo::LabelledBox(120, 80, 0xF0E0A0, 0x402000, "MEMO").Bmp());
     content.List("cfg/popupimage_list.txt").Set(0, "interface\\popup_memo.bmp\tメモ", area);

@@ -85,4 +85,45 @@ TEST_F(DataScenesTest, AfterTheEndingTheSaveIsClearDataAndClosingGoesToTheEndSce
     });
 }
 
+// After the ending there is nothing to load: the load button, which would
+// only change the help line, is neither drawn nor hit; the row is whole
+// again for the next screen. The load screen keeps it (its own screen's).
+TEST_F(DataScenesTest, AfterTheEndingTheLoadButtonIsNotShown) {
+    RunMenuGame([&](MenuGame& game) {
+        WireMenuParts(game, folder);
+        GoToScene(game, CAfterSaveDataScene::kSceneNo);
+        game.Frame();
+        CButton& load = game.Menu().GetButton(0);
+        EXPECT_TRUE(load.IsHidden());
+        EXPECT_EQ(load.GetGui().GetFlags(), 0u) << "hidden: neither drawn nor hit";
+        EXPECT_NE(game.Menu().GetButton(5).GetGui().GetFlags(), 0u) << "back is shown";
+        game.ClickMenu(5);
+        EXPECT_EQ(SceneNo(game), 32);
+        EXPECT_FALSE(load.IsHidden());
+    });
+    RunMenuGame([&](MenuGame& game) {
+        WireMenuParts(game, folder);
+        GoToScene(game, CLoadScene::kSceneNo);
+        game.Frame();
+        EXPECT_FALSE(game.Menu().GetButton(0).IsHidden());
+        EXPECT_NE(game.Menu().GetButton(0).GetGui().GetFlags(), 0u);
+    });
+}
+
+// The screen comes up under a pointer that was turning the story's pages:
+// clicks are not taken until it has faded in.
+TEST_F(DataScenesTest, TheDataScreensTakeNoClickWhileTheyFadeIn) {
+    for (int scene : {CLoadScene::kSceneNo, CAfterSaveDataScene::kSceneNo}) {
+        RunMenuGame([&](MenuGame& game) {
+            WireMenuParts(game, folder);
+            GoToScene(game, scene);
+            EXPECT_TRUE(game.GetMouse()->IsGuard()) << scene;
+            game.Frames(CDataScene::kFadeFrames - 2);
+            EXPECT_TRUE(game.GetMouse()->IsGuard()) << scene;
+            game.Frames(2);
+            EXPECT_FALSE(game.GetMouse()->IsGuard()) << scene << ": the slots take clicks once it is shown";
+        });
+    }
+}
+
 }  // namespace

@@ -38,6 +38,8 @@ TEST(EndScene, CentredChoicesEachWithItsHelp) {
         auto* scene = StartShown(rig);
         EXPECT_EQ(scene->GetFade(), 255);
         for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.row->GetStateAt(i), 0) << i;
+        // None of the row's buttons acts here: none is shown.
+        for (int i = 0; i < 6; ++i) EXPECT_NE(rig.Pixel(Rig::RowX(), Rig::RowY(i)), kButtonColour) << i;
         EXPECT_FALSE(rig.title->IsVisible());
         EXPECT_EQ(scene->GetHelp(), 92);
         const int helps[3] = {157, 158, 159};
@@ -83,12 +85,10 @@ struct ChoiceCase {
     int button;
     int request;
     bool storyStarted;
-    bool partsShown;
 };
 
 TEST(EndScene, EveryChoiceBeginsAClearedNewGameAndLeadsOn) {
-    for (const ChoiceCase& c :
-         {ChoiceCase{0, 23, false, true}, ChoiceCase{1, 27, true, true}, ChoiceCase{2, 34, false, false}}) {
+    for (const ChoiceCase& c : {ChoiceCase{0, 23, false}, ChoiceCase{1, 27, true}, ChoiceCase{2, 34, false}}) {
         RunOnAppThread([&c](BodyFrame& frame) {
             Rig rig(frame, Widths());
             rig.Vars().SetVar(5, 7);
@@ -98,8 +98,7 @@ TEST(EndScene, EveryChoiceBeginsAClearedNewGameAndLeadsOn) {
             rig.ClickAt(kChoiceX[c.button] + 5, kChoiceY[c.button] + 5);
             EXPECT_TRUE(rig.Armed(6));
             EXPECT_EQ(scene->GetChoice(), c.button + 1);
-            EXPECT_EQ(rig.Pixel(Rig::RowX(), Rig::RowY(0)) == kButtonColour, c.partsShown)
-                << "choice 3 hides the shared parts at once";
+            EXPECT_NE(rig.Pixel(Rig::RowX(), Rig::RowY(0)), kButtonColour) << "the row is not shown here";
             rig.Frames(27);
             EXPECT_FALSE(rig.Returned());
             EXPECT_EQ(rig.Vars().GetVar(5), 7);

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "game/menus/save_manager.h"
 #include "game/scenes/title_scene.h"
 #include "game/shell/game_system.h"
@@ -45,23 +47,26 @@ public:
     CTitleScene* scene = nullptr;
 };
 
-// Rows 3 and 4 carry the mark once any ending was seen, also an ending that
-// is no heroine's (row 3 then stays disabled, marked all the same).
+// Rows 3 and 4 carry the mark once any ending was seen, each only while it
+// is enabled: after an ending that is no heroine's the memories row stays
+// disabled and unmarked, while the extras row, opened by the default music
+// mark, is marked.
 TEST(TitleScene, RowsFollowWhatWasSeen) {
     struct Case {
         const char* what;
         std::vector<int> flags;
         std::vector<int> states;
-        bool marked;
+        std::vector<int> marked;  // the rows carrying the mark
     };
     const Case cases[] = {
-        {"nothing seen", {}, {1, 0, 1, 0, 0, 1}, false},
-        {"the default music mark", {1000}, {1, 0, 1, 0, 1, 1}, false},
-        {"a CG", {1250}, {1, 0, 1, 0, 1, 1}, false},
-        {"a recollection", {1640}, {1, 0, 1, 0, 1, 1}, false},
-        {"heroine 2's ending", {1505}, {1, 0, 1, 1, 1, 1}, true},
-        {"an ending that is no heroine's", {1501}, {1, 0, 1, 0, 0, 1}, true},
-        {"the last ending", {1514}, {1, 0, 1, 0, 0, 1}, true},
+        {"nothing seen", {}, {1, 0, 1, 0, 0, 1}, {}},
+        {"the default music mark", {1000}, {1, 0, 1, 0, 1, 1}, {}},
+        {"a CG", {1250}, {1, 0, 1, 0, 1, 1}, {}},
+        {"a recollection", {1640}, {1, 0, 1, 0, 1, 1}, {}},
+        {"heroine 2's ending", {1505}, {1, 0, 1, 1, 1, 1}, {3, 4}},
+        {"an ending that is no heroine's", {1501}, {1, 0, 1, 0, 0, 1}, {}},
+        {"the river's ending, with the default music mark", {1000, 1502}, {1, 0, 1, 0, 1, 1}, {4}},
+        {"the last ending", {1514}, {1, 0, 1, 0, 0, 1}, {}},
     };
     for (const Case& c : cases) {
         RunOnAppThread([&c](BodyFrame& frame) {
@@ -71,7 +76,7 @@ TEST(TitleScene, RowsFollowWhatWasSeen) {
             EXPECT_EQ(rig.States(), c.states) << c.what;
             rig.ToMenu();
             for (int i = 0; i < 6; ++i) {
-                const bool marked = c.marked && (i == 3 || i == 4);
+                const bool marked = std::find(c.marked.begin(), c.marked.end(), i) != c.marked.end();
                 const CButtonList& row = scene->GetButton(i);
                 EXPECT_EQ(row.IsFlag(), marked) << c.what << ", row " << i;
                 // The look follows the mark: the alternate pair of a row that

@@ -1,0 +1,68 @@
+#include "platform/headless/sound_levels.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::headless {
+namespace {
+
+constexpr double kBlockMs = 100;
+
+const char* LevelsPath() {
+    const char* path = std::getenv("MORVEL_SOUND_LEVELS");
+    return path && *path ? path : nullptr;
+}
+
+}  // namespace
+
+SoundLevels* SoundLevels::FromEnvironment() {
+    // Made once and kept for the process's life: outputs come and go (a
+    // device probe opens one more), the record runs on over all of them.
+    static SoundLevels* levels = []() -> SoundLevels* {
+        const char* path = LevelsPath();
+        if (!path) return nullptr;
+        std::FILE* file = std::fopen(path, "w");
+        return file ? new SoundLevels(file) : nullptr;
+    }();
+    return levels;
+}
+
+void SoundLevels::Add(const std::int16_t* samples, std::uint32_t frames, std::uint16_t channels, std::uint32_t rate) {
+    if (rate == 0 || channels == 0) return;
+    std::lock_guard lock(mutex_);
+    const double frameMs = 1000.0 / rate;
+    for (std::uint32_t f = 0; f < frames; ++f) {
+        for (std::uint16_t c = 0; c < channels; ++c) {
+            const int v = std::abs(static_cast<int>(samples[static_cast<std::size_t>(f) * channels + c]));
+            if (v > peak_) peak_ = v;
+        }
+        blockMs_ += frameMs;
+        if (blockMs_ >= kBlockMs) EndBlock();
+    }
+}
+
+void SoundLevels::EndBlock() {
+    // Flushed line by line: a run stopped by its frame count or killed still
+    // leaves every block it mixed.
+    std::fprintf(file_, "%ld %d\n", std::lround(startMs_), peak_);
+    std::fflush(file_);
+    startMs_ += blockMs_;
+    blockMs_ = 0;
+    peak_ = 0;
+}
+
+bool CheckSoundLevels(std::string* reason) {
+    const char* path = LevelsPath();
+    if (!path) return true;
+    std::FILE* file = std::fopen(path, "a");
+    if (!file) {
+        if (reason) *reason = std::string("MORVEL_SOUND_LEVELS: cannot write ") + path + ": " + std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace platform::headless
