@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -394,6 +395,40 @@ int RemoveStaleReplacements(std::string_view folderSystemPath) {
     for (const std::string& path : stale)
         if (::unlink(path.c_str()) == 0) ++removed;
     return removed;
+}
+
+FolderClaim::~FolderClaim() { Release(); }
+
+FolderClaim::Result FolderClaim::Claim(std::string_view folderSystemPath) {
+    Release();
+    error_.clear();
+    const std::string host = HostPath(folderSystemPath);
+    const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        error_ = std::generic_category().message(errno);
+        return Result::Unavailable;
+    }
+    // The lock belongs to this open folder, not to the process: a second
+    // claim in the same process is refused like one from elsewhere.
+    int locked;
+    do {
+        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) {
+        const int error = errno;
+        ::close(fd);
+        if (error == EWOULDBLOCK) return Result::InUse;
+        error_ = std::generic_category().message(error);
+        return Result::Unavailable;
+    }
+    fd_ = fd;
+    return Result::Claimed;
+}
+
+void FolderClaim::Release() {
+    if (fd_ < 0) return;
+    ::close(fd_);
+    fd_ = -1;
 }
 
 bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {

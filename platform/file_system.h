@@ -77,8 +77,35 @@ void LetWritesFailPastFileSizeLimit();
 
 // Deletes the new files that a replacement (ReplaceFile, a write stream) left
 // in the folder when the process ended between making and renaming them.
-// Only for a folder in which no replacement is under way. The number deleted.
+// Only for a folder in which no replacement is under way (one under a
+// FolderClaim that every writer there takes). The number deleted.
 int RemoveStaleReplacements(std::string_view folderSystemPath);
+
+// A claim on a folder for as long as the object lives: while it is held, a
+// claim on the same folder by any other FolderClaim, of this process or
+// another, gives InUse. It writes nothing: it is the host's advisory lock on
+// the folder itself, and it goes with the process however that ends, so a
+// crashed holder leaves no claim behind.
+class FolderClaim {
+public:
+    enum class Result { Claimed, InUse, Unavailable };
+
+    FolderClaim() = default;
+    FolderClaim(const FolderClaim&) = delete;
+    FolderClaim& operator=(const FolderClaim&) = delete;
+    ~FolderClaim();
+
+    // Claims the folder (letting go of one claimed before). Unavailable when
+    // the folder cannot be opened or its host cannot lock it; Error() says why.
+    Result Claim(std::string_view folderSystemPath);
+    void Release();
+    bool IsHeld() const { return fd_ >= 0; }
+    const std::string& Error() const { return error_; }
+
+private:
+    int fd_ = -1;
+    std::string error_;
+};
 
 // A C stream on a host file. Streams opened for writing from scratch ("w...")
 // write a file beside the target, which CloseStream renames over it when every

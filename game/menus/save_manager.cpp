@@ -8,6 +8,7 @@
 #include "frame/serialize.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
+#include "game/shell/game_folder.h"
 #include "game/shell/game_vars.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
@@ -46,6 +47,9 @@ CSaveManager::CSaveManager() {
 }
 
 void CSaveManager::RemoveStaleFiles() {
+    // A new file in the save folder may be another copy's save in progress
+    // unless this process holds the game folder.
+    if (ClaimGameFolder(nullptr) != GameFolderUse::Ours) return;
     const int removed = platform::RemoveStaleReplacements(CFile::GetFullPath(kSaveFolder));
     if (removed > 0)
         platform::ReportError("CSaveManager: removed " + std::to_string(removed) +

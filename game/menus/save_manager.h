@@ -29,7 +29,8 @@ public:
     CSaveManager();
     // Deletes the new files that saves interrupted by a crash left in the
     // save folder, and says how many went. The game does this first thing,
-    // before it writes anything there.
+    // before it writes anything there; only when this process holds the game
+    // folder (ClaimGameFolder), so never while another copy writes there.
     static void RemoveStaleFiles();
     virtual ~CSaveManager() = default;
 

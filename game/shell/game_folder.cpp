@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "frame/file.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -33,4 +34,25 @@ bool CheckGameFolder(std::string* error) {
                  "game folder";
     }
     return false;
+}
+
+GameFolderUse ClaimGameFolder(std::string* error) {
+    static platform::FolderClaim claim;
+    static std::string claimedFolder;
+    const std::string folder = CFile::GetCurrentDir();
+    if (claim.IsHeld() && folder == claimedFolder) return GameFolderUse::Ours;
+    claimedFolder = folder;
+    const platform::FolderClaim::Result result = claim.Claim(folder);
+    if (result == platform::FolderClaim::Result::Claimed) return GameFolderUse::Ours;
+    if (error) {
+        std::string host = platform::HostPath(folder);
+        if (host.size() > 1 && host.back() == '/') host.pop_back();
+        const std::string name = platform::Utf8ToSjis(host);
+        *error = result == platform::FolderClaim::Result::InUse
+                     ? "another copy of the game is running in " + name +
+                           "; one copy plays in a game folder at a time (this one ends and writes nothing)"
+                     : "the game folder " + name + " cannot be locked (" + claim.Error() +
+                           "); unfinished saves left by an earlier run stay in save/";
+    }
+    return result == platform::FolderClaim::Result::InUse ? GameFolderUse::InUse : GameFolderUse::Unknown;
 }

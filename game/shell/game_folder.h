@@ -9,3 +9,15 @@
 // case); otherwise false with a message naming the folder and what was
 // looked for.
 bool CheckGameFolder(std::string* error);
+
+// Who may write in the game folder (CFile's base folder): this process, for
+// as long as it runs, or another copy of the game that claimed it first.
+enum class GameFolderUse { Ours, InUse, Unknown };
+
+// Claims the game folder for the rest of the process (at once when it holds
+// it already). Two copies in one folder would write the same saves and system
+// data over each other, and one's clean-up of unfinished saves would delete
+// the other's save in progress: only the copy that holds the folder writes
+// there. InUse and Unknown (the host cannot lock the folder) come with a
+// message naming the folder.
+GameFolderUse ClaimGameFolder(std::string* error);

@@ -32,7 +32,8 @@ constexpr const char* kHelp =
     "Usage: morvel [--help]\n"
     "  Start it in its game folder: it reads the game from there (loose files or\n"
     "  .dat archives) and keeps the player's saves in save/ there. One copy runs\n"
-    "  at a time: a second start brings the running window to the front.\n"
+    "  at a time: a second start brings the running window to the front, and a\n"
+    "  copy started in a folder where another one plays ends at once (status 1).\n"
     "\n"
     "Playing (the README's table says where each input does what):\n"
     "  left click or Ctrl    show the rest of the page, or turn it; hold Ctrl: skip\n"
@@ -103,8 +104,17 @@ int main(int argc, char** argv) {
         platform::ReportError(error);
         return 1;
     }
+    // A second copy started in the same folder from another path (or with
+    // another runtime folder), which the lock above does not see, ends here
+    // before it writes anything: run on, it would write over the first one's
+    // saves and settings.
+    switch (ClaimGameFolder(&error)) {
+        case GameFolderUse::Ours: break;
+        case GameFolderUse::InUse: platform::ReportError(error); return 1;
+        case GameFolderUse::Unknown: platform::ReportError(error); break;
+    }
     // Saves half written when an earlier run was killed go before anything
-    // is written; only one copy runs, so none of them is being written now.
+    // is written; this copy holds the folder, so none is being written now.
     CSaveManager::RemoveStaleFiles();
     if (!ApplyAutomationEnvironment(&error)) {
         platform::ReportError(error);

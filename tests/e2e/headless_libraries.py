@@ -12,7 +12,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
-from xvfb_game import CheckFailed, Game, finish, log_of, run_check
+from xvfb_game import CheckFailed, Game, log_of, run_check
 
 # Parts of the names of the libraries a headless run must not map.
 UNNEEDED = ('libSDL2', 'libX11', 'libwayland', 'libpulse', 'libasound', 'libfluidsynth')
@@ -24,9 +24,10 @@ def main():
         folder = game.content_folder('run')
         trace = os.path.join(folder, 'trace.txt')
         env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
-        # Host time: three seconds of frames, time enough to read the map,
-        # after which the run ends by itself.
-        env.update(MORVEL_PLATFORM='headless', MORVEL_FRAMES='180', MORVEL_TRACE=trace)
+        # Host time, and frames for far longer than the check takes however
+        # busy the machine: the run is ended once its map has been read (a
+        # run that ended by itself first could leave the map unread).
+        env.update(MORVEL_PLATFORM='headless', MORVEL_FRAMES='1000000', MORVEL_TRACE=trace)
         log = open(os.path.join(folder, 'game.log'), 'wb')
         process = subprocess.Popen([game.executable], cwd=folder, env=env, stdin=subprocess.DEVNULL, stdout=log,
                                    stderr=subprocess.STDOUT)
@@ -44,9 +45,14 @@ def main():
                 mapped = sorted({line.split()[-1] for line in maps if any(name in line for name in UNNEEDED)})
         except FileNotFoundError:
             raise CheckFailed('the run ended before its memory map was read')
-        status = finish(process, 60)
-        if status != 0:
-            raise CheckFailed(f'the game ended with status {status}; it said: {log_of(folder)}')
+        if process.poll() is not None:
+            raise CheckFailed(f'the game ended (status {process.returncode}) while its map was read; '
+                              f'it said: {log_of(folder)}')
+        process.kill()
+        process.wait()
+        said = log_of(folder)
+        if said != '(nothing)':
+            raise CheckFailed(f'the headless run said: {said}')
         if mapped:
             raise CheckFailed(f'the headless run mapped {", ".join(mapped)}')
     print('headless libraries: a headless run maps neither SDL nor the MIDI synthesiser')

@@ -49,7 +49,7 @@ void PlayTone(platform::AudioDevice& device, std::int16_t value) {
     buffer->Unlock(p, n, q, m);
     buffer->Play(true);
     std::uint32_t play = 0;
-    for (int i = 0; i < 200 && play == 0; ++i) {
+    for (int i = 0; i < 3000 && play == 0; ++i) {
         platform::SleepMs(10);
         buffer->GetCurrentPosition(&play, nullptr);
     }

@@ -362,6 +362,59 @@ TEST_F(HostFolder, StaleReplacementsAreRemovedAndNothingElse) {
     EXPECT_EQ(platform::RemoveStaleReplacements(system_ + "\\absent"), 0);
 }
 
+// One holder at a time, whether the other claim is in this process or in
+// another, and a holder that ends leaves the folder free without a word.
+TEST_F(HostFolder, AFolderIsClaimedByOneHolderAtATime) {
+    using Result = platform::FolderClaim::Result;
+    Dir("game");
+    const std::string folder = system_ + "\\game";
+    {
+        platform::FolderClaim first, second;
+        ASSERT_EQ(first.Claim(folder), Result::Claimed);
+        EXPECT_EQ(second.Claim(folder), Result::InUse);
+        EXPECT_FALSE(second.IsHeld());
+        first.Release();
+        EXPECT_EQ(second.Claim(folder), Result::Claimed);
+    }
+    int ready[2], done[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(done), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(done[1]);
+        platform::FolderClaim held;
+        const char said = held.Claim(folder) == Result::Claimed ? 'y' : 'n';
+        if (::write(ready[1], &said, 1) != 1) ::_exit(2);
+        char end;
+        // Holds the folder until the parent closes the pipe, then ends
+        // without letting go in any other way.
+        while (::read(done[0], &end, 1) < 0 && errno == EINTR) {
+        }
+        ::_exit(0);
+    }
+    ::close(ready[1]);
+    ::close(done[0]);
+    char said = 0;
+    ASSERT_EQ(::read(ready[0], &said, 1), 1);
+    EXPECT_EQ(said, 'y');
+    platform::FolderClaim here;
+    EXPECT_EQ(here.Claim(folder), Result::InUse);
+    ::close(done[1]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_EQ(here.Claim(folder), Result::Claimed);
+    ::close(ready[0]);
+    // Nothing was written in the folder by any of the claims.
+    std::vector<platform::DirectoryEntry> entries;
+    ASSERT_TRUE(platform::ListDirectory(folder, entries));
+    EXPECT_TRUE(entries.empty());
+    platform::FolderClaim absent;
+    EXPECT_EQ(absent.Claim(system_ + "\\absent"), Result::Unavailable);
+    EXPECT_FALSE(absent.Error().empty());
+}
+
 TEST_F(HostFolder, FoldersAndListings) {
     ASSERT_TRUE(platform::MakeDirectory(system_ + "\\a\\表\\c"));
     Put("a/f.txt", "f");

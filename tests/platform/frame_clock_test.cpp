@@ -48,7 +48,9 @@ TEST_F(FrameClockTest, DriverSleepsMoveTheClockAtOnce) {
     const long host = HostMs();
     for (int i = 0; i < 100; ++i) platform::SleepMs(1000);
     EXPECT_EQ(platform::NowMs() - start, 100000u);
-    EXPECT_LT(HostMs() - host, 1000) << "a driver's sleep waited on the host's time";
+    // Sleeps that waited on the host's time would take 100 s; half of that
+    // tells them apart however busy the machine is.
+    EXPECT_LT(HostMs() - host, 50000) << "a driver's sleep waited on the host's time";
 }
 
 TEST_F(FrameClockTest, WorkerTimedWaitsFollowTheDriverAndAreDoneBeforeItGoesOn) {
@@ -115,7 +117,9 @@ TEST_F(FrameClockTest, BusyThreadSlowsOneStepOnlyAndReleaseEndsTheWaits) {
         << "the running thread was not waited for";
     host = HostMs();
     for (int i = 0; i < 10; ++i) clock.Advance(33);
-    EXPECT_LT(HostMs() - host, static_cast<long>(FrameClock::kSettleLimitMs)) << "a busy thread held every step";
+    // Held at every step, the ten steps would take ten settle limits; half
+    // of that tells them apart however busy the machine is.
+    EXPECT_LT(HostMs() - host, 5 * static_cast<long>(FrameClock::kSettleLimitMs)) << "a busy thread held every step";
     stop = true;
     busy.join();
 

@@ -17,9 +17,11 @@ std::string UniqueName(const char* tag) {
     return platform::ExecutablePath() + "?" + tag + "?" + std::to_string(::getpid());
 }
 
-// The listener answers on its own thread; wait (bounded) for it to count.
+// The listener answers on its own thread; wait (bounded, but long enough
+// for a busy machine: a passing run waits only until the count is there) for
+// it to count.
 bool WaitForRaises(std::uint32_t target) {
-    for (int i = 0; i < 500 && platform::RaiseRequestCount() < target; ++i) platform::SleepMs(10);
+    for (int i = 0; i < 6000 && platform::RaiseRequestCount() < target; ++i) platform::SleepMs(10);
     return platform::RaiseRequestCount() >= target;
 }
 

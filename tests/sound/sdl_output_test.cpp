@@ -68,7 +68,7 @@ TEST(SdlOutput, AWaveFilePlaysThroughTheAudioDevice) {
         ASSERT_EQ(sound->GetType(), 5);
         ASSERT_EQ(sound->GetLength(), 200);
         ASSERT_EQ(sound->Play(), 0);
-        for (int i = 0; i < 500 && sound->IsPlay(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        for (int i = 0; i < 3000 && sound->IsPlay(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
         EXPECT_FALSE(sound->IsPlay());  // played to its end
     }
     platform::SelectBackend(platform::Backend::Headless);

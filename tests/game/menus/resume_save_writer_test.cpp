@@ -9,11 +9,13 @@
 #include <atomic>
 #include <cstdint>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/event.h"
 #include "game/menus/save_manager.h"
 #include "platform/clock.h"
+#include "platform/headless/frame_clock.h"
 #include "tests/frame/file_test_support.h"
 
 namespace {
@@ -88,12 +90,25 @@ TEST_F(ResumeSaveWriter, FlushWaitsForTheWriteInHandAndNoLonger) {
         ++writes;
         return true;
     });
-    std::uint32_t start = platform::NowMs();
-    writer.Flush();
-    EXPECT_LT(platform::NowMs() - start, 50u) << "a flush with nothing handed over waited";
+    // On the frame clock with this thread driving it and never moving it on,
+    // a timed wait on any other thread never ends: a flush there that waited
+    // at all would not come back (however busy the machine, a flush that
+    // does not wait always does).
+    struct DrivenFrameClock {
+        DrivenFrameClock() {
+            platform::InstallClock(&platform::FrameClock::Instance());
+            platform::FrameClock::Instance().BindDriver();
+        }
+        ~DrivenFrameClock() {
+            platform::FrameClock::Instance().ReleaseDriver();
+            platform::InstallClock(nullptr);
+        }
+    } driven;
+    const auto flushElsewhere = [&] { std::thread([&] { writer.Flush(); }).join(); };
+    flushElsewhere();
 
     writer.Hand(Bytes{7});
-    ASSERT_EQ(writing.Wait(5000), 0);
+    ASSERT_EQ(writing.Wait(60000), 0);
     std::atomic<bool> flushed{false};
     CEvent flushDone;
     struct Flusher : CThread {
@@ -116,9 +131,7 @@ TEST_F(ResumeSaveWriter, FlushWaitsForTheWriteInHandAndNoLonger) {
     flusher.StopThread();
     EXPECT_TRUE(flushed.load());
 
-    start = platform::NowMs();
-    writer.Flush();
-    EXPECT_LT(platform::NowMs() - start, 50u) << "a flush after the write waited";
+    flushElsewhere();
 }
 
 TEST_F(ResumeSaveWriter, AFailedWriteIsReportedOnceAndLaterOnesStillTried) {

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "tests/frame/file_test_support.h"
 
 namespace {
@@ -339,6 +340,20 @@ TEST(SaveManagerStart, StaleTemporaryFilesAreRemoved) {
     EXPECT_EQ(folder.List("save"), std::vector<std::string>{"save01.sav"});
     EXPECT_EQ(manager.GetSaveCounter(), 0u);
     EXPECT_EQ(manager.GetCleared(), 0);
+}
+
+// Another copy of the game holds the folder: what looks like an unfinished
+// save may be its save in progress, and stays.
+TEST(SaveManagerStart, NothingIsRemovedWhileAnotherCopyHoldsTheFolder) {
+    ScratchFolder folder;
+    folder.Put("save/.morvel-write-a1B2c3", "a save being written");
+    platform::FolderClaim otherCopy;
+    ASSERT_EQ(otherCopy.Claim(folder.system()), platform::FolderClaim::Result::Claimed);
+    CSaveManager::RemoveStaleFiles();
+    EXPECT_EQ(folder.List("save"), std::vector<std::string>{".morvel-write-a1B2c3"});
+    otherCopy.Release();
+    CSaveManager::RemoveStaleFiles();
+    EXPECT_EQ(folder.List("save"), std::vector<std::string>{});
 }
 
 TEST(SaveManagerStart, OneManagerForTheProcess) {

@@ -80,6 +80,17 @@ protected:
     // `env`, waiting at most `ms`.
     GameRun RunGame(const fs::path& folder, const std::vector<std::string>& env, std::vector<std::string> args = {},
                     int ms = 60000) {
+        return WaitGame(StartGame(game, folder, env, std::move(args)), ms);
+    }
+
+    struct Started {
+        pid_t pid = -1;
+        fs::path out, err;
+    };
+
+    // Starts the executable in `folder` as RunGame does, without waiting.
+    Started StartGame(const fs::path& executable, const fs::path& folder, const std::vector<std::string>& env,
+                      std::vector<std::string> args = {}) {
         const std::string n = std::to_string(++runs);
         const fs::path out = root / ("out" + n + ".txt"), err = root / ("err" + n + ".txt");
         const pid_t pid = ::fork();
@@ -100,12 +111,18 @@ protected:
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(o, 1);
             ::dup2(e, 2);
-            std::vector<char*> argv{const_cast<char*>(game.c_str())};
+            std::vector<char*> argv{const_cast<char*>(executable.c_str())};
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
-            ::execv(game.c_str(), argv.data());
+            ::execv(executable.c_str(), argv.data());
             ::_exit(127);
         }
+        return Started{pid, out, err};
+    }
+
+    // Waits at most `ms` for a started run to end (then kills it).
+    static GameRun WaitGame(const Started& started, int ms) {
+        const pid_t pid = started.pid;
         GameRun run;
         int status = 0;
         bool ended = false;
@@ -123,8 +140,8 @@ protected:
         } else if (WIFSIGNALED(status)) {
             run.signal = WTERMSIG(status);
         }
-        run.out = Slurp(out);
-        run.err = Slurp(err);
+        run.out = Slurp(started.out);
+        run.err = Slurp(started.err);
         return run;
     }
 
@@ -357,23 +374,28 @@ TEST_F(AutomationRunTest, DumpFramesKeepsOnlyTheFramesListed) {
 TEST_F(AutomationRunTest, SecondStartSaysSoAndEndedRunsLeaveNoLockFiles) {
     std::ofstream(root / "close.txt") << "200 window close\n";
     const fs::path trace = root / "trace.txt";
-    const pid_t first = ::fork();
-    if (first == 0) {
-        const GameRun run = RunGame(dir, {"MORVEL_FRAMES=100000", "MORVEL_INPUT=" + (root / "close.txt").string(),
-                                          "MORVEL_TRACE=" + trace.string()});
-        ::_exit(run.status == 0 ? 0 : 1);
+    const Started first = StartGame(
+        game, dir,
+        {"MORVEL_FRAMES=100000", "MORVEL_INPUT=" + (root / "close.txt").string(), "MORVEL_TRACE=" + trace.string()});
+    ASSERT_GT(first.pid, 0);
+    int status = 0;
+    for (int waited = 0; Slurp(trace).find("scene 2") == std::string::npos && waited < 60000; waited += 10) {
+        if (::waitpid(first.pid, &status, WNOHANG) == first.pid) break;
+        platform::SleepMs(10);
     }
-    for (int i = 0; i < 1000 && Slurp(trace).find("scene 2") == std::string::npos; ++i) platform::SleepMs(10);
     ASSERT_NE(Slurp(trace).find("scene 2"), std::string::npos) << "the first copy did not start";
+    // Stopped, the first copy holds its lock (its raise requests wait in the
+    // socket's queue) and cannot reach its close however long the second one
+    // takes to start on a busy machine.
+    ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
     const fs::path other = root / "other";
     fs::create_directories(other);
     const GameRun second = RunGame(other, {"MORVEL_FRAMES=30"});
+    ASSERT_EQ(::kill(first.pid, SIGCONT), 0);
     EXPECT_EQ(second.status, 0);
     EXPECT_NE(second.err.find("already running; its window was brought to the front"), std::string::npos) << second.err;
     EXPECT_TRUE(fs::is_empty(other));
-    int status = 0;
-    ASSERT_EQ(::waitpid(first, &status, 0), first);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(WaitGame(first, 60000).status, 0);
     EXPECT_TRUE(fs::is_empty(root / "runtime")) << "a lock or socket file stayed behind";
 }
 
@@ -547,6 +569,49 @@ TEST_F(AutomationRunTest, StaleSaveFilesAreRemovedAtTheStart) {
     EXPECT_FALSE(fs::exists(dir / "save" / ".morvel-write-Ab12Cd"));
     EXPECT_EQ(Slurp(dir / "save" / "save03.sav"), "kept");
     EXPECT_NE(run.err.find("removed 1 unfinished save file"), std::string::npos) << run.err;
+}
+
+// Two copies in one game folder, started from different paths (so the
+// single-instance lock, which goes by the path, lets both start): the second
+// one says that the folder is in use and ends before it writes anything, and
+// above all leaves the first one's save in progress alone.
+TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSaveAlone) {
+    const fs::path trace = root / "trace.txt";
+    const Started first = StartGame(game, dir, {"MORVEL_FRAMES=1000000", "MORVEL_TRACE=" + trace.string()});
+    ASSERT_GT(first.pid, 0);
+    // The first copy holds the folder once it enters its first scene.
+    for (int waited = 0; Slurp(trace).find("scene") == std::string::npos; waited += 5) {
+        int status = 0;
+        if (waited > 60000 || ::waitpid(first.pid, &status, WNOHANG) == first.pid) {
+            ::kill(first.pid, SIGKILL);
+            ::waitpid(first.pid, nullptr, 0);
+            FAIL() << "the first copy did not start: " << Slurp(first.err);
+        }
+        platform::SleepMs(5);
+    }
+    // Stopped, it holds the folder and writes nothing more, so whatever
+    // changes in the folder from here on is the second copy's doing.
+    ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
+    // What the first copy's save looks like while it is being written.
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "save" / ".morvel-write-Ab12Cd") << "half a save";
+    std::set<std::string> before;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) before.insert(entry.path().string());
+
+    const fs::path other = root / "other" / "morvel";
+    fs::create_directories(other.parent_path());
+    fs::copy_file(game, other);
+    const GameRun second = WaitGame(StartGame(other, dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=30"}), 60000);
+    ::kill(first.pid, SIGKILL);
+    ::waitpid(first.pid, nullptr, 0);
+
+    EXPECT_EQ(second.status, 1) << second.err;
+    EXPECT_EQ(Occurrences(second.err, "another copy of the game is running in " + fs::canonical(dir).string()), 1u)
+        << second.err;
+    EXPECT_EQ(Slurp(dir / "save" / ".morvel-write-Ab12Cd"), "half a save");
+    std::set<std::string> after;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) after.insert(entry.path().string());
+    EXPECT_EQ(after, before) << "the second copy wrote in the folder";
 }
 
 }  // namespace

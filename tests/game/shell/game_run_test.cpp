@@ -161,16 +161,23 @@ TEST_F(GameRunTest, HeadlessRunsSaveLoadCloseAndSecondInstance) {
     fs::remove(save);
     const std::string input = "MORVEL_INPUT=" + (dir / "close.txt").string();
     const pid_t first = Start(dir, {"MORVEL_FRAMES=100000", input});
-    for (int i = 0; i < 500 && !fs::exists(save); ++i) platform::SleepMs(10);
+    int status = 0;
+    for (int waited = 0; !fs::exists(save) && waited < 60000; waited += 10) {
+        if (::waitpid(first, &status, WNOHANG) == first) break;
+        platform::SleepMs(10);
+    }
     ASSERT_TRUE(fs::exists(save)) << "the first copy did not run its first frame";
+    // Stopped, the first copy holds its lock and cannot reach its close
+    // however long the second one takes to start on a busy machine.
+    ASSERT_EQ(::kill(first, SIGSTOP), 0);
     // The second copy runs in a folder of its own: had it run, it would have
     // written its own system data there.
     const fs::path other = dir / "other";
     fs::create_directories(other);
     EXPECT_EQ(Finish(Start(other, {"MORVEL_FRAMES=30"})), 0);
     EXPECT_FALSE(fs::exists(other / "save")) << "the second copy ran";
-    int status = 0;
     EXPECT_EQ(::waitpid(first, &status, WNOHANG), 0) << "the first copy ended with the second";
+    ASSERT_EQ(::kill(first, SIGCONT), 0);
     EXPECT_EQ(Finish(first), 0);
     EXPECT_EQ(Slurp(save).size(), 16384u);
 
