@@ -1,5 +1,7 @@
 #include "frame/file_name_bounds.h"
 
+#include <atomic>
+
 #include "frame/file.h"
 
 namespace {
@@ -108,9 +110,22 @@ std::string WhyNameLeavesFolders(std::string_view name, std::string_view fullPat
     return "its \"..\" climbs out of the game folder";
 }
 
+namespace {
+
+std::atomic<bool>& Bound() {
+    static std::atomic<bool> bound{false};
+    return bound;
+}
+
+}  // namespace
+
+void BindReadsToGameFolder(bool on) { Bound().store(on); }
+
+bool AreReadsBoundToGameFolder() { return Bound().load(); }
+
 std::string WhyNameIsRefused(const std::string& name) {
     // Memory names ("!...") are blocks the program registered, not files.
-    if (name.empty() || name[0] == '!') return std::string();
+    if (!Bound().load() || name.empty() || name[0] == '!') return std::string();
     std::vector<std::string> folders{CFile::GetCurrentDir()};
     if (CFile::SearchPaths.get())
         for (const std::string& folder : *CFile::SearchPaths.get()) folders.push_back(CFile::GetFullPath(folder));

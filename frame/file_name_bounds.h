@@ -13,9 +13,16 @@
 #include <string_view>
 #include <vector>
 
-// Why CFile::Read refuses the name (its result is then 7, GetOpenError gives
-// the reason, and the name is said once on standard error): it leads out of
-// the base folder and the search folders. Empty when it may be read.
+// Whether CFile::Read keeps to the base folder and the search folders. The
+// game turns the bound on as it starts, before any content is read; a tool
+// or a test rig that reads files wherever they were given leaves it off.
+void BindReadsToGameFolder(bool on);
+bool AreReadsBoundToGameFolder();
+
+// Why CFile::Read refuses the name while reads are bound (its result is then
+// 7, GetOpenError gives the reason, and the name is said once on standard
+// error): it leads out of the base folder and the search folders. Empty when
+// it may be read, and always while reads are not bound.
 std::string WhyNameIsRefused(const std::string& name);
 
 // Why a file may not be read by `name`, whose full path is `fullPath` (the

@@ -11,8 +11,12 @@ protected:
     void SetUp() override {
         saved_ = CFile::GetCurrentDir();
         CFile::SetCurrentDir("C:\\game\\data\\");
+        BindReadsToGameFolder(true);
     }
-    void TearDown() override { CFile::SetCurrentDir(saved_); }
+    void TearDown() override {
+        BindReadsToGameFolder(false);
+        CFile::SetCurrentDir(saved_);
+    }
     std::string saved_;
 };
 
@@ -72,6 +76,9 @@ TEST_F(FilePathTest, NamesThatLeaveTheGameFolderAreRefused) {
         {"com10.bmp", ""},
         {"console.bmp", ""},
     };
+    BindReadsToGameFolder(false);
+    EXPECT_EQ(WhyNameIsRefused("../a.bmp"), "") << "a tool or a test rig reads anywhere";
+    BindReadsToGameFolder(true);
     for (const auto& c : cases) {
         const std::string why = WhyNameIsRefused(c.name);
         if (*c.refused == '\0')

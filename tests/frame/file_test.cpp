@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "file_test_support.h"
+#include "frame/file_name_bounds.h"
 #include "frame/load_report.h"
 #include "frame/memory_file.h"
 
@@ -58,6 +59,10 @@ TEST(FileRead, AFileAboveTheGameFolderIsNeverRead) {
     dir.Put("secret.txt", "secret");
     dir.Put("game/scenario/a.html", "a");
     CFile::SetCurrentDir(dir.system() + "game\\");  // the scratch folder puts the old base back
+    BindReadsToGameFolder(true);
+    struct Unbind {
+        ~Unbind() { BindReadsToGameFolder(false); }
+    } unbind;
     const std::string names[] = {"../secret.txt", "scenario/../../secret.txt", "scenario\\..\\..\\secret.txt",
                                  dir.system() + "secret.txt", dir.system() + "game\\..\\secret.txt"};
     for (const std::string& name : names) {

@@ -75,19 +75,9 @@ std::string Decoder(const std::string& format, CFile& file) {
     return "plug-in SPI/if" + file.GetSuffix() + ".so";
 }
 
-// The system name of a file the tool was given. The game's reader keeps to
-// its base folder, and the tool reads whatever file it is given: the file's
-// own folder becomes the base folder.
-std::string GivenFile(const std::string& hostPath) {
-    const std::string name = platform::SystemPathFromHost(hostPath);
-    std::string folder = name;
-    if (CFile::GetParentDir(folder) == 0) CFile::SetCurrentDir(folder);
-    return name;
-}
-
 int Info(const std::string& path) {
     CFile file;
-    if (file.Read(GivenFile(path)) != 0) {
+    if (file.Read(platform::SystemPathFromHost(path)) != 0) {
         std::fprintf(stderr, "%s: cannot be read\n", path.c_str());
         return 1;
     }
@@ -164,7 +154,7 @@ int Convert(const std::string& in, const std::string& out, bool raw, bool opaque
     }
     CDIBSurface surface(nullptr);
     CFile file;
-    const std::string source = GivenFile(in);
+    const std::string source = platform::SystemPathFromHost(in);
     if (file.Read(source) != 0) {
         std::fprintf(stderr, "%s: cannot be read\n", in.c_str());
         return 1;
