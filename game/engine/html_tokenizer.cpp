@@ -33,15 +33,23 @@ bool Match(const char*& p, const char* tag) {
 }
 
 // Moves just past the next occurrence of the exact bytes; when there is none
-// the cursor stops on the terminating 0 and the result is false.
+// the cursor stops on the terminating 0 and the result is false. Each byte
+// is looked at once on the way (the library's string search may first
+// measure the whole rest of the page, as the sanitizers' checks of it do,
+// which made reading a page of many tags take time growing with the square
+// of its length).
 bool SkipPast(const char*& p, const char* text) {
-    const char* found = std::strstr(p, text);
-    if (!found) {
-        p += std::strlen(p);
-        return false;
+    const char first = text[0];
+    for (; *p != '\0'; ++p) {
+        if (*p != first) continue;
+        std::size_t n = 1;
+        while (text[n] != '\0' && p[n] == text[n]) ++n;
+        if (text[n] == '\0') {
+            p += n;
+            return true;
+        }
     }
-    p = found + std::strlen(text);
-    return true;
+    return false;
 }
 
 // After blanks and commas: an optional sign and decimal digits, wrapping as
