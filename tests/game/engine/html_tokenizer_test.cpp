@@ -166,14 +166,26 @@ TEST(HtmlTokenizer, FontSizesFollowTheBaseSize) {
                                                     {4, 112},
                                                     {5, 140},
                                                     {-5, -140},
-                                                    {1000, 4096},
-                                                    {-2000000000, -4096}};
+                                                    {17, 476},
+                                                    {-17, -476},
+                                                    // Past the screen's height either way: held to it.
+                                                    {18, 480},
+                                                    {-18, -480},
+                                                    {1000, 480},
+                                                    {-2000000000, -480},
+                                                    {2147483647, 480}};
     for (const auto& [n, expected] : sizes) {
         RecordingText text;
         const std::string source = "<FONT size=\"" + std::to_string(n) + "\">a";
         text.working.SetText(source.c_str());
         EXPECT_EQ(ReadAll(text), "a|#3") << n;
         EXPECT_EQ(text.working.size, expected) << n;
+        // A held size is noted at its tag, for the engine to say where.
+        const bool held = expected == 480 || expected == -480;
+        ASSERT_EQ(text.heldFontSizes.size(), held ? 1u : 0u) << n;
+        if (held) {
+            EXPECT_EQ(text.heldFontSizes[0], text.working.start + 11) << n;
+        }
     }
 }
 
