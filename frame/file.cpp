@@ -3,9 +3,12 @@
 #include <cstring>
 #include <new>
 
+#include "frame/file_name_bounds.h"
 #include "frame/memory_file.h"
 #include "frame/pack_archive.h"
 #include "frame/static_objects.h"
+#include "platform/diagnostics.h"
+#include "platform/text.h"
 
 namespace {
 
@@ -62,6 +65,20 @@ CFile::~CFile() { Close(); }
 // ---------------------------------------------------------------- reading
 
 int CFile::Read(const std::string& name) {
+    // Every name the content gives reaches the disk here, so this is where
+    // a name that leads out of the game folder stops.
+    if (const std::string why = WhyNameIsRefused(name); !why.empty()) {
+        Close();
+        name_ = name;
+        openError_ = why;
+        // An absolute name is shown as the host spells it, as the load
+        // reports show one.
+        const bool absolute = name.size() >= 2 && name[1] == ':';
+        const std::string shown = absolute ? platform::Utf8ToSjis(platform::HostPath(name)) : name;
+        platform::ReportErrorOnce("refused name:" + name, "\"" + shown + "\" is not read: " + why +
+                                                              "; the game reads only files inside its folder");
+        return 7;
+    }
     int result = ReadFromFileOrArchive(name);
     if (result == 0 || !SearchPaths.get()) return result;
     for (const std::string& folder : *SearchPaths.get()) {

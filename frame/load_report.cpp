@@ -40,6 +40,8 @@ std::string ReadFailureReason(int code, const std::string& openError) {
         case 4: return "the file or its archive entry cannot be read whole (damaged)";
         case 5: return "the file could not be closed";
         case 6: return "not a valid memory file name";
+        case 7:
+            return "refused: " + (openError.empty() ? std::string("its name leads out of the game folder") : openError);
         default: return "no name given";
     }
 }

@@ -31,7 +31,8 @@ private:
 };
 
 // Why CFile::Read failed, from its result code and, for a file not found,
-// what stopped the loose file from opening (CFile::GetOpenError).
+// what stopped the loose file from opening (CFile::GetOpenError); for a
+// refused name, why it was refused (also GetOpenError).
 std::string ReadFailureReason(int code, const std::string& openError = std::string());
 
 // The format the bytes' signature shows ("PNG", "JPEG", "Ogg", ...), or empty

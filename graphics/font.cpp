@@ -1,7 +1,10 @@
 #include "graphics/font.h"
 
+#include <algorithm>
 #include <cstdarg>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <vector>
 
 #include "graphics/dib_bitmap.h"
@@ -121,15 +124,21 @@ int CFont::GetTextExtent(int* width, int* height) {
     std::shared_ptr<platform::Font> font = MakeFont();
     if (!font) return 1;
     const std::vector<std::string> lines = Lines(text_);
-    int widest = 0, lastHeight = 0;
+    // Summed in 64 bits and held to the int range: a height or line step
+    // near the top of the range must not wrap round to a small extent.
+    std::int64_t widest = 0, lastHeight = 0;
     for (const std::string& line : lines) {
         int cx = 0, cy = 0;
         if (!font->Measure(line, &cx, &cy)) return 1;
-        if (italic_) cx += height_ / 4;
-        if (cx > widest) widest = cx;
+        const std::int64_t lineWidth = std::int64_t(cx) + (italic_ ? height_ / 4 : 0);
+        widest = std::max(widest, lineWidth);
         lastHeight = cy;
     }
-    *width = widest + 3;
-    *height = static_cast<int>(lines.size() - 1) * lineStep_ + lastHeight + 3;
+    const auto held = [](std::int64_t v) {
+        return static_cast<int>(
+            std::clamp<std::int64_t>(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    };
+    *width = held(widest + 3);
+    *height = held(std::int64_t(lines.size() - 1) * lineStep_ + lastHeight + 3);
     return 0;
 }

@@ -94,6 +94,9 @@ struct CommandArgs {
     std::array<bool, kMaxNumbers> given{};
     std::string text;
     std::string text2;
+    // The tag in the scenario text (after its "<"), so that a report can
+    // name its line; null when the arguments were read from elsewhere.
+    const char* tag = nullptr;
 };
 
 constexpr int kAbsent = 0;

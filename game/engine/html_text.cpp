@@ -90,6 +90,7 @@ void CHtmlText::GetSelectRange(int n, int* first, int* end) const {
 
 void CHtmlText::BeginReading() {
     working = committed;
+    heldFontSizes.clear();
     hasPending_ = false;
     replaceCursor_ = nullptr;
 }

@@ -44,6 +44,13 @@ public:
     // GetToken's results.
     enum Token { kCharacter = 0, kLineBreak = 1, kEndOfMessage = 2, kEndOfText = 3, kUnclosedIf = 4 };
     static constexpr int kRubySize = 12;
+    // The largest font size content may give (FONT size, TextSize, the
+    // layout's window font), either way from 0: a glyph the height of the
+    // screen. Nothing on a 640 x 480 screen needs a larger one, and a much
+    // larger glyph costs the font rasteriser more than a frame's time (the
+    // cost grows with the square of the size; glyphs are drawn four times
+    // as large and reduced).
+    static constexpr int kLargestFontSize = 480;
     // "<Select n>" with a larger n is a syntax error: the ranges are a table
     // indexed by n.
     static constexpr int kMaxSelect = 4096;
@@ -107,6 +114,9 @@ public:
     std::array<std::vector<int>, 16> valueLists;
     // One pointer per unrecognised tag of the message, at the byte after "<".
     std::vector<const char*> commandTags;
+    // One pointer into each FONT tag read since the last reading began whose
+    // size went past the largest font size and was held to it.
+    std::vector<const char*> heldFontSizes;
     // Without it a "<" that starts no known tag is an ordinary character.
     bool collectCommands = true;
     int bracketIndent = 0;

@@ -33,15 +33,23 @@ bool Match(const char*& p, const char* tag) {
 }
 
 // Moves just past the next occurrence of the exact bytes; when there is none
-// the cursor stops on the terminating 0 and the result is false.
+// the cursor stops on the terminating 0 and the result is false. Each byte
+// is looked at once on the way (the library's string search may first
+// measure the whole rest of the page, as the sanitizers' checks of it do,
+// which made reading a page of many tags take time growing with the square
+// of its length).
 bool SkipPast(const char*& p, const char* text) {
-    const char* found = std::strstr(p, text);
-    if (!found) {
-        p += std::strlen(p);
-        return false;
+    const char first = text[0];
+    for (; *p != '\0'; ++p) {
+        if (*p != first) continue;
+        std::size_t n = 1;
+        while (text[n] != '\0' && p[n] == text[n]) ++n;
+        if (text[n] == '\0') {
+            p += n;
+            return true;
+        }
     }
-    p = found + std::strlen(text);
-    return true;
+    return false;
 }
 
 // After blanks and commas: an optional sign and decimal digits, wrapping as
@@ -91,24 +99,23 @@ bool TakeCharacter(const char*& p, int* code) {
     return true;
 }
 
-int FontSizeFor(int base, int n) {
-    switch (n) {
-        case -4: return base / 4;
-        case -3: return base / 3;
-        case -2: return base / 2;
-        case -1: return base * 2 / 3;
-        case 0: return base;
-        case 1: return base * 3 / 2;
-        case 2: return base * 2;
-        case 3: return base * 3;
-        case 4: return base * 4;
-        default: break;
-    }
-    // No page shows a glyph larger than this; the bound keeps a stray
-    // factor from asking the font rasteriser for an absurd size.
-    constexpr std::int64_t kMaxFontSize = 4096;
-    const std::int64_t size = std::int64_t(base) * n;
-    return static_cast<int>(std::clamp(size, -kMaxFontSize, kMaxFontSize));
+// The size FONT size="n" gives over the base size, held to the largest size
+// content may give (held says whether it was).
+int FontSizeFor(int base, int n, bool& held) {
+    const std::int64_t size = [&]() -> std::int64_t {
+        switch (n) {
+            case -4: return base / 4;
+            case -3: return base / 3;
+            case -2: return base / 2;
+            case -1: return std::int64_t(base) * 2 / 3;
+            case 0: return base;
+            case 1: return std::int64_t(base) * 3 / 2;
+            default: return std::int64_t(base) * n;
+        }
+    }();
+    constexpr std::int64_t kLargest = CHtmlText::kLargestFontSize;
+    held = size < -kLargest || size > kLargest;
+    return static_cast<int>(std::clamp(size, -kLargest, kLargest));
 }
 
 const char* const kFaceNames[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
@@ -303,9 +310,12 @@ int CHtmlText::ReadFontAttributes(const char*& p) {
         SkipBlanks(p);
         if (*p == '\0') return kEndOfText;
         if (Match(p, "size=")) {
+            const char* at = p;
             int n = 0;
             if (!ReadQuotedNumber(p, &n)) return kEndOfText;
-            s.size = FontSizeFor(s.baseSize, n);
+            bool held = false;
+            s.size = FontSizeFor(s.baseSize, n, held);
+            if (held) heldFontSizes.push_back(at);
         } else if (Match(p, "color=")) {
             char* q = const_cast<char*>(p);  // the scanner only reads
             std::uint32_t color = 0;

@@ -100,11 +100,10 @@ public:
     // overflow whatever a damaged file holds.
     bool Length(int& value) { return Number(value) && value >= -kFarthest && value <= kFarthest; }
     bool Lengths(int& a, int& b) { return Length(a) && Length(b); }
-    // The window's font size, which a page may still quadruple.
-    bool FontSize(int& value) { return Number(value) && value >= 1 && value <= kLargestFont; }
+    // The window's font size, up to the largest size content may give.
+    bool FontSize(int& value) { return Number(value) && value >= 1 && value <= CHtmlText::kLargestFontSize; }
 
     static constexpr int kFarthest = 4096;
-    static constexpr int kLargestFont = 1024;
     // A double-quoted name or a word; a comma before it separates it from
     // the numbers in front.
     std::string Name() {
@@ -146,7 +145,9 @@ const char* ExpectedNumbers(int key) {
         case kMesWidth:
         case kMesSpace:
         case kMesHeight: return "a number from -4096 to 4096";
-        case kMesFontSize: return "a number from 1 to 1024";
+        case kMesFontSize:
+            static_assert(CHtmlText::kLargestFontSize == 480);
+            return "a number from 1 to 480 (the screen's height)";
         case kBacklogColor: return "a colour \"#RRGGBB\"";
         default: return "a number";
     }

@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "game/engine/command_table.h"
+#include "game/engine/html_text.h"
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
@@ -161,6 +162,8 @@ bool script::RunPictureCommand(CScenarioEngine& e, ScriptCommand command, const 
             // A size of 0 or less would make no font.
             if (a.n[0] <= 0) {
                 ReportRefused(e, "TextSize", "a text size of 0 or less");
+            } else if (a.n[0] > CHtmlText::kLargestFontSize) {
+                ReportFontSizeBeyondBound(e, a.tag, "TextSize", "the command is ignored");
             } else if (e.popup && e.popup->GetTextList()) {
                 e.popup->GetTextList()->SetFontSize(a.n[0]);
             }

@@ -3,6 +3,7 @@
 // select block and script auto-play are here, the other commands in
 // picture_commands.cpp, sound_commands.cpp and variable_commands.cpp.
 
+#include <algorithm>
 #include <string>
 
 #include "frame/mouse.h"
@@ -32,6 +33,22 @@ void Report(const CScenarioEngine& e, const std::string& what) {
 
 void script::ReportRefused(const CScenarioEngine& engine, const char* keyword, const char* why) {
     Report(engine, std::string("<") + keyword + ">: " + why + "; the command is ignored");
+}
+
+std::string script::WhereInScenario(const CScenarioEngine& engine, const char* at) {
+    std::string where = engine.scenarioPath.empty() ? std::string("scenario") : engine.scenarioPath;
+    const std::vector<char>& text = engine.scenarioText;
+    if (at && !text.empty() && at >= text.data() && at < text.data() + text.size())
+        where += ":" + std::to_string(1 + std::count(text.data(), at, '\n'));
+    return where;
+}
+
+void script::ReportFontSizeBeyondBound(const CScenarioEngine& engine, const char* at, const char* tag,
+                                       const std::string& what) {
+    const std::string where = WhereInScenario(engine, at);
+    platform::ReportErrorOnce("font size:" + where + tag, where + ": <" + tag + ">: a font size beyond " +
+                                                              std::to_string(CHtmlText::kLargestFontSize) +
+                                                              " pixels (the screen's height) either way; " + what);
 }
 
 namespace {
@@ -97,6 +114,7 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
             ++i;
             continue;
         }
+        args.tag = tags[i];
         switch (form->command) {
             case ScriptCommand::kGoScene: e.LoadScenario(args.text, scenario_report::TagPlace(e, tags[i])); return;
             case ScriptCommand::kSelectFlag:
@@ -141,6 +159,8 @@ int CScenarioEngine::RunNextMessage() {
                                       " is longer than the message window shows; it goes on on the next page (" +
                                       "put <HR> where a page should end)");
     }
+    for (const char* at : text.heldFontSizes)
+        script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");
     // A restored or replayed message is only shown: its commands have run.
     if (restoring) return 0;
     RunCommandTags(*this, text.commandTags);

@@ -4,6 +4,8 @@
 // table and hands its arguments here; every number is checked against the
 // table or list it reaches before anything changes.
 
+#include <string>
+
 class CScenarioEngine;
 struct CommandArgs;
 enum class ScriptCommand;
@@ -20,5 +22,11 @@ bool RunVariableCommand(CScenarioEngine& engine, ScriptCommand command, const Co
 
 // Tells the scenario's author about a command that was refused.
 void ReportRefused(const CScenarioEngine& engine, const char* keyword, const char* why);
+// The scenario file and the line of the text at `at` ("scenario/a.html:12");
+// the file alone when `at` is not in the loaded text.
+std::string WhereInScenario(const CScenarioEngine& engine, const char* at);
+// Tells the author once for the file and line of the tag being run that a
+// size is beyond the largest font size (`what`: what became of it).
+void ReportFontSizeBeyondBound(const CScenarioEngine& engine, const char* at, const char* tag, const std::string& what);
 
 }  // namespace script

@@ -7,6 +7,7 @@
 
 #include "frame/app_initializer.h"
 #include "frame/dll_manager.h"
+#include "frame/file_name_bounds.h"
 #include "frame/single_instance.h"
 #include "frame/thread_manager.h"
 #include "frame/trace.h"
@@ -73,6 +74,8 @@ int main(int argc, char** argv) {
     // A save larger than the host lets a file grow fails like a full disk,
     // and the game says so and plays on.
     platform::LetWritesFailPastFileSizeLimit();
+    // Whatever the content names, the game reads only inside its folder.
+    BindReadsToGameFolder(true);
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
             std::fputs(kHelp, stdout);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "frame/file.h"
+#include "frame/file_name_bounds.h"
 
 namespace {
 
@@ -10,8 +11,12 @@ protected:
     void SetUp() override {
         saved_ = CFile::GetCurrentDir();
         CFile::SetCurrentDir("C:\\game\\data\\");
+        BindReadsToGameFolder(true);
     }
-    void TearDown() override { CFile::SetCurrentDir(saved_); }
+    void TearDown() override {
+        BindReadsToGameFolder(false);
+        CFile::SetCurrentDir(saved_);
+    }
     std::string saved_;
 };
 
@@ -31,6 +36,66 @@ TEST_F(FilePathTest, FullPathResolvesAgainstTheBaseFolder) {
         {"表/a", "C:\\game\\data\\表\\a"},
     };
     for (const auto& c : cases) EXPECT_EQ(CFile::GetFullPath(c.name), c.full) << c.name;
+}
+
+TEST_F(FilePathTest, NamesThatLeaveTheGameFolderAreRefused) {
+    // The base folder is C:\game\data\; a reason is expected to begin so.
+    const struct {
+        const char* name;
+        const char* refused;  // empty: the name may be read
+    } cases[] = {
+        {"scenario/a.html", ""},
+        {"./bg/../bg/a.bmp", ""},
+        {"scenario/../a.html", ""},
+        {"../data/a.bmp", ""},              // out and back in: the same file
+        {"/bg/a.bmp", ""},                  // one leading separator is taken from the base folder
+        {"C:\\game\\data\\bg\\a.bmp", ""},  // the program's own spelling of a full path
+        {"C:/game/data/bg/a.bmp", ""},
+        {"表/a.bmp", ""},
+        {"!1000,20", ""},  // a memory name, not a file
+        {"../a.bmp", "its \"..\" climbs out"},
+        {"scenario/../../a.html", "its \"..\" climbs out"},
+        {"bg/x/../../../secret", "its \"..\" climbs out"},
+        {"..\\..\\..\\..\\etc\\passwd", "its \"..\" climbs out"},
+        {"C:\\game\\data\\..\\secret", "its \"..\" climbs out"},
+        {"C:\\game\\secret", "an absolute path outside"},
+        {"D:\\game\\data\\a.bmp", "an absolute path outside"},
+        {"c:\\etc\\passwd", "an absolute path outside"},
+        {"\\\\bg\\a.bmp", "an absolute path outside"},
+        {"\\\\srv\\share\\a.bmp", "an absolute path outside"},
+        {"\\\\.\\PhysicalDrive0", "an absolute path outside"},
+        {"x:secret", "an absolute path outside"},
+        {"bg/a.bmp:stream", "it holds a drive, stream or device name"},
+        {"\\\\?\\C:\\secret", "it holds a drive, stream or device name"},
+        {"COM1:", "it holds a drive, stream or device name"},
+        {"C:\\game\\data\\bg\\a:b", "it holds a drive or stream name (\"a:b\")"},
+        {"snd/NUL", "it names a device (\"NUL\")"},
+        {"con.html", "it names a device (\"con.html\")"},
+        {"bg/lpt9 .bmp", "it names a device"},
+        {"scenario/aux/a.html", "it names a device"},
+        {"com10.bmp", ""},
+        {"console.bmp", ""},
+    };
+    BindReadsToGameFolder(false);
+    EXPECT_EQ(WhyNameIsRefused("../a.bmp"), "") << "a tool or a test rig reads anywhere";
+    BindReadsToGameFolder(true);
+    for (const auto& c : cases) {
+        const std::string why = WhyNameIsRefused(c.name);
+        if (*c.refused == '\0')
+            EXPECT_EQ(why, "") << c.name;
+        else
+            EXPECT_TRUE(why.starts_with(c.refused)) << c.name << ": " << why;
+    }
+}
+
+TEST_F(FilePathTest, SearchFoldersBoundNamesAsTheBaseFolderDoes) {
+    CFile::SearchPaths.Add(new std::vector<std::string>{"E:/extra", "more"});
+    EXPECT_EQ(WhyNameIsRefused("E:\\extra\\snd\\a.wav"), "");
+    EXPECT_EQ(WhyNameIsRefused("E:/extra/more/../a.wav"), "");
+    EXPECT_NE(WhyNameIsRefused("E:\\extra\\..\\a.wav"), "");
+    EXPECT_NE(WhyNameIsRefused("E:\\other\\a.wav"), "");
+    CFile::SearchPaths.Release();
+    EXPECT_NE(WhyNameIsRefused("E:\\extra\\snd\\a.wav"), "");
 }
 
 TEST(FilePath, ParentDirCutsTheLastComponent) {

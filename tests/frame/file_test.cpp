@@ -8,6 +8,8 @@
 #include <cstring>
 
 #include "file_test_support.h"
+#include "frame/file_name_bounds.h"
+#include "frame/load_report.h"
 #include "frame/memory_file.h"
 
 namespace {
@@ -50,6 +52,39 @@ TEST(FileRead, CodesOfTheReadRoad) {
     EXPECT_EQ(file.Read("folder"), 1);  // a folder is not a file
     EXPECT_EQ(file.Read("!1000"), 6);
     EXPECT_EQ(file.GetMemory(), nullptr);
+}
+
+TEST(FileRead, AFileAboveTheGameFolderIsNeverRead) {
+    ScratchFolder dir;
+    dir.Put("secret.txt", "secret");
+    dir.Put("game/scenario/a.html", "a");
+    CFile::SetCurrentDir(dir.system() + "game\\");  // the scratch folder puts the old base back
+    BindReadsToGameFolder(true);
+    struct Unbind {
+        ~Unbind() { BindReadsToGameFolder(false); }
+    } unbind;
+    const std::string names[] = {"../secret.txt", "scenario/../../secret.txt", "scenario\\..\\..\\secret.txt",
+                                 dir.system() + "secret.txt", dir.system() + "game\\..\\secret.txt"};
+    for (const std::string& name : names) {
+        CFile file;
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(file.Read(name), 7) << name;
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(file.GetMemory(), nullptr) << name;
+        EXPECT_EQ(ReadFailureReason(7, file.GetOpenError()).rfind("refused: ", 0), 0u) << name;
+        EXPECT_NE(said.find("is not read: "), std::string::npos) << name << ": " << said;
+    }
+    // Said once for a name, however often it is asked for.
+    CFile file;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(file.Read("../secret.txt"), 7);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    // The game folder's own files still read, by any of their names.
+    for (const std::string& name : std::vector<std::string>{"scenario/a.html", "../game/scenario/a.html",
+                                                            dir.system() + "game\\scenario\\a.html"}) {
+        ASSERT_EQ(file.Read(name), 0) << name;
+        EXPECT_EQ(Loaded(file), "a");
+    }
 }
 
 TEST(FileRead, SearchFoldersAreTriedInOrderAfterAMiss) {

@@ -3,6 +3,7 @@
 // texts longer than any fixed buffer, and extents with the IPA fonts.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "graphics/dib_bitmap.h"
@@ -100,6 +101,23 @@ TEST(CFont, ExtentFormula) {
     raster.refuseFonts = true;
     EXPECT_EQ(font.GetTextExtent(&w, &h), 1) << "no face";
     EXPECT_EQ(w, 0);
+}
+
+// A size at the top of the int range (content once asked for one) gives the
+// largest extent instead of one wrapped round to a small or negative number.
+TEST(CFont, ExtentsOfSizesAtTheTopOfTheRangeDoNotWrap) {
+    SyntheticRasterizer raster;
+    CFont font;
+    constexpr int kTop = std::numeric_limits<int>::max();
+    font.SetSize(kTop);
+    font.SetItalic(true);
+    for (const char* text : {"XX", "X\nXX", "XX\n\n\nXX"}) {
+        font.SetText(text);
+        int w = 0, h = 0;
+        ASSERT_EQ(font.GetTextExtent(&w, &h), 0) << text;
+        EXPECT_EQ(w, kTop) << text;
+        EXPECT_EQ(h, kTop) << text;
+    }
 }
 
 TEST(CFont, FontCarriesTheAttributes) {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <memory>
@@ -112,6 +114,46 @@ TEST(HtmlTokenizer, UnknownTagsAreCommandsOrText) {
     EXPECT_TRUE(plain.commandTags.empty());
 }
 
+// Each tag is read up to its own end and no further, so reading a page
+// costs as much as its length however many tags it holds. Here every text
+// stands at the very end of readable memory, with no terminating 0 after
+// it (the next page cannot be read): a search that looked past the tag's
+// end, or measured the rest of the text first, would fault.
+TEST(HtmlTokenizer, EachTagIsReadNoFurtherThanItsEnd) {
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    void* block = ::mmap(nullptr, 2 * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(block, MAP_FAILED);
+    char* end = static_cast<char*>(block) + page;
+    ASSERT_EQ(::mprotect(end, page, PROT_NONE), 0);
+    const struct {
+        const char* text;
+        const char* tokens;
+        std::size_t commands;
+    } cases[] = {
+        {"<!-- note --><HR>", "#2", 0},
+        {"<BGCG 1><SEPLAY 2><HR>", "#2", 2},
+        {"<head>title</head><HR>", "#2", 0},
+        {"<ruby>漢<rb 0>か</rb><HR>", "漢|#2", 0},
+    };
+    for (const auto& c : cases) {
+        const std::size_t length = std::strlen(c.text);
+        char* at = end - length;
+        std::memcpy(at, c.text, length);
+        RecordingText text;
+        text.working.SetText(at);
+        std::string tokens;
+        for (int code = 0, r = 0; r != CHtmlText::kEndOfMessage && r != CHtmlText::kEndOfText;) {
+            r = text.GetToken(&code, 0);
+            if (!tokens.empty()) tokens += "|";
+            tokens += r == CHtmlText::kCharacter ? CHtmlText::CharacterText(code) : "#" + std::to_string(r);
+        }
+        EXPECT_EQ(tokens, c.tokens) << c.text;
+        EXPECT_EQ(text.commandTags.size(), c.commands) << c.text;
+        EXPECT_EQ(text.working.cursor, end) << c.text;
+    }
+    ::munmap(block, 2 * page);
+}
+
 TEST(HtmlTokenizer, FontSizesFollowTheBaseSize) {
     const std::vector<std::pair<int, int>> sizes = {{-4, 7},
                                                     {-3, 9},
@@ -124,14 +166,26 @@ TEST(HtmlTokenizer, FontSizesFollowTheBaseSize) {
                                                     {4, 112},
                                                     {5, 140},
                                                     {-5, -140},
-                                                    {1000, 4096},
-                                                    {-2000000000, -4096}};
+                                                    {17, 476},
+                                                    {-17, -476},
+                                                    // Past the screen's height either way: held to it.
+                                                    {18, 480},
+                                                    {-18, -480},
+                                                    {1000, 480},
+                                                    {-2000000000, -480},
+                                                    {2147483647, 480}};
     for (const auto& [n, expected] : sizes) {
         RecordingText text;
         const std::string source = "<FONT size=\"" + std::to_string(n) + "\">a";
         text.working.SetText(source.c_str());
         EXPECT_EQ(ReadAll(text), "a|#3") << n;
         EXPECT_EQ(text.working.size, expected) << n;
+        // A held size is noted at its tag, for the engine to say where.
+        const bool held = expected == 480 || expected == -480;
+        ASSERT_EQ(text.heldFontSizes.size(), held ? 1u : 0u) << n;
+        if (held) {
+            EXPECT_EQ(text.heldFontSizes[0], text.working.start + 11) << n;
+        }
     }
 }
 

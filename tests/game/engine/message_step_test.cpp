@@ -212,6 +212,43 @@ TEST(MessageStepTest, ARefusedNameLeavesThePreviousPath) {
     EXPECT_EQ(f.vars->GetVar(26), 5);
 }
 
+// Font sizes past the screen's height either way: a FONT size is held to it
+// and TextSize is ignored, each said once, with the scenario file and the
+// line of its tag however often the message is read.
+TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
+    F f;
+    const std::string page =
+        "first<HR>\r\n<FONT size=\"40\">B</FONT>\r\n<TextSize 481><TextSize 2147483647>"
+        "<TextSize 480>a<HR>\r\n<TextSize 2147483647>b<HR>";
+    f.engine.scenarioPath = "scenario/sizes.html";
+    f.engine.scenarioText.assign(page.begin(), page.end());
+    f.engine.scenarioText.push_back('\0');
+    f.text->committed.SetText(f.engine.scenarioText.data());
+    ASSERT_EQ(f.engine.RunNextMessage(), 0);
+    const CTextSource second = f.text->working;
+    std::string said;
+    for (int again = 0; again < 2; ++again) {
+        f.text->committed = second;
+        f.text->drawn.clear();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(f.engine.RunNextMessage(), 0);
+        said += testing::internal::GetCapturedStderr();
+        ASSERT_EQ(f.text->drawn.size(), 2u);
+        EXPECT_EQ(f.text->drawn[0].size, 480);
+        EXPECT_EQ(f.text->drawn[1].size, 28);
+        EXPECT_EQ(f.popupTexts->GetFontSize(), 480);
+    }
+    const std::string beyond = ": a font size beyond 480 pixels (the screen's height) either way; ";
+    EXPECT_EQ(said, "morvel: scenario/sizes.html:2: <FONT size>" + beyond + "it is held to that size\n" +
+                        "morvel: scenario/sizes.html:3: <TextSize>" + beyond + "the command is ignored\n");
+    f.text->committed = f.text->working;
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(f.engine.RunNextMessage(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario/sizes.html:4: <TextSize>" + beyond + "the command is ignored\n");
+    EXPECT_EQ(f.popupTexts->GetFontSize(), 480);
+}
+
 TEST(MessageStepTest, FinishTransitionsEndsEveryChangeAtItsOwnEnd) {
     F f;
     ASSERT_EQ(f.Run("<BGCG 1, 12><StandCharaIn 0, 0, 3><StandCharaIn 1, 2><StandCharaOut 2, 5>a<HR>"), 0);

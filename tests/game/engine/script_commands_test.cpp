@@ -339,6 +339,9 @@ std::vector<CommandCase> Cases() {
     c.push_back({"TextSize sets the popup texts' size; 0 or less is ignored", Nothing,
                  "<TextSize 30><TextSize 0><TextSize -4>a<HR>",
                  [](F& f) { EXPECT_EQ(f.popupTexts->GetFontSize(), 30); }});
+    c.push_back({"TextSize past the screen's height is ignored", Nothing,
+                 "<TextSize 480><TextSize 481><TextSize 2147483647>a<HR>",
+                 [](F& f) { EXPECT_EQ(f.popupTexts->GetFontSize(), 480); }});
     for (const char* tag : {"<autoplay>", "<TextSize x>"}) {
         c.push_back({"without its number the pass ends", Nothing, std::string(tag) + "<flagset 9, 1>a<HR>", [](F& f) {
                          EXPECT_EQ(f.vars->GetVar(9), 0);

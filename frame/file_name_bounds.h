@@ -1,0 +1,34 @@
+#pragma once
+// Where the names content gives for files may lead. Scenarios, the layout,
+// the lists and the cue files name the files the game reads; every such name
+// stays inside the game folder (or a search folder the program added): a
+// ".." that climbs above it, an absolute path elsewhere, a drive, a stream
+// or a device name is refused, and the reader takes the file as missing.
+//
+// The program's own names take the same road already resolved (a sound is
+// opened by its full path), so a full path that begins with the folder as the
+// program spells it is judged by what follows the folder.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Whether CFile::Read keeps to the base folder and the search folders. The
+// game turns the bound on as it starts, before any content is read; a tool
+// or a test rig that reads files wherever they were given leaves it off.
+void BindReadsToGameFolder(bool on);
+bool AreReadsBoundToGameFolder();
+
+// Why CFile::Read refuses the name while reads are bound (its result is then
+// 7, GetOpenError gives the reason, and the name is said once on standard
+// error): it leads out of the base folder and the search folders. Empty when
+// it may be read, and always while reads are not bound.
+std::string WhyNameIsRefused(const std::string& name);
+
+// Why a file may not be read by `name`, whose full path is `fullPath` (the
+// name resolved against the base folder), given the folders it may lie in
+// (system spelling, each ending in "\"). Empty when it lies inside one of
+// them; otherwise the reason, as a phrase ("an absolute path outside the
+// game folder").
+std::string WhyNameLeavesFolders(std::string_view name, std::string_view fullPath,
+                                 const std::vector<std::string>& folders);

@@ -1,0 +1,121 @@
+#!/usr/bin/env python3
+"""Names in the content never lead out of the game folder, in the real
+executable: a scenario and a picture are planted in the folder above the
+game folder, and the content names them there in every way it names files
+(a scenario jump, a choice by selectflag, the first scenario of the layout,
+lines of a picture list with ".." and with an absolute path). Each name is
+said refused on standard error, and the game goes on as for a missing file:
+a jump or the first scenario ends the story and the title comes back, and
+the background stays empty instead of showing the planted picture.
+    tests/e2e/outside_names.py [BUILD_DIR]     (default: build)"""
+
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from headless_game import GameCopy, faults  # noqa: E402
+from scratch_game import pixel  # noqa: E402
+
+# Planted above the game folder: a scenario that, once read, stays on its
+# page (the title would never come back), and a picture of one colour.
+SECRET_SCENARIO = '<BGCG 0>SECRET<HR>SECRET<HR>'
+SECRET_COLOUR = 0x2468AC
+FRAMES = 60
+TITLE = ('scene', 5)
+
+
+def fail(message):
+    print(f'names outside the game folder: {message}', file=sys.stderr)
+    sys.exit(1)
+
+
+def bmp(width, height, rgb):
+    """A 24-bit BMP of one colour."""
+    stride = (width * 3 + 3) & ~3
+    row = bytes((rgb & 0xFF, rgb >> 8 & 0xFF, rgb >> 16 & 0xFF)) * width + bytes(stride - width * 3)
+    header = struct.pack('<2sIHHI', b'BM', 54 + stride * height, 0, 0, 54)
+    info = struct.pack('<IiiHHIIiiII', 40, width, height, 1, 24, 0, stride * height, 2835, 2835, 0, 0)
+    return header + info + row * height
+
+
+def write(path, text):
+    with open(path, 'wb') as f:
+        f.write(text.replace('\n', '\r\n').encode('cp932'))
+
+
+def set_start_scene(copy, value):
+    """Names the first scenario in the layout; returns the layout as it was."""
+    path = os.path.join(copy.game, 'cfg', 'layout_define.txt')
+    with open(path, 'rb') as f:
+        data = f.read()
+    old = b'#start_scene "scenario/demo_start.html"'
+    if old not in data:
+        fail('the demo layout names no start scenario')
+    with open(path, 'wb') as f:
+        f.write(data.replace(old, b'#start_scene "' + value.encode('cp932') + b'"'))
+    return data
+
+
+def run(copy, dump=None):
+    copy.forget_saves()
+    result, trace = copy.run('', frames=FRAMES, scene=27, dump=dump)
+    problems = faults(result)
+    if problems:
+        fail('; '.join(problems) + '\n' + result.stderr)
+    return result.stderr, [(kind, n) for _, kind, n in trace]
+
+
+def said_refused(stderr, name):
+    return f'"{name}" is not read: ' in stderr
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    with GameCopy(build, prefix='morvel-outside-') as copy:
+        above = copy.folder
+        write(os.path.join(above, 'secret.html'), SECRET_SCENARIO)
+        with open(os.path.join(above, 'secret.bmp'), 'wb') as f:
+            f.write(bmp(640, 480, SECRET_COLOUR))
+        start = os.path.join(copy.game, 'scenario', 'demo_start.html')
+
+        # Scenario jumps: both climb from scenario/ two folders up.
+        for tag in ('<goscene ../../secret>', '<selectflag 0,0,../../secret,0>'):
+            write(start, f'{tag}jump<HR>after<HR>')
+            stderr, road = run(copy)
+            if not said_refused(stderr, 'scenario/../../secret.html'):
+                fail(f'{tag} was not said refused:\n{stderr}')
+            if TITLE not in road:
+                fail(f'{tag}: the story did not end for the refused scenario: {road}\n{stderr}')
+        write(start, 'start<HR>')
+
+        # The layout's first scenario, one folder up.
+        layout = set_start_scene(copy, '../secret.html')
+        stderr, road = run(copy)
+        if not said_refused(stderr, '../secret.html'):
+            fail(f'the first scenario was not said refused:\n{stderr}')
+        if TITLE not in road:
+            fail(f'the story did not end for the refused first scenario: {road}\n{stderr}')
+        with open(os.path.join(copy.game, 'cfg', 'layout_define.txt'), 'wb') as f:
+            f.write(layout)
+
+        # Pictures of the background list: one above by "..", one by the
+        # absolute path the system spells ("C:" and the host path).
+        absolute = 'C:' + os.path.join(above, 'secret.bmp').replace('/', '\\')
+        write(os.path.join(copy.game, 'cfg', 'bg_list.txt'), f'../secret.bmp\n{absolute}\n')
+        dump = os.path.join(copy.folder, 'dump')
+        for number, name, shown in ((0, '../secret.bmp', '../secret.bmp'),
+                                    (1, absolute, os.path.join(above, 'secret.bmp'))):
+            write(start, f'<BGCG {number}>picture<HR>after<HR>')
+            stderr, road = run(copy, dump=(dump, (FRAMES - 5,)))
+            if not said_refused(stderr, shown):
+                fail(f'background {number} ({name}) was not said refused:\n{stderr}')
+            seen = pixel(os.path.join(dump, f'frame-{FRAMES - 5:06d}.bmp'), 20, 20)
+            if seen == SECRET_COLOUR:
+                fail(f'background {number} ({name}) shows the picture planted above the game folder')
+    print('names outside the game folder: jumps, a choice, the first scenario and list pictures refused and said; '
+          'nothing planted above the game folder was shown')
+
+
+if __name__ == '__main__':
+    main()
