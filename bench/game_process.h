@@ -209,14 +209,10 @@ struct RunResult {
 // How a run shows that its first frame was presented.
 enum class Watch { None, DumpFolder, Screen };
 
-// Runs the game in the copy's folder with the environment variables given
-// (MORVEL_* of the caller's environment are left out). With Watch::DumpFolder
-// the first frame is the first file the game creates in MORVEL_DUMP; with
-// Watch::Screen it is the first lit pixel on the virtual screen, after which
-// the game is asked to close when `closeOnFirstFrame`.
-inline RunResult RunGame(const GameCopy& copy, const std::map<std::string, std::string>& vars, Watch watch,
-                         const VirtualScreen* screen = nullptr, bool closeOnFirstFrame = false) {
-    RunResult result;
+// Starts the game in the copy's folder with the environment variables given
+// (MORVEL_* of the caller's environment are left out), its standard output
+// dropped and its standard error in the copy's game.log. The process, or -1.
+inline pid_t SpawnGame(const GameCopy& copy, const std::map<std::string, std::string>& vars) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e)
         if (std::strncmp(*e, "MORVEL_", 7) != 0) env.emplace_back(*e);
@@ -224,15 +220,6 @@ inline RunResult RunGame(const GameCopy& copy, const std::map<std::string, std::
     std::vector<char*> envp;
     for (auto& e : env) envp.push_back(e.data());
     envp.push_back(nullptr);
-
-    int watchFd = -1;
-    if (watch == Watch::DumpFolder) {
-        const fs::path dump = vars.at("MORVEL_DUMP");
-        fs::create_directories(dump);
-        watchFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-        ::inotify_add_watch(watchFd, dump.c_str(), IN_CREATE);
-    }
-
     const std::string exe = copy.Executable().string();
     char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
     posix_spawn_file_actions_t actions;
@@ -242,11 +229,31 @@ inline RunResult RunGame(const GameCopy& copy, const std::map<std::string, std::
     posix_spawn_file_actions_addopen(&actions, 2, (copy.Scratch() / "game.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                      0644);
     pid_t pid = -1;
-    const double start = NowMs();
-    result.startMs = start;
     const int spawned = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
     posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
+    return spawned == 0 ? pid : -1;
+}
+
+// Runs the game in the copy's folder with the environment variables given
+// (MORVEL_* of the caller's environment are left out). With Watch::DumpFolder
+// the first frame is the first file the game creates in MORVEL_DUMP; with
+// Watch::Screen it is the first lit pixel on the virtual screen, after which
+// the game is asked to close when `closeOnFirstFrame`.
+inline RunResult RunGame(const GameCopy& copy, const std::map<std::string, std::string>& vars, Watch watch,
+                         const VirtualScreen* screen = nullptr, bool closeOnFirstFrame = false) {
+    RunResult result;
+    int watchFd = -1;
+    if (watch == Watch::DumpFolder) {
+        const fs::path dump = vars.at("MORVEL_DUMP");
+        fs::create_directories(dump);
+        watchFd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ::inotify_add_watch(watchFd, dump.c_str(), IN_CREATE);
+    }
+
+    const double start = NowMs();
+    result.startMs = start;
+    const pid_t pid = SpawnGame(copy, vars);
+    if (pid < 0) {
         if (watchFd >= 0) ::close(watchFd);
         return result;
     }

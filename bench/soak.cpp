@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -81,29 +82,13 @@ void Soak(benchmark::State& state) {
     for (auto _ : state) {
         copy.FreshFolder();
         const auto trace = copy.Scratch() / "trace.txt";
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e)
-            if (std::strncmp(*e, "MORVEL_", 7) != 0) env.emplace_back(*e);
-        for (const std::string& var : {std::string("MORVEL_PLATFORM=headless"), std::string("MORVEL_CLOCK=virtual"),
-                                       "MORVEL_FRAMES=" + std::to_string(frames), "MORVEL_INPUT=" + input.string(),
-                                       "MORVEL_TRACE=" + trace.string(), std::string("MORVEL_TRACE_CPU=1")})
-            env.push_back(var);
-        std::vector<char*> envp;
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        const std::string exe = copy.Executable().string();
-        char* argv[] = {const_cast<char*>(exe.c_str()), nullptr};
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, copy.Folder().c_str());
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, (copy.Scratch() / "game.log").c_str(),
-                                         O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        pid_t pid = -1;
+        const std::map<std::string, std::string> vars = {
+            {"MORVEL_PLATFORM", "headless"},           {"MORVEL_CLOCK", "virtual"},
+            {"MORVEL_FRAMES", std::to_string(frames)}, {"MORVEL_INPUT", input.string()},
+            {"MORVEL_TRACE", trace.string()},          {"MORVEL_TRACE_CPU", "1"}};
         const double start = bench_game::NowMs();
-        const int spawned = ::posix_spawn(&pid, exe.c_str(), &actions, nullptr, argv, envp.data());
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) {
+        const pid_t pid = bench_game::SpawnGame(copy, vars);
+        if (pid < 0) {
             failed = true;
             return state.SkipWithError("cannot start the game");
         }
