@@ -402,13 +402,7 @@ std::string CFile::GetFullPath(const std::string& name) {
         }
         result = folder + name.substr(at);
     }
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(result[i])))
-            ++i;
-        else if (result[i] == '/')
-            result[i] = '\\';
-    }
-    return result;
+    return WithBackslashes(result);
 }
 
 int CFile::GetParentDir(std::string& path) {

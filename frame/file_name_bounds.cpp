@@ -52,18 +52,6 @@ bool HasColon(std::string_view part) {
     return false;
 }
 
-// The path with "\\" for every separator, as the readers spell full paths.
-std::string WithBackslashes(std::string_view path) {
-    std::string out(path);
-    for (std::size_t i = 0; i < out.size(); ++i) {
-        if (IsLeadByte(static_cast<unsigned char>(out[i])))
-            ++i;
-        else if (out[i] == '/')
-            out[i] = '\\';
-    }
-    return out;
-}
-
 std::string Quoted(std::string_view part) { return "\"" + std::string(part) + "\""; }
 
 // The part of a path below one of the folders: empty when it stays below it.
@@ -88,6 +76,17 @@ bool HasDriveMark(std::string_view name) {
 }
 
 }  // namespace
+
+std::string WithBackslashes(std::string_view path) {
+    std::string out(path);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        if (IsLeadByte(static_cast<unsigned char>(out[i])))
+            ++i;
+        else if (out[i] == '/')
+            out[i] = '\\';
+    }
+    return out;
+}
 
 std::string WhyNameLeavesFolders(std::string_view name, std::string_view fullPath,
                                  const std::vector<std::string>& folders) {

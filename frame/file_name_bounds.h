@@ -19,6 +19,10 @@
 void BindReadsToGameFolder(bool on);
 bool AreReadsBoundToGameFolder();
 
+// The path with "\" for every separator, as the readers spell full paths
+// (a second byte of a double-byte character is never taken for one).
+std::string WithBackslashes(std::string_view path);
+
 // Why CFile::Read refuses the name while reads are bound (its result is then
 // 7, GetOpenError gives the reason, and the name is said once on standard
 // error): it leads out of the base folder and the search folders. Empty when
