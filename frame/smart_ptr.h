@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 
@@ -195,4 +196,20 @@ private:
 template <class T>
 smart_ptr<T> borrow(T* p) {
     return smart_ptr<T>(p, false);
+}
+
+// Makes a T from args and returns its one owning handle (use count 1). An
+// aggregate is brace-initialised, anything else called with parentheses; no
+// argument means value-initialised. Nothing leaks if the handle's block cannot
+// be allocated.
+template <class T, class... Args>
+smart_ptr<T> MakeSmart(Args&&... args) {
+    std::unique_ptr<T> object;
+    if constexpr (std::is_aggregate_v<T>)
+        object.reset(new T{std::forward<Args>(args)...});
+    else
+        object.reset(new T(std::forward<Args>(args)...));
+    smart_ptr<T> handle(object.get(), true);
+    object.release();
+    return handle;
 }

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+#include <utility>
+
 namespace {
 
 struct Counted {
@@ -143,6 +147,66 @@ TEST_F(SmartPtrTest, AddNewAndBaseConversionShareTheBlock) {
     EXPECT_EQ(derived.GetUseCount(), 2u);
     derived.Release();
     EXPECT_EQ(Counted::alive, 1);
+    base.Release();
+    EXPECT_EQ(Counted::alive, 0);
+}
+
+// MakeSmart: one owning handle, and nothing else holding the object.
+TEST_F(SmartPtrTest, MakeSmartGivesTheOnlyOwnerAndTheLastHandleDestroys) {
+    auto a = MakeSmart<Counted>();
+    EXPECT_EQ(a.GetUseCount(), 1u);
+    EXPECT_TRUE(a.IsOwner());
+    EXPECT_EQ(a.GetCount(), 1u);
+    EXPECT_EQ(a->value, 7);
+    EXPECT_EQ(Counted::alive, 1);
+    smart_ptr<Counted> b = a;
+    a.Release();
+    EXPECT_EQ(Counted::alive, 1) << "a copy still holds it";
+    b.Release();
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(Counted::destroyed, 1);
+}
+
+struct Built {
+    Built(int n, std::string s, int& out, std::unique_ptr<int> moved)
+        : number(n), text(std::move(s)), target(out), held(std::move(moved)) {}
+    int number;
+    std::string text;
+    int& target;
+    std::unique_ptr<int> held;
+};
+
+struct Plain {
+    int first;
+    int second;
+};
+
+TEST_F(SmartPtrTest, MakeSmartPassesTheArgumentsOnAsGiven) {
+    int outside = 1;
+    auto built = MakeSmart<Built>(5, "five", outside, std::make_unique<int>(9));
+    EXPECT_EQ(built->number, 5);
+    EXPECT_EQ(built->text, "five");
+    built->target = 2;
+    EXPECT_EQ(outside, 2) << "a reference parameter binds to the caller's object, not a copy";
+    ASSERT_TRUE(built->held);
+    EXPECT_EQ(*built->held, 9);
+
+    auto pair = MakeSmart<Plain>(3, 4);
+    EXPECT_EQ(pair->first, 3);
+    EXPECT_EQ(pair->second, 4);
+    auto zero = MakeSmart<Plain>();
+    EXPECT_EQ(zero->first, 0);
+    EXPECT_EQ(zero->second, 0);
+}
+
+TEST_F(SmartPtrTest, MakeSmartOfADerivedClassGoesIntoABaseHandleWithOneOwner) {
+    smart_ptr<Counted> base = MakeSmart<Derived>();
+    EXPECT_EQ(base.GetUseCount(), 1u);
+    EXPECT_EQ(Counted::alive, 1);
+    ASSERT_TRUE(base.DynamicCast<Derived>());
+    EXPECT_EQ(base.DynamicCast<Derived>()->extra[3], 4);
+    base = MakeSmart<Counted>();
+    EXPECT_EQ(Counted::destroyed, 1) << "the old object goes when the handle takes a new one";
     base.Release();
     EXPECT_EQ(Counted::alive, 0);
 }
