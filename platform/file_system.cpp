@@ -15,6 +15,8 @@
 
 #include "platform/diagnostics.h"
 #include "platform/text.h"
+#include "platform/unique_dir.h"
+#include "platform/unique_fd.h"
 
 namespace platform {
 namespace {
@@ -82,16 +84,15 @@ bool Exists(const std::string& hostPath) {
 // smallest such name when there are several, so the choice does not depend
 // on the order the host lists them in. Empty when there is none.
 std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    const UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
     if (!dir) return std::string();
     const std::string wanted = AsciiLower(name);
     std::string found;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string candidate = entry->d_name;
         if (candidate == "." || candidate == "..") continue;
         if (AsciiLower(candidate) == wanted && (found.empty() || candidate < found)) found = candidate;
     }
-    ::closedir(dir);
     return found;
 }
 
@@ -217,10 +218,8 @@ bool RefuseSpecialFile(const std::string& hostPath, mode_t mode) {
 // folder, and the rename itself has already happened.
 void SyncFolderOf(const std::string& hostPath) {
     const std::string folder = ParentOf(hostPath);
-    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    const UniqueFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen()) ::fsync(fd.Get());
 }
 
 std::string TemporaryFolder() {
@@ -289,43 +288,41 @@ bool InputFile::Open(std::string_view systemPath) {
     // Opened without blocking, so that a named pipe with no writer cannot
     // hold the caller; only a regular file is kept, in blocking mode.
     openError_.clear();
-    const auto fail = [&](int fd, int error) {
+    const auto fail = [&](int error) {
         openError_ = std::generic_category().message(error);
-        if (fd >= 0) ::close(fd);
         return false;
     };
-    const int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
+    UniqueFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    if (!fd.IsOpen()) {
         // A name that is not there is not an error of its own: the caller
         // looks further (the archives).
         if (errno == ENOENT || errno == ENOTDIR) return false;
-        return fail(-1, errno);
+        return fail(errno);
     }
     struct stat st;
-    if (::fstat(fd, &st) != 0) return fail(fd, errno);
+    if (::fstat(fd.Get(), &st) != 0) return fail(errno);
     if (RefuseSpecialFile(host, st.st_mode)) {
         openError_ = S_ISDIR(st.st_mode) ? "a folder, not a file" : std::string(KindOf(st.st_mode)) + ", not a file";
-        ::close(fd);
         return false;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(fd, errno);
-    fd_ = fd;
+    const int flags = ::fcntl(fd.Get(), F_GETFL);
+    if (flags < 0 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) != 0) return fail(errno);
+    fd_ = std::move(fd);
     return true;
 }
 
 bool InputFile::Size(std::uint64_t& size) const {
     struct stat st;
-    if (fd_ < 0 || ::fstat(fd_, &st) != 0 || st.st_size < 0) return false;
+    if (!fd_.IsOpen() || ::fstat(fd_.Get(), &st) != 0 || st.st_size < 0) return false;
     size = static_cast<std::uint64_t>(st.st_size);
     return true;
 }
 
 bool InputFile::Read(void* buffer, std::size_t n) {
-    if (fd_ < 0) return false;
+    if (!fd_.IsOpen()) return false;
     char* p = static_cast<char*>(buffer);
     while (n > 0) {
-        const ssize_t got = ::read(fd_, p, n);
+        const ssize_t got = ::read(fd_.Get(), p, n);
         if (got < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -338,30 +335,25 @@ bool InputFile::Read(void* buffer, std::size_t n) {
 }
 
 bool InputFile::Seek(std::uint64_t offset) {
-    if (fd_ < 0 || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
-    return ::lseek(fd_, static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+    if (!fd_.IsOpen() || offset > static_cast<std::uint64_t>(INT64_MAX)) return false;
+    return ::lseek(fd_.Get(), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
 }
 
-bool InputFile::Close() {
-    if (fd_ < 0) return true;
-    const int fd = fd_;
-    fd_ = -1;
-    return ::close(fd) == 0;
-}
+bool InputFile::Close() { return fd_.Close(); }
 
 WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size) {
     std::string host;
     if (!FindWriteTarget(HostPath(systemPath), host)) return WriteResult::NotCreated;
     std::string sibling;
-    const int fd = CreateSibling(host, sibling);
-    if (fd < 0) return WriteResult::NotCreated;
-    if (!WriteAll(fd, data, size)) {
-        ::close(fd);
+    UniqueFd fd(CreateSibling(host, sibling));
+    if (!fd.IsOpen()) return WriteResult::NotCreated;
+    if (!WriteAll(fd.Get(), data, size)) {
+        fd.Close();
         ::unlink(sibling.c_str());
         return WriteResult::WriteFailed;
     }
-    const bool synced = ::fsync(fd) == 0;
-    const bool closed = ::close(fd) == 0;
+    const bool synced = ::fsync(fd.Get()) == 0;
+    const bool closed = fd.Close();
     if (!synced || !closed || ::rename(sibling.c_str(), host.c_str()) != 0) {
         ::unlink(sibling.c_str());
         return WriteResult::CloseFailed;
@@ -379,10 +371,10 @@ void LetWritesFailPastFileSizeLimit() {
 
 int RemoveStaleReplacements(std::string_view folderSystemPath) {
     const std::string host = HostPath(folderSystemPath);
-    DIR* dir = ::opendir(host.c_str());
+    const UniqueDir dir(::opendir(host.c_str()));
     if (!dir) return 0;
     std::vector<std::string> stale;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         // mkostemp adds exactly six characters to the prefix.
         if (name.size() != kSiblingPrefix.size() + 6 || !name.starts_with(kSiblingPrefix)) continue;
@@ -390,7 +382,6 @@ int RemoveStaleReplacements(std::string_view folderSystemPath) {
         struct stat st;
         if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(full);
     }
-    ::closedir(dir);
     int removed = 0;
     for (const std::string& path : stale)
         if (::unlink(path.c_str()) == 0) ++removed;
@@ -403,8 +394,8 @@ FolderClaim::Result FolderClaim::Claim(std::string_view folderSystemPath) {
     Release();
     error_.clear();
     const std::string host = HostPath(folderSystemPath);
-    const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0) {
+    UniqueFd fd(::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
+    if (!fd.IsOpen()) {
         error_ = std::generic_category().message(errno);
         return Result::Unavailable;
     }
@@ -412,24 +403,19 @@ FolderClaim::Result FolderClaim::Claim(std::string_view folderSystemPath) {
     // claim in the same process is refused like one from elsewhere.
     int locked;
     do {
-        locked = ::flock(fd, LOCK_EX | LOCK_NB);
+        locked = ::flock(fd.Get(), LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int error = errno;
-        ::close(fd);
         if (error == EWOULDBLOCK) return Result::InUse;
         error_ = std::generic_category().message(error);
         return Result::Unavailable;
     }
-    fd_ = fd;
+    fd_ = std::move(fd);
     return Result::Claimed;
 }
 
-void FolderClaim::Release() {
-    if (fd_ < 0) return;
-    ::close(fd_);
-    fd_ = -1;
-}
+void FolderClaim::Release() { fd_.Close(); }
 
 bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
     stream = Stream();
@@ -445,16 +431,17 @@ bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
     std::string target;
     if (!FindWriteTarget(host, target)) return false;
     std::string sibling;
-    const int fd = CreateSibling(target, sibling);
-    if (fd < 0) return false;
+    UniqueFd fd(CreateSibling(target, sibling));
+    if (!fd.IsOpen()) return false;
     // The C library takes the same mode letters for the descriptor ("w" and
     // "w+" would truncate; the new file is empty anyway).
-    std::FILE* file = ::fdopen(fd, mode);
+    std::FILE* file = ::fdopen(fd.Get(), mode);
     if (!file) {
-        ::close(fd);
+        fd.Close();
         ::unlink(sibling.c_str());
         return false;
     }
+    fd.Release();  // the stream closes it from here on
     stream.file = file;
     stream.pendingHostPath = sibling;
     stream.targetHostPath = target;
@@ -519,9 +506,9 @@ bool MakeDirectory(std::string_view systemPath) {
 bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& entries) {
     entries.clear();
     const std::string host = HostPath(systemPath);
-    DIR* dir = ::opendir(host.c_str());
+    const UniqueDir dir(::opendir(host.c_str()));
     if (!dir) return false;
-    while (const dirent* entry = ::readdir(dir)) {
+    while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat st;
@@ -530,7 +517,6 @@ bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& ent
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
         entries.push_back({Utf8ToSjis(name), name, S_ISDIR(st.st_mode)});
     }
-    ::closedir(dir);
     std::sort(entries.begin(), entries.end(),
               [](const DirectoryEntry& a, const DirectoryEntry& b) { return a.name < b.name; });
     return true;
@@ -540,9 +526,7 @@ bool MakeTemporaryFile(std::string_view prefix, std::string& systemPath) {
     std::string pattern = TemporaryFolder() + "/" + SjisToUtf8(prefix) + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return false;
-    ::close(fd);
+    if (!UniqueFd(::mkostemp(buffer.data(), O_CLOEXEC)).IsOpen()) return false;
     systemPath = SystemPathFromHost(buffer.data());
     return !systemPath.empty();
 }

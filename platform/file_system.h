@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/unique_fd.h"
+
 namespace platform {
 
 // The host path (UTF-8) that a system path names, matching case where needed.
@@ -41,7 +43,7 @@ public:
     ~InputFile();
 
     bool Open(std::string_view systemPath);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return fd_.IsOpen(); }
     // Why the last Open failed although something stands under the name
     // (the host's error text, or what the name is instead of a file); empty
     // when it opened or when nothing is there.
@@ -54,7 +56,7 @@ public:
     bool Close();
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string openError_;
 };
 
@@ -99,11 +101,11 @@ public:
     // the folder cannot be opened or its host cannot lock it; Error() says why.
     Result Claim(std::string_view folderSystemPath);
     void Release();
-    bool IsHeld() const { return fd_ >= 0; }
+    bool IsHeld() const { return fd_.IsOpen(); }
     const std::string& Error() const { return error_; }
 
 private:
-    int fd_ = -1;
+    UniqueFd fd_;
     std::string error_;
 };
 

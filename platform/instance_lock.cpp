@@ -21,6 +21,7 @@
 
 #include "platform/diagnostics.h"
 #include "platform/text.h"
+#include "platform/unique_fd.h"
 #include "platform/window.h"
 
 namespace platform {
@@ -89,33 +90,32 @@ InstanceLock::~InstanceLock() { Release(); }
 InstanceLock::Result InstanceLock::Acquire(std::string_view name, bool wait) {
     Release();
     const std::string lockPath = PathOf(name, ".lock");
-    int fd = -1;
+    UniqueFd fd;
     for (;;) {
-        fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (fd < 0) {
+        fd.Reset(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600));
+        if (!fd.IsOpen()) {
             Report("cannot create " + lockPath);
             return Result::Failed;
         }
         int locked;
         do {
-            locked = ::flock(fd, wait ? LOCK_EX : LOCK_EX | LOCK_NB);
+            locked = ::flock(fd.Get(), wait ? LOCK_EX : LOCK_EX | LOCK_NB);
         } while (locked != 0 && errno == EINTR);
         if (locked != 0) {
             const bool held = errno == EWOULDBLOCK;
             if (!held) Report("cannot lock " + lockPath);
-            ::close(fd);
             return held ? Result::HeldElsewhere : Result::Failed;
         }
         // A holder removes the file before it lets go: the lock counts only
         // on the file that is still at the path, else open it anew.
         struct stat lockedFile, atPath;
-        if (::fstat(fd, &lockedFile) == 0 && ::stat(lockPath.c_str(), &atPath) == 0 &&
+        if (::fstat(fd.Get(), &lockedFile) == 0 && ::stat(lockPath.c_str(), &atPath) == 0 &&
             lockedFile.st_dev == atPath.st_dev && lockedFile.st_ino == atPath.st_ino)
             break;
-        ::close(fd);
+        fd.Close();
     }
     lockPath_ = lockPath;
-    lockFd_ = fd;
+    lockFd_ = fd.Release();
 
     // The lock is ours, so a socket file left by a process that died is stale.
     socketPath_ = PathOf(name, ".sock");
@@ -207,15 +207,11 @@ void InstanceLock::Listen() {
 bool AskHolderToRaise(std::string_view name) {
     sockaddr_un address;
     if (!SocketAddress(PathOf(name, ".sock"), &address)) return false;
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (fd < 0) return false;
-    bool sent = false;
-    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
-        const ssize_t n = ::send(fd, kRaiseRequest, sizeof kRaiseRequest - 1, MSG_NOSIGNAL);
-        sent = n == static_cast<ssize_t>(sizeof kRaiseRequest - 1);
-    }
-    ::close(fd);
-    return sent;
+    const UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!fd.IsOpen()) return false;
+    if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+    const ssize_t n = ::send(fd.Get(), kRaiseRequest, sizeof kRaiseRequest - 1, MSG_NOSIGNAL);
+    return n == static_cast<ssize_t>(sizeof kRaiseRequest - 1);
 }
 
 }  // namespace platform
