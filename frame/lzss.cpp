@@ -244,9 +244,12 @@ int CLZSS::Encode(const std::uint8_t* source, std::uint8_t** out, std::uint32_t 
         return 1;
     }
     const std::uint32_t limit = size - 8;
+    // Owned here until the packed form is whole, so a failure frees it.
+    std::unique_ptr<std::uint8_t[]> owned;
     std::uint8_t* target = nullptr;
     if (allocate) {
-        target = new std::uint8_t[limit];
+        owned.reset(new std::uint8_t[limit]);
+        target = owned.get();
         *out = target;
     }
 
@@ -319,12 +322,10 @@ int CLZSS::Encode(const std::uint8_t* source, std::uint8_t** out, std::uint32_t 
     if (!failed && groupLength > 1) flush();
     if (packedSize) *packedSize = packed;
     if (failed) {
-        if (allocate) {
-            delete[] target;
-            *out = nullptr;
-        }
+        if (allocate) *out = nullptr;
         return 1;
     }
+    static_cast<void>(owned.release());
     return 0;
 }
 
