@@ -108,7 +108,7 @@ CSoundStreamFactory& OggFactory() {
 smart_ptr<ISoundStream> OpenOgg() { return OggFactory().CreateStream(Files().oggName); }
 
 smart_ptr<ISoundStream> OpenMp3() {
-    smart_ptr<ISoundStream> stream(new CACMStream, true);
+    smart_ptr<ISoundStream> stream = MakeSmart<CACMStream>();
     stream->Load(Files().mp3Name);
     return stream;
 }

@@ -62,7 +62,7 @@ const char kScenario[] =
 // Sounds that make no sound.
 class QuietFactory : public CSoundFactory {
 public:
-    smart_ptr<ISound> CreateWave() override { return smart_ptr<ISound>(new CNullSound, true); }
+    smart_ptr<ISound> CreateWave() override { return MakeSmart<CNullSound>(); }
 };
 
 fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
@@ -97,34 +97,34 @@ private:
 class Story {
 public:
     explicit Story(SurfaceType type) : screen(type), bound(&screen) {
-        varTable.Add(new CVarTable);
-        flagTable.Add(new CFlagTable);
+        varTable = MakeSmart<CVarTable>();
+        flagTable = MakeSmart<CFlagTable>();
         data.SetVarTable(varTable);
         data.SetFlagTable(flagTable);
         vars = data.GetGameVars();
         engine.SetGameVars(vars);
         for (int i = 0; i < 5; ++i) {
             smart_ptr<CPlaneLoaderEx> list;
-            list.Add(new CPlaneLoaderEx);
+            list = MakeSmart<CPlaneLoaderEx>();
             engine.SetPlaneList(i, list);
         }
-        soundEffects.Add(new CSoundListPlayer);
-        soundEffects->SetFactory(smart_ptr<CSoundFactory>(new QuietFactory, true));
-        music.Add(new CSoundPlayer);
-        music->SetFactory(smart_ptr<CSoundFactory>(new QuietFactory, true));
+        soundEffects = MakeSmart<CSoundListPlayer>();
+        soundEffects->SetFactory(MakeSmart<QuietFactory>());
+        music = MakeSmart<CSoundPlayer>();
+        music->SetFactory(MakeSmart<QuietFactory>());
         engine.SetSoundEffectPlayer(soundEffects);
         engine.SetMusicPlayer(music);
-        engine.SetSoundFactory(smart_ptr<CSoundFactoryBase>(new QuietFactory, true));
+        engine.SetSoundFactory(MakeSmart<QuietFactory>());
         smart_ptr<CPlaneLoaderEx> popupPictures;
-        popupPictures.Add(new CPlaneLoaderEx);
+        popupPictures = MakeSmart<CPlaneLoaderEx>();
         smart_ptr<CTextLoader> popupTexts;
-        popupTexts.Add(new CTextLoader(&screen));
+        popupTexts = MakeSmart<CTextLoader>(&screen);
         engine.popup->SetPictureList(popupPictures);
         engine.popup->SetTextList(popupTexts);
         smart_ptr<CTextLoader> names;
-        names.Add(new CTextLoader(&screen));
+        names = MakeSmart<CTextLoader>(&screen);
         engine.SetNamePlateList(names);
-        mouse.Add(new CMouse);
+        mouse = MakeSmart<CMouse>();
         engine.SetMouse(mouse);
         auto* renderer = new CScenarioTextRenderer;
         renderer->SetScreen(&screen);

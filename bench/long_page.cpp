@@ -39,8 +39,8 @@ std::string LongMessage(long n) {
 class Story {
 public:
     Story() : bound(&screen) {
-        varTable.Add(new CVarTable);
-        flagTable.Add(new CFlagTable);
+        varTable = MakeSmart<CVarTable>();
+        flagTable = MakeSmart<CFlagTable>();
         data.SetVarTable(varTable);
         data.SetFlagTable(flagTable);
         engine.SetGameVars(data.GetGameVars());

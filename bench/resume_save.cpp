@@ -69,20 +69,20 @@ Folder& TheFolder() {
 
 struct Story {
     explicit Story(int pages) {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(vars);
-        engine.Add(new CScenarioEngine);
-        engine->SetTextObject(smart_ptr<CHtmlText>(new QuietText, true));
-        engine->SetGameVars(smart_ptr<CGameVars>(new CGameVars(&data), true));
+        engine = MakeSmart<CScenarioEngine>();
+        engine->SetTextObject(MakeSmart<QuietText>());
+        engine->SetGameVars(MakeSmart<CGameVars>(&data));
         CScenarioState page;
         page.SetName("./scenario/1-02.html");
         page.popupCount = 4;
         for (int i = 0; i < pages; ++i) {
             page.textPosition = i * 120;
-            engine->stateHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(page), true));
-            engine->choiceHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(page), true));
+            engine->stateHistory.push_back(MakeSmart<CScenarioState>(page));
+            engine->choiceHistory.push_back(MakeSmart<CScenarioState>(page));
         }
     }
     CGameData data;

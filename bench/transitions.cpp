@@ -83,9 +83,7 @@ public:
         d->width = w, d->height = h, d->type = type;
         return 0;
     }
-    void CreateNew(smart_ptr<CSurface>& out) override {
-        out = smart_ptr<CSurface>(new BenchSurface(GetSurfaceType(), 1, 1, 0), true);
-    }
+    void CreateNew(smart_ptr<CSurface>& out) override { out = MakeSmart<BenchSurface>(GetSurfaceType(), 1, 1, 0); }
     std::vector<std::uint8_t> pixels;
 };
 

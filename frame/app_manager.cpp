@@ -25,7 +25,7 @@ void CAppManager::Add(IApplication* app) {
         return;
     }
     smart_ptr<Entry> entry;
-    entry.Add(new Entry{app, nullptr, nullptr, platform::CurrentThreadId()});
+    entry = MakeSmart<Entry>(app, nullptr, nullptr, platform::CurrentThreadId());
     entries_.push_back(entry);
 }
 

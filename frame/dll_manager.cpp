@@ -44,7 +44,7 @@ int CDllManager::LoadDLL(const std::string& name) {
             return 0;
         }
     }
-    smart_ptr<CDLL> dll(new CDLL, true);
+    auto dll = MakeSmart<CDLL>();
     current = dll.get();
     if (dll->Load(path) != 0) {
         current = nullptr;
@@ -88,7 +88,7 @@ void CDllManager::RegisterClass(const std::string& className, IClassCreator* cre
     if (!creator) return;  // nothing could ever be made by it
     // The lock is re-entrant: an initializer runs under LoadDLL's hold.
     CCriticalLock guard(&lock);
-    classes.push_back(smart_ptr<DllClassEntry>(new DllClassEntry(current, className, creator), true));
+    classes.push_back(MakeSmart<DllClassEntry>(current, className, creator));
 }
 
 void* CDllManager::New(std::size_t size) { return ::operator new(size); }

@@ -53,8 +53,8 @@ namespace {
 // At start-up the base folder becomes the process's current directory
 // (GetCurrentDir also takes it from there when it is still empty).
 const bool baseFolderAtStart = [] {
-    CStaticObjectList::GetInstance()->AddInitCallback(smart_ptr<IStaticCallback>(
-        new CFunctionCallback([] { CFile::SetCurrentDir(platform::CurrentDirectory()); }), true));
+    CStaticObjectList::GetInstance()->AddInitCallback(
+        MakeSmart<CFunctionCallback>([] { CFile::SetCurrentDir(platform::CurrentDirectory()); }));
     return true;
 }();
 

@@ -1,10 +1,10 @@
 #include "frame/interval_timer.h"
 
-CIntervalTimer::CIntervalTimer() : timer(new CTimer, true) {}
+CIntervalTimer::CIntervalTimer() : timer(MakeSmart<CTimer>()) {}
 
 void CIntervalTimer::Add(std::uintptr_t key, std::uint32_t delay, std::uint32_t interval, std::uint32_t count,
                          const smart_ptr<IIntervalCallback>& callback) {
-    smart_ptr<Entry> entry(new Entry, true);
+    auto entry = MakeSmart<Entry>();
     entry->key = key;
     entry->next = timer->Get() + delay;
     entry->interval = interval;

@@ -49,14 +49,14 @@ int CJoystick::Input() {
 
 CJoystickSelector::CJoystickSelector() { SelectNull(); }
 
-void CJoystickSelector::SelectNull() { device_.Add(new CNullJoystick); }
+void CJoystickSelector::SelectNull() { device_ = MakeSmart<CNullJoystick>(); }
 
 int CJoystickSelector::SelectDevice(int id) {
     if (id < 0) {
         SelectNull();
         return 1;
     }
-    device_.Add(new CJoystick);
+    device_ = MakeSmart<CJoystick>();
     return device_->SelectDevice(id) != 0 ? 1 : 0;
 }
 

@@ -10,7 +10,7 @@
 
 void IndexMap::Map(int&) {}
 
-CLoadCache::CLoadCache() : indexMap_(new IndexMap, true) {}
+CLoadCache::CLoadCache() : indexMap_(MakeSmart<IndexMap>()) {}
 
 CLoadCache::~CLoadCache() = default;
 
@@ -46,7 +46,7 @@ int CLoadCache::Set(const std::string& listFile) {
     if (names.empty()) return 0;
     entries_.reserve(names.size());
     for (auto& [name, line] : names) {
-        smart_ptr<LoadCacheEntry> entry(new LoadCacheEntry, true);
+        auto entry = MakeSmart<LoadCacheEntry>();
         entry->name = std::move(name);
         entry->line = line;
         entries_.push_back(std::move(entry));

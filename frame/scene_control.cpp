@@ -40,7 +40,7 @@ void CSceneControl::ReturnScene() { request = kReturn; }
 void CSceneControl::ExitScene() { request = kExit; }
 
 void CSceneControl::PushScene(int sceneNo) {
-    smart_ptr<SceneStackEntry> entry(new SceneStackEntry, true);
+    auto entry = MakeSmart<SceneStackEntry>();
     entry->sceneNo = sceneNo;
     stack.push_back(entry);
 }
@@ -124,7 +124,7 @@ smart_ptr<IScene> CSceneControl::GetScene() {
 
 void CSceneControl::CreateScene(int sceneNo) {
     if (sceneNo == -1) return;
-    smart_ptr<SceneStackEntry> entry(new SceneStackEntry, true);
+    auto entry = MakeSmart<SceneStackEntry>();
     entry->scene = factory->CreateScene(sceneNo);
     entry->sceneNo = sceneNo;
     if (entry->scene) {

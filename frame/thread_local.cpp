@@ -9,11 +9,9 @@ CThreadLocalRegistry* CThreadLocalRegistry::GetInstance() {
 }
 
 CThreadLocalRegistry::CThreadLocalRegistry() {
-    smart_ptr<IStaticCallback> onExit(
-        new CFunctionCallback([] {
-            if (CThreadLocalRegistry* registry = CLazySingleton<CThreadLocalRegistry>::Peek()) registry->OnExit();
-        }),
-        true);
+    smart_ptr<IStaticCallback> onExit = MakeSmart<CFunctionCallback>([] {
+        if (CThreadLocalRegistry* registry = CLazySingleton<CThreadLocalRegistry>::Peek()) registry->OnExit();
+    });
     CStaticObjectList::GetInstance()->AddExitCallback(onExit);
 }
 

@@ -9,7 +9,7 @@ int CVirtualKey::AddDevice(int virtualKey, int deviceNo, int keyCode) {
     if (deviceNo < 0 || deviceNo >= static_cast<int>(devices_.size())) return 1;
     if (keyCode < 0 || keyCode >= kKeys) return 1;
     smart_ptr<Binding> binding;
-    binding.Add(new Binding{deviceNo, keyCode});
+    binding = MakeSmart<Binding>(deviceNo, keyCode);
     bindings_[virtualKey].push_back(binding);
     return 0;
 }

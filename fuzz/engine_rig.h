@@ -55,8 +55,8 @@ public:
 // Sounds that open any name and play nothing.
 class SilentFactory : public CSoundFactory {
 public:
-    smart_ptr<ISound> CreateWave() override { return smart_ptr<ISound>(new CNullSound, true); }
-    smart_ptr<ISound> CreateMIDI() override { return smart_ptr<ISound>(new CNullSound, true); }
+    smart_ptr<ISound> CreateWave() override { return MakeSmart<CNullSound>(); }
+    smart_ptr<ISound> CreateMIDI() override { return MakeSmart<CNullSound>(); }
 };
 
 // A 24-bit BMP of one colour.
@@ -133,27 +133,27 @@ class EngineRig {
 public:
     EngineRig() {
         Content();
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(vars);
         data.GetGameVars()->SetDefaultSettings();
 
         text = new MeasuringText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
-        engine.SetTutorialTexts(smart_ptr<CHtmlPageView>(new CHtmlPageView(&bound.screen), true));
-        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-        music.Add(new CSoundPlayer);
+        engine.SetTutorialTexts(MakeSmart<CHtmlPageView>(&bound.screen));
+        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
+        music = MakeSmart<CSoundPlayer>();
         music->SetFactory(factory);
-        effects.Add(new CSoundListPlayer);
+        effects = MakeSmart<CSoundListPlayer>();
         effects->SetFactory(factory);
         engine.SetMusicPlayer(music);
         engine.SetSoundEffectPlayer(effects);
-        engine.SetSoundFactory(smart_ptr<CSoundFactoryBase>(new SilentFactory, true));
-        engine.GetPopup()->SetPictureList(smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-        engine.GetPopup()->SetTextList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
-        engine.SetNamePlateList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
-        engine.SetFadeFactory(smart_ptr<CFadeFactory>(new CFadeFactory, true));
+        engine.SetSoundFactory(MakeSmart<SilentFactory>());
+        engine.GetPopup()->SetPictureList(MakeSmart<CPlaneLoaderEx>());
+        engine.GetPopup()->SetTextList(MakeSmart<CTextLoader>(&bound.screen));
+        engine.SetNamePlateList(MakeSmart<CTextLoader>(&bound.screen));
+        engine.SetFadeFactory(MakeSmart<CFadeFactory>());
         engine.SetMouse(mouse);
         engine.SetGameVars(data.GetGameVars());
         // A quarter of the window each way: the drawing clips as it would at
@@ -200,10 +200,10 @@ public:
     CGameData data;
     smart_ptr<CFlagTable> flags;
     smart_ptr<CVarTable> vars;
-    smart_ptr<CSoundFactory> factory{new SilentFactory, true};
+    smart_ptr<CSoundFactory> factory = MakeSmart<SilentFactory>();
     smart_ptr<CSoundPlayer> music;
     smart_ptr<CSoundListPlayer> effects;
-    smart_ptr<CMouse> mouse{new CMouse, true};
+    smart_ptr<CMouse> mouse = MakeSmart<CMouse>();
     CScenarioEngine engine;
     MeasuringText* text = nullptr;
     CPlane target;

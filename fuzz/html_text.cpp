@@ -38,8 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FuzzText html;
     html.prohibited = "、。,";
-    html.replaceList.Add(new std::vector<std::string>{"あい", "", "x\x82", "<HR>"});
-    html.condition.Add(new Alternating);
+    html.replaceList =
+        MakeSmart<std::vector<std::string>>(std::initializer_list<std::string>{"あい", "", "x\x82", "<HR>"});
+    html.condition = MakeSmart<Alternating>();
     html.committed.width = 200;
     html.committed.SetText(text.get());
     for (int message = 0; message < 64; ++message) {

@@ -53,7 +53,7 @@ private:
 
 class VoiceFactory : public CSoundFactory {
 public:
-    smart_ptr<ISound> CreateWave() override { return smart_ptr<ISound>(new TimedVoice, true); }
+    smart_ptr<ISound> CreateWave() override { return MakeSmart<TimedVoice>(); }
 };
 
 }  // namespace

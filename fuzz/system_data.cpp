@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string name = RegisterMemoryFile(block.data(), static_cast<std::uint32_t>(block.size()));
 
     CGameData game;
-    smart_ptr<CFlagTable> flags(new CFlagTable, true);
-    smart_ptr<CVarTable> vars(new CVarTable, true);
+    auto flags = MakeSmart<CFlagTable>();
+    auto vars = MakeSmart<CVarTable>();
     game.SetFlagTable(flags);
     game.SetVarTable(vars);
     CGameVars& v = *game.GetGameVars();

@@ -28,7 +28,7 @@ constexpr std::int64_t kMaxPlaneBytes = platform::kMaxImagePixels * 4;
 
 }  // namespace
 
-CDIBitmap::CDIBitmap() : info_(new CSurfaceInfo, true) {}
+CDIBitmap::CDIBitmap() : info_(MakeSmart<CSurfaceInfo>()) {}
 
 CDIBitmap::~CDIBitmap() {
     Release();

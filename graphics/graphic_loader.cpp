@@ -21,7 +21,7 @@ std::span<const std::uint8_t> Span(const PluginBlock* block) {
 
 }  // namespace
 
-smart_ptr<CGraphicLoaderFactory> CGraphicLoaderFactoryPtr(new CGraphicLoaderFactory, true);
+smart_ptr<CGraphicLoaderFactory> CGraphicLoaderFactoryPtr = MakeSmart<CGraphicLoaderFactory>();
 
 std::string GetPluginDir() { return "SPI"; }
 

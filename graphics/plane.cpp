@@ -20,5 +20,5 @@ void CPlane::Reset(CSurface* surface) {
 CSurface* CPlaneFactory::CreatePlane() { return new (std::nothrow) CDIBSurface(screen_); }
 
 void CPlaneFactory::BindToThread(CScreenBinding* screen) {
-    CThreadLocalPlaneFactory.Set(smart_ptr<CPlaneFactory>(new CPlaneFactory(screen), true));
+    CThreadLocalPlaneFactory.Set(MakeSmart<CPlaneFactory>(screen));
 }

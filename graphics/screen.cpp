@@ -68,7 +68,7 @@ CScreen::~CScreen() {
 }
 
 smart_ptr<CScreen>& CScreen::CreateForThread(smart_ptr<CScreen>& out) {
-    out = smart_ptr<CScreen>(new CScreen, true);
+    out = MakeSmart<CScreen>();
     CPlaneFactory::BindToThread(out.get());
     return out;
 }

@@ -13,7 +13,7 @@
 
 class CSurface {
 public:
-    CSurface() { info.Add(new CSurfaceInfo); }
+    CSurface() { info = MakeSmart<CSurfaceInfo>(); }
     CSurface(const CSurface&) = delete;
     CSurface& operator=(const CSurface&) = delete;
 

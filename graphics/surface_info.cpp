@@ -5,7 +5,7 @@
 
 #include "frame/exceptions.h"
 
-CSurfaceInfo::CSurfaceInfo() { lock.Add(new CNullSurfaceLock); }
+CSurfaceInfo::CSurfaceInfo() { lock = MakeSmart<CNullSurfaceLock>(); }
 
 int CSurfaceInfo::Lock() {
     keyRuns.Touch();

@@ -13,9 +13,7 @@ int Result(AudioResult result) { return result == AudioResult::Ok ? 0 : 2; }
 
 }  // namespace
 
-smart_ptr<CDirectSoundBuffer> MakeNullSoundBuffer() {
-    return smart_ptr<CDirectSoundBuffer>(new CNullSoundBuffer, true);
-}
+smart_ptr<CDirectSoundBuffer> MakeNullSoundBuffer() { return MakeSmart<CNullSoundBuffer>(); }
 
 smart_ptr<CDirectSoundBuffer> CNullSoundBuffer::Duplicate() { return MakeNullSoundBuffer(); }
 
@@ -191,8 +189,8 @@ int CSecondarySoundBuffer::Create(std::uint32_t bytes, const platform::WaveForma
 
 smart_ptr<CDirectSoundBuffer> CSecondarySoundBuffer::Duplicate() {
     if (!buffer_ || !device_ || !device_->GetDevice()) return MakeNullSoundBuffer();
-    auto* copy = new CSecondarySoundBuffer(device_);
+    auto copy = MakeSmart<CSecondarySoundBuffer>(device_);
     copy->buffer_ = device_->GetDevice()->Mixer().Duplicate(*buffer_);
     copy->flags_ = flags_;
-    return smart_ptr<CDirectSoundBuffer>(copy, true);
+    return copy;
 }

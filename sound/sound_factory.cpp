@@ -118,13 +118,13 @@ private:
     int kind_;
 };
 
-smart_ptr<ISound> NullSound() { return smart_ptr<ISound>(new CNullSound, true); }
+smart_ptr<ISound> NullSound() { return MakeSmart<CNullSound>(); }
 
 }  // namespace
 
 CSoundFactory::CSoundFactory() : state_(std::make_shared<State>()) {
-    state_->options.Add(new CSoundBufferOptions);
-    state_->options->SetStreamFactory(smart_ptr<CSoundStreamFactory>(new CSoundStreamFactory, true));
+    state_->options = MakeSmart<CSoundBufferOptions>();
+    state_->options->SetStreamFactory(MakeSmart<CSoundStreamFactory>());
 }
 
 CSoundFactory::~CSoundFactory() = default;

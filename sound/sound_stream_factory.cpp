@@ -31,14 +31,14 @@ std::string RefusalReason(const std::string& path, int code) {
 
 }  // namespace
 
-CSoundStreamFactory::CSoundStreamFactory() : extensions_(new CStringTable, true) {}
+CSoundStreamFactory::CSoundStreamFactory() : extensions_(MakeSmart<CStringTable>()) {}
 
 smart_ptr<ISoundStream> CSoundStreamFactory::CreateStream(const std::string& name) {
     const std::string path = CFile::GetFullPath(name);
     std::string suffix = CFile::GetSuffix(path);
     CFile::ToLower(suffix);
     if (suffix == "wav") {
-        smart_ptr<ISoundStream> wave(new CWaveStream, true);
+        smart_ptr<ISoundStream> wave = MakeSmart<CWaveStream>();
         if (wave->Load(path) == 0) return wave;
     }
     for (const auto& [key, className] : extensions_->GetMap()) {
@@ -48,11 +48,11 @@ smart_ptr<ISoundStream> CSoundStreamFactory::CreateStream(const std::string& nam
         smart_ptr<ISoundStream> stream = CreateFromClass(className, path);
         if (stream) return stream;
     }
-    smart_ptr<ISoundStream> compressed(new CACMStream, true);
+    smart_ptr<ISoundStream> compressed = MakeSmart<CACMStream>();
     const int result = compressed->Load(path);
     if (result == 0) return compressed;
     ReportUnloadable("sound", name, RefusalReason(path, result));
-    return smart_ptr<ISoundStream>(new CNullSoundStream, true);
+    return MakeSmart<CNullSoundStream>();
 }
 
 // A plug-in reader opens files by their host path and reads them whole while

@@ -36,7 +36,7 @@ int CStreamSound::Open(const std::string& name) {
         if (name.empty()) return 0;
         smart_ptr<CSoundStreamFactory> factory = output_->GetOptions()->GetStreamFactory();
         reader_ = factory ? factory->CreateStream(name) : smart_ptr<ISoundStream>();
-        if (!reader_) reader_ = smart_ptr<ISoundStream>(new CNullSoundStream, true);
+        if (!reader_) reader_ = MakeSmart<CNullSoundStream>();
         const platform::WaveFormat* format = reader_->GetFormat();
         name_ = name;
         const int length = reader_->GetLength();

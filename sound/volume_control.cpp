@@ -111,8 +111,7 @@ int CVolumeControl::FadeStart(int line, std::uint32_t duration, bool stopPreviou
     fade.fadingOut = false;
     if (!fade.active) SaveVolume(line);
     if (!fadeRegistered_ && timer_) {
-        timer_->Add(KeyOf(this), kFadeInterval, kFadeInterval, 0,
-                    smart_ptr<IIntervalCallback>(new FadeStepCallback(this), true));
+        timer_->Add(KeyOf(this), kFadeInterval, kFadeInterval, 0, MakeSmart<FadeStepCallback>(this));
         fadeRegistered_ = true;
     }
     fade.active = true;

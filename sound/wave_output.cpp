@@ -6,13 +6,13 @@
 #include "sound/static_sound.h"
 
 CWaveOutput::CWaveOutput() {
-    options_.Add(new CSoundBufferOptions);
-    options_->SetStreamFactory(smart_ptr<CSoundStreamFactory>(new CSoundStreamFactory, true));
+    options_ = MakeSmart<CSoundBufferOptions>();
+    options_->SetStreamFactory(MakeSmart<CSoundStreamFactory>());
 }
 
 CWaveOutputDirectSound::CWaveOutputDirectSound(CDirectSound* device) : device_(device) {
     if (!device) throw CSyntaxException("引数がNULLなのでCWaveOutputDirectSoundのコンストラクトが出来ません");
-    primary_.Add(new CPrimarySoundBuffer(device));
+    primary_ = MakeSmart<CPrimarySoundBuffer>(device);
     CAppManager::GetInstance()->Hook(this);
 }
 
@@ -58,7 +58,7 @@ int CWaveOutputDirectSound::SetFormat(int rate, int bits, bool stereo) {
 
 smart_ptr<CDirectSoundBuffer> CWaveOutputDirectSound::CreateSoundBuffer() {
     if (device_->GetStatus() != 0) return MakeNullSoundBuffer();
-    return smart_ptr<CDirectSoundBuffer>(new CSecondarySoundBuffer(device_), true);
+    return MakeSmart<CSecondarySoundBuffer>(device_);
 }
 
 int CWaveOutputDirectSound::OnMessage(WindowHandle, std::uint32_t message, platform::MessageWParam wParam,

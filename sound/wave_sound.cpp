@@ -3,9 +3,7 @@
 #include "sound/static_sound.h"
 #include "sound/stream_sound.h"
 
-CWaveSound::CWaveSound(CWaveOutputDirectSound* output) : output_(output) {
-    impl_ = smart_ptr<ISound>(new CStaticSound(output), true);
-}
+CWaveSound::CWaveSound(CWaveOutputDirectSound* output) : output_(output) { impl_ = MakeSmart<CStaticSound>(output); }
 
 CWaveSound::~CWaveSound() = default;
 
@@ -32,9 +30,9 @@ void CWaveSound::SetStreamMode(bool on) {
     const int volume = impl_->GetVolume();
     impl_->Close();
     if (on)
-        impl_ = smart_ptr<ISound>(new CStreamSound(output_), true);
+        impl_ = MakeSmart<CStreamSound>(output_);
     else
-        impl_ = smart_ptr<ISound>(new CStaticSound(output_), true);
+        impl_ = MakeSmart<CStaticSound>(output_);
     impl_->SetLoopPlay(loop);
     impl_->Open(name);
     impl_->SetVolume(volume);

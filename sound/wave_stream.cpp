@@ -7,7 +7,7 @@
 
 int CWaveStream::Load(const std::string& name) {
     Close();
-    file_ = smart_ptr<IFile>(new CFile, true);
+    file_ = MakeSmart<CFile>();
     if (file_->Read(name) != 0) {
         Close();
         return 1;

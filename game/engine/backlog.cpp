@@ -85,14 +85,14 @@ int CBackLog::Add(const CTextSource* from, const CTextSource* to) {
 
     const std::size_t length = static_cast<std::size_t>(end - begin);
     if (length >= static_cast<std::size_t>(INT_MAX)) return 1;
-    auto* entry = new CTextBufferEx;
-    smart_ptr<CTextBufferEx> handle(entry, true);
+    auto handle = MakeSmart<CTextBufferEx>();
+    CTextBufferEx* entry = handle.get();
     char* copy = new char[length + 1];
     entry->text.Reset(copy, static_cast<int>(length + 1));
     std::memcpy(copy, begin, length);
     copy[length] = '\0';
-    auto* state = new CTextSource(*from);
-    entry->state.Add(state);
+    entry->state = MakeSmart<CTextSource>(*from);
+    CTextSource* state = entry->state.get();
     state->start = copy;
     state->cursor = copy;
 

@@ -157,22 +157,22 @@ const char* ExpectedNumbers(int key) {
 
 void CScenarioEngine::BuildConfigObjects() {
     buttonPictures.Release();
-    buttonPictures.Add(new CPlaneLoaderEx);
+    buttonPictures = MakeSmart<CPlaneLoaderEx>();
     mesNextPictures.Release();
-    mesNextPictures.Add(new CPlaneLoaderEx);
+    mesNextPictures = MakeSmart<CPlaneLoaderEx>();
     screenTitlePictures.Release();
-    screenTitlePictures.Add(new CPlaneLoaderEx);
+    screenTitlePictures = MakeSmart<CPlaneLoaderEx>();
 
     // The three marks follow the mouse; the first takes its pictures from the
     // engine (the button pictures), the others get them with their line.
     const smart_ptr<IGUIEventPart> parts[3] = {
-        smart_ptr<IGUIEventPart>(new CGUIButtonA(&markXOwner_), true),
-        smart_ptr<IGUIEventPart>(new CGUIButtonB(&markBOwner_), true),
-        smart_ptr<IGUIEventPart>(new CGUIButtonC(&autoOwner_), true),
+        MakeSmart<CGUIButtonA>(&markXOwner_),
+        MakeSmart<CGUIButtonB>(&markBOwner_),
+        MakeSmart<CGUIButtonC>(&autoOwner_),
     };
     for (std::size_t i = 0; i < marks.size(); ++i) {
         marks[i].Release();
-        marks[i].Add(new CGUIFrame);
+        marks[i] = MakeSmart<CGUIFrame>();
         marks[i]->SetPart(parts[i]);
         marks[i]->SetOwner(mouse.get());
     }
@@ -184,18 +184,18 @@ void CScenarioEngine::BuildConfigObjects() {
     if (const smart_ptr<CTextLoader>& texts = popup->GetTextList()) texts->SetFontSize(22);
 
     modeControl.Release();
-    modeControl.Add(new CAdvModeControl);
-    modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(this), true));
+    modeControl = MakeSmart<CAdvModeControl>();
+    modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(this));
     // Each mode entered goes to the run's trace.
     modeControl->SetTraceKind("mode");
 
     mesNext->SetFrames(mesNextPictures, 0, 4);
     buttons.Release();
-    buttons.Add(new CButtonGroup);
+    buttons = MakeSmart<CButtonGroup>();
     buttons->AddAll(buttonPictures);
     buttons->SetPartParamsAll(mouse.get());
     screenTitle.Release();
-    screenTitle.Add(new CPartList);
+    screenTitle = MakeSmart<CPartList>();
     screenTitle->SetPictures(screenTitlePictures);
 
     // Picture lists drawn over the story are keyed with pure green.

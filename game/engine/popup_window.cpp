@@ -27,8 +27,8 @@ CScriptSub::~CScriptSub() {
 }
 
 void CScriptSub::Open(int kind, int index, int x, int y, int effect, int start, int end, int step) {
-    auto* item = new CPopupItem;
-    smart_ptr<CPopupItem> handle(item, true);
+    auto handle = MakeSmart<CPopupItem>();
+    CPopupItem* item = handle.get();
     item->owner = this;
     item->index = index;
     item->x = x;

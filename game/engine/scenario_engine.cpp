@@ -88,13 +88,13 @@ void DropCondition(const CScenarioEngine& engine, CHtmlText* text) {
 CScenarioEngine::CScenarioEngine() {
     reveal.Set(0, kRevealAll, 1);
     ResetFades();
-    backLog.Add(new CBackLog);
-    popup.Add(new CScriptSub);
-    mesNext.Add(new CGameSubTask);
-    defaultTextState.Add(new CTextSource);
+    backLog = MakeSmart<CBackLog>();
+    popup = MakeSmart<CScriptSub>();
+    mesNext = MakeSmart<CGameSubTask>();
+    defaultTextState = MakeSmart<CTextSource>();
     // The list of "#SELECTBUTTON_DEFINE" is the engine's own; the other
     // picture lists are handed over at start-up or made by the layout.
-    selectButtons.Add(new CPlaneLoaderEx);
+    selectButtons = MakeSmart<CPlaneLoaderEx>();
     autoAllowed = true;
     startScene.clear();
 }
@@ -113,7 +113,7 @@ void CScenarioEngine::SetTextObject(smart_ptr<CHtmlText> text) {
     DropCondition(*this, messageText.get());
     messageText = text;
     if (!messageText) return;
-    messageText->condition = smart_ptr<CTextCondition>(new VariableCondition(*this), true);
+    messageText->condition = MakeSmart<VariableCondition>(*this);
     FitPageToScreen();
 }
 

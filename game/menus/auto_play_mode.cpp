@@ -24,7 +24,7 @@ void CAdvMode1::OnInit() {
     if (e.partGroup) e.partGroup->SetVisibleAll(true);
     if (e.screenTitle) e.screenTitle->SetVisible(false);
     if (e.mesNext) e.mesNext->Start(false);
-    wait_.Add(new CCounter);
+    wait_ = MakeSmart<CCounter>();
     wait_->Set(0, e.autoPlayFrames, 1);
     wait_->Reset();
     if (e.buttons) {

@@ -88,7 +88,7 @@ void CBookmarkScene::Preview(int button) {
     previewed_ = button;
     if (!GetSaveManager()->IsSlotUsed(record)) return;
     smart_ptr<CScenarioState> state;
-    state.Add(new CScenarioState(record->state));
+    state = MakeSmart<CScenarioState>(record->state);
     engine->RestoreState(state, false, false);
     engine->stateHistory.clear();
     engine->choiceHistory.clear();

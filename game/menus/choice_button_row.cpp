@@ -24,7 +24,7 @@ constexpr int kRowY[CChoiceButtonRow::kMaxChoices][CChoiceButtonRow::kMaxChoices
 
 CChoiceButtonRow::CChoiceButtonRow(int n) : count_(std::clamp(n, 0, kMaxChoices)) {
     for (int i = 0; i < count_; ++i) {
-        smart_ptr<CButton> button(new CButton, true);
+        auto button = MakeSmart<CButton>();
         button->SetState(1);
         buttons_.push_back(button);
         y_[static_cast<std::size_t>(i)] = kRowY[count_ - 1][i];

@@ -38,7 +38,7 @@ void CAdvScenarioListMode::OnInit() {
                               " choices in one select block; the first " +
                               std::to_string(CChoiceButtonRow::kMaxChoices) + " are shown");
     }
-    row_.Add(new CChoiceButtonRow(choiceCount_));
+    row_ = MakeSmart<CChoiceButtonRow>(choiceCount_);
     if (e.selectButtons) {
         row_->SetPictureList(e.selectButtons);
         for (int i = 0; i < row_->Count(); ++i) row_->SetChoice(i, e.choices[static_cast<std::size_t>(i)].number);

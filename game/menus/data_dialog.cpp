@@ -90,7 +90,7 @@ void CDataDialog::MakeCompletionPlane() {
     CTextSurface* laidOut = renderer.GetPage();
     int width = 0, height = 0;
     if (!laidOut || laidOut->GetSize(&width, &height) != 0 || width <= 3 || height <= 3) return;
-    completionPlane_.Add(new CTextSurface(screen));
+    completionPlane_ = MakeSmart<CTextSurface>(screen);
     completionPlane_->forceAlpha = true;
     if (completionPlane_->Resize(width - 3, height - 3) != 0) {
         completionPlane_.Release();

@@ -15,7 +15,7 @@
 #include "game/shell/text_loader.h"
 
 void CPageTimerMode::StartTimer(int period) {
-    pageTimer_.Add(new CCounter);
+    pageTimer_ = MakeSmart<CCounter>();
     // A period below one frame would never wrap; one page a frame is the
     // fastest there is.
     pageTimer_->Set(0, std::max(period, 1), 1);

@@ -196,14 +196,12 @@ bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenar
         }
         return engine->StartScenario(kNewGameScenario) != 1;
     }
-    smart_ptr<CScenarioState> state(new CScenarioState(record->state), true);
+    auto state = MakeSmart<CScenarioState>(record->state);
     if (engine->RestoreState(state, false, true) != 0) return false;
     engine->stateHistory.clear();
     engine->choiceHistory.clear();
-    for (const CScenarioState& s : record->stateListA)
-        engine->stateHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(s), true));
-    for (const CScenarioState& s : record->stateListB)
-        engine->choiceHistory.push_back(smart_ptr<CScenarioState>(new CScenarioState(s), true));
+    for (const CScenarioState& s : record->stateListA) engine->stateHistory.push_back(MakeSmart<CScenarioState>(s));
+    for (const CScenarioState& s : record->stateListB) engine->choiceHistory.push_back(MakeSmart<CScenarioState>(s));
     return true;
 }
 

@@ -27,8 +27,8 @@ void CAlbumSelectScene::SetPage(int h, int p) {
         smart_ptr<CSelectItem> item;
         if (gameVars) {
             const GridPosition at = shown ? SelectGridPositions[k] : GridPosition{0, 0};
-            item.Add(
-                new CAlbumItem(partGroup, *gameVars, scene_parts::Mouse(*this), shown ? 10 * h + n : 0, at.x, at.y));
+            item = MakeSmart<CAlbumItem>(partGroup, *gameVars, scene_parts::Mouse(*this), shown ? 10 * h + n : 0, at.x,
+                                         at.y);
             item->SetVisible(shown);
         }
         m_items[static_cast<std::size_t>(k)] = item;

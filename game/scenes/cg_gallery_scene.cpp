@@ -25,15 +25,15 @@ constexpr int kButtonTargets[6] = {-1, -1, 15, 22, 16, 5};
 
 }  // namespace
 
-void CCGGalleryScene::CreatePictures() { m_pictures.Add(new CCGGalleryPictures); }
+void CCGGalleryScene::CreatePictures() { m_pictures = MakeSmart<CCGGalleryPictures>(); }
 
 void CCGGalleryScene::SetPage(int p) {
     m_page = p;
     for (int k = 0; k < kCells; ++k) {
         smart_ptr<CCGThumbItem> cell;
         if (gameVars)
-            cell.Add(new CCGThumbItem(partGroup, *gameVars, scene_parts::Mouse(*this), m_pictures, kCells * p + k,
-                                      CellX(k), CellY(k)));
+            cell = MakeSmart<CCGThumbItem>(partGroup, *gameVars, scene_parts::Mouse(*this), m_pictures, kCells * p + k,
+                                           CellX(k), CellY(k));
         m_items[static_cast<std::size_t>(k)] = cell;
     }
     if (gameVars) gameVars->SetFlag(flag::kGalleryPage, p);

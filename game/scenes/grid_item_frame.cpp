@@ -5,7 +5,7 @@
 #include "game/shell/part_group.h"
 
 smart_ptr<CButtonList> MakeItemFrame(CPartGroup* parts, CMouse* mouse, int x, int y, bool enabled) {
-    smart_ptr<CButtonList> button(new CButtonList, true);
+    auto button = MakeSmart<CButtonList>();
     button->SetPartParams(mouse);
     button->Add(parts ? parts->messageList : smart_ptr<CPlaneLoaderEx>());
     button->SetVisible(true);

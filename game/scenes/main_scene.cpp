@@ -41,7 +41,7 @@ void CMainScene::OnInit() {
     if (!m_engine) {
         // Without an engine there is no story to read: back to the routing
         // as a story broken off, which leads to the title.
-        smart_ptr<CSerialize> message(new CSerialize, true);
+        auto message = MakeSmart<CSerialize>();
         SceneAnswer(*message).Int(kSceneNo).Byte(1).Byte(1);
         PostMessageAndReturn(*this, message);
         m_answered = true;
@@ -63,7 +63,7 @@ void CMainScene::OnMove(CPlane* target) {
     if (m_engine->MoveModes(target) == 1) {
         const bool broken = gameVars && gameVars->GetFlag(flag::kStoryBroken) != 0;
         const bool unmarked = gameVars && gameVars->GetFlag(flag::kSessionMark) != 1;
-        smart_ptr<CSerialize> message(new CSerialize, true);
+        auto message = MakeSmart<CSerialize>();
         SceneAnswer(*message).Int(kSceneNo).Byte(broken ? 1 : 0).Byte(unmarked ? 1 : 0);
         PostMessageAndReturn(*this, message);
         m_answered = true;

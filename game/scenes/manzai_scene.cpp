@@ -24,7 +24,7 @@ void CManzaiScene::OnInit() {
     OpenMenuScreen(partGroup, m_row, 12, m_helpText);
     for (int i = 0; i < 4; ++i) EnableRowButton(partGroup, i, gameVars && gameVars->IsHeroineEndingSeen(i));
     // The scene opens silent: no skit is loaded until one is chosen.
-    m_cuePlayer.Add(new CVoiceCuePlayer(SkitVoiceFactory(*this)));
+    m_cuePlayer = MakeSmart<CVoiceCuePlayer>(SkitVoiceFactory(*this));
 }
 
 void CManzaiScene::Leave() {

@@ -29,8 +29,8 @@ void CRecollectionSelectScene::SetPage(int p) {
     for (int k = 0; k < n; ++k) {
         smart_ptr<CSelectItem> item;
         if (gameVars)
-            item.Add(new CRecollectionItem(partGroup, *gameVars, scene_parts::Mouse(*this), p * 8 + k,
-                                           SelectGridPositions[k].x, SelectGridPositions[k].y));
+            item = MakeSmart<CRecollectionItem>(partGroup, *gameVars, scene_parts::Mouse(*this), p * 8 + k,
+                                                SelectGridPositions[k].x, SelectGridPositions[k].y);
         m_items[static_cast<std::size_t>(k)] = item;
     }
     for (int k = n; k < 8; ++k)

@@ -15,7 +15,7 @@ void CSampleScene::OnInit() {
     TakeCreationMessage();
     for (smart_ptr<CTextSurface>& sample : m_samples) {
         sample.Release();
-        sample.Add(new CTextSurface(ThreadScreenBinding()));
+        sample = MakeSmart<CTextSurface>(ThreadScreenBinding());
     }
     m_sizeCounter.Set(0, 26, 1);
     m_sizeCounter.Reset();

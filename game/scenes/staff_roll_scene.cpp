@@ -40,7 +40,7 @@ void CStaffRollScene::OnInit() {
         band.SetMode(0);
         band.SetPercentage(0);
     }
-    m_cuePlayer.Add(new CVoiceCuePlayer(SkitVoiceFactory(*this)));
+    m_cuePlayer = MakeSmart<CVoiceCuePlayer>(SkitVoiceFactory(*this));
     m_rollPlanes.clear();
     for (const RollPicture& row : RollPictureTable) {
         CPlane plane;

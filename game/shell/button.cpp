@@ -7,7 +7,7 @@ constexpr std::uint32_t kStateFlags[3] = {0x20, 0x09, 0x09};
 
 }  // namespace
 
-CButton::CButton() : frame_(new CGUIFrame, true), gui_(new CGUIButton, true), counter_(new CCounter, true) {
+CButton::CButton() : frame_(MakeSmart<CGUIFrame>()), gui_(MakeSmart<CGUIButton>()), counter_(MakeSmart<CCounter>()) {
     frame_->SetPart(gui_);
     counter_->Set(0, 20, 1);
 }

@@ -2,7 +2,7 @@
 
 #include "frame/exceptions.h"
 
-CButtonList::CButtonList() : button_(new CButton, true) {}
+CButtonList::CButtonList() : button_(MakeSmart<CButton>()) {}
 
 void CButtonList::Update(CPlane* target) { button_->UpdateState(target, input_); }
 

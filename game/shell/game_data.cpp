@@ -40,8 +40,8 @@ bool ReadsNextSceneNumber(std::int32_t id) {
 }  // namespace
 
 CGameData::CGameData() {
-    partGroup_.Add(new CPartGroup);
-    gameVars_.Add(new CGameVars(this));
+    partGroup_ = MakeSmart<CPartGroup>();
+    gameVars_ = MakeSmart<CGameVars>(this);
     partGroupRef_ = CObjectRefs::Add(partGroup_.get());
     gameVarsRef_ = CObjectRefs::Add(gameVars_.get());
 }
@@ -53,7 +53,7 @@ CGameData::~CGameData() {
 
 smart_ptr<CSerialize> CGameData::MakeMessage(int n) {
     smart_ptr<CSerialize> message;
-    message.Add(new CSerialize);
+    message = MakeSmart<CSerialize>();
     message->SetStoring(true);
     std::int32_t values[3] = {n, partGroupRef_, gameVarsRef_};
     for (std::int32_t& v : values) message->Serialize(v);
@@ -62,7 +62,7 @@ smart_ptr<CSerialize> CGameData::MakeMessage(int n) {
 
 smart_ptr<CSerialize> CGameData::MakeQuitMessage() {
     smart_ptr<CSerialize> message;
-    message.Add(new CSerialize);
+    message = MakeSmart<CSerialize>();
     message->SetStoring(true);
     std::int32_t quit = kQuitScene;
     message->Serialize(quit);

@@ -64,37 +64,37 @@ smart_ptr<std::vector<std::string>> CGameMain::GetDataRoot() { return CFile::Sea
 
 void CGameMain::CreateVolumeControl() {
     volume_.Release();
-    volume_.Add(new CVolumeMixer);
+    volume_ = MakeSmart<CVolumeMixer>();
 }
 
 void CGameMain::CreateMouse() {
     mouse_.Release();
-    mouse_.Add(new CMouse);
+    mouse_ = MakeSmart<CMouse>();
 }
 
 void CGameMain::CreateFlagTable() {
     flags_.Release();
-    flags_.Add(new CFlagTable);
+    flags_ = MakeSmart<CFlagTable>();
 }
 
 void CGameMain::CreateGameSystem() {
     gameSystem_.Release();
-    gameSystem_.Add(new CGameSystem);
+    gameSystem_ = MakeSmart<CGameSystem>();
 }
 
 void CGameMain::CreateFrameTimer() {
     frameTimer_.Release();
-    frameTimer_.Add(new CFPSTimer);
+    frameTimer_ = MakeSmart<CFPSTimer>();
 }
 
 void CGameMain::CreateKeyInput() {
     keyboard_.Release();
-    keyboard_.Add(new CDefaultKey);
+    keyboard_ = MakeSmart<CDefaultKey>();
 }
 
 void CGameMain::CreateSceneControl() {
     sceneControl_.Release();
-    sceneControl_.Add(new CSceneControl);
+    sceneControl_ = MakeSmart<CSceneControl>();
     sceneControl_->SetTraceKind("scene");
 }
 
@@ -127,8 +127,7 @@ void CGameMain::StartUp() {
     flags_->At(flag::kScreenMode) = 0;
 
     CSceneFactory::Register(kStartupScene, [] { return static_cast<CScene*>(new CSceneStartup); });
-    smart_ptr<ISceneFactory> factory;
-    factory.Add(static_cast<ISceneFactory*>(new CSceneFactory(this)));
+    smart_ptr<ISceneFactory> factory = MakeSmart<CSceneFactory>(this);
     sceneControl_->SetSceneFactory(factory);
     gameSystem_->SetCurrent(sceneControl_);
 

@@ -3,7 +3,7 @@
 #include "game/shell/part_blt.h"
 #include "graphics/plane.h"
 
-CHtmlPageView::CHtmlPageView(CScreenBinding* screen) : pages_(new CHtmlTextPlane(screen), true) {
+CHtmlPageView::CHtmlPageView(CScreenBinding* screen) : pages_(MakeSmart<CHtmlTextPlane>(screen)) {
     pages_->SetCacheMax(6);
 }
 

@@ -2,7 +2,8 @@
 
 #include "frame/exceptions.h"
 
-CHtmlTextPlane::CHtmlTextPlane(CScreenBinding* screen) : renderer_(new CScenarioTextRenderer, true), screen_(screen) {
+CHtmlTextPlane::CHtmlTextPlane(CScreenBinding* screen)
+    : renderer_(MakeSmart<CScenarioTextRenderer>()), screen_(screen) {
     renderer_->SetScreen(screen);
 }
 
@@ -14,7 +15,7 @@ void CHtmlTextPlane::Clear() { std::vector<smart_ptr<CTextSurface>>().swap(pages
 
 int CHtmlTextPlane::OnLoad(int n) {
     smart_ptr<CTextSurface>& slot = pages_.at(static_cast<std::size_t>(n));
-    slot.Add(new CTextSurface(screen_));
+    slot = MakeSmart<CTextSurface>(screen_);
     // The line is one message.
     pageText_ = GetName(n) + "<HR>";
     textSource_.SetText(pageText_.c_str());

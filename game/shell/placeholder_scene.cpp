@@ -30,7 +30,7 @@ void CPlaceholderScene::OnMove(CPlane*) {
 void CPlaceholderScene::OnDraw(CPlane* target) {
     if (!target || !*target) return;
     if (!label_) {
-        label_.Add(new CTextSurface(ThreadScreen()));
+        label_ = MakeSmart<CTextSurface>(ThreadScreen());
         label_->font.SetSize(24);
         label_->font.SetColor(0xFFFFFF);
         label_->font.SetBackColor(0x404040);

@@ -10,7 +10,7 @@ void CPlaneLoaderEx::Clear() { std::vector<smart_ptr<CPlane>>().swap(planes_); }
 
 int CPlaneLoaderEx::OnLoad(int n) {
     smart_ptr<CPlane>& slot = planes_.at(static_cast<std::size_t>(n));
-    slot.Add(new CPlane);
+    slot = MakeSmart<CPlane>();
     CSurface* surface = (*slot).get();
     if (!surface) return 1;
     const int result = surface->Load(GetName(n));

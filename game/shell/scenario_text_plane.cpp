@@ -8,7 +8,7 @@ CTextSurface* CScenarioTextPlane::GetPage() { return page_.get(); }
 
 CTextSurface* CScenarioTextPlane::SetScreen(CScreenBinding* screen) {
     screen_ = screen;
-    glyph_.Add(new CTextSurface(screen));
+    glyph_ = MakeSmart<CTextSurface>(screen);
     return glyph_.get();
 }
 

@@ -1,6 +1,6 @@
 #include "game/shell/scenario_text_renderer.h"
 
-CScenarioTextRenderer::CScenarioTextRenderer() { glyph_.Add(new CTextSurface(nullptr)); }
+CScenarioTextRenderer::CScenarioTextRenderer() { glyph_ = MakeSmart<CTextSurface>(nullptr); }
 
 CScenarioTextRenderer::~CScenarioTextRenderer() = default;
 

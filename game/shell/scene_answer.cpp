@@ -41,7 +41,7 @@ bool PostMessageAndReturn(CScene& scene, smart_ptr<CSerialize> message) {
 
 bool PostAnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values) {
     smart_ptr<CSerialize> message;
-    message.Add(new CSerialize);
+    message = MakeSmart<CSerialize>();
     WriteValues(*message, values);
     return PostMessageAndReturn(scene, message);
 }

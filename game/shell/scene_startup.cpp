@@ -26,7 +26,7 @@ namespace {
 // The first message: {38, 2}, read by the dispatcher as "go to scene 2".
 smart_ptr<CSerialize> FirstMessage() {
     smart_ptr<CSerialize> message;
-    message.Add(new CSerialize);
+    message = MakeSmart<CSerialize>();
     message->SetStoring(true);
     std::int32_t values[2] = {kQuitScene, 2};
     message->Serialize(values[0]).Serialize(values[1]);
@@ -73,12 +73,12 @@ void CSceneStartup::OnDraw(CPlane* surface) { inner_->OnDraw(surface); }
 
 void CSceneStartup::OnInit() {
     inner_.Release();
-    inner_.Add(new CSceneControl);
+    inner_ = MakeSmart<CSceneControl>();
     inner_->SetTraceKind("scene");
     gameData_.Release();
-    gameData_.Add(new CGameData);
+    gameData_ = MakeSmart<CGameData>();
     varTable_.Release();
-    varTable_.Add(new CVarTable);
+    varTable_ = MakeSmart<CVarTable>();
 
     inner_->SetSceneFactory(gameMain->GetSceneControl()->GetSceneFactory());
 
@@ -120,25 +120,25 @@ void CSceneStartup::OnInit() {
 
 void CSceneStartup::CreateEngineObjects() {
     engine_.Release();
-    engine_.Add(new CScenarioEngine);
+    engine_ = MakeSmart<CScenarioEngine>();
     ShowWaitCursor();
     CScreen* screen = gameMain->GetScreen().get();
 
-    smart_ptr<CHtmlPageView> pageView(new CHtmlPageView(screen), true);
+    auto pageView = MakeSmart<CHtmlPageView>(screen);
     engine_->SetTutorialTexts(pageView);
-    smart_ptr<CScenarioTextRenderer> renderer(new CScenarioTextRenderer, true);
+    auto renderer = MakeSmart<CScenarioTextRenderer>();
     engine_->SetTextObject(renderer);
-    engine_->SetPlaneList(0, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-    smart_ptr<CSoundPlayer> music(new CSoundPlayer(gameMain->GetVolumeMixer()), true);
+    engine_->SetPlaneList(0, MakeSmart<CPlaneLoaderEx>());
+    auto music = MakeSmart<CSoundPlayer>(gameMain->GetVolumeMixer());
     engine_->SetMusicPlayer(music);
-    smart_ptr<CSoundListPlayer> effects(new CSoundListPlayer, true);
+    auto effects = MakeSmart<CSoundListPlayer>();
     engine_->SetSoundEffectPlayer(effects);
-    for (int i = 1; i < 5; ++i) engine_->SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
+    for (int i = 1; i < 5; ++i) engine_->SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
     CScriptSub& popup = *engine_->GetPopup();
-    popup.SetPictureList(smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-    popup.SetTextList(smart_ptr<CTextLoader>(new CTextLoader(screen), true));
-    engine_->SetNamePlateList(smart_ptr<CTextLoader>(new CTextLoader(screen), true));
-    engine_->SetFadeFactory(smart_ptr<CFadeFactory>(new CFadeFactory, true));
+    popup.SetPictureList(MakeSmart<CPlaneLoaderEx>());
+    popup.SetTextList(MakeSmart<CTextLoader>(screen));
+    engine_->SetNamePlateList(MakeSmart<CTextLoader>(screen));
+    engine_->SetFadeFactory(MakeSmart<CFadeFactory>());
     renderer->SetScreen(screen);
 
     // Both players and the engine's voices make their sounds through the

@@ -26,7 +26,7 @@ private:
 }  // namespace
 
 CSoundPlayer::CSoundPlayer(smart_ptr<CVolumeMixer> mixer) : mixer_(mixer) {
-    if (!mixer_) mixer_.Add(new CVolumeMixer);
+    if (!mixer_) mixer_ = MakeSmart<CVolumeMixer>();
 }
 
 CSoundPlayer::~CSoundPlayer() = default;

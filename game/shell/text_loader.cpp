@@ -12,8 +12,8 @@ void CTextLoader::Clear() { std::vector<smart_ptr<TextEntry>>().swap(texts_); }
 
 int CTextLoader::OnLoad(int n) {
     smart_ptr<TextEntry>& slot = texts_.at(static_cast<std::size_t>(n));
-    slot.Add(new TextEntry);
-    slot->surface.Add(new CTextSurface(screen_));
+    slot = MakeSmart<TextEntry>();
+    slot->surface = MakeSmart<CTextSurface>(screen_);
     CTextSurface& surface = *slot->surface;
     CFont& font = surface.font;
     font.SelectFace(0);

@@ -16,9 +16,7 @@
 
 namespace {
 
-smart_ptr<IStaticCallback> Callback(std::function<void()> f) {
-    return smart_ptr<IStaticCallback>(new CFunctionCallback(std::move(f)), true);
-}
+smart_ptr<IStaticCallback> Callback(std::function<void()> f) { return MakeSmart<CFunctionCallback>(std::move(f)); }
 
 // The process-wide list keeps its callbacks for good, and other tests run
 // it too: the callbacks here write to a log that outlives every test.

@@ -89,7 +89,7 @@ TEST_F(FilePathTest, NamesThatLeaveTheGameFolderAreRefused) {
 }
 
 TEST_F(FilePathTest, SearchFoldersBoundNamesAsTheBaseFolderDoes) {
-    CFile::SearchPaths.Add(new std::vector<std::string>{"E:/extra", "more"});
+    CFile::SearchPaths = MakeSmart<std::vector<std::string>>(std::initializer_list<std::string>{"E:/extra", "more"});
     EXPECT_EQ(WhyNameIsRefused("E:\\extra\\snd\\a.wav"), "");
     EXPECT_EQ(WhyNameIsRefused("E:/extra/more/../a.wav"), "");
     EXPECT_NE(WhyNameIsRefused("E:\\extra\\..\\a.wav"), "");

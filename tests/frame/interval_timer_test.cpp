@@ -20,7 +20,7 @@ public:
 
 class IntervalTimerTest : public ::testing::Test {
 protected:
-    smart_ptr<CountingCallback> Callback() { return smart_ptr<CountingCallback>(new CountingCallback, true); }
+    smart_ptr<CountingCallback> Callback() { return MakeSmart<CountingCallback>(); }
 
     platform::ScopedVirtualClock clock{1000};
     CIntervalTimer timers;
@@ -136,7 +136,7 @@ TEST_F(IntervalTimerTest, DueTimesSurviveTheWrapOfTheClock) {
 }
 
 TEST_F(IntervalTimerTest, ReplacedTimeSourceIsUsed) {
-    smart_ptr<CTimer> source(new CTimer, true);
+    auto source = MakeSmart<CTimer>();
     timers.SetTimer(source);
     source->Pause();
     smart_ptr<CountingCallback> callback = Callback();

@@ -259,7 +259,7 @@ TEST(LoadCache, IndexMapIsHeldNotUsed) {
     original->Map(index);
     EXPECT_EQ(index, 4);
 
-    smart_ptr<IndexMap> shift(new Shift, true);
+    smart_ptr<IndexMap> shift = MakeSmart<Shift>();
     list.SetIndexMap(shift);
     list.GetIndexMap()->Map(index);
     EXPECT_EQ(index, 5);

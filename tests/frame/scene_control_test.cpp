@@ -72,7 +72,7 @@ public:
             log_.push_back("none " + std::to_string(sceneNo));
             return smart_ptr<IScene>();
         }
-        return smart_ptr<IScene>(new RecordingScene(sceneNo, log_, scripts[sceneNo]), true);
+        return MakeSmart<RecordingScene>(sceneNo, log_, scripts[sceneNo]);
     }
     std::map<int, Script> scripts;
     std::map<int, bool> missing;
@@ -337,7 +337,7 @@ TEST(SceneControlLifetimeTest, DestructionReleasesScenesBottomToTopThenTheFactor
     };
     {
         CSceneControl control;
-        control.SetSceneFactory(smart_ptr<ISceneFactory>(new LoggingFactory(log), true));
+        control.SetSceneFactory(MakeSmart<LoggingFactory>(log));
         control.JumpScene(1);
         control.OnMove(nullptr);
         control.CallSceneFast(2);

@@ -165,7 +165,7 @@ TEST(Thread, RunnableIsRunInsteadOfRunAndThenDropped) {
     };
     std::atomic<std::uint32_t> ranOn{0};
     Looper thread;  // its own Run would loop until stopped
-    ASSERT_EQ(thread.CreateThread(smart_ptr<IRunnable>(new Body(ranOn), true)), 0);
+    ASSERT_EQ(thread.CreateThread(MakeSmart<Body>(ranOn)), 0);
     CThreadManager::GetInstance()->WaitAllThreads();
     EXPECT_EQ(thread.runs.load(), 0);
     EXPECT_NE(ranOn.load(), 0u);

@@ -155,7 +155,7 @@ private:
 
 TEST(GeneralBlt, AFailedLockStrategyLeavesTheSurfaceUnlockedForTheNextBlit) {
     TestImage dst(Rgb565, 2, 2), src(Rgb565, 2, 2);
-    dst.info.lock = smart_ptr<ISurfaceLock>(new FailingOnceLock, true);
+    dst.info.lock = MakeSmart<FailingOnceLock>();
     std::fill(src.memory.begin(), src.memory.end(), 0x5A);
     BltParam p;
     EXPECT_EQ(dst.info.GeneralBlt(0, &src.info, &p, nullptr), 1u);

@@ -79,7 +79,7 @@ public:
     smart_ptr<ISoundStream> CreateStream(const std::string& name) override {
         auto it = clips.find(name);
         if (it == clips.end()) return CSoundStreamFactory::CreateStream(name);
-        return smart_ptr<ISoundStream>(new FakeStream(it->second), true);
+        return MakeSmart<FakeStream>(it->second);
     }
     std::map<std::string, Clip> clips;
 };

@@ -230,12 +230,12 @@ TEST(SoundLoader, NamesLoseDotSlashAndFallBackToTheLastDataRoot) {
     const std::string oldBase = CFile::GetCurrentDir();
     const auto oldRoots = CFile::SearchPaths;
     CFile::SetCurrentDir(platform::SystemPathFromHost(base));
-    CFile::SearchPaths = smart_ptr<std::vector<std::string>>(new std::vector<std::string>{"first", "data\\root"}, true);
+    CFile::SearchPaths = MakeSmart<std::vector<std::string>>(std::initializer_list<std::string>{"first", "data\\root"});
 
     EXPECT_EQ(CSoundLoader::ResolveName("./snd/here.wav"), "snd/here.wav");
     EXPECT_EQ(CSoundLoader::ResolveName("/snd/here.wav"), "snd/here.wav");
     EXPECT_EQ(CSoundLoader::ResolveName("./snd/se01.wav"), "data\\root\\snd/se01.wav");
-    CFile::SearchPaths = smart_ptr<std::vector<std::string>>(new std::vector<std::string>, true);
+    CFile::SearchPaths = MakeSmart<std::vector<std::string>>();
     EXPECT_EQ(CSoundLoader::ResolveName("./snd/se01.wav"), "snd/se01.wav");
 
     auto* factory = new RecordingFactory;

@@ -128,7 +128,7 @@ TEST_F(VolumeMixerTest, TheFadeStepIsRegisteredOnceWhileFadesRunKeyedByTheMixer)
 
 // A step left behind would call into the freed mixer on the next frames.
 TEST_F(VolumeMixerTest, ADroppedMixerLeavesNoStepInTheTimer) {
-    smart_ptr<CVolumeMixer> mixer(new CVolumeMixer, true);
+    auto mixer = MakeSmart<CVolumeMixer>();
     const std::uintptr_t key = KeyOf(mixer.get());
     ASSERT_EQ(mixer->FadeStart(1, 1000), 0);
     Frames(5);

@@ -98,7 +98,7 @@ using WaveFileTest = SoundTest;
 
 TEST_F(WaveFileTest, AWaveFilePlaysFromItsName) {
     // The fixture installs fake readers; this test uses the real ones.
-    factory_.GetOptions()->SetStreamFactory(smart_ptr<CSoundStreamFactory>(new CSoundStreamFactory, true));
+    factory_.GetOptions()->SetStreamFactory(MakeSmart<CSoundStreamFactory>());
     std::vector<std::int16_t> samples(22050);
     for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::int16_t>(i % 1000 + 1);
     const std::string path = WriteFile("morvel_play.WAV", WaveImage(1, samples, 44100));

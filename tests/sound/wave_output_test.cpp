@@ -71,7 +71,7 @@ TEST_F(WaveOutputTest, SecondaryBuffersCarryTheOptionsFlags) {
                           {false, false, true, 0xA8},
                           {true, true, true, 0x80E8}};
     for (const Case& c : cases) {
-        smart_ptr<CSoundBufferOptions> options(new CSoundBufferOptions, true);
+        auto options = MakeSmart<CSoundBufferOptions>();
         options->SetGlobalFocus(c.focus);
         options->SetPanControl(c.pan);
         options->SetFrequencyControl(c.frequency);

@@ -125,15 +125,15 @@ TEST_F(ContentGuide, TheLayoutExampleReadsWhole) {
     folder.Put("interface/window.bmp", std::string(part.begin(), part.end()));
 
     CScenarioEngine engine;
-    engine.SetTextObject(smart_ptr<CHtmlText>(new RecordingText, true));
-    for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-    engine.SetMusicPlayer(smart_ptr<CSoundPlayer>(new CSoundPlayer, true));
-    engine.SetSoundEffectPlayer(smart_ptr<CSoundListPlayer>(new CSoundListPlayer, true));
-    engine.GetPopup()->SetPictureList(smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-    engine.GetPopup()->SetTextList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
-    engine.SetNamePlateList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
-    engine.SetTutorialTexts(smart_ptr<CHtmlPageView>(new CHtmlPageView(&bound.screen), true));
-    engine.SetMouse(smart_ptr<CMouse>(new CMouse, true));
+    engine.SetTextObject(MakeSmart<RecordingText>());
+    for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
+    engine.SetMusicPlayer(MakeSmart<CSoundPlayer>());
+    engine.SetSoundEffectPlayer(MakeSmart<CSoundListPlayer>());
+    engine.GetPopup()->SetPictureList(MakeSmart<CPlaneLoaderEx>());
+    engine.GetPopup()->SetTextList(MakeSmart<CTextLoader>(&bound.screen));
+    engine.SetNamePlateList(MakeSmart<CTextLoader>(&bound.screen));
+    engine.SetTutorialTexts(MakeSmart<CHtmlPageView>(&bound.screen));
+    engine.SetMouse(MakeSmart<CMouse>());
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(engine.LoadConfig("cfg/layout_define.txt"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
@@ -193,8 +193,8 @@ TEST_F(ContentGuide, TheIfExampleFollowsGameVariable5) {
     const std::string text = AsSaved(examples["scenario/story_start.html"]);
     for (int value : {0, 1}) {
         CGameData data;
-        data.SetFlagTable(smart_ptr<CFlagTable>(new CFlagTable, true));
-        data.SetVarTable(smart_ptr<CVarTable>(new CVarTable, true));
+        data.SetFlagTable(MakeSmart<CFlagTable>());
+        data.SetVarTable(MakeSmart<CVarTable>());
         data.GetGameVars()->SetVar(5, value);
         CScenarioEngine engine;
         auto* reader = new RecordingText;

@@ -24,8 +24,8 @@
 class DemoStory {
 public:
     DemoStory() {
-        varTable.Add(new CVarTable);
-        flagTable.Add(new CFlagTable);
+        varTable = MakeSmart<CVarTable>();
+        flagTable = MakeSmart<CFlagTable>();
         data.SetVarTable(varTable);
         data.SetFlagTable(flagTable);
         vars = data.GetGameVars();
@@ -34,27 +34,27 @@ public:
 
         for (int i = 0; i < 5; ++i) {
             smart_ptr<CPlaneLoaderEx> list;
-            list.Add(new CPlaneLoaderEx);
+            list = MakeSmart<CPlaneLoaderEx>();
             engine.SetPlaneList(i, list);
         }
-        soundEffects.Add(new CSoundListPlayer);
-        soundEffects->SetFactory(smart_ptr<CSoundFactory>(new LoggingFactory(&seLog), true));
-        music.Add(new CSoundPlayer);
-        music->SetFactory(smart_ptr<CSoundFactory>(new LoggingFactory(&bgmLog), true));
+        soundEffects = MakeSmart<CSoundListPlayer>();
+        soundEffects->SetFactory(MakeSmart<LoggingFactory>(&seLog));
+        music = MakeSmart<CSoundPlayer>();
+        music->SetFactory(MakeSmart<LoggingFactory>(&bgmLog));
         engine.SetSoundEffectPlayer(soundEffects);
         engine.SetMusicPlayer(music);
-        engine.SetSoundFactory(smart_ptr<CSoundFactoryBase>(new LoggingFactory(&voiceLog), true));
+        engine.SetSoundFactory(MakeSmart<LoggingFactory>(&voiceLog));
 
         smart_ptr<CPlaneLoaderEx> popupPictures;
-        popupPictures.Add(new CPlaneLoaderEx);
+        popupPictures = MakeSmart<CPlaneLoaderEx>();
         smart_ptr<CTextLoader> popupTexts;
-        popupTexts.Add(new CTextLoader(&bound.screen));
+        popupTexts = MakeSmart<CTextLoader>(&bound.screen);
         engine.popup->SetPictureList(popupPictures);
         engine.popup->SetTextList(popupTexts);
         smart_ptr<CTextLoader> names;
-        names.Add(new CTextLoader(&bound.screen));
+        names = MakeSmart<CTextLoader>(&bound.screen);
         engine.SetNamePlateList(names);
-        mouse.Add(new CMouse);
+        mouse = MakeSmart<CMouse>();
         engine.SetMouse(mouse);
 
         renderer = new CScenarioTextRenderer;

@@ -236,7 +236,7 @@ TEST(HtmlLayout, EndsAndFailures) {
     EXPECT_TRUE(open.surfaces.empty());
 
     RecordingText unclosed;
-    unclosed.condition.Add(new Never);
+    unclosed.condition = MakeSmart<Never>();
     unclosed.committed.SetText("a<if 1>b<HR>");
     EXPECT_EQ(unclosed.Layout(false), 4);
 

@@ -304,7 +304,7 @@ TEST(HtmlTokenizer, ConditionsChooseTheirBranch) {
     };
     for (const Case& c : cases) {
         RecordingText text;
-        if (c.yes != -2) text.condition.Add(new ByNumber(c.yes));
+        if (c.yes != -2) text.condition = MakeSmart<ByNumber>(c.yes);
         text.working.SetText(c.text);
         EXPECT_EQ(ReadAll(text), c.tokens) << c.text << " " << c.yes;
     }
@@ -316,7 +316,7 @@ TEST(HtmlTokenizer, ReplacementStrings) {
     text.working.SetText("a<ReplaceString 0>b");
     EXPECT_EQ(ReadAll(text), "a|#3");
 
-    text.replaceList.Add(new std::vector<std::string>{"あい", "", "x\x82"});
+    text.replaceList = MakeSmart<std::vector<std::string>>(std::initializer_list<std::string>{"あい", "", "x\x82"});
     const std::pair<const char*, const char*> cases[] = {
         {"<ReplaceString 0>z", "あ|い|z|#3"}, {"<ReplaceString 1>z", "z|#3"}, {"<ReplaceString 2>z", "x|z|#3"},
         {"<ReplaceString 3>z", "#3"},         {"<ReplaceString -1>z", "#3"},  {"<ReplaceString 0", "#3"},

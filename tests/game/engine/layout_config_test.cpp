@@ -34,14 +34,14 @@ protected:
     void SetUp() override {
         text = new RecordingText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
-        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-        engine.SetMusicPlayer(smart_ptr<CSoundPlayer>(new CSoundPlayer, true));
-        engine.SetSoundEffectPlayer(smart_ptr<CSoundListPlayer>(new CSoundListPlayer, true));
-        engine.GetPopup()->SetPictureList(smart_ptr<CPlaneLoaderEx>(new CPlaneLoaderEx, true));
-        engine.GetPopup()->SetTextList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
-        engine.SetNamePlateList(smart_ptr<CTextLoader>(new CTextLoader(&bound.screen), true));
-        engine.SetTutorialTexts(smart_ptr<CHtmlPageView>(new CHtmlPageView(&bound.screen), true));
-        engine.SetMouse(smart_ptr<CMouse>(new CMouse, true));
+        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
+        engine.SetMusicPlayer(MakeSmart<CSoundPlayer>());
+        engine.SetSoundEffectPlayer(MakeSmart<CSoundListPlayer>());
+        engine.GetPopup()->SetPictureList(MakeSmart<CPlaneLoaderEx>());
+        engine.GetPopup()->SetTextList(MakeSmart<CTextLoader>(&bound.screen));
+        engine.SetNamePlateList(MakeSmart<CTextLoader>(&bound.screen));
+        engine.SetTutorialTexts(MakeSmart<CHtmlPageView>(&bound.screen));
+        engine.SetMouse(MakeSmart<CMouse>());
 
         pictures = WritePictureList(folder, {2, 2, 2}, "three.txt");
         texts = folder.System("texts.txt");

@@ -10,7 +10,7 @@ namespace {
 class NextPageIndicatorTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pictures.Add(new CPlaneLoaderEx);
+        pictures = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(pictures->Set(WritePictureList(folder, {2, 3, 4, 5, 6})), 0);
         target = RecordingPlane(recorder);
     }

@@ -152,11 +152,11 @@ public:
 class PopupDrawTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pictures.Add(new CPlaneLoaderEx);
+        pictures = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(pictures->Set(WritePictureList(folder, {2, 3, 4})), 0);
         const std::string list = "一行目\r\n二行目\r\n";
         folder.Write("texts.txt", Bytes(list.begin(), list.end()));
-        texts.Add(new CTextLoader(&bound.screen));
+        texts = MakeSmart<CTextLoader>(&bound.screen);
         ASSERT_EQ(texts->Set(folder.System("texts.txt")), 0);
         window.SetPictureList(pictures);
         window.SetTextList(texts);

@@ -45,7 +45,7 @@ private:
 class NotingFactory : public ISceneFactory {
 public:
     explicit NotingFactory(std::string* log) : log_(log) {}
-    smart_ptr<IScene> CreateScene(int n) override { return smart_ptr<IScene>(new NotingMode(n, log_), true); }
+    smart_ptr<IScene> CreateScene(int n) override { return MakeSmart<NotingMode>(n, log_); }
 
 private:
     std::string* log_;
@@ -54,16 +54,16 @@ private:
 class ScenarioEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(vars);
         engine.SetGameVars(data.GetGameVars());
         text = new RecordingText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
-        engine.SetMouse(smart_ptr<CMouse>(new CMouse, true));
-        engine.modeControl.Add(new CAdvModeControl);
-        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new NotingFactory(&log), true));
+        engine.SetMouse(MakeSmart<CMouse>());
+        engine.modeControl = MakeSmart<CAdvModeControl>();
+        engine.modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
         folder.Write("story.html", Bytes(kScenario, kScenario + sizeof kScenario - 1));
     }
     int Flag(int i) { return data.GetGameVars()->GetFlag(i); }
@@ -328,8 +328,8 @@ TEST_F(ScenarioEngineTest, ModesStartFromTheHostSceneAndTheModeToResume) {
     };
     for (const Case& c : cases) {
         engine.modeControl.Release();
-        engine.modeControl.Add(new CAdvModeControl);
-        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new NotingFactory(&log), true));
+        engine.modeControl = MakeSmart<CAdvModeControl>();
+        engine.modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
         SetFlag(126, c.host);
         SetFlag(2, c.resume);
         SetFlag(127, 7);
@@ -421,9 +421,9 @@ TEST_F(ScenarioEngineTest, AJumpFromTheFirstMessageOfAJumpedToScenarioIsTaken) {
 
 TEST_F(ScenarioEngineTest, SpeedsSetTheRevealStepTheSpeedButtonAndFlagOne) {
     BoundScreen bound;
-    smart_ptr<CPlaneLoaderEx> pictures(new CPlaneLoaderEx, true);
+    auto pictures = MakeSmart<CPlaneLoaderEx>();
     ASSERT_EQ(pictures->Set(WritePictureList(folder, std::vector<int>(56, 2))), 0);
-    smart_ptr<CButtonGroup> buttons(new CButtonGroup, true);
+    auto buttons = MakeSmart<CButtonGroup>();
     buttons->AddAll(pictures);
     engine.buttons = buttons;
     const int steps[] = {5, 1, -2, 0x3FFFFFFF};
@@ -443,12 +443,12 @@ TEST_F(ScenarioEngineTest, TheBackgroundIndexGoesThroughTheListsIndexMap) {
     public:
         void Map(int& index) override { index += 100; }
     };
-    smart_ptr<CPlaneLoaderEx> backgrounds(new CPlaneLoaderEx, true);
+    auto backgrounds = MakeSmart<CPlaneLoaderEx>();
     engine.SetPlaneList(0, backgrounds);
     EXPECT_EQ(engine.GetBgIndex(), -1);
     engine.bgNumber = 3;
     EXPECT_EQ(engine.GetBgIndex(), 3);
-    backgrounds->SetIndexMap(smart_ptr<IndexMap>(new Shift, true));
+    backgrounds->SetIndexMap(MakeSmart<Shift>());
     EXPECT_EQ(engine.GetBgIndex(), 103);
     engine.bgNumber = -1;
     EXPECT_EQ(engine.GetBgIndex(), -1);
@@ -472,7 +472,7 @@ protected:
     class Factory : public CSoundFactory {
     public:
         explicit Factory(std::string* log) : log_(log) {}
-        smart_ptr<ISound> CreateWave() override { return smart_ptr<ISound>(new NotingSound(made_++, log_), true); }
+        smart_ptr<ISound> CreateWave() override { return MakeSmart<NotingSound>(made_++, log_); }
 
     private:
         std::string* log_;
@@ -484,8 +484,8 @@ protected:
         std::string list;
         for (int i = 0; i < 4; ++i) list += "bgm" + std::to_string(i) + ".wav\r\n";
         folder.Write("bgm.txt", Bytes(list.begin(), list.end()));
-        music.Add(new CSoundPlayer);
-        music->SetFactory(smart_ptr<CSoundFactory>(new Factory(&sounds), true));
+        music = MakeSmart<CSoundPlayer>();
+        music->SetFactory(MakeSmart<Factory>(&sounds));
         ASSERT_EQ(music->Set(folder.System("bgm.txt")), 0);
         for (int i = 0; i < 4; ++i) music->Load(i);
         engine.SetMusicPlayer(music);
@@ -564,7 +564,7 @@ TEST_F(ScenarioEngineTest, ResetLayersFreesThePicturesOfEveryListAndOfThePartGro
         ASSERT_EQ(lists[std::size_t(i)]->Set(list), 0);
         ASSERT_TRUE(lists[std::size_t(i)]->GetPlane(1));
     }
-    smart_ptr<CPartGroup> group(new CPartGroup, true);
+    auto group = MakeSmart<CPartGroup>();
     auto* buttonsList = new CountingList;
     group->messageList = smart_ptr<CPlaneLoaderEx>(buttonsList, true);
     ASSERT_EQ(buttonsList->Set(list), 0);

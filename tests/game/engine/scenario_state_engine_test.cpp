@@ -211,7 +211,7 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
         {"picture popup past its list", [](CScenarioState& s, int) { s.popups[1].index = 4; }},
     };
     for (const auto& c : cases) {
-        smart_ptr<CScenarioState> record(new CScenarioState(good), true);
+        auto record = MakeSmart<CScenarioState>(good);
         record->flags[0] = 42;
         c.damage(*record, storySize);
         const int position = TextPosition(*engine);
@@ -225,7 +225,7 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
     // The edges that are allowed: the end of the file, the last entries,
     // music and name strings past their lists (the engine records such
     // numbers itself, and draws nothing for them).
-    smart_ptr<CScenarioState> edge(new CScenarioState(good), true);
+    auto edge = MakeSmart<CScenarioState>(good);
     edge->textPosition = storySize;
     edge->bgNumber = 5;
     edge->charaId[0] = 7;

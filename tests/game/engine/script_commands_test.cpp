@@ -471,7 +471,7 @@ TEST(ScriptCommandsTest, TheVoicePlaysOnlyInTheReadingModes) {
         // Outlives the engine, whose last voice notes its release.
         std::string voiceLog;
         F f;
-        f.engine.SetSoundFactory(smart_ptr<CSoundFactoryBase>(new LoggingFactory(&voiceLog), true));
+        f.engine.SetSoundFactory(MakeSmart<LoggingFactory>(&voiceLog));
         f.vars->SetFlag(2, mode);
         // "ka_" is heroine 1's prefix: her voice is on, as the settings start it.
         f.vars->SetFlag(110, 1);

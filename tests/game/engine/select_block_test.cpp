@@ -30,7 +30,7 @@ class SelectBlockTest : public ::testing::Test {
 protected:
     void SetUp() override {
         smart_ptr<CVarTable> table;
-        table.Add(new CVarTable);
+        table = MakeSmart<CVarTable>();
         data.SetVarTable(table);
     }
 

@@ -42,8 +42,8 @@ protected:
     static constexpr const char* kStoryText = "<html><body>one<HR>two<HR>three<HR></body></html>";
 
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(vars);
         folder.Put(kStory, kStoryText);
@@ -66,23 +66,23 @@ protected:
 
     // An engine with every list set up and no scenario started.
     smart_ptr<CScenarioEngine> MakeEngine() {
-        smart_ptr<CScenarioEngine> e(new CScenarioEngine, true);
-        e->SetTextObject(smart_ptr<CHtmlText>(new QuietText, true));
-        e->SetGameVars(smart_ptr<CGameVars>(new CGameVars(&data), true));
-        smart_ptr<CPlaneLoaderEx> bg(new CPlaneLoaderEx, true), chara(new CPlaneLoaderEx, true),
-            popupPictures(new CPlaneLoaderEx, true);
+        auto e = MakeSmart<CScenarioEngine>();
+        e->SetTextObject(MakeSmart<QuietText>());
+        e->SetGameVars(MakeSmart<CGameVars>(&data));
+        auto bg = MakeSmart<CPlaneLoaderEx>(), chara = MakeSmart<CPlaneLoaderEx>(),
+             popupPictures = MakeSmart<CPlaneLoaderEx>();
         EXPECT_EQ(bg->Set("cfg/bg.txt"), 0);
         EXPECT_EQ(chara->Set("cfg/chara.txt"), 0);
         EXPECT_EQ(popupPictures->Set("cfg/popup_pictures.txt"), 0);
         e->SetPlaneList(0, bg);
         e->SetPlaneList(1, chara);
-        smart_ptr<CTextLoader> popupTexts(new CTextLoader(nullptr), true), names(new CTextLoader(nullptr), true);
+        auto popupTexts = MakeSmart<CTextLoader>(nullptr), names = MakeSmart<CTextLoader>(nullptr);
         EXPECT_EQ(popupTexts->Set("cfg/popup_texts.txt"), 0);
         EXPECT_EQ(names->Set("cfg/names.txt"), 0);
         e->GetPopup()->SetPictureList(popupPictures);
         e->GetPopup()->SetTextList(popupTexts);
         e->SetNamePlateList(names);
-        smart_ptr<CSoundPlayer> music(new CSoundPlayer, true);
+        auto music = MakeSmart<CSoundPlayer>();
         EXPECT_EQ(music->Set("cfg/bgm.txt"), 0);
         music->SetEnable(false);  // records the music without making sounds
         e->SetMusicPlayer(music);

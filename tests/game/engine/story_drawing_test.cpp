@@ -281,7 +281,7 @@ TEST_F(StoryDrawingTest, TheShakeMovesThePictureWhileItRuns) {
 TEST_F(StoryDrawingTest, TheNamePlateIsDrawnAtItsPlaceAndOnlyForAnEntryOfItsList) {
     f.folder.Write("names.txt", Bytes{'H', 'a', 'r', 'u', 'k', 'a', '\r', '\n', 'K', 'a', 'n', 'a', '\r', '\n'});
     smart_ptr<CTextLoader> names;
-    names.Add(new CTextLoader(&f.bound.screen));
+    names = MakeSmart<CTextLoader>(&f.bound.screen);
     ASSERT_EQ(names->Set(f.folder.System("names.txt")), 0);
     f.engine.SetNamePlateList(names);
     f.engine.namePlateX = 40;

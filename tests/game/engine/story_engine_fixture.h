@@ -54,7 +54,7 @@ private:
 class LoggingFactory : public CSoundFactory {
 public:
     explicit LoggingFactory(std::string* log) : log_(log) {}
-    smart_ptr<ISound> CreateWave() override { return smart_ptr<ISound>(new LoggingSound(log_), true); }
+    smart_ptr<ISound> CreateWave() override { return MakeSmart<LoggingSound>(log_); }
 
 private:
     std::string* log_;
@@ -82,8 +82,8 @@ public:
     static constexpr int kCharacterHeight = 200;
 
     StoryEngineFixture() {
-        varTable.Add(new CVarTable);
-        flagTable.Add(new CFlagTable);
+        varTable = MakeSmart<CVarTable>();
+        flagTable = MakeSmart<CFlagTable>();
         data.SetVarTable(varTable);
         data.SetFlagTable(flagTable);
         vars = data.GetGameVars();
@@ -103,8 +103,8 @@ public:
         }
         folder.Write("bg.txt", Bytes(bgList.begin(), bgList.end()));
         folder.Write("chara.txt", Bytes(charaList.begin(), charaList.end()));
-        backgrounds.Add(new CPlaneLoaderEx);
-        characters.Add(new CPlaneLoaderEx);
+        backgrounds = MakeSmart<CPlaneLoaderEx>();
+        characters = MakeSmart<CPlaneLoaderEx>();
         backgrounds->Set(folder.System("bg.txt"));
         characters->Set(folder.System("chara.txt"));
         engine.SetPlaneList(0, backgrounds);
@@ -116,20 +116,20 @@ public:
         for (int i = 0; i < 8; ++i) bgmList += "bgm" + std::to_string(i) + ".wav\r\n";
         folder.Write("se.txt", Bytes(seList.begin(), seList.end()));
         folder.Write("bgm.txt", Bytes(bgmList.begin(), bgmList.end()));
-        soundEffects.Add(new CSoundListPlayer);
-        soundEffects->SetFactory(smart_ptr<CSoundFactory>(new LoggingFactory(&seLog), true));
+        soundEffects = MakeSmart<CSoundListPlayer>();
+        soundEffects->SetFactory(MakeSmart<LoggingFactory>(&seLog));
         soundEffects->Set(folder.System("se.txt"));
-        music.Add(new CSoundPlayer);
-        music->SetFactory(smart_ptr<CSoundFactory>(new LoggingFactory(&bgmLog), true));
+        music = MakeSmart<CSoundPlayer>();
+        music->SetFactory(MakeSmart<LoggingFactory>(&bgmLog));
         music->Set(folder.System("bgm.txt"));
         engine.SetSoundEffectPlayer(soundEffects);
         engine.SetMusicPlayer(music);
 
-        popupTexts.Add(new CTextLoader(&bound.screen));
+        popupTexts = MakeSmart<CTextLoader>(&bound.screen);
         engine.popup->SetTextList(popupTexts);
         engine.popup->SetPictureList(backgrounds);
 
-        mouse.Add(new CMouse);
+        mouse = MakeSmart<CMouse>();
         engine.SetMouse(mouse);
         modes = new RecordingModeControl;
         engine.modeControl = smart_ptr<CAdvModeControl>(modes, true);

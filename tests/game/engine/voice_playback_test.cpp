@@ -49,8 +49,8 @@ public:
 class VoicePlaybackTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(vars);
         engine.SetGameVars(data.GetGameVars());

@@ -32,7 +32,7 @@ public:
     explicit NotingFactory(std::string* log) : log_(log) {}
     smart_ptr<IScene> CreateScene(int n) override {
         if (n == 7) return smart_ptr<IScene>();
-        return smart_ptr<IScene>(new NotingMode(n, log_), true);
+        return MakeSmart<NotingMode>(n, log_);
     }
 
 private:
@@ -49,9 +49,9 @@ TEST(AdvModeFactoryTest, NumbersWithoutAModeGiveAnEmptyHandle) {
 TEST(AdvModeControlTest, InputGoesToTheTopModeOnlyAndSkipsAnEmptyEntry) {
     std::string log;
     CAdvModeControl control;
-    control.SetSceneFactory(smart_ptr<ISceneFactory>(new NotingFactory(&log), true));
-    smart_ptr<CKeyBase> key(new CVirtualKey, true);
-    smart_ptr<CMouse> mouse(new CMouse, true);
+    control.SetSceneFactory(MakeSmart<NotingFactory>(&log));
+    smart_ptr<CKeyBase> key = MakeSmart<CVirtualKey>();
+    auto mouse = MakeSmart<CMouse>();
 
     control.OnInput(key, mouse);  // empty stack: nothing
     control.JumpScene(2);

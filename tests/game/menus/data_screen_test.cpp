@@ -335,9 +335,9 @@ TEST_F(DataScreenTest, AUsedItemDrawsLabelClearMarkAndDigitPicturesAtTheirPlaces
 TEST(DataDialog, CompletionLineCountsWithFullWidthDigits) {
     CGameData data;
     smart_ptr<CFlagTable> flags;
-    flags.Add(new CFlagTable);
+    flags = MakeSmart<CFlagTable>();
     smart_ptr<CVarTable> vars;
-    vars.Add(new CVarTable);
+    vars = MakeSmart<CVarTable>();
     data.SetFlagTable(flags);
     data.SetVarTable(vars);
     CGameVars& gv = *data.GetGameVars();

@@ -23,7 +23,7 @@ public:
 
 class TextOnlyEngine : public IScenarioEngine {
 public:
-    TextOnlyEngine() : text(new CountingText, true) {}
+    TextOnlyEngine() : text(MakeSmart<CountingText>()) {}
     void GetMessagePos(int& x, int& y) override { x = y = 0; }
     smart_ptr<CPlaneLoaderEx> GetBackgroundList() override { return {}; }
     smart_ptr<CPlaneLoaderEx> GetCharacterList() override { return {}; }

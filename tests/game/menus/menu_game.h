@@ -83,7 +83,7 @@ public:
         bool ToBeSkip() override { return false; }
         void WaitFrame() override {}
     };
-    void CreateFrameTimer() override { SetFrameTimer(smart_ptr<CFPSTimer>(new ScriptedTimer, true)); }
+    void CreateFrameTimer() override { SetFrameTimer(MakeSmart<ScriptedTimer>()); }
 
     void Frame() {
         IsRunning();
@@ -159,14 +159,14 @@ inline void WireMenuParts(MenuGame& game, const ScratchFolder& folder, const std
     CPartGroup& group = game.Group();
 
     smart_ptr<CPlaneLoaderEx> buttons;
-    buttons.Add(new CPlaneLoaderEx);
+    buttons = MakeSmart<CPlaneLoaderEx>();
     buttons->Set(list("buttons.txt", "btn.bmp", 400));
     smart_ptr<CPlaneLoaderEx> system;
-    system.Add(new CPlaneLoaderEx);
+    system = MakeSmart<CPlaneLoaderEx>();
     system->Set(list("system.txt", "sys.bmp", 240));
 
     smart_ptr<CButtonGroup> menu;
-    menu.Add(new CButtonGroup);
+    menu = MakeSmart<CButtonGroup>();
     menu->AddAll(buttons);
     menu->SetPartParamsAll(game.GetMouse().get());
     for (int i = 0; i < CButtonGroup::kCount; ++i) menu->GetButton(i).GetFrame().SetPos(MenuButtonX(i), kMenuButtonY);
@@ -175,10 +175,10 @@ inline void WireMenuParts(MenuGame& game, const ScratchFolder& folder, const std
     group.messageList = buttons;
     group.list3 = system;
     smart_ptr<CPartList> title;
-    title.Add(new CPartList);
+    title = MakeSmart<CPartList>();
     title->SetPictures(system);
     group.secondPart = title;
-    group.pageView.Add(new CHtmlPageView(nullptr));
+    group.pageView = MakeSmart<CHtmlPageView>(nullptr);
 
     // Entry 0 of each sound list sounds (when the test gives a wave), the
     // others (the screens' own click and hover sounds) are silent.

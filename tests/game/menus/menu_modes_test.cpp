@@ -23,8 +23,8 @@ public:
         // The test game has no layout file, which would have made the
         // engine's mode stack: the stack the layout makes is made here.
         if (!engine.modeControl) {
-            engine.modeControl.Add(new CAdvModeControl);
-            engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(&engine), true));
+            engine.modeControl = MakeSmart<CAdvModeControl>();
+            engine.modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
         }
         MenuHostScene::move = [this](CPlane* plane) {
             engine.MoveModes(plane);

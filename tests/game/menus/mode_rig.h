@@ -65,18 +65,18 @@ public:
     static constexpr int kControl = 0x1D;
 
     explicit ModeDriver(CScenarioEngine& engine) : engine_(engine) {
-        mouse.Add(new PushedMouse);
+        mouse = MakeSmart<PushedMouse>();
         mouse->SetGuardTime(0);
         engine.SetMouse(mouse);
-        keyboard.Add(new ScriptedKeyboard);
-        keys.Add(new CVirtualKey);
+        keyboard = MakeSmart<ScriptedKeyboard>();
+        keys = MakeSmart<CVirtualKey>();
         keys->AddDevice(keyboard);
         keys->AddDevice(0, 0, kEscape);
         keys->AddDevice(11, 0, kControl);
         engine.SetKey(keys);
-        if (!engine.buttons) engine.buttons.Add(new CButtonGroup);
-        engine.modeControl.Add(new CAdvModeControl);
-        engine.modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(&engine), true));
+        if (!engine.buttons) engine.buttons = MakeSmart<CButtonGroup>();
+        engine.modeControl = MakeSmart<CAdvModeControl>();
+        engine.modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
         target->Resize(640, 480);
     }
 
@@ -139,13 +139,13 @@ struct OwnEngine {
 class ModeRig : private BoundScreenFirst, public OwnEngine, public ModeDriver {
 public:
     ModeRig() : ModeDriver(engine) {
-        flags_.Add(new CFlagTable);
-        vars_.Add(new CVarTable);
+        flags_ = MakeSmart<CFlagTable>();
+        vars_ = MakeSmart<CVarTable>();
         data_.SetFlagTable(flags_);
         data_.SetVarTable(vars_);
-        vars.Add(new CGameVars(&data_));
+        vars = MakeSmart<CGameVars>(&data_);
         engine.SetGameVars(vars);
-        text.Add(new RecordingText);
+        text = MakeSmart<RecordingText>();
         engine.SetTextObject(text);
     }
 

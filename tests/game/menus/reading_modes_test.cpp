@@ -289,13 +289,13 @@ TEST(ChoiceButtonRowTest, ACaseNumberNearTheListsEndIsShownAndPicked) {
     const Case cases[] = {{{0, 2}, 1}, {{3, 1}, 0}, {{2, 3}, 1}, {{0, 1}, 0}};
     BoundScreen bound;
     TempFolder folder;
-    smart_ptr<CPlaneLoaderEx> list(new CPlaneLoaderEx, true);
+    auto list = MakeSmart<CPlaneLoaderEx>();
     ASSERT_EQ(list->Set(WritePictureList(folder, {40, 40, 40, 40})), 0);
     RecordingSurface* surface = nullptr;
     CPlane target = RecordingPlane(surface);
     for (const Case& c : cases) {
         SCOPED_TRACE("pictures " + std::to_string(c.pictures[0]) + ", " + std::to_string(c.pictures[1]));
-        smart_ptr<ScriptedMouse> mouse(new ScriptedMouse, true);
+        auto mouse = MakeSmart<ScriptedMouse>();
         CChoiceButtonRow row(2);
         row.SetPictureList(list);
         for (int i = 0; i < 2; ++i) row.SetChoice(i, c.pictures[static_cast<std::size_t>(i)]);
@@ -327,9 +327,9 @@ TEST(ChoiceButtonRowTest, ACaseNumberNearTheListsEndIsShownAndPicked) {
 TEST(ChoiceButtonRowTest, ACasePictureOutsideTheListIsReportedAndLeftOut) {
     BoundScreen bound;
     TempFolder folder;
-    smart_ptr<CPlaneLoaderEx> list(new CPlaneLoaderEx, true);
+    auto list = MakeSmart<CPlaneLoaderEx>();
     ASSERT_EQ(list->Set(WritePictureList(folder, {40, 40, 40})), 0);
-    smart_ptr<ScriptedMouse> mouse(new ScriptedMouse, true);
+    auto mouse = MakeSmart<ScriptedMouse>();
     CChoiceButtonRow row(2);
     row.SetPictureList(list);
     ::testing::internal::CaptureStderr();

@@ -31,9 +31,7 @@ protected:
     CSaveManager manager;
 
     smart_ptr<SaveSlotRecord> Slot(int slot) { return manager.ReadSlot(slot); }
-    static smart_ptr<CScenarioState> Copy(const CScenarioState& s) {
-        return smart_ptr<CScenarioState>(new CScenarioState(s), true);
-    }
+    static smart_ptr<CScenarioState> Copy(const CScenarioState& s) { return MakeSmart<CScenarioState>(s); }
     // The engine's story at its second message, with a history of its two
     // pages and one choice.
     void StoryWithHistories() {
@@ -144,9 +142,9 @@ TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {
     EXPECT_EQ(r->serial, 8u);
     EXPECT_EQ(manager.GetSaveCounter(), 7u) << "a clear-data save does not count";
 
-    smart_ptr<WatchedEngine> watched(new WatchedEngine, true);
-    watched->SetTextObject(smart_ptr<CHtmlText>(new QuietText, true));
-    watched->SetGameVars(smart_ptr<CGameVars>(new CGameVars(&data), true));
+    auto watched = MakeSmart<WatchedEngine>();
+    watched->SetTextObject(MakeSmart<QuietText>());
+    watched->SetGameVars(MakeSmart<CGameVars>(&data));
     watched->stateHistory.push_back(engine->CaptureState());
     watched->choiceHistory.push_back(engine->CaptureState());
     Vars().SetVar(5, 9);

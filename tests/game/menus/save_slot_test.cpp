@@ -301,7 +301,8 @@ TEST_F(SaveSlots, OnlyLooseFilesInTheSaveFolderAreRead) {
     // A search folder holding a slot file does not fill the slot.
     const auto saved = CFile::SearchPaths;
     folder.Put("elsewhere/save/save07.sav", AsString(FromHex(kGoldenSlot3)));
-    CFile::SearchPaths.Add(new std::vector<std::string>{folder.system() + "elsewhere"});
+    CFile::SearchPaths =
+        MakeSmart<std::vector<std::string>>(std::initializer_list<std::string>{folder.system() + "elsewhere"});
     EXPECT_FALSE(Used(7));
     CFile::SearchPaths = saved;
     Put(7, FromHex(kGoldenSlot3));

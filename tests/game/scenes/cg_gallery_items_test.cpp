@@ -122,7 +122,7 @@ class CgCellTest : public GridItemTest {
 protected:
     void SetUp() override {
         GridItemTest::SetUp();
-        pictures.Add(new CCGGalleryPictures);
+        pictures = MakeSmart<CCGGalleryPictures>();
     }
     // Every label, bar and digit picture, and both thumbnails of a group.
     void ProvideAll(int group) {

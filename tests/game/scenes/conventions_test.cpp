@@ -188,9 +188,9 @@ TEST_F(VarsTest, RunningSceneMarkDoesNotMarkTheSystemDataChanged) {
     MarkRunningScene(scene, 27);  // no game vars yet: nothing
     EXPECT_EQ(Vars().GetFlag(126), 0);
     smart_ptr<CSceneFactory> factory;
-    factory.Add(new CSceneFactory(nullptr));
+    factory = MakeSmart<CSceneFactory>(nullptr);
     smart_ptr<CSceneControl> control;
-    control.Add(new CSceneControl);
+    control = MakeSmart<CSceneControl>();
     control->SetSceneFactory(factory);
     factory->SetMessage(data.MakeMessage(27));
     scene.SetOwner(borrow<CSceneControl>(control.get()));
@@ -211,8 +211,8 @@ protected:
     };
     void SetUp() override {
         GameDataFixture::SetUp();
-        factory.Add(new CSceneFactory(nullptr));
-        control.Add(new CSceneControl);
+        factory = MakeSmart<CSceneFactory>(nullptr);
+        control = MakeSmart<CSceneControl>();
         control->SetSceneFactory(factory);
         CSceneFactory::Register(35, [] { return new Plain; });
         factory->SetMessage(data.MakeMessage(35));

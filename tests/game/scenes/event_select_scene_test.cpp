@@ -18,7 +18,7 @@ using Answer = std::vector<std::int32_t>;
 // the scene it names.
 CEventSelectScene* StartFromHeroineSelect(Rig& rig, std::vector<std::int32_t> values) {
     rig.engine->modeControl->DropAll();
-    smart_ptr<CSerialize> request(new CSerialize, true);
+    auto request = MakeSmart<CSerialize>();
     request->SetStoring(true);
     for (std::int32_t v : values) request->Serialize(v);
     smart_ptr<CSerialize> message = rig.harness.data.DispatchMessage(request);

@@ -21,8 +21,8 @@ protected:
     static constexpr int kFrameSize = 20;
 
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        varTable.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        varTable = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(varTable);
         // Entries below 380 are never drawn by the items: they name one
@@ -32,7 +32,7 @@ protected:
         std::string list;
         for (int i = 0; i < 384; ++i) list += pictureFolder.System(i < 380 ? "low.bmp" : "frame.bmp") + "\r\n";
         pictureFolder.Write("list.txt", Bytes(list.begin(), list.end()));
-        parts.messageList.Add(new CPlaneLoaderEx);
+        parts.messageList = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(parts.messageList->Set(pictureFolder.System("list.txt")), 0);
         target = RecordingPlane(surface);
     }

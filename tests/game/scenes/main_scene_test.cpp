@@ -85,11 +85,11 @@ public:
 TEST(MainScene, ASettingsRequestKeepsTheSceneAndItsStory) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
-        smart_ptr<AskingEngine> engine(new AskingEngine, true);
+        auto engine = MakeSmart<AskingEngine>();
         engine->SetTextObject(rig.engine->GetTextObject());
         engine->SetGameVars(rig.engine->GetGameVars());
-        engine->modeControl.Add(new CAdvModeControl);
-        engine->modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(engine.get()), true));
+        engine->modeControl = MakeSmart<CAdvModeControl>();
+        engine->modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
         rig.harness.data.GetPartGroup()->engine = engine;
         rig.engine = engine;
         rig.Vars().SetFlag(130, 1);

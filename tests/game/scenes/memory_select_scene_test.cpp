@@ -30,7 +30,7 @@ public:
         std::string list;
         for (int n = 0; n < 184; ++n) list += n == 96 ? "fx/chara96.bmp\r\n" : "fx/chara.bmp\r\n";
         folder.Put("cfg/chara.txt", list);
-        characters.Add(new CPlaneLoaderEx);
+        characters = MakeSmart<CPlaneLoaderEx>();
         characters->Set("cfg/chara.txt");
         harness.data.GetPartGroup()->layerList1 = characters;
     }

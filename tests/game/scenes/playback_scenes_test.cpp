@@ -22,11 +22,11 @@ using Answer = std::vector<std::int32_t>;
 
 class PlaybackRig : public ExtrasRig {
 public:
-    explicit PlaybackRig(BodyFrame& frame) : ExtrasRig(frame), engine(new CScenarioEngine, true) {
-        engine->SetTextObject(smart_ptr<CHtmlText>(new CScenarioTextPlane, true));
+    explicit PlaybackRig(BodyFrame& frame) : ExtrasRig(frame), engine(MakeSmart<CScenarioEngine>()) {
+        engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         engine->SetGameVars(harness.data.GetGameVars());
-        engine->modeControl.Add(new CAdvModeControl);
-        engine->modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(engine.get()), true));
+        engine->modeControl = MakeSmart<CAdvModeControl>();
+        engine->modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
         harness.data.GetPartGroup()->engine = engine;
         for (const char* name : {"kai_suzuka_14", "al_miy_08"})
             folder.Put(ReplayScenarioPath(name).substr(2), "<html><body>replay<HR>again<HR></body></html>");

@@ -32,12 +32,12 @@ public:
         main_.CreateMouse();
         main_.CreateKeyInput();
         main_.GetMouse()->SetGuardTime(0);
-        flags_.Add(new CFlagTable);
-        vars_.Add(new CVarTable);
+        flags_ = MakeSmart<CFlagTable>();
+        vars_ = MakeSmart<CVarTable>();
         data.SetFlagTable(flags_);
         data.SetVarTable(vars_);
-        factory.Add(new CSceneFactory(&main_));
-        control.Add(new CSceneControl);
+        factory = MakeSmart<CSceneFactory>(&main_);
+        control = MakeSmart<CSceneControl>();
         control->SetSceneFactory(factory);
         target = CPlane();
         target->Resize(640, 480);

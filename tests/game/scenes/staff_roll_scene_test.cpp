@@ -37,7 +37,7 @@ public:
     explicit TrackFactory(std::vector<std::string>* logs) : logs_(logs) {}
     smart_ptr<ISound> CreateWave() override {
         logs_->emplace_back();
-        return smart_ptr<ISound>(new Track(&logs_->back()), true);
+        return MakeSmart<Track>(&logs_->back());
     }
 
 private:
@@ -49,7 +49,7 @@ public:
     explicit RollRig(BodyFrame& frame) : ExtrasRig(frame) {
         logs.reserve(4);
         folder.Put("cfg/music.txt", "snd/m0.wav\r\nsnd/m1.wav\r\nsnd/m2.wav\r\n");
-        music->SetFactory(smart_ptr<CSoundFactory>(new TrackFactory(&logs), true));
+        music->SetFactory(MakeSmart<TrackFactory>(&logs));
         music->Set("cfg/music.txt");
         for (int n = 0; n < 3; ++n) music->Load(n);
         // Roll pictures 0 and 1: 100 wide, 40 and 60 rows.
@@ -68,8 +68,8 @@ public:
     // An engine in the part group, with a text object that lays out
     // without drawing; the epilogues are one-message scenarios.
     smart_ptr<CScenarioEngine> AddEngine() {
-        smart_ptr<CScenarioEngine> engine(new CScenarioEngine, true);
-        engine->SetTextObject(smart_ptr<CHtmlText>(new CScenarioTextPlane, true));
+        auto engine = MakeSmart<CScenarioEngine>();
+        engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         harness.data.GetPartGroup()->engine = engine;
         for (int h = 1; h <= 4; ++h)
             folder.Put("scenario/kaitui" + std::to_string(h) + ".html", "<html><body>epilogue<HR></body></html>");

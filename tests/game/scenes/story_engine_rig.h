@@ -14,11 +14,11 @@
 class StoryEngineRig : public StoryPartsRig {
 public:
     explicit StoryEngineRig(BodyFrame& frame, const Options& options = Options())
-        : StoryPartsRig(frame, options), engine(new CScenarioEngine, true) {
-        engine->SetTextObject(smart_ptr<CHtmlText>(new CScenarioTextPlane, true));
+        : StoryPartsRig(frame, options), engine(MakeSmart<CScenarioEngine>()) {
+        engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         engine->SetGameVars(harness.data.GetGameVars());
-        engine->modeControl.Add(new CAdvModeControl);
-        engine->modeControl->SetSceneFactory(smart_ptr<ISceneFactory>(new CAdvModeFactory(engine.get()), true));
+        engine->modeControl = MakeSmart<CAdvModeControl>();
+        engine->modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
         engine->modeControl->PushScene(1);
         engine->modeControl->PushScene(2);
         harness.data.GetPartGroup()->engine = engine;

@@ -100,7 +100,7 @@ TEST(TitleScene, ContinueWorksOnlyOnAResumeSlotThatLoads) {
     });
     RunOnAppThread([](BodyFrame& frame) {
         TitleRig rig(frame);
-        ASSERT_TRUE(GetSaveManager()->WriteSlot(-1, smart_ptr<SaveSlotRecord>(new SaveSlotRecord, true)));
+        ASSERT_TRUE(GetSaveManager()->WriteSlot(-1, MakeSmart<SaveSlotRecord>()));
         auto* scene = rig.Start();
         if (rig.States()[1] == 0) GTEST_SKIP() << "an empty record reads as no game";
         // The slot reads as a game, but there is no story to restore it into:

@@ -57,7 +57,7 @@ public:
         state->update = update;
         made.push_back(state);
         if (name.find("null") != std::string::npos) return smart_ptr<ISound>();
-        return smart_ptr<ISound>(new FakeVoice(state, name.find("missing") == std::string::npos), true);
+        return MakeSmart<FakeVoice>(state, name.find("missing") == std::string::npos);
     }
     std::vector<std::shared_ptr<VoiceState>> made;
     int update = 0;
@@ -83,7 +83,7 @@ protected:
     }
 
     static void SetRoots(std::vector<std::string> roots) {
-        CFile::SearchPaths = smart_ptr<std::vector<std::string>>(new std::vector<std::string>(std::move(roots)), true);
+        CFile::SearchPaths = MakeSmart<std::vector<std::string>>(std::move(roots));
     }
     void WriteCues(const std::string& text, const std::string& name = "cfg/test_man.txt") {
         folder.Write(name, Bytes(text.begin(), text.end()));

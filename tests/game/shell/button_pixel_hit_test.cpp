@@ -47,7 +47,7 @@ smart_ptr<CPlaneLoaderEx> KeyedList(const TempFolder& folder, const std::vector<
         list += folder.System(name) + "\r\n";
     }
     folder.Write("list.txt", Bytes(list.begin(), list.end()));
-    smart_ptr<CPlaneLoaderEx> pictures(new CPlaneLoaderEx, true);
+    auto pictures = MakeSmart<CPlaneLoaderEx>();
     pictures->SetColorKeyRGB(0, 255, 0);
     EXPECT_EQ(pictures->Set(folder.System("list.txt")), 0);
     return pictures;

@@ -14,7 +14,7 @@ namespace {
 class ButtonTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pictures.Add(new CPlaneLoaderEx);
+        pictures = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(pictures->Set(WritePictureList(folder, {10, 10, 10, 10})), 0);
         target = RecordingPlane(surface);
         list.Add(pictures);
@@ -277,7 +277,7 @@ TEST_F(ButtonTest, LooksMissingFromTheListShowTheButtonsOwnPictureAndAreReported
         // A list of its own: a picture is reported once for the whole run.
         TempFolder own;
         pictures.Release();
-        pictures.Add(new CPlaneLoaderEx);
+        pictures = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(pictures->Set(WritePictureList(own, {10, 10, 10, 10})), 0);
         CButtonList button;
         button.Add(pictures);

@@ -8,8 +8,8 @@
 class GameDataFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(vars);
     }

@@ -246,7 +246,7 @@ TEST_F(GameMainTest, DispatchToSceneThirtyEightClosesTheGame) {
         counts.onMove = [&](CScene& scene) {
             // Id 36 is answered with the message of scene 38.
             smart_ptr<CSerialize> message;
-            message.Add(new CSerialize);
+            message = MakeSmart<CSerialize>();
             message->SetStoring(true);
             std::int32_t id = 36;
             message->Serialize(id);

@@ -18,7 +18,7 @@ protected:
 
     smart_ptr<CSerialize> Request(const std::vector<std::int32_t>& values) {
         smart_ptr<CSerialize> s;
-        s.Add(new CSerialize);
+        s = MakeSmart<CSerialize>();
         s->SetStoring(true);
         for (std::int32_t v : values) s->Serialize(v);
         return s;
@@ -80,7 +80,7 @@ TEST_F(DispatchTest, NoRequestResetsAndShowsTheLogo) {
 
 TEST_F(DispatchTest, MainSceneEndings) {
     smart_ptr<CSerialize> back;
-    back.Add(new CSerialize);
+    back = MakeSmart<CSerialize>();
     back->SetStoring(true);
     std::int32_t id = 27;
     std::uint8_t b = 1;
@@ -90,7 +90,7 @@ TEST_F(DispatchTest, MainSceneEndings) {
     EXPECT_TRUE(VarsWereReset());
 
     smart_ptr<CSerialize> ended;
-    ended.Add(new CSerialize);
+    ended = MakeSmart<CSerialize>();
     ended->SetStoring(true);
     b = 0;
     ended->Serialize(id);
@@ -105,7 +105,7 @@ TEST_F(DispatchTest, RequestsThatEndEarlyGoToTheTitle) {
     for (const auto& request : cases)
         EXPECT_EQ(Values(data.DispatchMessage(Request(request))), Creation(5)) << request.size();
     smart_ptr<CSerialize> empty;
-    empty.Add(new CSerialize);
+    empty = MakeSmart<CSerialize>();
     EXPECT_EQ(Values(data.DispatchMessage(empty)), Creation(5));
 }
 

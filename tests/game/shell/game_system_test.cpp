@@ -17,7 +17,7 @@ public:
 
 smart_ptr<CSurface> NewSurface() {
     smart_ptr<CSurface> surface;
-    surface.Add(static_cast<CSurface*>(new CDIBSurface(nullptr)));
+    surface = MakeSmart<CDIBSurface>(nullptr);
     return surface;
 }
 
@@ -46,7 +46,7 @@ TEST(GameSystemTest, MoveAndDrawGoToTheCurrentObject) {
     CPlane* plane = reinterpret_cast<CPlane*>(&system);  // only passed along
     EXPECT_THROW(system.OnMove(plane), CNullPointerException);
     smart_ptr<RecordingControl> control;
-    control.Add(new RecordingControl);
+    control = MakeSmart<RecordingControl>();
     system.SetCurrent(control);
     EXPECT_EQ(system.GetCurrent().get(), static_cast<ISceneControl*>(control.get()));
     system.OnMove(plane);

@@ -53,7 +53,7 @@ public:
 class MarkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        pictures.Add(new CPlaneLoaderEx);
+        pictures = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(pictures->Set(WritePictureList(folder, {10, 10, 10, 10, 10, 10})), 0);
         target = RecordingPlane(surface);
         frame.SetOwner(&mouse);

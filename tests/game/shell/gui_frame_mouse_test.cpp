@@ -19,7 +19,7 @@ TEST(GuiFrameMouse, TheButtonKeepsTheLeftPushAndLeavesTheRightOneToTheScreen) {
         BoundScreen bound;
         TempFolder folder;
         smart_ptr<CPlaneLoaderEx> pictures;
-        pictures.Add(new CPlaneLoaderEx);
+        pictures = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(pictures->Set(WritePictureList(folder, {10, 10, 10, 10})), 0);
         CMouse mouse;
         mouse.SetGuardTime(0);

@@ -37,14 +37,14 @@ TEST(PartGroupAccessorsTest, AnEmptyGroupAnswersEmptyHandlesAndItsBroadcastsDoNo
 
 TEST(PartGroupAccessorsTest, TheNamedAccessorsAreTheMembersAndTheEngineIsTheOneGiven) {
     CPartGroup group;
-    smart_ptr<CScenarioEngine> engine(new CScenarioEngine, true);
+    auto engine = MakeSmart<CScenarioEngine>();
     group.engine = engine;
-    smart_ptr<CButtonGroup> buttons(new CButtonGroup, true);
+    auto buttons = MakeSmart<CButtonGroup>();
     group.messagePart = buttons;
-    smart_ptr<CPartList> title(new CPartList, true);
+    auto title = MakeSmart<CPartList>();
     group.secondPart = title;
-    group.layerList0.Add(new CPlaneLoaderEx);
-    group.list3.Add(new CPlaneLoaderEx);
+    group.layerList0 = MakeSmart<CPlaneLoaderEx>();
+    group.list3 = MakeSmart<CPlaneLoaderEx>();
 
     EXPECT_EQ(group.GetEngine().get(), engine.get());
     // The handle shares the engine's count: it keeps the engine alive.

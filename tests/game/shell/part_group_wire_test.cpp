@@ -53,17 +53,17 @@ public:
 
     // Every object the engine holds at start-up.
     void FillAll(CScreenBinding* screen) {
-        background.Add(new CPlaneLoaderEx);
-        character.Add(new CPlaneLoaderEx);
-        systemBg.Add(new CPlaneLoaderEx);
-        effects.Add(new CSoundListPlayer);
-        music.Add(new CSoundPlayer);
-        buttons.Add(new CButtonGroup);
-        buttonPictures.Add(new CPlaneLoaderEx);
+        background = MakeSmart<CPlaneLoaderEx>();
+        character = MakeSmart<CPlaneLoaderEx>();
+        systemBg = MakeSmart<CPlaneLoaderEx>();
+        effects = MakeSmart<CSoundListPlayer>();
+        music = MakeSmart<CSoundPlayer>();
+        buttons = MakeSmart<CButtonGroup>();
+        buttonPictures = MakeSmart<CPlaneLoaderEx>();
         buttons->AddAll(buttonPictures);
-        title.Add(new CPartList);
-        pages.Add(new CHtmlPageView(screen));
-        textState.Add(new CTextSource);
+        title = MakeSmart<CPartList>();
+        pages = MakeSmart<CHtmlPageView>(screen);
+        textState = MakeSmart<CTextSource>();
     }
 
     std::vector<std::string> calls;
@@ -247,7 +247,7 @@ protected:
             data.GetPartGroup()->engine.Add(static_cast<IScenarioEngine*>(fake));
         }
         smart_ptr<CSerialize> request;
-        request.Add(new CSerialize);
+        request = MakeSmart<CSerialize>();
         request->SetStoring(true);
         std::int32_t id = 27;
         std::uint8_t ended = 0;
@@ -318,7 +318,7 @@ TEST_F(MessageTextOptionTest, Flag116SwitchesRubyAndLaysOutAgainOnlyOnTheMainScr
         data.GetPartGroup()->engine.Release();
     }
     // An engine without a message text, and no engine at all.
-    data.GetPartGroup()->engine.Add(static_cast<IScenarioEngine*>(new FakeEngine));
+    data.GetPartGroup()->engine = MakeSmart<FakeEngine>();
     EXPECT_NO_THROW(data.GetGameVars()->SetRuby(1));
     data.GetPartGroup()->engine.Release();
     EXPECT_NO_THROW(data.GetGameVars()->SetRuby(0));

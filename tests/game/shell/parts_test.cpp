@@ -49,7 +49,7 @@ TEST(BandPart, ModesAndPercentages) {
 class PictureParts : public ::testing::Test {
 protected:
     void SetUp() override {
-        pictures.Add(new CPlaneLoaderEx);
+        pictures = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ(pictures->Set(WritePictureList(folder, {2, 3})), 0);
         plane = RecordingPlane(target);
     }
@@ -141,8 +141,8 @@ TEST(PartGroup, BroadcastsReachBandMessageAndSecondPart) {
     CPartGroup group;
     ASSERT_TRUE(group.bandPart);
     EXPECT_THROW(group.UpdateAll(nullptr), CNullPointerException);  // not wired yet
-    group.messagePart.Add(new LoggingPart("m", &log));
-    group.secondPart.Add(new LoggingPart("s", &log));
+    group.messagePart = MakeSmart<LoggingPart>("m", &log);
+    group.secondPart = MakeSmart<LoggingPart>("s", &log);
     log.clear();
     group.UpdateAll(nullptr);
     group.DrawAll(nullptr);
@@ -163,11 +163,11 @@ TEST(PartGroup, ReleaseAllFreesTheListsAndDrawingReloads) {
     smart_ptr<CPlaneLoaderEx>* lists[] = {&group.layerList0, &group.layerList1, &group.messageList, &group.list3};
     std::vector<CPlane> held;
     for (auto* list : lists) {
-        list->Add(new CPlaneLoaderEx);
+        *list = MakeSmart<CPlaneLoaderEx>();
         ASSERT_EQ((*list)->Set(WritePictureList(folder, {2})), 0);
         held.push_back((*list)->GetPlane(0));
     }
-    group.pageView.Add(new CHtmlPageView(&bound.screen));
+    group.pageView = MakeSmart<CHtmlPageView>(&bound.screen);
     CPartHolder holder;
     holder.Set(group.layerList0, 0, 0, 0);
     group.ReleaseAll();
@@ -183,8 +183,8 @@ TEST(PartGroup, ReleaseAllFreesTheListsAndDrawingReloads) {
 
 TEST(PartGroup, BandSettingsReachTheBandPart) {
     CGameData data;
-    data.SetFlagTable(smart_ptr<CFlagTable>(new CFlagTable, true));
-    data.SetVarTable(smart_ptr<CVarTable>(new CVarTable, true));
+    data.SetFlagTable(MakeSmart<CFlagTable>());
+    data.SetVarTable(MakeSmart<CVarTable>());
     CGameVars& vars = *data.GetGameVars();
     vars.SetWholePictureArea(1);
     vars.SetWindowTransparency(50);

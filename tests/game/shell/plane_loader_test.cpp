@@ -105,7 +105,7 @@ public:
 
 TEST_F(PlaneLoaderTest, TheIndexMapRedirectsFetches) {
     ASSERT_EQ(list.Set(WritePictureList(folder, {2, 3})), 0);
-    list.SetIndexMap(smart_ptr<IndexMap>(new MapToOne, true));
+    list.SetIndexMap(MakeSmart<MapToOne>());
     EXPECT_EQ(WidthOf(list.GetPlane(0).get()), 3);
 }
 

@@ -40,8 +40,8 @@ class SceneFlowTest : public GameDataFixture {
 protected:
     void SetUp() override {
         GameDataFixture::SetUp();
-        factory.Add(new CSceneFactory(FakeMain()));
-        control.Add(new CSceneControl);
+        factory = MakeSmart<CSceneFactory>(FakeMain());
+        control = MakeSmart<CSceneControl>();
         control->SetSceneFactory(factory);
     }
     void TearDown() override { CSceneFactory::Register(20, nullptr); }

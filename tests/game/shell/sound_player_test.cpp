@@ -41,7 +41,7 @@ public:
     explicit FakeFactory(std::string* log) : log_(log) {}
     smart_ptr<ISound> CreateWave() override {
         modes += IsStreamMode() ? 'S' : 'M';
-        return smart_ptr<ISound>(new FakeSound(made_++, log_), true);
+        return MakeSmart<FakeSound>(made_++, log_);
     }
     std::string modes;
 
@@ -180,7 +180,7 @@ TEST_F(SoundPlayerTest, StopAndPauseEndTheFadesOfTheGivenMixer) {
     for (auto which : {platform::AudioLine::Master, platform::AudioLine::Wave, platform::AudioLine::Synth})
         lines.Set(which, {50000, 50000});
     {
-        smart_ptr<CVolumeMixer> mixer(new CVolumeMixer, true);
+        auto mixer = MakeSmart<CVolumeMixer>();
         CSoundPlayer music(mixer);
         music.SetFactory(smart_ptr<CSoundFactory>(factory, false));
         ASSERT_EQ(music.Set(folder.System("bgm.txt")), 0);
@@ -211,11 +211,11 @@ TEST_F(SoundPlayerTest, StopAndPauseEndTheFadesOfTheGivenMixer) {
 
 TEST_F(SoundPlayerTest, SettingsReachThePlayersThroughTheGroup) {
     CGameData data;
-    data.SetFlagTable(smart_ptr<CFlagTable>(new CFlagTable, true));
-    data.SetVarTable(smart_ptr<CVarTable>(new CVarTable, true));
+    data.SetFlagTable(MakeSmart<CFlagTable>());
+    data.SetVarTable(MakeSmart<CVarTable>());
     CPartGroup& group = *data.GetPartGroup();
     group.musicPlayer = borrow(&player);
-    group.soundListPlayer.Add(new CSoundListPlayer);
+    group.soundListPlayer = MakeSmart<CSoundListPlayer>();
     CGameVars& vars = *data.GetGameVars();
     player.Play(2);
     Take();

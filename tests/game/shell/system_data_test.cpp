@@ -29,8 +29,8 @@ std::int32_t ValueAt(const std::string& bytes, int index) {
 class SystemDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        flags.Add(new CFlagTable);
-        vars.Add(new CVarTable);
+        flags = MakeSmart<CFlagTable>();
+        vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
         data.SetVarTable(vars);
     }

@@ -131,8 +131,8 @@ TEST_F(TextListTest, PageViewKeepsSixPagesAndDrawsTheCurrentOne) {
 TEST_F(TextListTest, GroupReleaseAllFreesThePages) {
     CPartGroup group;
     for (auto* list : {&group.layerList0, &group.layerList1, &group.messageList, &group.list3})
-        list->Add(new CPlaneLoaderEx);
-    group.pageView.Add(new CHtmlPageView(&bound.screen));
+        *list = MakeSmart<CPlaneLoaderEx>();
+    group.pageView = MakeSmart<CHtmlPageView>(&bound.screen);
     ASSERT_EQ(group.pageView->GetPages().Set(WriteList({"本文"})), 0);
     smart_ptr<CTextSurface> before = group.pageView->GetPages().Get(0);
     group.ReleaseAll();

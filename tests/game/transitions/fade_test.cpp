@@ -165,7 +165,7 @@ public:
     using MemorySurface::MemorySurface;
     void CreateNew(smart_ptr<CSurface>& out) override {
         ++made;
-        out = smart_ptr<CSurface>(new MemorySurface(Xrgb8888, 1, 1), true);
+        out = MakeSmart<MemorySurface>(Xrgb8888, 1, 1);
         last = out.get();
     }
     int made = 0;

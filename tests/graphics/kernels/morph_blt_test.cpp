@@ -84,8 +84,8 @@ TEST(MorphBlt, PairsWithoutAKernelReturnZeroForEqualTypesElseTwo) {
 TEST(MorphBlt, OtherOperationsAndMissingRecordsAreRefusedBeforeLocking) {
     TestImage src(Rgb565, 4, 4), dst(Rgb565, 4, 4);
     int calls = 0;
-    src.info.lock.Add(new CountingLock(&calls));
-    dst.info.lock.Add(new CountingLock(&calls));
+    src.info.lock = MakeSmart<CountingLock>(&calls);
+    dst.info.lock = MakeSmart<CountingLock>(&calls);
     const MorphBltParam param = SquareParam();
     EXPECT_EQ(dst.info.MorphBlt(2, &src.info, &param, nullptr), 1u);
     EXPECT_EQ(dst.info.MorphBlt(0xFFFFFFFF, &src.info, &param, nullptr), 1u);
