@@ -6,17 +6,28 @@
 // of memory bound to the thread. The message text measures glyphs by a fixed
 // rule and draws nothing, so that a run spends its time on the engine.
 //
-// The content is made once per run in a folder of its own, which becomes the
-// current folder: small pictures (plain, and with alpha), list files naming
-// them and a few sounds, and "layout.txt" naming every list, the
-// configuration the engine targets read before a story runs.
+// What no input can change is made once per process: the screen (a 640x480
+// surface of its own, the costliest part of a rig to make) and the content,
+// written once into the run's scratch folder (fuzz/scratch_folder.h, in
+// memory where the host allows), which becomes the current folder: small
+// pictures (plain, and with alpha), list files naming them and a few
+// sounds, and "layout.txt" naming every list, the configuration the engine
+// targets read before a story runs. Everything an input can change (the
+// engine, its lists and players, the variables and flags, the picture drawn
+// on) is made anew for each rig, so that an input runs as it would first in
+// a process and a fault found reproduces from that input alone.
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "frame/crt_random.h"
 #include "frame/file.h"
+#include "frame/memory_file.h"
 #include "frame/mouse.h"
+#include "fuzz/scratch_folder.h"
 #include "game/engine/backlog.h"
 #include "game/engine/html_text.h"
 #include "game/engine/next_page_indicator.h"
@@ -37,6 +48,14 @@
 #include "sound/sound_factory.h"
 #include "sound/sound_list_player.h"
 #include "tests/game/shell/gui_test_support.h"
+
+// The first face looked for has fontconfig read its configuration, and
+// blocks of it stay referenced only from its cache files, which it maps
+// into memory, where the leak checker finds no pointer: a check during the run
+// takes them for lost, though fontconfig frees them at the end. The game's
+// own use of fontconfig (a pattern made and destroyed within one lookup,
+// platform/font_match.cpp) is checked by the sanitizer build's tests.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }
 
 namespace fuzz_rig {
 
@@ -77,50 +96,85 @@ inline Bytes AlphaPicture(int width, int height, std::uint32_t rgb) {
     return out;
 }
 
-inline void WriteText(const TempFolder& folder, const std::string& name, const std::string& text) {
-    folder.Write(name, Bytes(text.begin(), text.end()));
+// The screen of every rig, bound to the thread that runs the inputs.
+inline FakeScreen& Screen() {
+    static BoundScreen bound;
+    return bound.screen;
 }
 
-// The run's content folder, made once and made the current folder.
-inline const TempFolder& Content() {
-    static TempFolder folder;
-    static const bool made = [] {
-        const std::uint32_t colours[] = {0x404040, 0xC00000, 0x00C000, 0x0000C0, 0x00FF00, 0xFFFFFF};
-        std::string pictures;
-        for (int i = 0; i < 6; ++i) {
-            const std::string name = "p" + std::to_string(i) + ".bmp";
-            folder.Write(name, Picture(16 + 4 * i, 12 + 2 * i, colours[i]));
-            pictures += name + "\r\n";
-        }
-        std::string characters;
-        for (int i = 0; i < 3; ++i) {
-            const std::string name = "c" + std::to_string(i) + ".voz";
-            folder.Write(name, AlphaPicture(12, 20, colours[i + 1]));
-            characters += name + "\r\n";
-        }
-        WriteText(folder, "pictures.txt", pictures);
-        // The message window's buttons take pictures up to number 79.
-        std::string buttons;
-        for (int i = 0; i < 80; ++i) buttons += "p" + std::to_string(i % 6) + ".bmp\r\n";
-        WriteText(folder, "buttons.txt", buttons);
-        WriteText(folder, "characters.txt", characters);
-        // A CG-like name, so that backgrounds mark CGs seen.
+// The picture every rig draws on: a quarter of the window each way, so that
+// the drawing clips as it would at the window's edges (the first slot's
+// characters straddle the right one) in a sixteenth of the time. Each rig
+// clears it.
+inline CPlane& Target() {
+    Screen();
+    static CPlane plane = [] {
+        CPlane made;
+        made->CreateSurface(160, 120, Xrgb8888);
+        return made;
+    }();
+    return plane;
+}
+
+// The content: six plain pictures, lists naming them and a few sounds, and
+// the layout naming every list. `store(name, bytes)` keeps a file and
+// answers the name the lists give it; the layout's text is answered. The
+// standing characters (c0.voz ..) and the CG-like background (cg_n001.bmp)
+// are always the files in the folder: a VOZ picture is known by its suffix
+// and a CG by its name, which a block of memory has not.
+template <class Store>
+std::string MakeContent(const Store& store) {
+    const std::uint32_t colours[] = {0x404040, 0xC00000, 0x00C000, 0x0000C0, 0x00FF00, 0xFFFFFF};
+    std::vector<std::string> names;
+    std::string pictures;
+    for (int i = 0; i < 6; ++i) {
+        names.push_back(store("p" + std::to_string(i) + ".bmp", Picture(16 + 4 * i, 12 + 2 * i, colours[i])));
+        pictures += names.back() + "\r\n";
+    }
+    const auto text = [&store](const std::string& name, const std::string& lines) {
+        return store(name, Bytes(lines.begin(), lines.end()));
+    };
+    const std::string pictureList = text("pictures.txt", pictures);
+    // The message window's buttons take pictures up to number 79.
+    std::string buttons;
+    for (int i = 0; i < 80; ++i) buttons += names[std::size_t(i % 6)] + "\r\n";
+    const std::string buttonList = text("buttons.txt", buttons);
+    const std::string characterList = text("characters.txt", "c0.voz\r\nc1.voz\r\nc2.voz\r\n");
+    // A CG-like name, so that backgrounds mark CGs seen.
+    const std::string backgroundList = text("backgrounds.txt", pictures + "cg_n001.bmp\r\n");
+    const std::string textList = text("texts.txt", "a\r\nbc\r\n<b>d</b>\r\n");
+    const std::string soundList = text("sounds.txt", "s0.wav\r\ns1.wav\r\ns2.ogg\r\ns3.mid\r\n");
+    std::string layout = "#mes_width 400\r\n#mes_xy 20, 360\r\n#mes_Height 4\r\n#mes_fontsize 20\r\n#mes_space 2\r\n";
+    layout += "#mes_parts 10, 350, \"" + names[1] + "\", 1, 2, 3\r\n#NamePlate 30, 330\r\n#FaceMark 4, 5\r\n";
+    const std::pair<const char*, const std::string*> lists[] = {
+        {"BG", &backgroundList},       {"SE", &soundList},
+        {"BGM", &soundList},           {"SC", &characterList},
+        {"FACE", &pictureList},        {"NAME", &pictureList},
+        {"BUTTON", &buttonList},       {"SELECTBUTTON", &pictureList},
+        {"POPUPIMAGE", &pictureList},  {"POPUPTEXT", &textList},
+        {"POPUPNAME", &textList},      {"MESNEXT", &pictureList},
+        {"SCREENTITLE", &pictureList}, {"SYSTEMBG", &pictureList},
+        {"TUTORIAL_TEXT", &textList}};
+    for (const auto& [key, list] : lists) layout += std::string("#") + key + "_DEFINE \"" + *list + "\"\r\n";
+    return layout +
+           "#screentitle_xy 400, 10\r\n#mes_buttonX 500, 440, 1\r\n#mes_buttonB 530, 440, 2\r\n"
+           "#mes_buttonP 560, 440, 3\r\n#mes_next 600, 450, 5\r\n";
+}
+
+// The run's content folder, made once and made the current folder: the
+// content as files, with "layout.txt" naming the lists by their file names
+// (the names the layout_config seeds use), and an empty "scenario" folder.
+inline const ScratchFolder& Content() {
+    const ScratchFolder& folder = Scratch();
+    static const bool made = [&folder] {
+        const std::uint32_t colours[] = {0xC00000, 0x00C000, 0x0000C0};
+        for (int i = 0; i < 3; ++i) folder.Write("c" + std::to_string(i) + ".voz", AlphaPicture(12, 20, colours[i]));
         folder.Write("cg_n001.bmp", Picture(20, 10, 0x808000));
-        WriteText(folder, "backgrounds.txt", pictures + "cg_n001.bmp\r\n");
-        WriteText(folder, "texts.txt", "a\r\nbc\r\n<b>d</b>\r\n");
-        WriteText(folder, "sounds.txt", "s0.wav\r\ns1.wav\r\ns2.ogg\r\ns3.mid\r\n");
-        WriteText(folder, "layout.txt",
-                  "#mes_width 400\r\n#mes_xy 20, 360\r\n#mes_Height 4\r\n#mes_fontsize 20\r\n#mes_space 2\r\n"
-                  "#mes_parts 10, 350, \"p1.bmp\", 1, 2, 3\r\n#NamePlate 30, 330\r\n#FaceMark 4, 5\r\n"
-                  "#BG_DEFINE \"backgrounds.txt\"\r\n#SE_DEFINE \"sounds.txt\"\r\n#BGM_DEFINE \"sounds.txt\"\r\n"
-                  "#SC_DEFINE \"characters.txt\"\r\n#FACE_DEFINE \"pictures.txt\"\r\n"
-                  "#NAME_DEFINE \"pictures.txt\"\r\n#BUTTON_DEFINE \"buttons.txt\"\r\n"
-                  "#SELECTBUTTON_DEFINE \"pictures.txt\"\r\n#POPUPIMAGE_DEFINE \"pictures.txt\"\r\n"
-                  "#POPUPTEXT_DEFINE \"texts.txt\"\r\n#POPUPNAME_DEFINE \"texts.txt\"\r\n"
-                  "#MESNEXT_DEFINE \"pictures.txt\"\r\n#SCREENTITLE_DEFINE \"pictures.txt\"\r\n"
-                  "#SYSTEMBG_DEFINE \"pictures.txt\"\r\n#TUTORIAL_TEXT_DEFINE \"texts.txt\"\r\n"
-                  "#screentitle_xy 400, 10\r\n#mes_buttonX 500, 440, 1\r\n#mes_buttonB 530, 440, 2\r\n"
-                  "#mes_buttonP 560, 440, 3\r\n#mes_next 600, 450, 5\r\n");
+        const std::string layout = MakeContent([&folder](const std::string& name, const Bytes& bytes) {
+            folder.Write(name, bytes);
+            return name;
+        });
+        folder.Write("layout.txt", layout);
         folder.MakeFolder("scenario");
         CFile::SetCurrentDir(folder.SystemFolder());
         return true;
@@ -129,10 +183,28 @@ inline const TempFolder& Content() {
     return folder;
 }
 
+// The same content in blocks of memory, which the loaders read through
+// their file names (frame/memory_file.h) without a call to the system: the
+// name of the layout that names them. A rig reads the layout and every list
+// anew and loads its pictures anew; from files that would cost the most of
+// an execution.
+inline const std::string& MemoryLayout() {
+    Content();
+    static std::deque<Bytes> blocks;
+    static const std::string name = [] {
+        const auto keep = [](const std::string&, const Bytes& bytes) {
+            blocks.push_back(bytes);
+            return RegisterMemoryFile(blocks.back().data(), std::uint32_t(blocks.back().size()));
+        };
+        const std::string layout = MakeContent(keep);
+        return keep("layout.txt", Bytes(layout.begin(), layout.end()));
+    }();
+    return name;
+}
+
 class EngineRig {
 public:
     EngineRig() {
-        Content();
         flags = MakeSmart<CFlagTable>();
         vars = MakeSmart<CVarTable>();
         data.SetFlagTable(flags);
@@ -141,7 +213,7 @@ public:
 
         text = new MeasuringText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
-        engine.SetTutorialTexts(MakeSmart<CHtmlPageView>(&bound.screen));
+        engine.SetTutorialTexts(MakeSmart<CHtmlPageView>(&screen));
         for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
         music = MakeSmart<CSoundPlayer>();
         music->SetFactory(factory);
@@ -151,15 +223,16 @@ public:
         engine.SetSoundEffectPlayer(effects);
         engine.SetSoundFactory(MakeSmart<SilentFactory>());
         engine.GetPopup()->SetPictureList(MakeSmart<CPlaneLoaderEx>());
-        engine.GetPopup()->SetTextList(MakeSmart<CTextLoader>(&bound.screen));
-        engine.SetNamePlateList(MakeSmart<CTextLoader>(&bound.screen));
+        engine.GetPopup()->SetTextList(MakeSmart<CTextLoader>(&screen));
+        engine.SetNamePlateList(MakeSmart<CTextLoader>(&screen));
         engine.SetFadeFactory(MakeSmart<CFadeFactory>());
         engine.SetMouse(mouse);
         engine.SetGameVars(data.GetGameVars());
-        // A quarter of the window each way: the drawing clips as it would at
-        // the window's edges (the first slot's characters straddle the right
-        // one), in a sixteenth of the time.
-        target->CreateSurface(160, 120, Xrgb8888);
+        target->SetFillColor(0);
+        target->Clear(nullptr);
+        // The effects that shake the picture draw their offsets from the
+        // game's one generator: each input starts it where a process does.
+        crt::Srand(1);
     }
 
     // Frames of the story picture, the message window and its parts as the
@@ -196,7 +269,8 @@ public:
         }
     }
 
-    BoundScreen bound;
+    // First, so that the planes below are made on the bound screen.
+    FakeScreen& screen = (Content(), Screen());
     CGameData data;
     smart_ptr<CFlagTable> flags;
     smart_ptr<CVarTable> vars;
@@ -206,7 +280,7 @@ public:
     smart_ptr<CMouse> mouse = MakeSmart<CMouse>();
     CScenarioEngine engine;
     MeasuringText* text = nullptr;
-    CPlane target;
+    CPlane& target = Target();
 };
 
 }  // namespace fuzz_rig

@@ -2,47 +2,15 @@
 // format with a length, PCM in whole sample frames up to the end, and again
 // after a seek to the middle and one back to the start. The file is written
 // to a folder of the run's own, as the plug-in reads only files.
-#include <unistd.h>
-
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <system_error>
 #include <vector>
 
+#include "fuzz/scratch_folder.h"
 #include "plugins/teskogg/vorbis_stream.h"
 
 namespace {
-
-std::string& FolderPath() {
-    static std::string folder;
-    return folder;
-}
-
-void RemoveFolder() {
-    std::error_code ignored;
-    if (!FolderPath().empty()) std::filesystem::remove_all(FolderPath(), ignored);
-}
-
-const std::string& FilePath() {
-    static const std::string path = [] {
-        std::error_code error;
-        std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) base = "/tmp";
-        std::string pattern = (base / "morvel-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) {
-            std::perror("fuzz/ogg_stream: no temporary folder");
-            std::abort();
-        }
-        FolderPath() = pattern;
-        std::atexit(RemoveFolder);
-        return pattern + "/a.ogg";
-    }();
-    return path;
-}
 
 // Reads up to `limit` bytes in pieces of an odd size; every piece is whole
 // frames and no more than asked.
@@ -62,13 +30,10 @@ std::size_t ReadAll(CVorbisStream& stream, std::size_t limit) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const std::string& path = FilePath();
-    if (std::FILE* f = std::fopen(path.c_str(), "wb")) {
-        std::fwrite(data, 1, size, f);
-        std::fclose(f);
-    }
+    const fuzz_rig::ScratchFolder& folder = fuzz_rig::Scratch();
+    folder.Write("a.ogg", data, size);
     CVorbisStream stream;
-    const int loaded = stream.Load(path);
+    const int loaded = stream.Load(folder.Host("a.ogg"));
     if (loaded != 0) {
         if (loaded < 1 || loaded > 3 || stream.GetFormat() || stream.GetLength() != -1) std::abort();
         return 0;

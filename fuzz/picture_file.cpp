@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "frame/file.h"
+#include "fuzz/scratch_folder.h"
 #include "graphics/dib_surface.h"
 #include "graphics/graphic_loader.h"
 #include "tests/graphics/image_test_support.h"
@@ -37,11 +38,19 @@ constexpr std::int64_t kFuzzMaxPixels = std::int64_t(1) << 20;
 const SurfaceType kScreens[] = {Pal8, Rgb565, Rgb555, Rgb888, Bgr888, Xrgb8888, Xbgr8888};
 const char* const kNames[] = {"a.bmp", "a.voz", "a.VOZ", "a.jpg", "a.gif", "a.mvt"};
 
+// The screens, one of each type, made once: a screen holds a primary
+// surface of its own size, which would cost more than the rest of an input.
+FakeScreen& Screen(int type) {
+    static FakeScreen* screens[7] = {};
+    if (!screens[type]) screens[type] = new FakeScreen(kScreens[type]);
+    return *screens[type];
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
-    static TempFolder folder;
+    const fuzz_rig::ScratchFolder& folder = fuzz_rig::Scratch();
     std::vector<std::uint8_t> bytes(data + 1, data + size);
     const char* name = kNames[data[0] % 6];
     {
@@ -54,7 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     folder.Write(name, bytes);
 
-    FakeScreen screen(kScreens[(data[0] / 6) % 7]);
+    FakeScreen& screen = Screen((data[0] / 6) % 7);
     CDIBSurface picture(&screen);
     picture.forceAlpha = (data[0] & 0x80) != 0;
     if (picture.Load(folder.System(name)) != 0) return 0;

@@ -15,14 +15,14 @@
 #include "game/engine/scenario_state.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const TempFolder& folder = fuzz_rig::Content();
+    const fuzz_rig::ScratchFolder& folder = fuzz_rig::Content();
     const Bytes bytes(data, data + size);
     folder.Write("scenario/a.html", bytes);
     folder.Write("scenario/b.html", bytes);
 
     fuzz_rig::EngineRig rig;
     CScenarioEngine& engine = rig.engine;
-    if (engine.LoadConfig("layout.txt") != 0) std::abort();
+    if (engine.LoadConfig(fuzz_rig::MemoryLayout()) != 0) std::abort();
     engine.historySwitch = true;
     engine.StartScenario("scenario/a.html");
     int starts = 0;
@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (engine.scenarioPath.empty()) return 0;
     const smart_ptr<CScenarioState> state = engine.CaptureState();
     fuzz_rig::EngineRig other;
-    if (other.engine.LoadConfig("layout.txt") != 0) std::abort();
+    if (other.engine.LoadConfig(fuzz_rig::MemoryLayout()) != 0) std::abort();
     if (other.engine.RestoreState(state, false, false) != 0) std::abort();
     other.Frames(2);
     return 0;

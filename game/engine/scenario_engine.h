@@ -456,7 +456,7 @@ private:
         void ApplyMarkValue(int value) override;
 
     private:
-        CScenarioEngine& engine_;
+        [[maybe_unused]] CScenarioEngine& engine_;
     };
     class AutoOwner : public IAutoFlagOwner {
     public:

@@ -47,7 +47,7 @@ public:
 private:
     void Draw(CPlane* target, const CPlane& picture, int x, int y);
 
-    CPartGroup& group_;
+    [[maybe_unused]] CPartGroup& group_;
     CButtonList button_;
     smart_ptr<DataScreenPictures> pictures_;
     int slot_;
