@@ -81,17 +81,17 @@ int CDIBitmap::Release() {
 // Each hands the pixel memory out to be written outside any lock: no run
 // form of it can be trusted any more.
 DrawContext* CDIBitmap::GetDC() {
-    info_[0].keyRuns.Disable();
+    info_[0].HandOutPixels();
     return hasDC_ ? &dc_ : nullptr;
 }
 
 std::uint8_t* CDIBitmap::GetBitmap() {
-    info_[0].keyRuns.Disable();
+    info_[0].HandOutPixels();
     return block_.get();
 }
 
 std::uint8_t* CDIBitmap::GetBits() {
-    info_[0].keyRuns.Disable();
+    info_[0].HandOutPixels();
     return block_.get();
 }
 

@@ -197,11 +197,11 @@ DrawContext* CDIBSurface::GetDC() {
     // The context writes the pixels outside any lock, for as long as its
     // holder keeps it: no run form of them can be trusted any more.
     switch (memory_) {
-        case Memory::DibSection: GetSurfaceInfo()->keyRuns.Disable(); return &dc_;
+        case Memory::DibSection: GetSurfaceInfo()->HandOutPixels(); return &dc_;
         case Memory::Screen:
             if (dcHeld_) return nullptr;
             dcHeld_ = true;
-            GetSurfaceInfo()->keyRuns.Disable();
+            GetSurfaceInfo()->HandOutPixels();
             return &dc_;
         default: return nullptr;
     }

@@ -8,7 +8,7 @@
 CSurfaceInfo::CSurfaceInfo() { lock = MakeSmart<CNullSurfaceLock>(); }
 
 int CSurfaceInfo::Lock() {
-    keyRuns.Touch();
+    Touch();
     return LockPixels();
 }
 

@@ -8,6 +8,7 @@
 #include "frame/smart_ptr.h"
 #include "graphics/geometry.h"
 #include "graphics/key_run_slot.h"
+#include "graphics/premultiplied_slot.h"
 #include "graphics/surface_type.h"
 
 class ISurfaceLock {
@@ -51,7 +52,7 @@ public:
 
     // 0 when locked; -1 without pixel memory. Locking twice throws. A lock
     // is taken to write: what was learnt from the pixels is forgotten
-    // (keyRuns), whether the lock succeeds or not.
+    // (keyRuns, premultiplied), whether the lock succeeds or not.
     int Lock() override;
     // The same for a holder that only reads the pixels (the source of a
     // blit, a pixel read): keeps what was learnt from them.
@@ -94,7 +95,16 @@ public:
     int GetBytesPerPixel() const { return ::GetBytesPerPixel(type); }
     // The pixels may have changed outside a lock (the memory was made,
     // remade or freed): forgets what was learnt from them.
-    void Touch() { keyRuns.Touch(); }
+    void Touch() {
+        keyRuns.Touch();
+        premultiplied.Touch();
+    }
+    // The pixel memory is handed out to be written outside any lock (a
+    // drawing context, a raw pointer): nothing learnt from it is kept again.
+    void HandOutPixels() const {
+        keyRuns.Disable();
+        premultiplied.Disable();
+    }
 
     // Address of pixel (x, y); the caller keeps it inside the surface.
     std::uint8_t* PixelAddress(int x, int y) const {
@@ -113,6 +123,8 @@ public:
     smart_ptr<ISurfaceLock> lock;
     // The run form kept for keyed copies from this surface (key_run_slot.h).
     mutable KeyRunSlot keyRuns;
+    // The weighted colours kept for adds from this surface (premultiplied_slot.h).
+    mutable PremultipliedSlot premultiplied;
 
 private:
     int LockPixels();

@@ -309,7 +309,7 @@ void PieceDrawer::MirroredColumns() {
     mirrored.width = w_;
     mirrored.type = srcInfo_->type;
     mirrored.colorKey = srcInfo_->colorKey;
-    mirrored.keyRuns.Disable();  // the buffer is written again for every band
+    mirrored.HandOutPixels();  // the buffer is written again for every band
     for (int top = 0; top < h_; top += kMirrorBand) {
         const int rows = std::min(kMirrorBand, h_ - top);
         for (int row = 0; row < rows; ++row) {

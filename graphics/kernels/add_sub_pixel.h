@@ -64,6 +64,7 @@ template <SurfaceType D, SurfaceType S, bool Add>
 struct AddSubPixel {
     static constexpr SurfaceType kDst = D, kSrc = S;
     static constexpr bool kComputes = true;
+    static constexpr bool kAdd = Add;
     explicit AddSubPixel(const BltOpParam&) {}
 
     void operator()(std::uint8_t* d, const std::uint8_t* s) const {

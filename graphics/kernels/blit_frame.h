@@ -234,6 +234,13 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
     return 0;
 }
 
+// Whether a blit asks for the whole source (wherever the destination then
+// cuts it), as the blits of a picture drawn again and again do.
+inline bool WholeSource(const CSurfaceInfo& src, const BltParam& blt) {
+    const Rect* r = blt.srcRect;
+    return !r || (r->left <= 0 && r->top <= 0 && r->right >= src.width && r->bottom >= src.height);
+}
+
 template <class Op>
 std::uint32_t FrameKernel(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam& blt, const BltOpParam& arg) {
     return RunBlt(src, dst, blt, Op(arg));

@@ -142,6 +142,36 @@ MORVEL_TARGET_AVX2 int AddAlphaRow(std::uint8_t* d, const std::uint8_t* s, int n
     return i + rows::AddAlphaRow<Add, ClearFourth>(d + 4 * i, s + 4 * i, n - i);
 }
 
+// Eight destination pixels with term added (or subtracted), saturating.
+template <bool Add, bool ClearFourth>
+MORVEL_TARGET_AVX2 inline void PutBytes(std::uint8_t* dp, __m256i term) {
+    const __m256i db = Load(dp);
+    __m256i out = Add ? _mm256_adds_epu8(db, term) : _mm256_subs_epu8(db, term);
+    if constexpr (ClearFourth) out = _mm256_andnot_si256(AlphaBytes(), out);
+    Store(dp, out);
+}
+
+// rows::AddBytesRow, thirty-two pixels (or eight) at a time.
+template <bool Add, bool ClearFourth>
+MORVEL_TARGET_AVX2 int AddBytesRow(std::uint8_t* d, const std::uint8_t* p, int n) {
+    constexpr auto put = &PutBytes<Add, ClearFourth>;
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        std::uint8_t* dp = d + 4 * i;
+        const __m256i p0 = Load(p + 4 * i), p1 = Load(p + 4 * i + 32), p2 = Load(p + 4 * i + 64),
+                      p3 = Load(p + 4 * i + 96);
+        const __m256i any = _mm256_or_si256(_mm256_or_si256(p0, p1), _mm256_or_si256(p2, p3));
+        if (_mm256_testz_si256(any, any)) {
+            if constexpr (ClearFourth)
+                for (int k = 0; k < 4; ++k) FinishFourth(dp + 32 * k, 0);
+            continue;
+        }
+        put(dp, p0), put(dp + 32, p1), put(dp + 64, p2), put(dp + 96, p3);
+    }
+    for (; i + 8 <= n; i += 8) put(d + 4 * i, Load(p + 4 * i));
+    return i + rows::AddBytesRow<Add, ClearFourth>(d + 4 * i, p + 4 * i, n - i);
+}
+
 }  // namespace blit::rows::avx2
 
 #endif
@@ -196,6 +226,27 @@ inline int AddAlpha(bool wide, std::uint8_t* d, const std::uint8_t* s, int n) {
     const int i = AddAlphaRow<Add, ClearFourth>(d, s, n);
 #endif
     return i == n ? n : i + AddAlphaTail<Add, ClearFourth>(d + 4 * i, s + 4 * i, n - i);
+}
+
+// AddBytesRow over a whole row: the last pixels (fewer than four) byte by
+// byte, as the form holds them already weighted.
+template <bool Add, bool ClearFourth>
+inline void AddPremultiplied(bool wide, std::uint8_t* d, const std::uint8_t* p, int n) {
+#if defined(MORVEL_AVX2_ROWS)
+    int i = wide && n >= 8 ? avx2::AddBytesRow<Add, ClearFourth>(d, p, n) : AddBytesRow<Add, ClearFourth>(d, p, n);
+#else
+    (void)wide;
+    int i = AddBytesRow<Add, ClearFourth>(d, p, n);
+#endif
+    for (; i < n; ++i) {
+        std::uint8_t* dp = d + 4 * i;
+        const std::uint8_t* pp = p + 4 * i;
+        for (int k = 0; k < 3; ++k) {
+            const int v = Add ? dp[k] + pp[k] : dp[k] - pp[k];
+            dp[k] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+        }
+        if constexpr (ClearFourth) dp[3] = 0;
+    }
 }
 
 }  // namespace blit::rows

@@ -290,6 +290,48 @@ inline int AddAlphaRow(std::uint8_t* d, const std::uint8_t* s, int n) {
     return i;
 }
 
+// Four pixels' colour bytes times their alpha (floor(a * c / 255)), the
+// fourth byte 0: what the add above adds.
+inline __m128i Premultiplied(__m128i sb) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i sl = _mm_unpacklo_epi8(sb, zero), sh = _mm_unpackhi_epi8(sb, zero);
+    return _mm_and_si128(
+        _mm_packus_epi16(Div255(_mm_mullo_epi16(sl, SpreadAlpha(sl))), Div255(_mm_mullo_epi16(sh, SpreadAlpha(sh)))),
+        _mm_set1_epi32(0x00FFFFFF));
+}
+
+// A row of a picture's premultiplied form (premultiplied_form.h), four
+// pixels at a time; returns how many it did.
+inline int Premultiply(std::uint8_t* d, const std::uint8_t* s, int n) {
+    int i = 0;
+    for (; i + 4 <= n; i += 4) Store(d + 4 * i, Premultiplied(Load(s + 4 * i)));
+    return i;
+}
+
+// AddAlphaRow from the picture's premultiplied form p: a plain saturated
+// byte add (or subtract) of it, the fourth destination byte kept (the
+// form's is 0) or cleared with ClearFourth. The caller leaves out the clear
+// ends of rows; clear pixels inside them are added like any other (a test
+// per block cost the translucent pictures more than it saved the others).
+template <bool Add, bool ClearFourth>
+inline int AddBytesRow(std::uint8_t* d, const std::uint8_t* p, int n) {
+    const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+    const auto put = [&](std::uint8_t* dp, __m128i term) MORVEL_INLINE_LAMBDA {
+        const __m128i db = Load(dp);
+        __m128i out = Add ? _mm_adds_epu8(db, term) : _mm_subs_epu8(db, term);
+        if constexpr (ClearFourth) out = _mm_and_si128(out, colour);
+        Store(dp, out);
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        std::uint8_t* dp = d + 4 * i;
+        put(dp, Load(p + 4 * i)), put(dp + 16, Load(p + 4 * i + 16));
+        put(dp + 32, Load(p + 4 * i + 32)), put(dp + 48, Load(p + 4 * i + 48));
+    }
+    for (; i + 4 <= n; i += 4) put(d + 4 * i, Load(p + 4 * i));
+    return i;
+}
+
 }  // namespace blit::rows
 
 #endif

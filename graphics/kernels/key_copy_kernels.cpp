@@ -144,13 +144,6 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
     }
 }
 
-// Whether a blit asks for the whole source (wherever the destination then
-// cuts it), as the copies of a picture drawn again and again do.
-bool WholeSource(const CSurfaceInfo& src, const BltParam& blt) {
-    const Rect* r = blt.srcRect;
-    return !r || (r->left <= 0 && r->top <= 0 && r->right >= src.width && r->bottom >= src.height);
-}
-
 // The pair's kernel: through the source's run form when it has one to use
 // (KeyRunSlot::For), else the rows above.
 template <class Op>

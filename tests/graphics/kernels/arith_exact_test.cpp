@@ -281,6 +281,55 @@ TEST_P(ArithExact, TallNarrowColumnsMatchTheModel) {
     }
 }
 
+// One picture drawn again and again, whole (unclipped, cut by the
+// destination's edge) and in pieces, then changed under a lock and drawn
+// again: what a kernel keeps of a picture it has drawn before (the weighted
+// colours of an add or subtract onto a screen without alpha) never shows.
+TEST_P(ArithExact, RepeatedBlitsOfOnePictureMatchTheModel) {
+    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const unsigned op = std::get<0>(GetParam());
+    std::mt19937 rng(13000 + op);
+    for (const auto& [dt, st] : ExpectedPairs(op)) {
+        for (int width : {3, 37, 70}) {
+            const int height = 6;
+            TestImage src(st, width, height, static_cast<int>(rng() % 3), rng() % 2 == 0);
+            TestImage dstA(dt, width + 6, height + 3, 0, false), dstB(dt, width + 6, height + 3, 0, false);
+            src.Randomize(rng);
+            dstA.Randomize(rng);
+            ShapeAlpha(src, rng() % 2 ? Alpha::Sprite : Alpha::Runs, rng);
+            dstB.memory = dstA.memory;
+            if (HasAlpha32(st))  // a clear row: no pixel of it adds anything
+                for (int x = 0; x < width; ++x) src.At(x, 1)[3] = 0;
+            ref::OpValues v;
+            v.colorKey = src.info.colorKey = 0xFF000000u | (rng() & 0xFFFFFFu);
+            v.level = v.weight1 = PickLevel(rng);
+            v.weight2 = PickLevel(rng);
+            const std::uint32_t values[2] = {v.weight1, v.weight2};
+            const Rect piece{1, 1, width - 1, height - 1};
+            const Point points[] = {{1, 1}, {2, 0}, {-2, 1}, {3, 4}, {0, 2}, {1, 1}, {2, 2}};
+            for (int step = 0; step < 7; ++step) {
+                const std::string what = Describe(op, dt, st, step, Alpha::Sprite, 0, width);
+                if (step == 4) {  // a write under a lock: pixels change, the clear row shows
+                    ASSERT_EQ(src.info.Lock(), 0);
+                    for (int x = 0; x < width; ++x) src.At(x, 1)[x % 4] ^= 0x5A;
+                    ASSERT_EQ(src.info.Unlock(), 0);
+                }
+                BltParam param;
+                param.dstPoint = &points[step];
+                param.srcRect = step == 3 ? &piece : nullptr;
+                ASSERT_EQ(dstA.info.GeneralBlt(op, &src.info, &param, values), 0u) << what;
+                ref::ReferenceBlt(op, dstB.info, src.info, param, v);
+                ASSERT_EQ(dstA.memory, dstB.memory) << what;
+                // The add and subtract onto a screen without alpha keep the
+                // weighted colours from the second whole blit on.
+                if ((op == 2 || op == 3) && HasX(dt) && HasAlpha32(st) && (step == 2 || step == 6)) {
+                    EXPECT_NE(src.info.premultiplied.Form(), nullptr) << what;
+                }
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ops, ArithExact,
                          ::testing::Combine(::testing::Values(2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 13u, 14u, 15u, 16u,
                                                               17u),
