@@ -8,6 +8,8 @@
 #include <ctime>
 #include <string>
 
+#include <time.h>
+
 namespace {
 
 // Sets the time zone for the length of a scope.
@@ -31,6 +33,15 @@ private:
     bool had_ = false;
 };
 
+// The seconds of the clock the game reads. std::time may read a coarser clock
+// that ticks over a few milliseconds later, so a reading just after a second
+// began could lie outside [before, after] by that clock.
+std::time_t RealtimeSeconds() {
+    struct timespec now;
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    return now.tv_sec;
+}
+
 bool Matches(const platform::LocalTime& t, std::time_t seconds) {
     std::tm tm{};
     localtime_r(&seconds, &tm);
@@ -41,9 +52,9 @@ bool Matches(const platform::LocalTime& t, std::time_t seconds) {
 TEST(LocalTime, CalendarFieldsInTheHostsZone) {
     for (const char* zone : {"UTC0", "JST-9", "EST5"}) {
         ScopedTimeZone tz(zone);
-        const std::time_t before = std::time(nullptr);
+        const std::time_t before = RealtimeSeconds();
         const platform::LocalTime now = platform::GetLocalTime();
-        const std::time_t after = std::time(nullptr);
+        const std::time_t after = RealtimeSeconds();
         EXPECT_TRUE(Matches(now, before) || Matches(now, after)) << zone;
         EXPECT_LT(now.wMilliseconds, 1000) << zone;
     }
