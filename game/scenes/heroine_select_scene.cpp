@@ -17,7 +17,10 @@ constexpr int kBack = 4;
 // is i + 1.
 const CSideButtonRow& Row() {
     static const CSideButtonRow row({{{128, 1, 1}, {132, 1, 2}, {136, 1, 3}, {140, 1, 4}, {144, 1, 5}, {0, 0, 0}}},
-                                    SideRowSounds{.enter = 3, .choose = 4, .cancel = 15, .guard = 0});
+                                    SideRowSounds{.enter = SoundEffect::kButtonHover,
+                                                  .choose = SoundEffect::kButtonPress,
+                                                  .cancel = SoundEffect::kCancel,
+                                                  .guard = 0});
     return row;
 }
 

@@ -5,6 +5,7 @@
 #include "frame/key_base.h"
 #include "frame/mouse.h"
 #include "game/engine/html_text.h"
+#include "game/engine/message_step.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
@@ -72,7 +73,7 @@ void CMemoryScene::Guard(int frames) {
 
 void CMemoryScene::Answer() {
     m_answered = true;
-    AnswerAndReturn(*this, {kSceneNo, kBookmarkScene});
+    AnswerAndReturn(*this, {kSceneNo, scene::kBookmark});
 }
 
 void CMemoryScene::OnInit() {
@@ -126,7 +127,7 @@ void CMemoryScene::StepHelp(CPlane* target) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
             if (row->GetStateAt(i) == 0) continue;
             if (IsHovered(*row, i)) m_helpText = kButtons[static_cast<std::size_t>(i)].help;
-            if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, 3);
+            if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, SoundEffect::kButtonHover);
         }
     }
     scene_parts::SetHelp(partGroup, m_helpText);
@@ -185,7 +186,7 @@ void CMemoryScene::MoveReading(CPlane* target) {
         // the same row, must not take the click for its own buttons.
         row->GetButton(pressed).GetGui().ResetEvents();
         if (pressed != kLeave) {
-            scene_parts::PlaySound(partGroup, 4);
+            scene_parts::PlaySound(partGroup, SoundEffect::kButtonPress);
             Guard(kGuardFrames);
         }
         switch (pressed) {
@@ -347,7 +348,7 @@ void CMemoryScene::EndOfMemory() {
     if (gameVars) gameVars->MarkAlbumEntrySeen(m_heroine, j);
     for (int k = j + 1; k < MemoryCount(m_heroine); ++k) {
         if (!gameVars || !gameVars->IsMemoryScenarioRead(m_heroine, k)) continue;
-        if (engine.StartScenario(MemoryScenario(m_heroine, k)) != 0) break;
+        if (engine.StartScenario(MemoryScenario(m_heroine, k)) != StepCode(MessageStep::kShown)) break;
         Prepare();
         return;
     }

@@ -95,9 +95,9 @@ void COpeningDemoScene::OnMove(CPlane*) {
             m_clickPulse.current = m_clickPulse.start;
         }
         if (mouse && mouse->IsPushLButton()) {
-            mouse->SetGuardTime(10);
+            mouse->SetGuardTime(guard::kAfterClick);
             scene_parts::StopMusic(partGroup);
-            scene_parts::PlaySound(partGroup, 0);
+            scene_parts::PlaySound(partGroup, SoundEffect::kOpeningClick);
             StartLeaving();
         }
         return;
@@ -115,7 +115,7 @@ void COpeningDemoScene::OnMove(CPlane*) {
         return;
     }
     if (mouse && gameVars && !gameVars->IsSystemDataUnwritten() && mouse->IsPushLButton()) {
-        mouse->SetGuardTime(10);
+        mouse->SetGuardTime(guard::kAfterClick);
         scene_parts::StopMusic(partGroup);
         StartLeaving();
         return;

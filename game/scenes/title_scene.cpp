@@ -80,8 +80,8 @@ void CTitleScene::OnInit() {
         gameVars->SetRunningScene(kSceneNo);
         gameVars->SetBaseMode(mode::kReading);
     }
-    scene_parts::PreloadSound(partGroup, 1);
-    scene_parts::PreloadSound(partGroup, 2);
+    scene_parts::PreloadSound(partGroup, SoundEffect::kTitleHover);
+    scene_parts::PreloadSound(partGroup, SoundEffect::kTitleChoose);
 }
 
 void CTitleScene::OnMove(CPlane* target) {
@@ -104,13 +104,14 @@ void CTitleScene::OnMove(CPlane* target) {
             m_level = 255;
             for (int i = 0; i < 6; ++i) {
                 const CButtonList& button = m_buttons[i];
-                if (IsEntered(button) && button.GetState() != 0) scene_parts::PlaySound(partGroup, 1);
+                if (IsEntered(button) && button.GetState() != 0)
+                    scene_parts::PlaySound(partGroup, SoundEffect::kTitleHover);
                 if (IsChosen(button)) {
-                    scene_parts::PlaySound(partGroup, 2);
+                    scene_parts::PlaySound(partGroup, SoundEffect::kTitleChoose);
                     m_selected = i;
                     m_frame = 0;
                     m_state = kFadeOut;
-                    const int target = TitleMenuTable[i].target;
+                    const scene::SceneNo target = TitleMenuTable[i].target;
                     if (target == scene::kSettings || target == scene::kConfirm) m_state = kAnswer;
                     break;
                 }

@@ -10,13 +10,14 @@
 
 #include "game/shell/button_list.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/plane.h"
 
 struct TitleMenuRow {
     int x;
     int y;
     int picture;
-    int target;
+    scene::SceneNo target;
 };
 extern const TitleMenuRow TitleMenuTable[6];
 
