@@ -31,7 +31,6 @@ constexpr int kMemoryCounts[CMemoryScene::kHeroines] = {10, 10, 10, 8};
 
 enum Button { kSkip = 0, kFirstBookmark = 1, kReview = 4, kLeave = 5 };
 
-constexpr int kGuardFrames = 10;
 constexpr int kDarkLevel = 128;
 
 }  // namespace
@@ -158,7 +157,7 @@ void CMemoryScene::MoveQuestion(CPlane* target, bool& skipRest) {
     m_dialog->Update(target);
     if (m_dialog->YesClicked()) {
         SaveBookmark(m_bookmarkSlot);
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         m_bookmarkSlot = -1;
         m_dialog.reset();
         m_snapshot = CPlane(smart_ptr<CSurface>());
@@ -166,7 +165,7 @@ void CMemoryScene::MoveQuestion(CPlane* target, bool& skipRest) {
         return;
     }
     if (m_dialog->NoClicked()) {
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         m_bookmarkSlot = -1;
         m_dialog.reset();
         m_snapshot = CPlane(smart_ptr<CSurface>());
@@ -187,7 +186,7 @@ void CMemoryScene::MoveReading(CPlane* target) {
         row->GetButton(pressed).GetGui().ResetEvents();
         if (pressed != kLeave) {
             scene_parts::PlaySound(partGroup, SoundEffect::kButtonPress);
-            Guard(kGuardFrames);
+            Guard(guard::kAfterClick);
         }
         switch (pressed) {
             case kSkip: StartSkip(); break;
@@ -220,7 +219,7 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
     // mouse), so a click on the review button steps back, and a click
     // anywhere else resumes reading.
     if (reading::LeftPush(mouse)) {
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         if (m_historyPos < engine.stateHistory.size()) {
             // Reading goes on from the message shown; what came after it is
             // read again, so its history goes.
@@ -230,7 +229,7 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
         EndReview();
     } else if (reading::RightPush(mouse) || reading::EscapePush(scene_parts::Keys(*this))) {
         if (!engine.stateHistory.empty()) engine.RestoreState(engine.stateHistory.back(), true, false);
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         EndReview();
         if (engine.messageText) engine.messageText->Layout(true);
     } else if (row && IsChosen(*row, kReview)) {
@@ -239,7 +238,7 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
             --m_historyPos;
             ShowHistoryEntry(m_historyPos, false);
         }
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
     }
     engine.MoveModes(target);
 }

@@ -164,7 +164,7 @@ void CGameMain::RunFrame() {
             BltParam param;
             param.dstPoint = &origin;
             param.srcRect = &captureRect_;
-            capture->Blt(0, back->GetSurfaceInfo(), &param, nullptr);
+            capture->Blt(BltOp_Copy, back->GetSurfaceInfo(), &param, nullptr);
             gameSystem_->SetAt(capture, CGameSystem::kCaptureSlot);
             capture_ = false;
         }
@@ -172,7 +172,7 @@ void CGameMain::RunFrame() {
         mouse_->GetXY(&at.x, &at.y);
         BltParam param;
         param.dstPoint = &at;
-        back->Blt(1, cursor_->GetSurfaceInfo(), &param, nullptr);
+        back->Blt(BltOp_KeyCopy, cursor_->GetSurfaceInfo(), &param, nullptr);
         screen_->Present(nullptr, true);
         presented_ = true;
     }
