@@ -26,6 +26,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/plane_loader.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/scene_numbers.h"
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
@@ -428,7 +429,7 @@ void CScenarioEngine::SetMessageSpeed(int i) {
     if (i < 0 || i >= kSpeeds) return;
     const auto k = static_cast<std::size_t>(i);
     reveal.step = messageSpeeds[k];
-    if (buttons) buttons->SetParamAt(0, speedButtonParams[k]);
+    if (buttons) buttons->SetParamAt(ReadingButton::kMessageSpeed, speedButtonParams[k]);
     if (gameVars) gameVars->SetMessageSpeed(i);
 }
 

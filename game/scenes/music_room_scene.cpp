@@ -49,7 +49,7 @@ bool CMusicRoomScene::HasTrack(int track) const {
 }
 
 void CMusicRoomScene::SetPlayPicture(int picture) {
-    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) row->SetParamAt(0, picture);
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) row->SetParamAt(kPlayButton, picture);
 }
 
 void CMusicRoomScene::MakeHelpText(int track, int helpRow) {
