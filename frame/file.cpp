@@ -4,6 +4,7 @@
 #include <new>
 
 #include "frame/file_name_bounds.h"
+#include "frame/load_report.h"
 #include "frame/memory_file.h"
 #include "frame/pack_archive.h"
 #include "frame/static_objects.h"
@@ -77,7 +78,7 @@ int CFile::Read(const std::string& name) {
         const std::string shown = absolute ? platform::Utf8ToSjis(platform::HostPath(name)) : name;
         platform::ReportErrorOnce("refused name:" + name, "\"" + shown + "\" is not read: " + why +
                                                               "; the game reads only files inside its folder");
-        return 7;
+        return ReadCode(ReadResult::kRefused);
     }
     int result = ReadFromFileOrArchive(name);
     if (result == 0 || !SearchPaths.get()) return result;
@@ -98,8 +99,8 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
         const std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
         switch (FindMemoryFile(name, data, size)) {
-            case MemoryFileLookup::Malformed: return 6;
-            case MemoryFileLookup::NotRegistered: return 1;
+            case MemoryFileLookup::Malformed: return ReadCode(ReadResult::kBadMemoryName);
+            case MemoryFileLookup::NotRegistered: return ReadCode(ReadResult::kNotFound);
             case MemoryFileLookup::Found: break;
         }
         // The registered block stays the caller's; readers only look at it.
@@ -122,20 +123,20 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
         }
     } else {
         std::uint64_t size = 0;
-        if (!file.Size(size)) return 2;
+        if (!file.Size(size)) return ReadCode(ReadResult::kNoSize);
         // The block carries one byte more than the data and counts in 32 bits.
-        if (size >= 0xFFFFFFFFu) return 3;
+        if (size >= 0xFFFFFFFFu) return ReadCode(ReadResult::kTooLarge);
         auto* block = new (std::nothrow) std::uint8_t[size + 1];
-        if (!block) return 3;
+        if (!block) return ReadCode(ReadResult::kTooLarge);
         block[size] = 0;
         AdoptBlock(block, static_cast<std::uint32_t>(size), false);
         if (!file.Read(block, size)) {
             Close();
-            return 4;
+            return ReadCode(ReadResult::kDamaged);
         }
         if (!file.Close()) {
             Close();
-            return 5;
+            return ReadCode(ReadResult::kNotClosed);
         }
     }
     ApplyMarker();

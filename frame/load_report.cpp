@@ -31,16 +31,16 @@ void ReportUnloadable(const char* kind, const std::string& name, const std::stri
 }
 
 std::string ReadFailureReason(int code, const std::string& openError) {
-    switch (code) {
-        case 1:
+    switch (static_cast<ReadResult>(code)) {
+        case ReadResult::kNotFound:
             if (!openError.empty()) return "the file cannot be opened (" + openError + ") and no archive holds it";
             return "not found, neither as a file nor in an archive";
-        case 2: return "its size cannot be told";
-        case 3: return "too large to load";
-        case 4: return "the file or its archive entry cannot be read whole (damaged)";
-        case 5: return "the file could not be closed";
-        case 6: return "not a valid memory file name";
-        case 7:
+        case ReadResult::kNoSize: return "its size cannot be told";
+        case ReadResult::kTooLarge: return "too large to load";
+        case ReadResult::kDamaged: return "the file or its archive entry cannot be read whole (damaged)";
+        case ReadResult::kNotClosed: return "the file could not be closed";
+        case ReadResult::kBadMemoryName: return "not a valid memory file name";
+        case ReadResult::kRefused:
             return "refused: " + (openError.empty() ? std::string("its name leads out of the game folder") : openError);
         default: return "no name given";
     }

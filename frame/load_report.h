@@ -30,6 +30,20 @@ private:
     const LoadAsker* outer_;
 };
 
+// The result codes of CFile::Read (and ReadVector): 0 read, else why not.
+// -1 is a name that is empty.
+enum class ReadResult : int {
+    kDone = 0,
+    kNotFound = 1,       // neither a file nor in an archive
+    kNoSize = 2,         // its size cannot be told
+    kTooLarge = 3,       // too large to load
+    kDamaged = 4,        // cannot be read whole
+    kNotClosed = 5,      // could not be closed
+    kBadMemoryName = 6,  // "!..." that is not a valid memory file name
+    kRefused = 7,        // a name that leads out of the game folder
+};
+constexpr int ReadCode(ReadResult r) { return static_cast<int>(r); }
+
 // Why CFile::Read failed, from its result code and, for a file not found,
 // what stopped the loose file from opening (CFile::GetOpenError); for a
 // refused name, why it was refused (also GetOpenError).

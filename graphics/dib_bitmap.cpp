@@ -1,6 +1,7 @@
 #include "graphics/dib_bitmap.h"
 
 #include "frame/file.h"
+#include "graphics/general_blt.h"
 #include "graphics/graphic_loader.h"
 #include "platform/image_decoder.h"
 
@@ -120,7 +121,7 @@ int CDIBitmap::BltFromDC(const DrawContext* source, const Rect* rect, int bitCou
     const Point at{-rect->left, -rect->top};
     BltParam param;
     param.dstPoint = &at;
-    return info_[0].GeneralBlt(0, &from, &param, nullptr) == 0 ? 0 : 1;
+    return info_[0].GeneralBlt(BltOp_Copy, &from, &param, nullptr) == 0 ? 0 : 1;
 }
 
 int CDIBitmap::LoadFile(const std::string& fileName, int bitCount) {

@@ -85,5 +85,5 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
         return -5;
     }
     BltParam param;
-    return static_cast<int>(info->GeneralBlt(0, plane.GetSurfaceInfo(), &param, nullptr));
+    return static_cast<int>(info->GeneralBlt(BltOp_Copy, plane.GetSurfaceInfo(), &param, nullptr));
 }

@@ -1,4 +1,5 @@
 #include "graphics/text_bitmap.h"
+#include "graphics/general_effect.h"
 
 #include <algorithm>
 #include <cstring>
@@ -63,7 +64,7 @@ DrawContext* ScratchPlane(int width, int height) {
 void ClearPlane(CDIBitmap& plane) {
     CSurfaceInfo* info = plane.GetSurfaceInfo();
     info->fillColor = 0;
-    info->GeneralEffect(0, nullptr, nullptr);
+    info->GeneralEffect(EffectOp_Fill, nullptr, nullptr);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "graphics/general_blt.h"
 #include "graphics/text_bitmap.h"
 
 CTextSurface::CTextSurface(CScreenBinding* owner) : CDIBSurface(owner) {}
@@ -25,7 +26,7 @@ int CTextSurface::Render(int style) {
     // A render that failed leaves nothing worth copying: say so.
     if (rendered != 0) return 1;
     const BltParam whole;
-    if (GetSurfaceInfo()->GeneralBlt(0, bitmap.GetSurfaceInfo(), &whole, nullptr) != 0) return 1;
+    if (GetSurfaceInfo()->GeneralBlt(BltOp_Copy, bitmap.GetSurfaceInfo(), &whole, nullptr) != 0) return 1;
     style_ = style;
     return 0;
 }

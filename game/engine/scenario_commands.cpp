@@ -11,6 +11,7 @@
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
 #include "game/engine/html_text.h"
+#include "game/engine/message_step.h"
 #include "game/engine/scenario_diagnostics.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
@@ -61,15 +62,15 @@ void ScriptAutoPlay(CScenarioEngine& e, int n) {
     CGameVars* vars = e.gameVars.get();
     if (n == 0) {
         e.scriptAutoPlay = false;
-        if (e.modeControl && e.modeControl->GetSceneNo() == mode::kScriptAutoPlay && vars) {
+        if (e.modeControl && e.modeControl->GetModeNo() == mode::kScriptAutoPlay && vars) {
             vars->SetFlag(flag::kScriptAutoPlayEnded, 1);
-            e.modeControl->JumpScene(vars->GetBaseMode());
+            e.modeControl->JumpMode(vars->GetBaseMode());
         }
         return;
     }
     e.scriptAutoPlay = true;
     if (vars) vars->SetFlag(flag::kScriptAutoPlayFrames, n);
-    if (e.modeControl) e.modeControl->JumpScene(mode::kScriptAutoPlay);
+    if (e.modeControl) e.modeControl->JumpMode(mode::kScriptAutoPlay);
 }
 
 // "selectflag" F, V, A, B: branch A when variable F is V, else B; "0" makes
@@ -149,7 +150,7 @@ int CScenarioEngine::RunNextMessage() {
         } else {
             scenario_report::ReportTextEnd(*this, laidOut, text.working.cursor);
         }
-        return 2;
+        return StepCode(MessageStep::kEnded);
     }
     // A scenario saved as UTF-8 runs long on every page: it was said as such.
     if (text.pageCut && !scenarioUtf8) {
@@ -162,7 +163,7 @@ int CScenarioEngine::RunNextMessage() {
     for (const char* at : text.heldFontSizes)
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");
     // A restored or replayed message is only shown: its commands have run.
-    if (restoring) return 0;
+    if (restoring) return StepCode(MessageStep::kShown);
     RunCommandTags(*this, text.commandTags);
     if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) {
         if (text.pageCut) {
@@ -181,7 +182,7 @@ int CScenarioEngine::RunNextMessage() {
     }
     inTextChoice = !text.selectRanges.empty();
     inTextChoiceCursor = 0;
-    return 0;
+    return StepCode(MessageStep::kShown);
 }
 
 void CScenarioEngine::LoadScenario(const std::string& name, const std::string& asker) {
@@ -203,10 +204,10 @@ void CScenarioEngine::LoadScenario(const std::string& name, const std::string& a
 }
 
 void CScenarioEngine::ShowChoices() {
-    if (mouse) mouse->SetGuardTime(10);
+    if (mouse) mouse->SetGuardTime(guard::kAfterClick);
     FinishTransitions();
     if (partGroup) RequestFullCaptureOf(*partGroup);
-    if (modeControl) modeControl->JumpScene(mode::kChoice);
+    if (modeControl) modeControl->JumpMode(mode::kChoice);
 }
 
 void CScenarioEngine::FinishTransitions() {

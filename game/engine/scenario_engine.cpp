@@ -11,6 +11,7 @@
 #include "frame/text_encoding.h"
 #include "game/engine/backlog.h"
 #include "game/engine/html_text.h"
+#include "game/engine/message_step.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_state.h"
@@ -25,6 +26,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/plane_loader.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/scene_numbers.h"
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
@@ -251,7 +253,7 @@ int CScenarioEngine::StartScenario(const std::string& name) {
                                                  "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()) +
                                                  askedBy + "; the story stops");
         StopAllKeepMark();
-        return 1;
+        return StepCode(MessageStep::kNotStarted);
     }
     scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
     if (scenarioUtf8) platform::ReportErrorOnce("utf-8:" + path, SavedAsUtf8Message(path, "scenarios are Shift-JIS"));
@@ -267,8 +269,8 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     return RunNextMessage();
 }
 
-int CScenarioEngine::PickBaseMode() {
-    if (!gameVars) return -1;
+std::optional<mode::ModeNo> CScenarioEngine::PickBaseMode() {
+    if (!gameVars) return std::nullopt;
     switch (gameVars->GetRunningScene()) {
         case scene::kEventSelect:
         case scene::kBookmark:
@@ -277,7 +279,7 @@ int CScenarioEngine::PickBaseMode() {
         case scene::kMain:
         case scene::kTechScenario: {
             gameVars->SetFlag(flag::kScriptAutoPlayEnded, 0);
-            const int resume = gameVars->GetBaseMode();
+            const mode::ModeNo resume = gameVars->GetBaseMode();
             switch (resume) {
                 case mode::kReading:
                 case mode::kAutoPlay:
@@ -287,12 +289,12 @@ int CScenarioEngine::PickBaseMode() {
                 default:
                     // A story screen without a mode would show nothing and take no
                     // input: it reads again.
-                    platform::ReportError("scenario: no base mode for system flag 2 = " + std::to_string(resume) +
-                                          "; reading mode instead");
-                    return 0;
+                    platform::ReportError("scenario: no base mode for system flag 2 = " +
+                                          std::to_string(mode::Number(resume)) + "; reading mode instead");
+                    return mode::kReading;
             }
         }
-        default: return -1;
+        default: return std::nullopt;
     }
 }
 
@@ -306,8 +308,8 @@ int CScenarioEngine::MoveModes(CPlane* target) {
         // state history ends with it, so a save made on it keeps this page
         // and not the last one of the scenario before the jump. A first page
         // that jumps on is never shown and is not kept.
-        if (JumpFitsASave(*this, path) && StartScenario(path) == 0 && !scenarioChanged && historySwitch &&
-            !messageText->glyphBoxes.empty()) {
+        if (JumpFitsASave(*this, path) && StartScenario(path) == StepCode(MessageStep::kShown) && !scenarioChanged &&
+            historySwitch && !messageText->glyphBoxes.empty()) {
             stateHistory.push_back(CaptureState());
             jumpPageAdded = true;
         }
@@ -320,9 +322,9 @@ int CScenarioEngine::MoveModes(CPlane* target) {
             continue;
         }
         if (!modeControl->IsEnd()) return 0;
-        const int mode = PickBaseMode();
-        if (mode < 0) return 0;
-        modeControl->JumpScene(mode);
+        const std::optional<mode::ModeNo> base = PickBaseMode();
+        if (!base) return 0;
+        modeControl->JumpMode(*base);
         if (mouse) mouse->SetGuardTime(kGuardFrames);
     }
 }
@@ -345,7 +347,7 @@ void CScenarioEngine::InputModes() {
 }
 
 int CScenarioEngine::AdvanceMessage(bool wait) {
-    if (wait && !IsFadeDone()) return 0;
+    if (wait && !IsFadeDone()) return StepCode(MessageStep::kShown);
     StopVoice();
     mesNext->Start(false);
     const bool browsing = backLog->IsBrowsing();
@@ -355,7 +357,7 @@ int CScenarioEngine::AdvanceMessage(bool wait) {
     if (backLog->IsBrowsing()) reveal.current = reveal.end;
     backLog->SetBrowsing(false);
     if (historySwitch) stateHistory.push_back(CaptureState());
-    if (result == 2) StopAll();
+    if (result == StepCode(MessageStep::kEnded)) StopAll();
     return result;
 }
 
@@ -427,7 +429,7 @@ void CScenarioEngine::SetMessageSpeed(int i) {
     if (i < 0 || i >= kSpeeds) return;
     const auto k = static_cast<std::size_t>(i);
     reveal.step = messageSpeeds[k];
-    if (buttons) buttons->SetParamAt(0, speedButtonParams[k]);
+    if (buttons) buttons->SetParamAt(ReadingButton::kMessageSpeed, speedButtonParams[k]);
     if (gameVars) gameVars->SetMessageSpeed(i);
 }
 

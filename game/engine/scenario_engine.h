@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@
 #include "game/engine/choice_list.h"
 #include "game/engine/scenario_engine_interface.h"
 #include "game/shell/gui_button_abc.h"
+#include "game/shell/mode_numbers.h"
 #include "graphics/plane.h"
 
 class CAdvModeControl;
@@ -286,7 +288,7 @@ public:
     // and adds nothing to the backlog.
     bool restoring = false;
     // The mode a passing mode returns to.
-    int baseMode = 0;
+    mode::ModeNo baseMode = mode::kReading;
     // Set by the "autoplay" command.
     bool scriptAutoPlay = false;
     // When set, AdvanceMessage appends a captured state to the state history.
@@ -475,8 +477,9 @@ private:
     // (layout_config.cpp).
     void BuildConfigObjects();
     // The base mode for an empty stack by the host scene (flag::kRunningScene)
-    // and the mode to resume (flag::kBaseMode); -1 for none.
-    int PickBaseMode();
+    // and the mode to resume (flag::kBaseMode); none for a scene that reads
+    // no story.
+    std::optional<mode::ModeNo> PickBaseMode();
     void Stop(int mark);
 
     MarkXOwner markXOwner_{*this};

@@ -16,7 +16,7 @@ namespace {
 // auto-play, a replay's reading and the history replay.
 bool VoiceModeOn(const CScenarioEngine& e) {
     if (!e.gameVars) return false;
-    const int base = e.gameVars->GetBaseMode();
+    const mode::ModeNo base = e.gameVars->GetBaseMode();
     return base == mode::kReading || base == mode::kAutoPlay || base == mode::kReplayReading ||
            base == mode::kHistoryReplay;
 }

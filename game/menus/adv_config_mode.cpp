@@ -11,7 +11,7 @@ void CAdvConfigMode::OnInit() {
 }
 
 void CAdvConfigMode::OnMove(CPlane* target) {
-    if (screen_ && screen_->OnMove(target) && owner) owner->JumpScene(mode::kMenu);
+    if (screen_ && screen_->OnMove(target) && owner) JumpMode(mode::kMenu);
 }
 
 void CAdvConfigMode::OnDraw(CPlane* target) {

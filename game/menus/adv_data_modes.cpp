@@ -17,8 +17,8 @@ void CAdvDataMode::OnInit() {
 void CAdvDataMode::OnMove(CPlane* target) {
     if (!dialog_) return;
     const int answer = dialog_->OnMove(target);
-    if (answer == -1 && owner) owner->JumpScene(mode::kMenu);
-    if (answer == 1 && owner) owner->JumpScene(mode::kReading);
+    if (answer == -1 && owner) JumpMode(mode::kMenu);
+    if (answer == 1 && owner) JumpMode(mode::kReading);
 }
 
 void CAdvDataMode::OnDraw(CPlane* target) {

@@ -45,9 +45,7 @@ CPartGroup& CAdvMode5::Group() const { return *engine->GetPartGroup(); }
 
 CGameVars& CAdvMode5::Vars() const { return *engine->GetGameVars(); }
 
-void CAdvMode5::Jump(int mode) {
-    if (owner) owner->JumpScene(mode);
-}
+void CAdvMode5::Jump(mode::ModeNo next) { JumpMode(next); }
 
 void CAdvMode5::OnInit() {
     // An engine without its part group (a story run without the game's
@@ -143,18 +141,18 @@ void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
 
     if (boxState_ == 1) {
         CYesNoBox& box = *quitBox_;
-        if (box.HoverBegan()) PlayEffect(group, 9);
+        if (box.HoverBegan()) PlayEffect(group, SoundEffect::kYesNoHover);
         if (box.NoClicked()) {
-            SetMouseGuard(group, 10);
-            PlayEffect(group, 10);
+            SetMouseGuard(group, guard::kAfterClick);
+            PlayEffect(group, SoundEffect::kYesNoPress);
             boxState_ = 0;
         } else if (box.YesClicked()) {
-            SetMouseGuard(group, 10);
-            PlayEffect(group, 10);
+            SetMouseGuard(group, guard::kAfterClick);
+            PlayEffect(group, SoundEffect::kYesNoPress);
             engine->StopAllKeepMark();
         } else if (cancel) {
-            SetMouseGuard(group, 10);
-            PlayEffect(group, 15);
+            SetMouseGuard(group, guard::kAfterClick);
+            PlayEffect(group, SoundEffect::kCancel);
             boxState_ = 0;
         }
         return;
@@ -174,7 +172,7 @@ void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     for (int i = 0; i < kMarks; ++i) {
         if (!markShown_[static_cast<std::size_t>(i)]) continue;
         CButtonList& mark = Mark(i);
-        if (HighlightBegan(mark.GetButton())) PlayEffect(group, 13);
+        if (HighlightBegan(mark.GetButton())) PlayEffect(group, SoundEffect::kMarkHover);
         const bool hovered = IsHighlighted(mark.GetButton());
         if (hovered) helpIndex_ = 17 + i;
         mark.SetParam(MarkPicture(i, hovered));
@@ -184,7 +182,7 @@ void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
 
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
         if (menu->GetStateAt(i) != 0 && HighlightBegan(menu->GetButton(i)) && group.soundListPlayer)
-            group.soundListPlayer->PlayIfStopped(3);
+            group.soundListPlayer->PlayIfStopped(EffectIndex(SoundEffect::kButtonHover));
     }
     // A disabled button (no resume save) reports no press.
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
@@ -194,16 +192,16 @@ void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
         }
     }
     if (cancel) {
-        SetMouseGuard(group, 10);
+        SetMouseGuard(group, guard::kAfterClick);
         Jump(mode::kWindowHidden);
-        PlayEffect(group, 15);
+        PlayEffect(group, SoundEffect::kCancel);
     }
 }
 
 void CAdvMode5::Press(int button) {
     CPartGroup& group = Group();
-    PlayEffect(group, 4);
-    SetMouseGuard(group, 10);
+    PlayEffect(group, SoundEffect::kButtonPress);
+    SetMouseGuard(group, guard::kAfterClick);
     switch (button) {
         case kSave: Jump(mode::kSave); break;
         case kLoad: Jump(mode::kLoad); break;
@@ -213,7 +211,7 @@ void CAdvMode5::Press(int button) {
                 Jump(mode::kReading);
             } else {
                 platform::ReportError("in-game menu: the resume point could not be loaded");
-                PlayEffect(group, 15);
+                PlayEffect(group, SoundEffect::kCancel);
             }
             break;
         case kSettings:

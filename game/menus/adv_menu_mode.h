@@ -5,7 +5,7 @@
 // the fourteen menu marks of the game variables that are set
 // (var::kMenuMarksFirst..kMenuMarksLast, var::kMenuMark14), their count, and
 // a help line for what is under the cursor. Quitting asks in a yes/no box; a
-// right click or Esc hides the window (WindowHiddenMode).
+// right click or Esc hides the window (mode::kWindowHidden).
 
 #include <array>
 #include <memory>
@@ -42,7 +42,7 @@ public:
 private:
     CPartGroup& Group() const;
     CGameVars& Vars() const;
-    void Jump(int mode);
+    void Jump(mode::ModeNo next);
     // The menu's pictures, marks and help line on the bare captured screen:
     // the settings show it darkened behind their pages.
     CPlane ComposeMenuPicture();
@@ -61,7 +61,6 @@ private:
     std::array<bool, kMarks> markShown_{};
     int markCount_ = 0;
 };
-using InGameMenuMode = CAdvMode5;
 
 // The captured screen (the game system's capture) copied into a new
 // 640 x 480 plane, black when nothing was captured, darkened to half when

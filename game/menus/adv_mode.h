@@ -7,7 +7,9 @@
 // outlive every mode, and a mode owns only its own members.
 
 #include "frame/scene.h"
+#include "frame/scene_control.h"
 #include "frame/smart_ptr.h"
+#include "game/shell/mode_numbers.h"
 
 class CKeyBase;
 class CMouse;
@@ -31,5 +33,10 @@ public:
     CScenarioEngine* GetEngine() const { return engine; }
 
 protected:
+    // Asks the mode control for the next mode (JumpScene by its number).
+    void JumpMode(mode::ModeNo next) {
+        if (owner) owner->JumpScene(mode::Number(next));
+    }
+
     CScenarioEngine* engine = nullptr;
 };

@@ -7,6 +7,7 @@
 
 #include "frame/scene_control.h"
 #include "frame/smart_ptr.h"
+#include "game/shell/mode_numbers.h"
 
 class CAdvMode;
 class CKeyBase;
@@ -22,4 +23,7 @@ public:
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse);
     // The top mode, or an empty handle.
     smart_ptr<CAdvMode> GetMode();
+    // JumpScene and GetSceneNo by the mode's name.
+    void JumpMode(mode::ModeNo next) { JumpScene(mode::Number(next)); }
+    mode::ModeNo GetModeNo() { return mode::FromNumber(GetSceneNo()); }
 };

@@ -10,6 +10,7 @@
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/text_loader.h"
 
 void DrawWindowMarks(CScenarioEngine& engine, CPlane* target) {
@@ -28,7 +29,7 @@ void CAdvMode1::OnInit() {
     wait_->Set(0, e.autoPlayFrames, 1);
     wait_->Reset();
     if (e.buttons) {
-        e.buttons->SetStateAt(2, 0);
+        e.buttons->SetStateAt(ReadingButton::kSkip, 0);
         e.buttons->CallIfState2(1);
     }
     if (e.gameVars) e.gameVars->SetBaseMode(mode::kAutoPlay);
@@ -72,19 +73,19 @@ void CAdvMode1::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool stop = reading::LeftPush(mouse.get());
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const bool button0 = e.buttons && e.buttons->GetButton(0).GetGui().IsClicked();
-    const bool button1 = e.buttons && e.buttons->GetButton(1).GetGui().IsClicked();
+    const bool button0 = e.buttons && e.buttons->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked();
+    const bool button1 = e.buttons && e.buttons->GetButton(ReadingButton::kAutoPlay).GetGui().IsClicked();
     if (button0) {
         reading::CycleMessageSpeed(e);
-        reading::Guard(e, 8);
+        reading::Guard(e, guard::kSpeedChange);
     }
     if (!stop && !leave && !button1) {
         if (e.messageShown) reading::AdvancePage(e);
         return;
     }
-    reading::Guard(e, 10);
+    reading::Guard(e, guard::kAfterClick);
     e.reveal.current = e.reveal.end;
-    int next = e.baseMode;
-    if (next == mode::kChoice) next = e.gameVars ? e.gameVars->GetFlag(flag::kReturnMode) : mode::kReading;
-    owner->JumpScene(next);
+    mode::ModeNo next = e.baseMode;
+    if (next == mode::kChoice) next = e.gameVars ? e.gameVars->GetReturnMode() : mode::kReading;
+    JumpMode(next);
 }

@@ -20,7 +20,6 @@ private:
     // step that completes the wait.
     smart_ptr<CCounter> wait_;
 };
-using AutoPlayMode = CAdvMode1;
 
 // The three window marks, drawn by the modes that read on their own.
 void DrawWindowMarks(CScenarioEngine& engine, CPlane* target);

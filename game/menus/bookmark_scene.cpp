@@ -1,6 +1,7 @@
 #include "game/menus/bookmark_scene.h"
 
 #include "frame/mouse.h"
+#include "game/engine/message_step.h"
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_engine.h"
 #include "game/menus/engine_data_actions.h"
@@ -77,7 +78,7 @@ void CBookmarkScene::Init() {
     previewed_ = 0;
 }
 
-void CBookmarkScene::Request(int scene) { AnswerAndReturn(*this, {kSceneNo, scene}); }
+void CBookmarkScene::Request(scene::SceneNo next) { AnswerAndReturn(*this, {kSceneNo, next}); }
 
 void CBookmarkScene::Preview(int button) {
     CScenarioEngine* engine = Engine();
@@ -116,7 +117,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
             if (menu->GetStateAt(i) == 0) continue;
             if (IsHighlighted(menu->GetButton(i))) helpCode_ = kHelpCodes[i];
-            if (HighlightBegan(menu->GetButton(i))) PlayEffect(group, 3);
+            if (HighlightBegan(menu->GetButton(i))) PlayEffect(group, SoundEffect::kButtonHover);
         }
     }
     SetHelpCode(group, helpCode_);
@@ -132,16 +133,16 @@ void CBookmarkScene::OnMove(CPlane* target) {
             if (IsClicked(menu->GetButton(i))) pressed = i;
         }
         if (pressed >= 0 && menu->GetStateAt(pressed) != 0) {
-            PlayEffect(group, 4);
-            SetMouseGuard(group, 10);
+            PlayEffect(group, SoundEffect::kButtonPress);
+            SetMouseGuard(group, guard::kAfterClick);
             CScenarioEngine* engine = Engine();
             if (pressed == kFromStart) {
                 const std::string file = ReplayScenarioPath(AlbumScenarioName(10 * heroine_));
-                if (engine && engine->StartScenario(file) == 0) {
+                if (engine && engine->StartScenario(file) == StepCode(MessageStep::kShown)) {
                     Request(scene::kMemory);
                 } else {
                     platform::ReportError("bookmarks: " + file + " could not be started");
-                    PlayEffect(group, 15);
+                    PlayEffect(group, SoundEffect::kCancel);
                 }
                 return;
             }
@@ -151,7 +152,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
                     Request(scene::kMemory);
                 } else {
                     platform::ReportError("bookmarks: bookmark " + std::to_string(pressed) + " could not be loaded");
-                    PlayEffect(group, 15);
+                    PlayEffect(group, SoundEffect::kCancel);
                     menu->SetStateAt(pressed, 0);
                 }
                 return;
@@ -166,7 +167,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
     }
 
     if (CancelPushed(group)) {
-        SetMouseGuard(group, 10);
+        SetMouseGuard(group, guard::kAfterClick);
         Request(scene::kMemorySelect);
         return;
     }

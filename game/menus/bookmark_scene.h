@@ -10,6 +10,7 @@
 
 #include "game/menus/data_dialog.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 
 class CScenarioEngine;
 
@@ -38,7 +39,7 @@ public:
 
 private:
     CScenarioEngine* Engine() const;
-    void Request(int scene);
+    void Request(scene::SceneNo next);
     void Preview(int button);
     void NextHeroine();
     void Init();

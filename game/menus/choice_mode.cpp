@@ -15,6 +15,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/reading_row.h"
 #include "platform/diagnostics.h"
 
 namespace {
@@ -54,15 +55,15 @@ void CAdvScenarioListMode::OnInit() {
     snapshotPending_ = true;
     e.baseMode = mode::kChoice;
 
-    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading;
+    const bool fromReplay = e.gameVars && e.gameVars->GetReturnMode() == mode::kReplayReading;
     if (!fromReplay) {
         SetReadingButtons(e);
         e.SetMessageSpeed(reading::MessageSpeed(e));
     }
     if (e.buttons) {
         e.buttons->SetStateAll(0);
-        e.buttons->SetStateAt(3, 2);
-        e.buttons->SetStateAt(5, 1);
+        e.buttons->SetStateAt(ReadingButton::kRewind, 2);
+        e.buttons->SetStateAt(ReadingButton::kBackToChoice, 1);
     }
 }
 
@@ -114,21 +115,20 @@ void CAdvScenarioListMode::OnDraw(CPlane* target) {
 void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool menuRequest = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const bool fromReplay = e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading;
+    const bool fromReplay = e.gameVars && e.gameVars->GetReturnMode() == mode::kReplayReading;
 
     if (fading_) {
         if (fade_.current == 0)
-            owner->JumpScene(fromReplay ? mode::kReplayReading
-                                        : (e.gameVars ? e.gameVars->GetBaseMode() : mode::kReading));
+            JumpMode(fromReplay ? mode::kReplayReading : (e.gameVars ? e.gameVars->GetBaseMode() : mode::kReading));
         return;
     }
 
     for (int i = 0; i < row_->Count(); ++i) {
-        if (row_->IsEntered(i)) reading::PlayEffect(e, 5);
+        if (row_->IsEntered(i)) reading::PlayEffect(e, SoundEffect::kChoiceHover);
     }
     picked_ = row_->GetClicked();
     if (picked_ >= 0) {
-        reading::PlayEffect(e, 6);
+        reading::PlayEffect(e, SoundEffect::kChoicePick);
         const auto picked = static_cast<std::size_t>(picked_);
         e.LoadScenario(e.choices[picked].text, picked < e.choiceAskers.size() ? e.choiceAskers[picked] : std::string());
         fading_ = true;
@@ -142,23 +142,23 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
     if (buttons) {
         bool entered = false;
         for (int i = 0; i < 6; ++i) entered = entered || buttons->GetButton(i).GetFrame().IsEntered();
-        if (entered) reading::PlayEffect(e, 3);
-        if (buttons->GetButton(3).GetGui().IsClicked()) {
-            reading::Guard(e, 10);
-            owner->JumpScene(mode::kRewind);
-            reading::PlayEffect(e, 4);
+        if (entered) reading::PlayEffect(e, SoundEffect::kButtonHover);
+        if (buttons->GetButton(ReadingButton::kRewind).GetGui().IsClicked()) {
+            reading::Guard(e, guard::kAfterClick);
+            JumpMode(mode::kRewind);
+            reading::PlayEffect(e, SoundEffect::kButtonPress);
         }
-        if (buttons->GetButton(5).GetGui().IsClicked() && BackToLastChoice(e)) {
-            reading::PlayEffect(e, 4);
-            reading::Guard(e, 10);
+        if (buttons->GetButton(ReadingButton::kBackToChoice).GetGui().IsClicked() && BackToLastChoice(e)) {
+            reading::PlayEffect(e, SoundEffect::kButtonPress);
+            reading::Guard(e, guard::kAfterClick);
         }
     }
 
     if (!fromReplay && menuRequest) {
-        reading::Guard(e, 5);
+        reading::Guard(e, guard::kChoiceMenuOpen);
         if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
-        owner->JumpScene(mode::kMenu);
-        reading::PlayEffect(e, 15);
+        JumpMode(mode::kMenu);
+        reading::PlayEffect(e, SoundEffect::kCancel);
         e.StopVoice();
     }
 }

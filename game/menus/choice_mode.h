@@ -37,4 +37,3 @@ private:
     smart_ptr<CSurface> snapshot_;
     int picked_ = -1;
 };
-using ChoiceMode = CAdvScenarioListMode;

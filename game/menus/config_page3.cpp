@@ -91,7 +91,7 @@ void CConfigPage3::Click(int b) {
     } else {
         voiceVolume_ = (b - kVoiceVolume) * 25;
     }
-    SetMouseGuard(group_, 10);
+    SetMouseGuard(group_, guard::kAfterClick);
     Synchronise();
 }
 

@@ -47,7 +47,7 @@ void CConfigPage4::OnMove(CPlane* plane) {
 }
 
 void CConfigPage4::Click(int b) {
-    PlayEffect(group_, 14);
+    PlayEffect(group_, SoundEffect::kSettingClick);
     // The click sound starts before the display change holds the frame up.
     if (group_.soundListPlayer) group_.soundListPlayer->StartPending();
     if (b >= kFirstTransparency) {

@@ -21,9 +21,8 @@ namespace {
 constexpr int kItemX[CDataDialog::kItems] = {0, 160, 320, 480, 0, 160, 320, 480};
 constexpr int kItemY[CDataDialog::kItems] = {56, 56, 56, 56, 200, 200, 200, 200};
 constexpr int kMenuPictures[6] = {272, 276, 0, 12, 8, 4};
-constexpr int kPreviousPage = 3;
-constexpr int kNextPage = 4;
-constexpr int kClose = 5;
+// The menu row's buttons on the data screens.
+enum MenuButton { kLoadButton = 0, kSaveButton = 1, kPreviousPage = 3, kNextPage = 4, kClose = 5 };
 constexpr int kDarkLevel = 128;
 
 const char* const kWideDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
@@ -116,7 +115,7 @@ int CDataDialog::OnMove(CPlane* target) {
     CButtonGroup* menu = MenuButtons(group_);
     if (menu) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            if (HighlightBegan(menu->GetButton(i))) PlayEffect(group_, 3);
+            if (HighlightBegan(menu->GetButton(i))) PlayEffect(group_, SoundEffect::kButtonHover);
         }
     }
     if (CHtmlPageView* help = HelpPanel(group_)) help->Update(target);
@@ -135,20 +134,20 @@ int CDataDialog::OnMove(CPlane* target) {
         if (back || forward) {
             page_ = std::clamp(page_ + (forward ? 1 : -1), 0, kPages - 1);
             RebuildItems();
-            PlayEffect(group_, 4);
-            SetMouseGuard(group_, 10);
+            PlayEffect(group_, SoundEffect::kButtonPress);
+            SetMouseGuard(group_, guard::kAfterClick);
             // The click turned the page; a slot under the same place does
             // not take it as well.
             return 0;
         }
         if (IsClicked(menu->GetButton(kClose))) {
-            PlayEffect(group_, 4);
-            SetMouseGuard(group_, 10);
+            PlayEffect(group_, SoundEffect::kButtonPress);
+            SetMouseGuard(group_, guard::kAfterClick);
             return -1;
         }
-        if (IsClicked(menu->GetButton(0))) {
-            PlayEffect(group_, 4);
-            SetMouseGuard(group_, 10);
+        if (IsClicked(menu->GetButton(kLoadButton))) {
+            PlayEffect(group_, SoundEffect::kButtonPress);
+            SetMouseGuard(group_, guard::kAfterClick);
         }
     }
 
@@ -164,10 +163,10 @@ int CDataDialog::OnMove(CPlane* target) {
         item.Update(target);
         if (onRow) continue;
         const CButton& button = item.Button().GetButton();
-        if (HighlightBegan(button) && !(mouse && mouse->IsGuard())) PlayEffect(group_, 7);
+        if (HighlightBegan(button) && !(mouse && mouse->IsGuard())) PlayEffect(group_, SoundEffect::kSlotHover);
         if (IsClicked(button)) {
-            PlayEffect(group_, 8);
-            SetMouseGuard(group_, 10);
+            PlayEffect(group_, SoundEffect::kSlotChoose);
+            SetMouseGuard(group_, guard::kAfterClick);
             item.Update(target);
             return Decide(kItems * page_ + k);
         }
@@ -178,13 +177,13 @@ int CDataDialog::OnMove(CPlane* target) {
 int CDataDialog::MoveConfirmation(CPlane* target) {
     CYesNoBox& box = *confirmBox_;
     box.Update(target);
-    if (box.HoverBegan()) PlayEffect(group_, 9);
+    if (box.HoverBegan()) PlayEffect(group_, SoundEffect::kYesNoHover);
     const bool yes = box.YesClicked();
     const bool no = !yes && box.NoClicked();
     const bool cancel = !yes && !no && CancelPushed(group_);
     if (!yes && !no && !cancel) return 0;
-    SetMouseGuard(group_, 10);
-    PlayEffect(group_, cancel ? 15 : 10);
+    SetMouseGuard(group_, guard::kAfterClick);
+    PlayEffect(group_, cancel ? SoundEffect::kCancel : SoundEffect::kYesNoPress);
     confirmOpen_ = false;
     return OnConfirm(yes);
 }
@@ -223,11 +222,11 @@ void CDataDialog::OnDraw(CPlane* target) {
 CSaveDialog::CSaveDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions, bool clearData)
     : CDataDialog(group, vars, actions), clearData_(clearData) {
     if (CButtonGroup* menu = MenuButtons(group)) {
-        menu->SetStateAt(1, 2);
-        menu->GetButton(1).Activate();
+        menu->SetStateAt(kSaveButton, 2);
+        menu->GetButton(kSaveButton).Activate();
         // After the ending there is no game to load: the load button would
         // only change the help line, so it is not shown.
-        if (clearData) menu->GetButton(0).SetHidden(true);
+        if (clearData) menu->GetButton(kLoadButton).SetHidden(true);
     }
     if (CPartList* title = ScreenTitle(group)) title->SetIndex(5);
 }
@@ -258,7 +257,7 @@ int CSaveDialog::OnConfirm(bool yes) {
             if (!platform::RenameFile(file, file + ".bad")) {
                 platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) +
                                       " is damaged and could not be kept aside; it is not overwritten");
-                PlayEffect(group_, 15);
+                PlayEffect(group_, SoundEffect::kCancel);
                 return 0;
             }
             platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) + " was damaged; kept as " +
@@ -272,7 +271,7 @@ int CSaveDialog::OnConfirm(bool yes) {
 void CSaveDialog::SaveInto(int slot) {
     if (!actions_.Save(slot, clearData_)) {
         platform::ReportError("data screen: the game could not be saved into " + CSaveManager::SlotFileName(slot));
-        PlayEffect(group_, 15);
+        PlayEffect(group_, SoundEffect::kCancel);
     }
     // Whatever happened, the item shows what the file holds now.
     RebuildItem(slot);
@@ -281,8 +280,8 @@ void CSaveDialog::SaveInto(int slot) {
 CLoadDialog::CLoadDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions)
     : CDataDialog(group, vars, actions) {
     if (CButtonGroup* menu = MenuButtons(group)) {
-        menu->SetStateAt(0, 2);
-        menu->GetButton(0).Activate();
+        menu->SetStateAt(kLoadButton, 2);
+        menu->GetButton(kLoadButton).Activate();
     }
     if (CPartList* title = ScreenTitle(group)) title->SetIndex(4);
 }
@@ -290,6 +289,6 @@ CLoadDialog::CLoadDialog(CPartGroup& group, CGameVars& vars, IDataActions& actio
 int CLoadDialog::Decide(int slot) {
     if (actions_.Load(slot)) return 1;
     // An empty slot or a game that cannot be started: the player stays.
-    PlayEffect(group_, 15);
+    PlayEffect(group_, SoundEffect::kCancel);
     return 0;
 }

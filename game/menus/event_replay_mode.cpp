@@ -12,13 +12,14 @@
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/playback_names.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/scene_numbers.h"
 
 namespace {
 
 constexpr int kAlbumCount = 38;
 
-bool Clicked(CScenarioEngine& e, int i) { return e.buttons && e.buttons->GetButton(i).GetGui().IsClicked(); }
+bool Clicked(CScenarioEngine& e, ReplayButton b) { return e.buttons && e.buttons->GetButton(b).GetGui().IsClicked(); }
 
 }  // namespace
 
@@ -30,7 +31,7 @@ void CAdvEventReplayMode::OnInit() {
     if (e.gameVars) {
         e.gameVars->SetFlag(flag::kReplayHeroine, -1);
         e.gameVars->SetBaseMode(mode::kReplayReading);
-        e.gameVars->SetFlag(flag::kReturnMode, mode::kReplayReading);
+        e.gameVars->SetReturnMode(mode::kReplayReading);
     }
     e.baseMode = mode::kReplayReading;
     if (e.messageText) {
@@ -39,8 +40,8 @@ void CAdvEventReplayMode::OnInit() {
     }
     if (e.buttons) {
         e.buttons->SetStateAll(1);
-        e.buttons->SetStateAt(3, 2);
-        e.buttons->SetStateAt(4, 2);
+        e.buttons->SetStateAt(ReplayButton::kAutoPlay, 2);
+        e.buttons->SetStateAt(ReplayButton::kRewind, 2);
     }
 }
 
@@ -63,16 +64,16 @@ void CAdvEventReplayMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& m
     CScenarioEngine& e = *engine;
     const bool advance = reading::LeftPush(mouse.get());
     const bool cancel = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const int host = e.gameVars ? e.gameVars->GetRunningScene() : 0;
+    const scene::SceneNo host = e.gameVars ? e.gameVars->GetRunningScene() : scene::kSample;
 
     if (e.gameVars && (host == scene::kAlbum || host == scene::kMemory)) {
         CGameVars& vars = *e.gameVars;
         const bool album = host == scene::kAlbum;
-        if (Clicked(e, 0)) {
-            reading::Guard(e, 10);
-            owner->JumpScene(mode::kWindowHidden);
-        } else if (Clicked(e, 1) || Clicked(e, 2)) {
-            const int step = Clicked(e, 1) ? 1 : -1;
+        if (Clicked(e, ReplayButton::kHideWindow)) {
+            reading::Guard(e, guard::kAfterClick);
+            JumpMode(mode::kWindowHidden);
+        } else if (Clicked(e, ReplayButton::kNext) || Clicked(e, ReplayButton::kPrevious)) {
+            const int step = Clicked(e, ReplayButton::kNext) ? 1 : -1;
             e.StopVoice();
             if (album) {
                 const int a = NextSeenEntry(vars.GetFlag(flag::kAlbumEntry), kAlbumCount, step,
@@ -85,13 +86,13 @@ void CAdvEventReplayMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& m
                 vars.SetFlag(flag::kRecollection, r);
                 e.StartScenario(ReplayScenarioPath(LookupScenarioName(GetHSceneName(r))));
             }
-        } else if (Clicked(e, 3)) {
-            owner->JumpScene(mode::kAutoPlay);
-        } else if (Clicked(e, 4)) {
-            owner->JumpScene(mode::kRewind);
+        } else if (Clicked(e, ReplayButton::kAutoPlay)) {
+            JumpMode(mode::kAutoPlay);
+        } else if (Clicked(e, ReplayButton::kRewind)) {
+            JumpMode(mode::kRewind);
         }
-        if (Clicked(e, 5)) {
-            reading::Guard(e, 10);
+        if (Clicked(e, ReplayButton::kLeave)) {
+            reading::Guard(e, guard::kAfterClick);
             e.StopAll();
         }
     }
@@ -104,7 +105,7 @@ void CAdvEventReplayMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& m
         }
     }
     if (cancel) {
-        reading::Guard(e, 10);
+        reading::Guard(e, guard::kAfterClick);
         e.StopAllKeepMark();
     }
 }

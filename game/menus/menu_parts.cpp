@@ -38,8 +38,8 @@ CKeyBase* GroupKeys(CPartGroup& group) {
     return main ? main->GetKeyInput().get() : nullptr;
 }
 
-void PlayEffect(CPartGroup& group, int n) {
-    if (group.soundListPlayer) group.soundListPlayer->Play(n);
+void PlayEffect(CPartGroup& group, SoundEffect effect) {
+    if (group.soundListPlayer) group.soundListPlayer->Play(EffectIndex(effect));
 }
 
 void SetMouseGuard(CPartGroup& group, int frames) {

@@ -8,6 +8,7 @@
 // wired.
 
 #include "frame/smart_ptr.h"
+#include "game/shell/game_numbers.h"
 
 class CButton;
 class CButtonGroup;
@@ -28,8 +29,8 @@ CPartList* ScreenTitle(CPartGroup& group);
 CMouse* GroupMouse(CPartGroup& group);
 CKeyBase* GroupKeys(CPartGroup& group);
 
-// Requests sound-effect n of the group's sound-list player.
-void PlayEffect(CPartGroup& group, int n);
+// Requests the sound effect of the group's sound-list player.
+void PlayEffect(CPartGroup& group, SoundEffect effect);
 void SetMouseGuard(CPartGroup& group, int frames);
 // A right-button push outside the mouse's guard time, or a push of virtual
 // key 0 (Esc), in this frame.

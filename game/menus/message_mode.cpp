@@ -46,8 +46,8 @@ void CAdvMessageMode::OnInit() {
     SetReadingButtons(e);
     if (e.buttons) {
         e.buttons->SetStateAll(1);
-        e.buttons->SetStateAt(1, 2);
-        e.buttons->SetStateAt(2, 2);
+        e.buttons->SetStateAt(ReadingButton::kAutoPlay, 2);
+        e.buttons->SetStateAt(ReadingButton::kSkip, 2);
     }
     if (e.gameVars) e.gameVars->SetBaseMode(mode::kReading);
     if (e.messageText) {
@@ -56,7 +56,7 @@ void CAdvMessageMode::OnInit() {
     }
     if (e.stateHistory.empty()) e.stateHistory.push_back(e.CaptureState());
     e.baseMode = mode::kReading;
-    if (e.gameVars) e.gameVars->SetFlag(flag::kReturnMode, mode::kReading);
+    if (e.gameVars) e.gameVars->SetReturnMode(mode::kReading);
     e.SetMessageSpeed(reading::MessageSpeed(e));
     overButtons_ = false;
 }
@@ -102,37 +102,40 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
             entered = entered || frame.IsEntered();
             overButtons_ = overButtons_ || frame.IsInside();
         }
-        if (entered) reading::PlayEffect(e, 3);
+        if (entered) reading::PlayEffect(e, SoundEffect::kButtonHover);
 
         int fired = -1;
         for (int i = 0; i < 6 && fired < 0; ++i) {
             if (buttons->GetButton(i).GetGui().IsClicked() || reading::FunctionKeyPush(key.get(), i)) fired = i;
         }
-        switch (fired) {
-            case 0:
+        const auto button = static_cast<ReadingButton>(fired);
+        switch (button) {
+            case ReadingButton::kMessageSpeed:
                 reading::CycleMessageSpeed(e);
-                reading::Guard(e, 8);
-                reading::PlayEffect(e, 4);
+                reading::Guard(e, guard::kSpeedChange);
+                reading::PlayEffect(e, SoundEffect::kButtonPress);
                 break;
-            case 1:
-            case 2:
-            case 3:
-                owner->JumpScene(fired == 1 ? mode::kAutoPlay : fired == 2 ? mode::kSkip : mode::kRewind);
-                reading::Guard(e, 10);
-                reading::PlayEffect(e, 4);
+            case ReadingButton::kAutoPlay:
+            case ReadingButton::kSkip:
+            case ReadingButton::kRewind:
+                JumpMode(button == ReadingButton::kAutoPlay ? mode::kAutoPlay
+                         : button == ReadingButton::kSkip   ? mode::kSkip
+                                                            : mode::kRewind);
+                reading::Guard(e, guard::kAfterClick);
+                reading::PlayEffect(e, SoundEffect::kButtonPress);
                 break;
-            case 4: {
-                reading::PlayEffect(e, 4);
+            case ReadingButton::kPictureArea: {
+                reading::PlayEffect(e, SoundEffect::kButtonPress);
                 const bool wholeArea = e.gameVars && e.gameVars->GetFlag(flag::kWholePictureArea) == 0;
                 if (e.gameVars) e.gameVars->SetWholePictureArea(wholeArea ? 1 : 0);
-                buttons->SetParamAt(4, PictureAreaButtonPicture(e.gameVars.get()));
-                reading::Guard(e, 10);
+                buttons->SetParamAt(ReadingButton::kPictureArea, PictureAreaButtonPicture(e.gameVars.get()));
+                reading::Guard(e, guard::kAfterClick);
                 break;
             }
-            case 5:
+            case ReadingButton::kBackToChoice:
                 if (BackToLastChoice(e)) {
-                    reading::Guard(e, 10);
-                    reading::PlayEffect(e, 4);
+                    reading::Guard(e, guard::kAfterClick);
+                    reading::PlayEffect(e, SoundEffect::kButtonPress);
                 }
                 break;
             default: break;
@@ -149,10 +152,10 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
     }
 
     if (menuRequest) {
-        reading::Guard(e, 20);
+        reading::Guard(e, guard::kMenuOpen);
         if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
-        owner->JumpScene(mode::kMenu);
-        reading::PlayEffect(e, 15);
+        JumpMode(mode::kMenu);
+        reading::PlayEffect(e, SoundEffect::kCancel);
         e.StopVoice();
     }
 }

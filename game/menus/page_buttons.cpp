@@ -23,10 +23,10 @@ std::vector<int> CPageButtons::Run(CPlane* target, int first, int last, int help
     std::vector<int> clicked;
     for (int i = first; i <= last; ++i) {
         const CButton& button = At(i).GetButton();
-        if (HighlightBegan(button)) PlayEffect(group_, 13);
+        if (HighlightBegan(button)) PlayEffect(group_, SoundEffect::kMarkHover);
         if (IsHighlighted(button)) SetHelpCode(group_, helpBase + i);
         if (IsClicked(button)) {
-            PlayEffect(group_, 14);
+            PlayEffect(group_, SoundEffect::kSettingClick);
             clicked.push_back(i);
         }
     }

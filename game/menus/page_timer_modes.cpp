@@ -12,6 +12,7 @@
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/text_loader.h"
 
 void CPageTimerMode::StartTimer(int period) {
@@ -44,7 +45,7 @@ void CAdvMode2::OnInit() {
     if (e.mesNext) e.mesNext->Start(false);
     StartTimer(e.skipFrames);
     if (e.buttons) {
-        e.buttons->SetStateAt(1, 0);
+        e.buttons->SetStateAt(ReadingButton::kAutoPlay, 0);
         e.buttons->CallIfState2(2);
     }
     if (e.gameVars) e.gameVars->SetBaseMode(mode::kSkip);
@@ -55,18 +56,18 @@ void CAdvMode2::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool leftClick = reading::LeftPush(mouse.get());
     const bool stop = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    if (e.buttons && e.buttons->GetButton(0).GetGui().IsClicked()) {
+    if (e.buttons && e.buttons->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked()) {
         reading::CycleMessageSpeed(e);
-        reading::Guard(e, 8);
+        reading::Guard(e, guard::kSpeedChange);
     }
-    const bool button2 = e.buttons && e.buttons->GetButton(2).GetGui().IsClicked();
+    const bool button2 = e.buttons && e.buttons->GetButton(ReadingButton::kSkip).GetGui().IsClicked();
     if (!leftClick && !stop && !button2) {
         if (e.messageShown) reading::AdvancePage(e);
         return;
     }
     e.reveal.current = e.reveal.end;
-    reading::Guard(e, 10);
-    owner->JumpScene(mode::kReading);
+    reading::Guard(e, guard::kAfterClick);
+    JumpMode(mode::kReading);
 }
 
 void CAdvMode10::OnInit() {
@@ -75,8 +76,7 @@ void CAdvMode10::OnInit() {
     if (e.screenTitle) e.screenTitle->SetVisible(false);
     if (e.mesNext) e.mesNext->Start(false);
     StartTimer(e.gameVars ? e.gameVars->GetFlag(flag::kScriptAutoPlayFrames) : 1);
-    if (e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReading)
-        e.SetMessageSpeed(reading::MessageSpeed(e));
+    if (e.gameVars && e.gameVars->GetReturnMode() == mode::kReading) e.SetMessageSpeed(reading::MessageSpeed(e));
 }
 
 void CAdvMode10::OnDraw(CPlane* target) {
@@ -97,8 +97,8 @@ void CAdvMode10::OnInput(smart_ptr<CKeyBase>&, smart_ptr<CMouse>&) {
         e.stateHistory.pop_back();
         if (!e.stateHistory.empty() && reading::SamePlace(newest.get(), e.stateHistory.back().get())) {
             e.reveal.current = e.reveal.end;
-            reading::Guard(e, 10);
-            owner->JumpScene(mode::kReading);
+            reading::Guard(e, guard::kAfterClick);
+            JumpMode(mode::kReading);
         }
         return;
     }

@@ -28,7 +28,6 @@ public:
     void OnDraw(CPlane* target) override { DrawPage(target, true); }
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override;
 };
-using SkipMode = CAdvMode2;
 
 class CAdvMode10 : public CPageTimerMode {
 public:
@@ -36,4 +35,3 @@ public:
     void OnDraw(CPlane* target) override;
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override;
 };
-using ScriptAutoPlayMode = CAdvMode10;

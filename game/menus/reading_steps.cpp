@@ -120,8 +120,8 @@ void DrawSystemPicture(CScenarioEngine& engine, CPlane* target, int n, int x, in
     (*target)->BltAuto(picture.get(), x, y, nullptr, nullptr, clip);
 }
 
-void PlayEffect(CScenarioEngine& engine, int n) {
-    if (engine.soundEffects) engine.soundEffects->Play(n);
+void PlayEffect(CScenarioEngine& engine, SoundEffect effect) {
+    if (engine.soundEffects) engine.soundEffects->Play(EffectIndex(effect));
 }
 
 void Guard(CScenarioEngine& engine, int frames) {

@@ -4,6 +4,8 @@
 // advance that keeps the state history free of pages without text, and the
 // input tests every mode makes the same way.
 
+#include "game/shell/game_numbers.h"
+
 class CKeyBase;
 class CMouse;
 class CPlane;
@@ -65,8 +67,8 @@ bool FunctionKeyPush(CKeyBase* key, int n);
 // given; nothing when the list lacks the picture.
 void DrawSystemPicture(CScenarioEngine& engine, CPlane* target, int n, int x, int y, const Rect* clip = nullptr);
 
-// Sound effect n of the engine's list (ignored past the list).
-void PlayEffect(CScenarioEngine& engine, int n);
+// The sound effect of the engine's list (ignored past the list).
+void PlayEffect(CScenarioEngine& engine, SoundEffect effect);
 // Sets the mouse's guard time.
 void Guard(CScenarioEngine& engine, int frames);
 

@@ -12,6 +12,7 @@
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/text_loader.h"
 
 namespace {
@@ -31,17 +32,16 @@ void DrawHistoryPage(CScenarioEngine& e, CPlane* target) {
 
 }  // namespace
 
-int CAdvMode12::ReturnTarget() const {
-    return engine->gameVars && engine->gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading
-               ? mode::kReplayReading
-               : mode::kReading;
+mode::ModeNo CAdvMode12::ReturnTarget() const {
+    return engine->gameVars && engine->gameVars->GetReturnMode() == mode::kReplayReading ? mode::kReplayReading
+                                                                                         : mode::kReading;
 }
 
 void CAdvMode12::OnInit() {
     CScenarioEngine& e = *engine;
     PrepareWindow(e);
     if (e.buttons && e.gameVars) {
-        const int pressed = e.gameVars->GetFlag(flag::kReturnMode);
+        const int pressed = mode::Number(e.gameVars->GetReturnMode());
         if (pressed >= 0 && pressed < 6) e.buttons->SetStateAt(pressed, 2);
     }
     if (e.messageText) {
@@ -74,7 +74,9 @@ void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool forward = reading::LeftPush(mouse.get());
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const int rewindButton = e.gameVars && e.gameVars->GetFlag(flag::kReturnMode) == mode::kReplayReading ? 4 : 3;
+    const bool replay = e.gameVars && e.gameVars->GetReturnMode() == mode::kReplayReading;
+    const int rewindButton =
+        replay ? static_cast<int>(ReplayButton::kRewind) : static_cast<int>(ReadingButton::kRewind);
     if (e.buttons && e.buttons->GetButton(rewindButton).GetGui().IsClicked()) {
         // The entry before the position is the one shown; the first entry
         // stays the oldest that can be shown.
@@ -82,10 +84,10 @@ void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
             --position_;
             e.RestoreState(e.stateHistory[position_ - 1], true, false);
         }
-        reading::Guard(e, 10);
+        reading::Guard(e, guard::kAfterClick);
     }
     if (forward) {
-        reading::Guard(e, 10);
+        reading::Guard(e, guard::kAfterClick);
         if (position_ < e.stateHistory.size()) {
             e.RestoreState(e.stateHistory.back(), false, true);
             // The history is cut back to the message shown last; the page on
@@ -95,13 +97,13 @@ void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
             e.stateHistory.push_back(e.CaptureState());
         }
         if (e.messageText) e.messageText->colorOverride = false;
-        owner->JumpScene(ReturnTarget());
+        JumpMode(ReturnTarget());
     } else if (leave) {
         if (!e.stateHistory.empty()) e.RestoreState(e.stateHistory.back(), true, false);
-        reading::Guard(e, 10);
+        reading::Guard(e, guard::kAfterClick);
         if (e.gameVars) e.gameVars->SetBaseMode(mode::kReading);
         if (e.messageText) e.messageText->colorOverride = false;
-        owner->JumpScene(ReturnTarget());
+        JumpMode(ReturnTarget());
         if (e.baseMode == mode::kChoice) {
             e.AdvanceMessage(false);
             reading::DropNewestState(e);
@@ -150,8 +152,10 @@ void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
     // The running scene compared with the replay's mode number, as it always
     // was: no scene of that number runs the engine, so this is reading.
-    const int target =
-        e.gameVars && e.gameVars->GetRunningScene() == mode::kReplayReading ? mode::kReplayReading : mode::kReading;
+    const mode::ModeNo target =
+        e.gameVars && scene::Number(e.gameVars->GetRunningScene()) == mode::Number(mode::kReplayReading)
+            ? mode::kReplayReading
+            : mode::kReading;
     if (advance) {
         if (e.messageShown) {
             const std::size_t before = e.stateHistory.size();
@@ -161,9 +165,9 @@ void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
                 e.stateHistory.pop_back();
                 if (!e.stateHistory.empty() && reading::SamePlace(dropped.get(), e.stateHistory.back().get())) {
                     e.reveal.current = e.reveal.end;
-                    reading::Guard(e, 10);
+                    reading::Guard(e, guard::kAfterClick);
                     if (e.messageText) e.messageText->colorOverride = false;
-                    owner->JumpScene(target);
+                    JumpMode(target);
                 }
             }
         } else {
@@ -173,8 +177,8 @@ void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     if (leave) {
         if (!e.stateHistory.empty()) e.RestoreState(e.stateHistory.back(), false, false);
         e.reveal.current = e.reveal.end;
-        reading::Guard(e, 10);
+        reading::Guard(e, guard::kAfterClick);
         if (e.messageText) e.messageText->colorOverride = false;
-        owner->JumpScene(mode::kReading);
+        JumpMode(mode::kReading);
     }
 }

@@ -23,11 +23,10 @@ public:
     std::size_t Position() const { return position_; }
 
 private:
-    int ReturnTarget() const;
+    mode::ModeNo ReturnTarget() const;
 
     std::size_t position_ = 0;
 };
-using RewindMode = CAdvMode12;
 
 class CAdvMode13 : public CAdvMode {
 public:
@@ -36,4 +35,3 @@ public:
     void OnDraw(CPlane* target) override;
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override;
 };
-using HistoryReplayMode = CAdvMode13;

@@ -6,6 +6,7 @@
 #include "frame/file.h"
 #include "frame/load_report.h"
 #include "frame/serialize.h"
+#include "game/engine/message_step.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
 #include "game/shell/game_folder.h"
@@ -194,7 +195,7 @@ bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenar
             engine->gameVars->InitGameVars();
             engine->gameVars->SetVar(var::kFromClearData, 1);
         }
-        return engine->StartScenario(kNewGameScenario) != 1;
+        return engine->StartScenario(kNewGameScenario) != StepCode(MessageStep::kNotStarted);
     }
     auto state = MakeSmart<CScenarioState>(record->state);
     if (engine->RestoreState(state, false, true) != 0) return false;

@@ -58,7 +58,7 @@ bool CSettingsScreen::OnMove(CPlane* plane) {
     if (!menu) return false;
 
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
-        if (HighlightBegan(menu->GetButton(i))) PlayEffect(group_, 3);
+        if (HighlightBegan(menu->GetButton(i))) PlayEffect(group_, SoundEffect::kButtonHover);
     }
     for (int k = 0; k < kTabs; ++k) {
         if (current_ != k && IsClicked(menu->GetButton(k))) OpenTab(k);
@@ -68,11 +68,11 @@ bool CSettingsScreen::OnMove(CPlane* plane) {
     const bool cancelButton = IsClicked(menu->GetButton(kCancelButton));
     const bool confirm = IsClicked(menu->GetButton(kConfirmButton));
     if (!cancel && !cancelButton && !confirm) return false;
-    PlayEffect(group_, cancel ? 15 : 4);
+    PlayEffect(group_, cancel ? SoundEffect::kCancel : SoundEffect::kButtonPress);
     // The click that closes the screen is not read again by the screen the
     // host shows next in this frame (the in-game menu has a button at the
     // same place).
-    SetMouseGuard(group_, 10);
+    SetMouseGuard(group_, guard::kAfterClick);
     if (!confirm) {
         for (auto& page : pages_) {
             if (page) page->Revert();
@@ -82,8 +82,8 @@ bool CSettingsScreen::OnMove(CPlane* plane) {
 }
 
 void CSettingsScreen::OpenTab(int tab) {
-    PlayEffect(group_, 4);
-    SetMouseGuard(group_, 10);
+    PlayEffect(group_, SoundEffect::kButtonPress);
+    SetMouseGuard(group_, guard::kAfterClick);
     std::unique_ptr<CConfigPage>& page = pages_[static_cast<std::size_t>(tab)];
     if (!page) {
         switch (tab) {

@@ -10,6 +10,7 @@
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
+#include "game/shell/reading_row.h"
 #include "graphics/geometry.h"
 #include "graphics/plane.h"
 
@@ -47,7 +48,7 @@ void CAdvMode4::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     if (!reading::LeftPush(mouse.get()) && !reading::RightPush(mouse.get()) && !reading::EscapePush(key.get())) return;
     GiveBackPictureArea();
-    owner->JumpScene(e.baseMode);
+    JumpMode(e.baseMode);
 }
 
 void CAdvMode8::OnInit() {
@@ -93,9 +94,9 @@ void CAdvMode6::OnInit() {
     if (e.partGroup) e.partGroup->SetVisibleAll(true);
     if (e.screenTitle) e.screenTitle->SetVisible(false);
     if (e.buttons) {
-        e.buttons->SetStateAt(1, 2);
-        e.buttons->SetStateAt(2, 2);
+        e.buttons->SetStateAt(ReadingButton::kAutoPlay, 2);
+        e.buttons->SetStateAt(ReadingButton::kSkip, 2);
     }
-    if (e.gameVars) e.gameVars->SetFlag(flag::kBaseMode, mode::kReading);
+    if (e.gameVars) e.gameVars->SetFlag(flag::kBaseMode, mode::Number(mode::kReading));
     e.SetMessageSpeed(reading::MessageSpeed(e));
 }

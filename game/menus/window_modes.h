@@ -28,7 +28,6 @@ private:
     int keptWholePictureArea_ = 0;
     bool hidden_ = false;
 };
-using WindowHiddenMode = CAdvMode4;
 
 class CAdvMode8 : public CAdvMode {
 public:
@@ -42,10 +41,8 @@ public:
 private:
     int picture_ = kFramePicture;
 };
-using CinemaReadingMode = CAdvMode8;
 
 class CAdvMode6 : public CAdvMode {
 public:
     void OnInit() override;
 };
-using BackToReadingMode = CAdvMode6;

@@ -29,10 +29,10 @@ void SetUpCentredChoices(const CScene& scene, CPartGroup* group, std::span<CButt
 int StepCentredChoices(CPartGroup* group, std::span<CButtonList> buttons) {
     bool entered = false;
     for (const CButtonList& button : buttons) entered = entered || IsEntered(button);
-    if (entered) scene_parts::PlaySound(group, 5);
+    if (entered) scene_parts::PlaySound(group, SoundEffect::kChoiceHover);
     for (std::size_t i = 0; i < buttons.size(); ++i) {
         if (buttons[i].FindPressed() == 0) {
-            scene_parts::PlaySound(group, 6);
+            scene_parts::PlaySound(group, SoundEffect::kChoicePick);
             return static_cast<int>(i) + 1;
         }
     }

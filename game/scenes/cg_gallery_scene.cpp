@@ -64,7 +64,7 @@ void CCGGalleryScene::OnMove(CPlane* target) {
         cell->Update(target);
         if (cell->GetSeen() != 0 && cell->GetButton().FindPressed() == 0) {
             if (gameVars) gameVars->SetFlag(flag::kCgGroup, kCells * m_page + k);
-            if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(30);
+            if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(guard::kCellChosen);
             AnswerAndReturn(*this, {kSceneNo, scene::kCgView});
         }
     }

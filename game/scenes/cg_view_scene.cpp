@@ -96,8 +96,8 @@ void CCGViewScene::OnMove(CPlane* target) {
         const bool escape = keys && keys->IsKeyPush(0);
         if (left || right || escape) {
             m_hidden = false;
-            scene_parts::PlaySound(partGroup, 15);
-            if (mouse) mouse->SetGuardTime(10);
+            scene_parts::PlaySound(partGroup, SoundEffect::kCancel);
+            if (mouse) mouse->SetGuardTime(guard::kAfterClick);
         }
         return;
     }

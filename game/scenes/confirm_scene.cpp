@@ -41,9 +41,9 @@ void CConfirmScene::OnMove(CPlane* target) {
         ++m_frame;
         for (int i = 0; i < 2; ++i) {
             m_buttons[i].Update(target);
-            if (IsEntered(m_buttons[i])) scene_parts::PlaySound(partGroup, 9);
+            if (IsEntered(m_buttons[i])) scene_parts::PlaySound(partGroup, SoundEffect::kYesNoHover);
             if (m_buttons[i].FindPressed() == 0) {
-                scene_parts::PlaySound(partGroup, 10);
+                scene_parts::PlaySound(partGroup, SoundEffect::kYesNoPress);
                 m_choice = i;
                 m_frame = 0;
                 m_state = kAnswer;
@@ -51,7 +51,7 @@ void CConfirmScene::OnMove(CPlane* target) {
             }
         }
         if (m_state == kAsking && scene_parts::IsCancel(*this)) {
-            scene_parts::PlaySound(partGroup, 15);
+            scene_parts::PlaySound(partGroup, SoundEffect::kCancel);
             if (m_frame > kCancelAfter) {
                 m_choice = 1;
                 m_state = kAnswer;

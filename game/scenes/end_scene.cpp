@@ -16,7 +16,7 @@ namespace {
 constexpr int kFirstHelp = 92;
 constexpr CentredChoice kChoices[3] = {{280, 79}, {284, 151}, {384, 223}};
 constexpr int kChoiceHelp[3] = {157, 158, 159};
-constexpr int kChoiceRequest[3] = {scene::kCinema, scene::kMain, scene::kFilmEscape};
+constexpr scene::SceneNo kChoiceRequest[3] = {scene::kCinema, scene::kMain, scene::kFilmEscape};
 
 }  // namespace
 

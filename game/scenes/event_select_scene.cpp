@@ -51,7 +51,7 @@ void CEventSelectScene::OnInit() {
         gameVars->SetFlag(flag::kReplayHeroine, heroine);
         gameVars->SetRunningScene(kSceneNo);
     }
-    if (engine->modeControl) engine->modeControl->JumpScene(kEventReplayMode);
+    if (engine->modeControl) engine->modeControl->JumpMode(mode::kReplayReading);
     engine->StartScenario(scenario);
     m_playing = true;
 }

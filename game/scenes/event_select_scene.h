@@ -12,7 +12,6 @@
 class CEventSelectScene : public CScene {
 public:
     static constexpr int kSceneNo = 12;
-    static constexpr int kEventReplayMode = mode::kReplayReading;
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

@@ -20,9 +20,9 @@ public:
     static constexpr int kSceneNo = 8;
     static const SideButtonTable kButtons;
     // The scene each button opens.
-    static constexpr int kTargets[6] = {scene::kCgGallery, scene::kRecollectionSelect,
-                                        scene::kMusicRoom, scene::kAlbumSelect,
-                                        scene::kManzai,    scene::kTitle};
+    static constexpr scene::SceneNo kTargets[6] = {scene::kCgGallery, scene::kRecollectionSelect,
+                                                   scene::kMusicRoom, scene::kAlbumSelect,
+                                                   scene::kManzai,    scene::kTitle};
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* kScenario = "scenario/out_cinema.html";
 // The answer is the one the staff roll's save screen gives.
-constexpr int kAnswerSender = scene::kAfterSaveData;
+constexpr int kAnswerSender = scene::Number(scene::kAfterSaveData);
 
 }  // namespace
 

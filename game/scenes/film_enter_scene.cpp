@@ -22,8 +22,8 @@ constexpr Size kFullScreen{640, 480};
 
 void CFilmEnterScene::OnMove(CPlane*) {
     m_frame += 2;
-    if (m_state == 0) scene_parts::PreloadSound(partGroup, kProjectorSound);
-    if (m_state == 2 && m_frame / 2 * 2 == 114) scene_parts::PlaySound(partGroup, kProjectorSound);
+    if (m_state == 0) scene_parts::PreloadSound(partGroup, SoundEffect::kProjector);
+    if (m_state == 2 && m_frame / 2 * 2 == 114) scene_parts::PlaySound(partGroup, SoundEffect::kProjector);
     if (m_state == 3) {
         ReturnWithoutAnswer(*this);
         return;

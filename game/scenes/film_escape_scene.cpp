@@ -19,7 +19,7 @@ constexpr Size kFullScreen{640, 480};
 
 void CFilmEscapeScene::OnMove(CPlane*) {
     m_frame += 2;
-    if (m_state == 0) scene_parts::PreloadSound(partGroup, kProjectorSound);
+    if (m_state == 0) scene_parts::PreloadSound(partGroup, SoundEffect::kProjector);
     if (m_state == 3) {
         AnswerAndReturn(*this, {kSceneNo, scene::kFilmEnd});
         return;

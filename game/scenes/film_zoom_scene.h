@@ -17,11 +17,10 @@ public:
     int GetFrame() const { return m_frame; }
 
 protected:
-    // The hall and the screen among the system backgrounds, the projector's
-    // sound, and the whole screen as a size.
+    // The hall and the screen among the system backgrounds, and the whole
+    // screen as a size.
     static constexpr int kHall = 46;
     static constexpr int kScreen = 47;
-    static constexpr int kProjectorSound = 43;
 
     int m_state = 0;
     int m_frame = 0;

@@ -17,7 +17,10 @@ constexpr int kBackground = 46;
 // Start, load, three unused buttons, back. The help of button i is 85 + i.
 const CSideButtonRow& Row() {
     static const CSideButtonRow row({{{268, 1, 85}, {272, 1, 86}, {276, 0, 87}, {12, 0, 88}, {8, 0, 89}, {4, 1, 90}}},
-                                    SideRowSounds{.enter = 3, .choose = 4, .cancel = -1, .guard = 0});
+                                    SideRowSounds{.enter = SoundEffect::kButtonHover,
+                                                  .choose = SoundEffect::kButtonPress,
+                                                  .cancel = std::nullopt,
+                                                  .guard = 0});
     return row;
 }
 

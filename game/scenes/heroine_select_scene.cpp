@@ -17,7 +17,10 @@ constexpr int kBack = 4;
 // is i + 1.
 const CSideButtonRow& Row() {
     static const CSideButtonRow row({{{128, 1, 1}, {132, 1, 2}, {136, 1, 3}, {140, 1, 4}, {144, 1, 5}, {0, 0, 0}}},
-                                    SideRowSounds{.enter = 3, .choose = 4, .cancel = 15, .guard = 0});
+                                    SideRowSounds{.enter = SoundEffect::kButtonHover,
+                                                  .choose = SoundEffect::kButtonPress,
+                                                  .cancel = SoundEffect::kCancel,
+                                                  .guard = 0});
     return row;
 }
 
@@ -39,8 +42,8 @@ void CHeroineSelectScene::OnInit() {
         m_planes[h] = CPlane();
         if (!m_planes[h].IsNull()) m_planes[h]->Load(HeroinePicture(h));
     }
-    m_planes[4] = CPlane();
-    if (!m_planes[4].IsNull()) m_planes[4]->Load(kBackground);
+    m_planes[kBackgroundPlane] = CPlane();
+    if (!m_planes[kBackgroundPlane].IsNull()) m_planes[kBackgroundPlane]->Load(kBackground);
     m_help = 0;
     scene_parts::SetHelp(partGroup, m_help);
     scene_parts::ShowHelp(partGroup, true);
@@ -89,7 +92,7 @@ void CHeroineSelectScene::OnDraw(CPlane* target) {
         return;
     }
     if (m_state == kAnswer) return;
-    BltMode0(target, m_planes[4], 0, 0);
+    BltMode0(target, m_planes[kBackgroundPlane], 0, 0);
     if (m_index >= 0 && m_index < kHeroineCount) BltMode13(target, m_planes[m_index], 128, 0, 255);
     scene_parts::DrawParts(partGroup, target);
     if (m_index != -1) scene_parts::DrawHelp(partGroup, target);

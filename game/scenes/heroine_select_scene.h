@@ -27,5 +27,7 @@ private:
     // The button under the pointer or chosen (0..4), -1 none.
     int m_index = -1;
     int m_help = 0;
+    // One picture per heroine, then the background.
+    static constexpr int kBackgroundPlane = 4;
     CPlane m_planes[5];
 };

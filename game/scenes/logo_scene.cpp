@@ -9,10 +9,10 @@ void CTitleLogoScene::OnInit() {
     m_fade.Restart();
     // A picture that does not load leaves its plane without one, and the
     // blits from it draw nothing.
-    m_planes[0] = CPlane();
-    m_planes[0]->Load(kBackgroundFile);
-    m_planes[1] = CPlane();
-    m_planes[1]->Load(kLogoFile);
+    m_planes[kBackgroundPlane] = CPlane();
+    m_planes[kBackgroundPlane]->Load(kBackgroundFile);
+    m_planes[kLogoPlane] = CPlane();
+    m_planes[kLogoPlane]->Load(kLogoFile);
 }
 
 void CTitleLogoScene::OnMove(CPlane*) {
@@ -25,11 +25,11 @@ void CTitleLogoScene::OnMove(CPlane*) {
 }
 
 void CTitleLogoScene::OnDraw(CPlane* target) {
-    BltMode0(target, m_planes[0], 0, 0);
+    BltMode0(target, m_planes[kBackgroundPlane], 0, 0);
     switch (m_fade.GetState()) {
         case CFadeMachine::kFadeIn:
-        case CFadeMachine::kFadeOut: BltMode13(target, m_planes[1], kLogoX, kLogoY, m_fade.GetLevel()); break;
-        case CFadeMachine::kHold: BltMode13(target, m_planes[1], kLogoX, kLogoY, 255); break;
+        case CFadeMachine::kFadeOut: BltMode13(target, m_planes[kLogoPlane], kLogoX, kLogoY, m_fade.GetLevel()); break;
+        case CFadeMachine::kHold: BltMode13(target, m_planes[kLogoPlane], kLogoX, kLogoY, 255); break;
         default: break;
     }
 }

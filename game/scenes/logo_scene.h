@@ -28,5 +28,6 @@ private:
     // Frames per state {start, fade in, hold, fade out, end}.
     static constexpr int kDurations[5] = {1, 60, 90, 60, 1};
     CFadeMachine m_fade{kDurations[1], kDurations[2], kDurations[3]};
-    CPlane m_planes[2] = {CPlane(smart_ptr<CSurface>()), CPlane(smart_ptr<CSurface>())};  // background, logo
+    enum Plane { kBackgroundPlane = 0, kLogoPlane = 1 };
+    CPlane m_planes[2] = {CPlane(smart_ptr<CSurface>()), CPlane(smart_ptr<CSurface>())};
 };

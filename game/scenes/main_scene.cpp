@@ -25,9 +25,9 @@ void CMainScene::PrepareWindow() {
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
         if (gameVars) SetReadingPictures(*buttons, *gameVars);
         buttons->SetStateAll(0);
-        buttons->SetStateAt(0, 1);
-        buttons->SetStateAt(1, 2);
-        buttons->SetStateAt(2, 2);
+        buttons->SetStateAt(ReadingButton::kMessageSpeed, 1);
+        buttons->SetStateAt(ReadingButton::kAutoPlay, 2);
+        buttons->SetStateAt(ReadingButton::kSkip, 2);
     }
     scene_parts::SetAll(partGroup, true);
     MarkRunningScene(*this, kSceneNo);
@@ -72,7 +72,7 @@ void CMainScene::OnMove(CPlane* target) {
     m_engine->InputModes();
     if (gameVars && gameVars->GetFlag(flag::kSettingsRequest) != 0) {
         gameVars->SetFlag(flag::kSettingsRequest, 0);
-        if (smart_ptr<CSceneControl> control = GetOwner()) control->CallSceneFast(kSettingsScene);
+        if (smart_ptr<CSceneControl> control = GetOwner()) control->CallSceneFast(scene::Number(scene::kSettings));
     }
 }
 

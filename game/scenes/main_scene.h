@@ -18,7 +18,6 @@ class CScenarioEngine;
 class CMainScene : public CScene {
 public:
     static constexpr int kSceneNo = 27;
-    static constexpr int kSettingsScene = scene::kSettings;
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

@@ -5,6 +5,7 @@
 #include "frame/key_base.h"
 #include "frame/mouse.h"
 #include "game/engine/html_text.h"
+#include "game/engine/message_step.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
@@ -30,7 +31,6 @@ constexpr int kMemoryCounts[CMemoryScene::kHeroines] = {10, 10, 10, 8};
 
 enum Button { kSkip = 0, kFirstBookmark = 1, kReview = 4, kLeave = 5 };
 
-constexpr int kGuardFrames = 10;
 constexpr int kDarkLevel = 128;
 
 }  // namespace
@@ -72,7 +72,7 @@ void CMemoryScene::Guard(int frames) {
 
 void CMemoryScene::Answer() {
     m_answered = true;
-    AnswerAndReturn(*this, {kSceneNo, kBookmarkScene});
+    AnswerAndReturn(*this, {kSceneNo, scene::kBookmark});
 }
 
 void CMemoryScene::OnInit() {
@@ -126,7 +126,7 @@ void CMemoryScene::StepHelp(CPlane* target) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
             if (row->GetStateAt(i) == 0) continue;
             if (IsHovered(*row, i)) m_helpText = kButtons[static_cast<std::size_t>(i)].help;
-            if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, 3);
+            if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, SoundEffect::kButtonHover);
         }
     }
     scene_parts::SetHelp(partGroup, m_helpText);
@@ -157,7 +157,7 @@ void CMemoryScene::MoveQuestion(CPlane* target, bool& skipRest) {
     m_dialog->Update(target);
     if (m_dialog->YesClicked()) {
         SaveBookmark(m_bookmarkSlot);
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         m_bookmarkSlot = -1;
         m_dialog.reset();
         m_snapshot = CPlane(smart_ptr<CSurface>());
@@ -165,7 +165,7 @@ void CMemoryScene::MoveQuestion(CPlane* target, bool& skipRest) {
         return;
     }
     if (m_dialog->NoClicked()) {
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         m_bookmarkSlot = -1;
         m_dialog.reset();
         m_snapshot = CPlane(smart_ptr<CSurface>());
@@ -185,8 +185,8 @@ void CMemoryScene::MoveReading(CPlane* target) {
         // the same row, must not take the click for its own buttons.
         row->GetButton(pressed).GetGui().ResetEvents();
         if (pressed != kLeave) {
-            scene_parts::PlaySound(partGroup, 4);
-            Guard(kGuardFrames);
+            scene_parts::PlaySound(partGroup, SoundEffect::kButtonPress);
+            Guard(guard::kAfterClick);
         }
         switch (pressed) {
             case kSkip: StartSkip(); break;
@@ -219,7 +219,7 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
     // mouse), so a click on the review button steps back, and a click
     // anywhere else resumes reading.
     if (reading::LeftPush(mouse)) {
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         if (m_historyPos < engine.stateHistory.size()) {
             // Reading goes on from the message shown; what came after it is
             // read again, so its history goes.
@@ -229,7 +229,7 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
         EndReview();
     } else if (reading::RightPush(mouse) || reading::EscapePush(scene_parts::Keys(*this))) {
         if (!engine.stateHistory.empty()) engine.RestoreState(engine.stateHistory.back(), true, false);
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
         EndReview();
         if (engine.messageText) engine.messageText->Layout(true);
     } else if (row && IsChosen(*row, kReview)) {
@@ -238,7 +238,7 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
             --m_historyPos;
             ShowHistoryEntry(m_historyPos, false);
         }
-        Guard(kGuardFrames);
+        Guard(guard::kAfterClick);
     }
     engine.MoveModes(target);
 }
@@ -347,7 +347,7 @@ void CMemoryScene::EndOfMemory() {
     if (gameVars) gameVars->MarkAlbumEntrySeen(m_heroine, j);
     for (int k = j + 1; k < MemoryCount(m_heroine); ++k) {
         if (!gameVars || !gameVars->IsMemoryScenarioRead(m_heroine, k)) continue;
-        if (engine.StartScenario(MemoryScenario(m_heroine, k)) != 0) break;
+        if (engine.StartScenario(MemoryScenario(m_heroine, k)) != StepCode(MessageStep::kShown)) break;
         Prepare();
         return;
     }

@@ -27,7 +27,6 @@ class CYesNoBox;
 class CMemoryScene : public CScene {
 public:
     static constexpr int kSceneNo = 18;
-    static constexpr int kBookmarkScene = scene::kBookmark;
     static constexpr int kHeroines = 4;
     static constexpr int kBookmarks = 3;
     // The overwrite question's picture in the system picture list.

@@ -45,5 +45,6 @@ private:
     int m_bgPicture = kNoPreviewBackground;
     std::array<int, 4> m_page{};
     int m_hoverHeroine = -1;
-    CSideButtonRow m_row{kButtons, SideRowSounds{3, 4, 15, 10}};
+    CSideButtonRow m_row{kButtons, SideRowSounds{SoundEffect::kButtonHover, SoundEffect::kButtonPress,
+                                                 SoundEffect::kCancel, guard::kAfterClick}};
 };

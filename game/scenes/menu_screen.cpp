@@ -28,7 +28,7 @@ SideRowInput StepMenuRow(const CScene& scene, const CSideButtonRow& row, int& he
                          scene_parts::Keys(scene));
     } else if (scene_parts::IsCancel(scene)) {
         input.cancel = true;
-        if (CMouse* mouse = scene_parts::Mouse(scene)) mouse->SetGuardTime(10);
+        if (CMouse* mouse = scene_parts::Mouse(scene)) mouse->SetGuardTime(guard::kAfterClick);
     }
     scene_parts::SetHelp(group, help);
     return input;

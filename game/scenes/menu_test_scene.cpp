@@ -4,6 +4,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/part_group.h"
+#include "game/shell/reading_row.h"
 #include "sound/sound_list_player.h"
 
 namespace {
@@ -19,9 +20,9 @@ void CMenuTestScene::OnInit() {
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
         row->SetStateAll(0);
-        row->SetStateAt(0, 1);
-        row->SetStateAt(1, 2);
-        row->SetStateAt(2, 2);
+        row->SetStateAt(ReadingButton::kMessageSpeed, 1);
+        row->SetStateAt(ReadingButton::kAutoPlay, 2);
+        row->SetStateAt(ReadingButton::kSkip, 2);
     }
     scene_parts::SetAll(partGroup, true);
     // The empty name starts the engine's start scene.

@@ -49,7 +49,7 @@ bool CMusicRoomScene::HasTrack(int track) const {
 }
 
 void CMusicRoomScene::SetPlayPicture(int picture) {
-    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) row->SetParamAt(0, picture);
+    if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) row->SetParamAt(kPlayButton, picture);
 }
 
 void CMusicRoomScene::MakeHelpText(int track, int helpRow) {
@@ -147,7 +147,7 @@ void CMusicRoomScene::OnMove(CPlane* target) {
             if (m_helpRow != kButtons[i].helpRow)
                 MakeHelpText(m_shownTrack, i == 0 ? m_playState : kButtons[i].helpRow);
         }
-        if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, 3);
+        if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, SoundEffect::kButtonHover);
     }
     if (!hovered && m_helpRow != kNoButtonRow) MakeHelpText(m_shownTrack, kNoButtonRow);
 
@@ -179,7 +179,7 @@ void CMusicRoomScene::OnMove(CPlane* target) {
     CMouse* mouse = scene_parts::Mouse(*this);
     const int b = row ? row->FindPressed() : -1;
     if (b >= 0 && IsChosen(*row, b)) {
-        if (mouse) mouse->SetGuardTime(10);
+        if (mouse) mouse->SetGuardTime(guard::kAfterClick);
         switch (b) {
             case 0:
                 if (m_playState != kStopped && !m_selectionMoved) {
@@ -204,7 +204,7 @@ void CMusicRoomScene::OnMove(CPlane* target) {
                 break;
             case 1:
                 m_continuous = !m_continuous;
-                if (!m_continuous) row->GetButton(1).Deactivate();
+                if (!m_continuous) row->GetButton(kContinuousButton).Deactivate();
                 break;
             case 2:
                 if (music) music->Stop();
@@ -227,7 +227,7 @@ void CMusicRoomScene::OnMove(CPlane* target) {
     }
 
     if (scene_parts::IsCancel(*this)) {
-        if (mouse) mouse->SetGuardTime(10);
+        if (mouse) mouse->SetGuardTime(guard::kAfterClick);
         if (music) music->Stop();
         AnswerAndReturn(*this, {kSceneNo, scene::kExtraMenu});
     }

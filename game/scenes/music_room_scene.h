@@ -27,6 +27,9 @@ public:
     static constexpr int kPlayPicture = 336;
     static constexpr int kPausePicture = 340;
     static const MusicButton kButtons[6];
+    // The row's play button, and the one that keeps playing track after track.
+    static constexpr int kPlayButton = 0;
+    static constexpr int kContinuousButton = 1;
 
     enum PlayState { kStopped = 0, kPlaying = 1, kPaused = 2 };
 

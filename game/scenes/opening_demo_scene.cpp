@@ -95,9 +95,9 @@ void COpeningDemoScene::OnMove(CPlane*) {
             m_clickPulse.current = m_clickPulse.start;
         }
         if (mouse && mouse->IsPushLButton()) {
-            mouse->SetGuardTime(10);
+            mouse->SetGuardTime(guard::kAfterClick);
             scene_parts::StopMusic(partGroup);
-            scene_parts::PlaySound(partGroup, 0);
+            scene_parts::PlaySound(partGroup, SoundEffect::kOpeningClick);
             StartLeaving();
         }
         return;
@@ -106,16 +106,16 @@ void COpeningDemoScene::OnMove(CPlane*) {
         // No input while the logo animates on white.
         if (m_logoFrame < kLogoFrames) return;
         m_logoPhase = true;
-        LoadInto(0, kProductLogo);
-        LoadInto(1, kFinalBackground);
+        LoadInto(kOverlayPlane, kProductLogo);
+        LoadInto(kBackgroundPlane, kFinalBackground);
         // The logo becomes part of the background.
-        BltMode0(&m_planes[1], m_planes[0], kLogoX, kLogoY);
-        LoadInto(0, kPrompt);
+        BltMode0(&m_planes[kBackgroundPlane], m_planes[kOverlayPlane], kLogoX, kLogoY);
+        LoadInto(kOverlayPlane, kPrompt);
         m_clickPulse.Set(-255, 420, 30);
         return;
     }
     if (mouse && gameVars && !gameVars->IsSystemDataUnwritten() && mouse->IsPushLButton()) {
-        mouse->SetGuardTime(10);
+        mouse->SetGuardTime(guard::kAfterClick);
         scene_parts::StopMusic(partGroup);
         StartLeaving();
         return;
@@ -132,16 +132,16 @@ void COpeningDemoScene::OnDraw(CPlane* target) {
     if (!target || target->IsNull()) return;
     const std::int64_t now = Now();
     if (m_logoPhase) {
-        BltMode0(target, m_planes[1], 0, 0);
-        BltMode14(target, m_planes[0], kPromptX, kPromptY, std::clamp(m_clickPulse.current, 0, 255));
+        BltMode0(target, m_planes[kBackgroundPlane], 0, 0);
+        BltMode14(target, m_planes[kOverlayPlane], kPromptX, kPromptY, std::clamp(m_clickPulse.current, 0, 255));
     } else if (now > kSlideShowEnd) {
         const int k = m_logoFrame;
-        if (k == -1 || k % 3 == 2) LoadInto(0, LogoAnimationPicture((k + 1) / 3 + 1));
+        if (k == -1 || k % 3 == 2) LoadInto(kOverlayPlane, LogoAnimationPicture((k + 1) / 3 + 1));
         m_logoFrame = std::min(k + 1, kLogoFrames);
         (*target)->SetFillColor(0xFFFFFF);
         (*target)->Clear(nullptr);
         (*target)->SetFillColor(0);
-        BltMode0(target, m_planes[0], kLogoX, kLogoY);
+        BltMode0(target, m_planes[kOverlayPlane], kLogoX, kLogoY);
     } else if (m_slide >= 0) {
         const std::int64_t a = m_timings.marks[std::size_t(m_slide)];
         const std::int64_t b = m_timings.marks[std::size_t(m_slide + 1)];

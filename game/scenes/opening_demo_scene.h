@@ -59,5 +59,8 @@ private:
     bool m_leaving = false;
     CSaturationCounter m_fadeOut;
     CTimer m_clock;
+    // The slide show takes turns between the two; from the logo phase on,
+    // the logo and then the prompt lie over the background.
+    enum Plane { kOverlayPlane = 0, kBackgroundPlane = 1 };
     CPlane m_planes[2];
 };

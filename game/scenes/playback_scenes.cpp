@@ -5,6 +5,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/playback_names.h"
 #include "game/shell/scene_answer.h"
@@ -17,7 +18,7 @@ constexpr int kPlaybackButtons[6][2] = {{148, 1}, {8, 1}, {12, 1}, {56, 2}, {4, 
 
 // Both scenes answer under the album scene's number; the routing sends the
 // answer on to the select screen named.
-constexpr int kAnswerSender = scene::kAlbum;
+constexpr int kAnswerSender = scene::Number(scene::kAlbum);
 
 }  // namespace
 
@@ -35,7 +36,7 @@ void CPlaybackScene::OpenPlayback() {
 CScenarioEngine* CPlaybackScene::EnterReplayMode(int sceneNo) {
     if (gameVars) gameVars->SetRunningScene(sceneNo);
     CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
-    if (engine && engine->modeControl) engine->modeControl->JumpScene(kReplayMode);
+    if (engine && engine->modeControl) engine->modeControl->JumpMode(mode::kReplayReading);
     return engine;
 }
 
@@ -78,7 +79,7 @@ void CRecollectionScene::OnInit() {
         return;
     }
     EnterReplayMode(kSceneNo);
-    gameVars->SetBaseMode(kReplayMode);
+    gameVars->SetBaseMode(mode::kReplayReading);
     gameVars->InitGameVars();
     engine->StartScenario(ReplayScenarioPath(name));
     ClearHistory(*engine);

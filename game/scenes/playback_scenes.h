@@ -6,16 +6,13 @@
 // choice flag that names no entry starts nothing: the scene goes back at
 // once.
 
-#include "game/shell/mode_numbers.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 
 class CScenarioEngine;
 
 class CPlaybackScene : public CScene {
 public:
-    // The main-screen mode that replays an event or a recollection.
-    static constexpr int kReplayMode = mode::kReplayReading;
-
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;
 
@@ -32,7 +29,7 @@ protected:
     // The answer that returns to the select screen: {21, selectScene}.
     void GoBack();
 
-    int m_selectScene = 0;
+    scene::SceneNo m_selectScene = scene::kSample;
     bool m_playing = false;
 };
 

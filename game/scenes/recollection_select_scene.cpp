@@ -63,7 +63,7 @@ void CRecollectionSelectScene::OnMove(CPlane* target) {
                 gameVars->SetFlag(flag::kRecollection, m_page * 8 + k);
                 gameVars->InitGameVars();
             }
-            if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(30);
+            if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(guard::kCellChosen);
             AnswerAndReturn(*this, {kSceneNo, scene::kRecollection});
         }
     }

@@ -52,7 +52,8 @@ void CScenarioStartScene::OnMove(CPlane* target) {
     if (m_helpText != kFirstHelp) m_helpText = 0;
     if (row && row->GetButton(kBackButton).GetFrame().IsInside()) {
         m_helpText = kBackHelp;
-        if (row->GetButton(kBackButton).GetFrame().IsEntered()) scene_parts::PlaySound(partGroup, 3);
+        if (row->GetButton(kBackButton).GetFrame().IsEntered())
+            scene_parts::PlaySound(partGroup, SoundEffect::kButtonHover);
     }
     scene_parts::SetHelp(partGroup, m_helpText);
 
@@ -60,8 +61,8 @@ void CScenarioStartScene::OnMove(CPlane* target) {
     // The back button counts whatever its state.
     const bool backButton = row && row->GetButton(kBackButton).GetGui().IsClicked();
     if (!backButton && !scene_parts::IsCancel(*this)) return;
-    scene_parts::PlaySound(partGroup, backButton ? 4 : 15);
-    if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(10);
+    scene_parts::PlaySound(partGroup, backButton ? SoundEffect::kButtonPress : SoundEffect::kCancel);
+    if (CMouse* mouse = scene_parts::Mouse(*this)) mouse->SetGuardTime(guard::kAfterClick);
     AnswerAndReturn(*this, {kSceneNo, scene::kGameStart});
 }
 

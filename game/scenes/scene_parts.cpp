@@ -61,12 +61,12 @@ void StopMusic(CPartGroup* group) {
     if (CSoundPlayer* music = Music(group)) music->Stop();
 }
 
-void PlaySound(CPartGroup* group, int n) {
-    if (CSoundListPlayer* player = SoundEffects(group)) player->Play(n);
+void PlaySound(CPartGroup* group, SoundEffect effect) {
+    if (CSoundListPlayer* player = SoundEffects(group)) player->Play(EffectIndex(effect));
 }
 
-void PreloadSound(CPartGroup* group, int n) {
-    if (CSoundListPlayer* player = SoundEffects(group)) player->Load(n);
+void PreloadSound(CPartGroup* group, SoundEffect effect) {
+    if (CSoundListPlayer* player = SoundEffects(group)) player->Load(EffectIndex(effect));
 }
 
 void SetAll(CPartGroup* group, bool visible) {

@@ -6,6 +6,7 @@
 // nothing then, so a scene runs (and draws what it has) on a half-wired group.
 
 #include "frame/smart_ptr.h"
+#include "game/shell/game_numbers.h"
 #include "graphics/plane.h"
 
 class CButtonGroup;
@@ -46,10 +47,10 @@ void PlayMusicOnce(CPartGroup* group, int n);
 void PlayMusic(CPartGroup* group, int n);
 void StopMusic(CPartGroup* group);
 
-// Sound effect n armed on the group's player.
-void PlaySound(CPartGroup* group, int n);
-// Sound effect n loaded into the player's cache without playing.
-void PreloadSound(CPartGroup* group, int n);
+// The sound effect armed on the group's player.
+void PlaySound(CPartGroup* group, SoundEffect effect);
+// The sound effect loaded into the player's cache without playing.
+void PreloadSound(CPartGroup* group, SoundEffect effect);
 
 // The group's three drawn parts (band, button row, screen title): shown or
 // hidden, updated against the target (pointer, hover, clicks), drawn.

@@ -20,8 +20,8 @@ void CSideButtonRow::Apply(CButtonGroup& row) const {
 
 SideRowInput CSideButtonRow::Step(CButtonGroup& row, int& help, CSoundListPlayer* sounds, CMouse* mouse,
                                   CKeyBase* keys) const {
-    auto play = [sounds](int n) {
-        if (sounds && n >= 0) sounds->Play(n);
+    auto play = [sounds](std::optional<SoundEffect> effect) {
+        if (sounds && effect) sounds->Play(EffectIndex(*effect));
     };
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
         if (row.GetStateAt(i) == 0) continue;

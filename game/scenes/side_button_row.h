@@ -11,6 +11,9 @@
 // their raw click test says.
 
 #include <array>
+#include <optional>
+
+#include "game/shell/game_numbers.h"
 
 class CButtonGroup;
 class CKeyBase;
@@ -25,10 +28,10 @@ struct SideButton {
 using SideButtonTable = std::array<SideButton, 6>;
 
 struct SideRowSounds {
-    int enter = 3;
-    int choose = 4;
-    // -1: a cancel plays nothing.
-    int cancel = -1;
+    SoundEffect enter = SoundEffect::kButtonHover;
+    SoundEffect choose = SoundEffect::kButtonPress;
+    // None: a cancel plays nothing.
+    std::optional<SoundEffect> cancel;
     // Frames the mouse ignores pushes after a choice or a cancel; 0 for none.
     int guard = 10;
 };

@@ -78,7 +78,7 @@ void CStaffRollScene::OnMove(CPlane* target) {
     if (m_cuePlayer) m_cuePlayer->Clear();
     if (CSoundPlayer* music = scene_parts::Music(partGroup)) music->Stop();
     if (gameVars) gameVars->SetWholePictureArea(gameVars->GetFlag(flag::kWholePictureArea));
-    if (mouse) mouse->SetGuardTime(10);
+    if (mouse) mouse->SetGuardTime(guard::kAfterClick);
     if (m_epilogue != 0) {
         if (gameVars) gameVars->SetFlag(flag::kNewStory, 0);
         StartEpilogue();

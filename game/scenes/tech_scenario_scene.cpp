@@ -5,6 +5,7 @@
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/reading_row.h"
 #include "game/shell/scene_answer.h"
 #include "sound/sound_list_player.h"
 
@@ -21,9 +22,9 @@ void CTechScenarioScene::OnInit() {
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         row->SetStateAll(0);
         for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
-        row->SetStateAt(0, 1);
-        row->SetStateAt(1, 2);
-        row->SetStateAt(2, 2);
+        row->SetStateAt(ReadingButton::kMessageSpeed, 1);
+        row->SetStateAt(ReadingButton::kAutoPlay, 2);
+        row->SetStateAt(ReadingButton::kSkip, 2);
     }
     scene_parts::SetAll(partGroup, true);
     if (gameVars) gameVars->SetRunningScene(kSceneNo);

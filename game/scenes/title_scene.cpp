@@ -45,14 +45,15 @@ void CTitleScene::OnInit() {
     m_state = kStart;
     m_frame = 0;
     m_snapshotPending = true;
-    m_planes[0] = LoadPlane(kLogoFile);
-    m_planes[1] = LoadPlane(kNoticeFile);
-    m_planes[2] = LoadPlane(kBackgroundFile);
-    CPlane& composition = m_planes[2];
+    m_planes[kLogoPlane] = LoadPlane(kLogoFile);
+    m_planes[kNoticePlane] = LoadPlane(kNoticeFile);
+    m_planes[kCompositionPlane] = LoadPlane(kBackgroundFile);
+    CPlane& composition = m_planes[kCompositionPlane];
     if (!composition.IsNull() && composition->GetSurfaceInfo()) {
         composition->FadeEffect(128, nullptr);
-        if (!m_planes[0].IsNull() && m_planes[0]->GetSurfaceInfo()) composition->BltAuto(m_planes[0].get(), 118, 12);
-        BltMode1(&composition, m_planes[1], 488, 448);
+        if (!m_planes[kLogoPlane].IsNull() && m_planes[kLogoPlane]->GetSurfaceInfo())
+            composition->BltAuto(m_planes[kLogoPlane].get(), 118, 12);
+        BltMode1(&composition, m_planes[kNoticePlane], 488, 448);
     }
 
     bool enabled[6] = {true, false, true, false, false, true};
@@ -80,8 +81,8 @@ void CTitleScene::OnInit() {
         gameVars->SetRunningScene(kSceneNo);
         gameVars->SetBaseMode(mode::kReading);
     }
-    scene_parts::PreloadSound(partGroup, 1);
-    scene_parts::PreloadSound(partGroup, 2);
+    scene_parts::PreloadSound(partGroup, SoundEffect::kTitleHover);
+    scene_parts::PreloadSound(partGroup, SoundEffect::kTitleChoose);
 }
 
 void CTitleScene::OnMove(CPlane* target) {
@@ -104,13 +105,14 @@ void CTitleScene::OnMove(CPlane* target) {
             m_level = 255;
             for (int i = 0; i < 6; ++i) {
                 const CButtonList& button = m_buttons[i];
-                if (IsEntered(button) && button.GetState() != 0) scene_parts::PlaySound(partGroup, 1);
+                if (IsEntered(button) && button.GetState() != 0)
+                    scene_parts::PlaySound(partGroup, SoundEffect::kTitleHover);
                 if (IsChosen(button)) {
-                    scene_parts::PlaySound(partGroup, 2);
+                    scene_parts::PlaySound(partGroup, SoundEffect::kTitleChoose);
                     m_selected = i;
                     m_frame = 0;
                     m_state = kFadeOut;
-                    const int target = TitleMenuTable[i].target;
+                    const scene::SceneNo target = TitleMenuTable[i].target;
                     if (target == scene::kSettings || target == scene::kConfirm) m_state = kAnswer;
                     break;
                 }
@@ -147,9 +149,9 @@ void CTitleScene::DrawButtons(CPlane* target) {
 
 void CTitleScene::OnDraw(CPlane* target) {
     switch (m_state) {
-        case kFadeIn: BltMode13(target, m_planes[2], 0, 0, m_level); break;
+        case kFadeIn: BltMode13(target, m_planes[kCompositionPlane], 0, 0, m_level); break;
         case kMenu:
-            BltMode0(target, m_planes[2], 0, 0);
+            BltMode0(target, m_planes[kCompositionPlane], 0, 0);
             DrawButtons(target);
             if (m_snapshotPending) {
                 KeepScreenSnapshot(*this, target);
@@ -157,7 +159,7 @@ void CTitleScene::OnDraw(CPlane* target) {
             }
             break;
         case kFadeOut:
-            BltMode13(target, m_planes[2], 0, 0, m_level);
+            BltMode13(target, m_planes[kCompositionPlane], 0, 0, m_level);
             if (m_frame < kButtonsDrawnInFadeOut) DrawButtons(target);
             break;
         default: break;

@@ -10,13 +10,14 @@
 
 #include "game/shell/button_list.h"
 #include "game/shell/scene_base.h"
+#include "game/shell/scene_numbers.h"
 #include "graphics/plane.h"
 
 struct TitleMenuRow {
     int x;
     int y;
     int picture;
-    int target;
+    scene::SceneNo target;
 };
 extern const TitleMenuRow TitleMenuTable[6];
 
@@ -32,7 +33,7 @@ public:
     int GetState() const { return m_state; }
     int GetLevel() const { return m_level; }
     const CButtonList& GetButton(int i) const { return m_buttons[i]; }
-    const CPlane& GetComposition() const { return m_planes[2]; }
+    const CPlane& GetComposition() const { return m_planes[kCompositionPlane]; }
 
 private:
     void DrawButtons(CPlane* target);
@@ -44,7 +45,8 @@ private:
     int m_state = kStart;
     int m_frame = 0;
     int m_level = 255;
-    // [0] logo, [1] notice, [2] background receiving the composition.
+    // The background receives the composition of all three.
+    enum Plane { kLogoPlane = 0, kNoticePlane = 1, kCompositionPlane = 2 };
     CPlane m_planes[3];
     // Six menu rows, and a seventh that is never set up.
     CButtonList m_buttons[7];

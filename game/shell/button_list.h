@@ -5,6 +5,8 @@
 // visible flag; it can only be set while they have pictures. Indexed forms
 // raise CIndexOutOfBoundsException past the sixth button.
 
+#include <type_traits>
+
 #include "frame/smart_ptr.h"
 #include "game/shell/button.h"
 #include "game/shell/plane_loader.h"
@@ -72,6 +74,17 @@ public:
     void UpdateAll(CPlane* target);
     void UpdateSimpleAll(CPlane* target);
     CButton& GetButton(int i) const { return At(i); }
+
+    // The same by the name a screen gives its buttons: an enumeration whose
+    // values are the slots 0..5 (ReadingButton, ReplayButton, ...).
+    template <class Slot>
+    requires std::is_enum_v<Slot> CButton& GetButton(Slot slot) const { return At(static_cast<int>(slot)); }
+    template <class Slot>
+    requires std::is_enum_v<Slot>
+    bool SetStateAt(Slot slot, int state) { return SetStateAt(static_cast<int>(slot), state); }
+    template <class Slot>
+    requires std::is_enum_v<Slot>
+    void SetParamAt(Slot slot, int base) { SetParamAt(static_cast<int>(slot), base); }
 
 private:
     CButton& At(int i) const;

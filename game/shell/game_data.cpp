@@ -24,17 +24,24 @@ std::optional<std::uint8_t> ReadByte(CSerialize& stream) {
     return value;
 }
 
-bool IsOneOf(std::int32_t v, std::initializer_list<std::int32_t> values) {
-    for (std::int32_t x : values)
+// A scene number of the request; any value passes, as the rules compare it.
+std::optional<scene::SceneNo> ReadScene(CSerialize& stream) {
+    const std::optional<std::int32_t> n = ReadInt(stream);
+    if (!n) return std::nullopt;
+    return scene::FromNumber(*n);
+}
+
+bool IsOneOf(scene::SceneNo v, std::initializer_list<scene::SceneNo> values) {
+    for (scene::SceneNo x : values)
         if (x == v) return true;
     return false;
 }
 
 // The ids whose request holds the number of the next scene.
-bool ReadsNextSceneNumber(std::int32_t id) {
+bool ReadsNextSceneNumber(scene::SceneNo id) {
     return id == scene::kOpeningDemo || id == scene::kExtraMenu ||
            (id >= scene::kBookmark && id <= scene::kMusicRoom) ||
-           (id >= scene::kStaffRoll && id <= scene::kSceneTestMenu) || id == kQuitScene;
+           (id >= scene::kStaffRoll && id <= scene::kSceneTestMenu) || scene::Number(id) == kQuitScene;
 }
 
 }  // namespace
@@ -91,7 +98,7 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
     }
     CSerialize& in = *request;
     in.SetStoring(false);
-    const std::optional<std::int32_t> id = ReadInt(in);
+    const std::optional<scene::SceneNo> id = ReadScene(in);
     if (!id) return MakeMessage(scene::kTitle);
 
     // Fixed successors.
@@ -106,10 +113,10 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
         default: break;
     }
     if (ReadsNextSceneNumber(*id)) {
-        const std::optional<std::int32_t> n = ReadInt(in);
+        const std::optional<scene::SceneNo> n = ReadScene(in);
         if (!n) return MakeMessage(scene::kTitle);
         if (*n == scene::kEventSelect) return MakeEventSelectMessage(in);
-        if (*n == scene::kStartup || *n == scene::kTalkTest || *n < 0 || *n > scene::kMenuTest) {
+        if (*n == scene::kStartup || *n == scene::kTalkTest || scene::Number(*n) < 0 || *n > scene::kMenuTest) {
             return MakeMessage(scene::kWarning);
         }
         return MakeMessage(*n);
@@ -143,7 +150,7 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
             const std::string last = LastScenarioName(*partGroup_);
             return MakeMessage(last.find("kaitui") != std::string::npos ? scene::kAfterSaveData : scene::kStaffRoll);
         }
-        const std::optional<std::int32_t> v = ReadInt(in);
+        const std::optional<scene::SceneNo> v = ReadScene(in);
         if (!v) return MakeMessage(scene::kTitle);
         switch (rule) {
             case kTitle:
@@ -181,7 +188,7 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
                     ResetVars();
                     return MakeMessage(scene::kTitle);
                 }
-                if (*v == kQuitScene) return MakeQuitMessage();
+                if (scene::Number(*v) == kQuitScene) return MakeQuitMessage();
                 rule = kMain;
                 break;
             default: return MakeQuitMessage();

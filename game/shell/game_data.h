@@ -10,6 +10,7 @@
 #include "game/shell/flag_table.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
+#include "game/shell/scene_numbers.h"
 
 // Scene 38 is no scene: the message that names it ends the game.
 constexpr int kQuitScene = 38;
@@ -37,6 +38,7 @@ public:
 
     smart_ptr<CSerialize> DispatchMessage(smart_ptr<CSerialize> request);
     smart_ptr<CSerialize> MakeMessage(int n);
+    smart_ptr<CSerialize> MakeMessage(scene::SceneNo s) { return MakeMessage(scene::Number(s)); }
     smart_ptr<CSerialize> MakeQuitMessage();
 
 private:

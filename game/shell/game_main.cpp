@@ -17,6 +17,13 @@ constexpr std::size_t kHeadroomBytes = 6u << 20;
 constexpr std::size_t kHeadroomPagesPerFrame = 16;
 constexpr const char* kCursorPicture = "./interface/cursor.bmp";
 
+// The display modes flag::kScreenMode keeps (the settings' four buttons): a
+// window, or full screen at 16, 24 or 32 bits a pixel.
+constexpr int kWindowed = 0;
+constexpr int kFull16 = 1;
+constexpr int kFull24 = 2;
+constexpr int kFull32 = 3;
+
 // A non-owning plane on the screen's back buffer, made anew each frame.
 CPlane BackBufferOf(CScreen& screen) {
     return CPlane(smart_ptr<CSurface>(static_cast<CSurface*>(screen.GetBackBuffer()), false));
@@ -124,7 +131,7 @@ void CGameMain::StartUp() {
 
     capture_ = false;
     screen_->SetDisplayFromMain(false, 0, 0, 0);
-    flags_->At(flag::kScreenMode) = 0;
+    flags_->At(flag::kScreenMode) = kWindowed;
 
     CSceneFactory::Register(kStartupScene, [] { return static_cast<CScene*>(new CSceneStartup); });
     smart_ptr<ISceneFactory> factory = MakeSmart<CSceneFactory>(this);
@@ -163,7 +170,7 @@ void CGameMain::RunFrame() {
             BltParam param;
             param.dstPoint = &origin;
             param.srcRect = &captureRect_;
-            capture->Blt(0, back->GetSurfaceInfo(), &param, nullptr);
+            capture->Blt(BltOp_Copy, back->GetSurfaceInfo(), &param, nullptr);
             gameSystem_->SetAt(capture, CGameSystem::kCaptureSlot);
             capture_ = false;
         }
@@ -171,7 +178,7 @@ void CGameMain::RunFrame() {
         mouse_->GetXY(&at.x, &at.y);
         BltParam param;
         param.dstPoint = &at;
-        back->Blt(1, cursor_->GetSurfaceInfo(), &param, nullptr);
+        back->Blt(BltOp_KeyCopy, cursor_->GetSurfaceInfo(), &param, nullptr);
         screen_->Present(nullptr, true);
         presented_ = true;
     }
@@ -210,19 +217,19 @@ int CGameMain::GetDisplayDepthClass() {
     bool fullScreen = false;
     int width = 0, height = 0, bits = 0;
     screen_->GetDisplayMode(&fullScreen, &width, &height, &bits);
-    if (!fullScreen) return 0;
-    if (bits == 15 || bits == 16) return 1;
-    if (bits == 24) return 2;
-    if (bits == 32) return 3;
-    return 0;
+    if (!fullScreen) return kWindowed;
+    if (bits == 15 || bits == 16) return kFull16;
+    if (bits == 24) return kFull24;
+    if (bits == 32) return kFull32;
+    return kWindowed;
 }
 
 int CGameMain::ApplyDisplayMode(int mode) {
     screen_->ReleaseDisplay();
     // Each request is tried only while none before it succeeded.
-    if (mode == 3) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 32);
-    if (mode == 3 || mode == 2) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 24);
-    if (mode >= 1 && mode <= 3) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 16);
+    if (mode == kFull32) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 32);
+    if (mode == kFull32 || mode == kFull24) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 24);
+    if (mode >= kFull16 && mode <= kFull32) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 16);
     screen_->ChangeDisplay(kScreenWidth, kScreenHeight, false, 0);
     screen_->ApplyDisplayMode();
     return GetDisplayDepthClass();

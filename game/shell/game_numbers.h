@@ -1,8 +1,9 @@
 #pragma once
 // The names of the system flags and game variables the game itself reads and
-// writes (CGameVars). The scripts reach any index by number; these are the
-// ones the code gives a meaning to. Flags are kept over every play-through
-// (save/morvel.sav); variables belong to the current one.
+// writes (CGameVars), and of the sound effects the screens play. The scripts
+// reach any index by number; these are the ones the code gives a meaning to.
+// Flags are kept over every play-through (save/morvel.sav); variables belong
+// to the current one.
 
 namespace flag {
 
@@ -91,3 +92,37 @@ constexpr int kKeptVarsFirst = 84;
 constexpr int kKeptVarsLast = 220;
 
 }  // namespace var
+
+// The entries of the sound-effect list (cfg/se_list.txt, #SE_DEFINE) that the
+// screens play themselves; the content puts a sound at each number, so the
+// values stay. The scripts play any entry by number (SEPLAY).
+enum class SoundEffect : int {
+    kOpeningClick = 0,   // the opening's "click" prompt answered
+    kTitleHover = 1,     // the pointer comes onto a title button
+    kTitleChoose = 2,    // a title button chosen
+    kButtonHover = 3,    // onto a window, menu or side button
+    kButtonPress = 4,    // a window, menu or side button pressed
+    kChoiceHover = 5,    // onto a choice
+    kChoicePick = 6,     // a choice picked
+    kSlotHover = 7,      // onto a save slot
+    kSlotChoose = 8,     // a save slot chosen
+    kYesNoHover = 9,     // onto a yes/no button
+    kYesNoPress = 10,    // a yes/no button pressed
+    kMarkHover = 13,     // onto a menu mark or a settings button
+    kSettingClick = 14,  // a settings button clicked
+    kCancel = 15,        // the menu opened or closed, or a screen cancelled
+    kProjector = 43,     // the projector starting, on the way into the film
+};
+constexpr int EffectIndex(SoundEffect e) { return static_cast<int>(e); }
+
+// Frames the mouse ignores pushes after a screen acted on one, so that the
+// push does not carry into what comes next (CMouse::SetGuardTime).
+namespace guard {
+
+constexpr int kAfterClick = 10;     // a button, slot or choice acted on, or a cancel
+constexpr int kSpeedChange = 8;     // the reading row's message-speed button
+constexpr int kMenuOpen = 20;       // the in-game menu opened from reading
+constexpr int kChoiceMenuOpen = 5;  // the in-game menu opened over a choice
+constexpr int kCellChosen = 30;     // a gallery cell or a recollection chosen
+
+}  // namespace guard

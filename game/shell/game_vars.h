@@ -7,6 +7,8 @@
 #include <string>
 
 #include "game/shell/game_numbers.h"
+#include "game/shell/mode_numbers.h"
+#include "game/shell/scene_numbers.h"
 
 class CGameData;
 
@@ -30,12 +32,17 @@ public:
     // system data as changed.
     int GetMessageSpeed() const { return GetFlag(flag::kMessageSpeed); }
     void SetMessageSpeed(int v) { SetDirect(flag::kMessageSpeed, v); }
-    int GetBaseMode() const { return GetFlag(flag::kBaseMode); }
-    void SetBaseMode(int v) { SetDirect(flag::kBaseMode, v); }
+    mode::ModeNo GetBaseMode() const { return mode::FromNumber(GetFlag(flag::kBaseMode)); }
+    void SetBaseMode(mode::ModeNo m) { SetDirect(flag::kBaseMode, mode::Number(m)); }
+    // The mode a choice or a rewind returns to (flag::kReturnMode).
+    mode::ModeNo GetReturnMode() const { return mode::FromNumber(GetFlag(flag::kReturnMode)); }
+    void SetReturnMode(mode::ModeNo m) { SetFlag(flag::kReturnMode, mode::Number(m)); }
     int GetScreenModeFlag() const { return GetFlag(flag::kScreenMode); }
     void SetScreenModeFlag(int v) { SetDirect(flag::kScreenMode, v); }
-    int GetRunningScene() const { return GetFlag(flag::kRunningScene); }
+    scene::SceneNo GetRunningScene() const { return scene::FromNumber(GetFlag(flag::kRunningScene)); }
+    // A scene stores its own kSceneNo; the others name the scene.
     void SetRunningScene(int v) { SetDirect(flag::kRunningScene, v); }
+    void SetRunningScene(scene::SceneNo s) { SetRunningScene(scene::Number(s)); }
     bool IsSystemDataUnwritten() const { return GetFlag(flag::kSystemDataWritten) == 0; }
     void MarkSystemDataWritten() { SetDirect(flag::kSystemDataWritten, 1); }
 

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int kLabelX = 40;
 constexpr int kLabelY = 216;
+// Long enough for the rest of this move step and the next frame's snapshot.
+constexpr int kClickUsedFrames = 2;
 
 // The screen the calling thread's planes are bound to; null without one.
 CScreenBinding* ThreadScreen() {
@@ -23,7 +25,7 @@ void CPlaceholderScene::OnMove(CPlane*) {
     if (!mouse || !mouse->IsPushLButton()) return;
     // The click is used up here: the scenes that follow in this same move
     // step read the same snapshot and must not take it as their own.
-    mouse->SetGuardTime(2);
+    mouse->SetGuardTime(kClickUsedFrames);
     Answer();
 }
 
@@ -40,7 +42,7 @@ void CPlaceholderScene::OnDraw(CPlane* target) {
     const Point at{kLabelX, kLabelY};
     BltParam param;
     param.dstPoint = &at;
-    (*target)->Blt(0, label_->GetSurfaceInfo(), &param, nullptr);
+    (*target)->Blt(BltOp_Copy, label_->GetSurfaceInfo(), &param, nullptr);
 }
 
 void CPlaceholderScene::Answer() {

@@ -28,6 +28,11 @@ bool AnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values) 
     return ReturnWithoutAnswer(scene);
 }
 
+bool AnswerAndReturn(CScene& scene, const SceneRequest& request) {
+    if (request.value) return AnswerAndReturn(scene, {request.sender, scene::Number(request.next), *request.value});
+    return AnswerAndReturn(scene, {request.sender, scene::Number(request.next)});
+}
+
 bool PostMessageAndReturn(CScene& scene, smart_ptr<CSerialize> message) {
     smart_ptr<CSceneControl> control = scene.GetOwner();
     if (control.IsNull()) return false;

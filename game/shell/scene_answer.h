@@ -11,9 +11,11 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 
 #include "frame/serialize.h"
 #include "frame/smart_ptr.h"
+#include "game/shell/scene_numbers.h"
 
 class CScene;
 
@@ -41,6 +43,15 @@ private:
 // frame before the control acted is harmless: one return is carried out.
 // False, and nothing requested, when the scene has no message or no control.
 bool AnswerAndReturn(CScene& scene, std::initializer_list<std::int32_t> values);
+
+// The common answer: the sender's number, the scene it asks for and, for some,
+// one value more (AnswerAndReturn(*this, {kSceneNo, scene::kTitle})).
+struct SceneRequest {
+    std::int32_t sender;
+    scene::SceneNo next;
+    std::optional<std::int32_t> value = std::nullopt;
+};
+bool AnswerAndReturn(CScene& scene, const SceneRequest& request);
 
 // Puts a new message holding the int32 values into the factory's mailbox and
 // requests the return; the scene's own creation message stays as it was.

@@ -4,46 +4,56 @@
 // kSceneNo (kStartupScene for the startup scene), which
 // game/scenes/scene_table.cpp and game/shell/scene_startup.cpp check when
 // they compile. The number that ends the game is kQuitScene (game_data.h).
+// The names are scoped (scene::kTitle) and typed: a scene is not an int, so a
+// mode number or a button index cannot pass for one; Number() gives the value
+// where it is written into an answer or handed to a scene control.
 
 namespace scene {
 
-constexpr int kSample = 0;
-constexpr int kStartup = 1;
-constexpr int kLogo = 2;
-constexpr int kWarning = 3;
-constexpr int kOpeningDemo = 4;
-constexpr int kTitle = 5;
-constexpr int kGameStart = 6;
-constexpr int kMemorySelect = 7;
-constexpr int kExtraMenu = 8;
-constexpr int kHeroineSelect = 9;
-constexpr int kScenarioStart = 10;
-constexpr int kLoad = 11;
-constexpr int kEventSelect = 12;
-constexpr int kBookmark = 13;
-constexpr int kCgGallery = 14;
-constexpr int kRecollectionSelect = 15;
-constexpr int kAlbumSelect = 16;
-constexpr int kManzai = 17;
-constexpr int kMemory = 18;
-constexpr int kCgView = 19;
-constexpr int kRecollection = 20;
-constexpr int kAlbum = 21;
-constexpr int kMusicRoom = 22;
-constexpr int kCinema = 23;
-constexpr int kFilmEnter = 24;
-constexpr int kSettings = 25;
-constexpr int kConfirm = 26;
-constexpr int kMain = 27;
-constexpr int kTechScenario = 28;
-constexpr int kAnnounce = 29;
-constexpr int kStaffRoll = 30;
-constexpr int kAfterSaveData = 31;
-constexpr int kEnd = 32;
-constexpr int kFilmEnd = 33;
-constexpr int kFilmEscape = 34;
-constexpr int kSceneTestMenu = 35;
-constexpr int kTalkTest = 36;
-constexpr int kMenuTest = 37;
+enum class SceneNo : int {
+    kSample = 0,
+    kStartup = 1,
+    kLogo = 2,
+    kWarning = 3,
+    kOpeningDemo = 4,
+    kTitle = 5,
+    kGameStart = 6,
+    kMemorySelect = 7,
+    kExtraMenu = 8,
+    kHeroineSelect = 9,
+    kScenarioStart = 10,
+    kLoad = 11,
+    kEventSelect = 12,
+    kBookmark = 13,
+    kCgGallery = 14,
+    kRecollectionSelect = 15,
+    kAlbumSelect = 16,
+    kManzai = 17,
+    kMemory = 18,
+    kCgView = 19,
+    kRecollection = 20,
+    kAlbum = 21,
+    kMusicRoom = 22,
+    kCinema = 23,
+    kFilmEnter = 24,
+    kSettings = 25,
+    kConfirm = 26,
+    kMain = 27,
+    kTechScenario = 28,
+    kAnnounce = 29,
+    kStaffRoll = 30,
+    kAfterSaveData = 31,
+    kEnd = 32,
+    kFilmEnd = 33,
+    kFilmEscape = 34,
+    kSceneTestMenu = 35,
+    kTalkTest = 36,
+    kMenuTest = 37,
+};
+using enum SceneNo;
+
+constexpr int Number(SceneNo s) { return static_cast<int>(s); }
+// A number read from an answer or a flag as a scene; any value passes.
+constexpr SceneNo FromNumber(int n) { return static_cast<SceneNo>(n); }
 
 }  // namespace scene

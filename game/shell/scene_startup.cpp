@@ -19,7 +19,7 @@
 #include "game/transitions/fade.h"
 #include "sound/sound_stream_factory.h"
 
-static_assert(kStartupScene == scene::kStartup);
+static_assert(kStartupScene == scene::Number(scene::kStartup));
 
 namespace {
 

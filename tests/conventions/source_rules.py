@@ -7,7 +7,13 @@
     - a flag or a game variable is named, never numbered: the numbers live in
       game/shell/game_numbers.h, and a call that reads or writes one by a
       bare number, or by a number the file keeps under a name of its own,
-      hides it from that table.
+      hides it from that table;
+    - so is a sound effect a screen plays (SoundEffect in the same file): the
+      compiler refuses a number where the play helpers take the name, so
+      what is left to see is a number handed to the sound-effect player
+      itself or cast into the enumeration;
+    - and a mouse guard time is a name (guard:: or the file's own constant),
+      so that the same pause reads alike wherever it is set.
     tests/conventions/source_rules.py [SOURCE_DIR]   (default: .)"""
 
 import os
@@ -23,6 +29,9 @@ NUMBERS = 'game/shell/game_numbers.h'
 STDERR = re.compile(r'\bf(?:printf|puts|write)\s*\([^;]*\bstderr\b|\bstd::(?:cerr|clog)\b|\bperror\s*\(')
 FLAG_CALL = re.compile(r'\b(?:Get|Set|Add|Sub)(?:Flag|Var)\s*\(\s*([A-Za-z_]\w*|\d+)\s*[,)]')
 OWN_NUMBER = re.compile(r'\bconstexpr\s+int\s+(k\w+)\s*=\s*(\d+)\s*;')
+EFFECT_NUMBER = re.compile(r'\b(?:soundListPlayer|soundEffects|SoundEffects\s*\([^()]*\))\s*->\s*(?:Play\w*|Load)\s*'
+                           r'\(\s*\d|\bstatic_cast\s*<\s*SoundEffect\s*>\s*\(\s*-?\d|\bSoundEffect\s*[({]\s*-?\d')
+GUARD_NUMBER = re.compile(r'\b(?:SetGuardTime|SetMouseGuard|Guard)\s*\((?:[^;(),]*,\s*)?\d+\s*\)')
 
 
 def Code(text):
@@ -49,6 +58,12 @@ def CheckFile(path, text):
             if arg.isdigit() or arg in own:
                 problems.append('%s:%d: a flag or variable by number (%s); name it in %s' %
                                 (path, LineOf(code, found.start()), arg, NUMBERS))
+        for found in EFFECT_NUMBER.finditer(code):
+            problems.append('%s:%d: a sound effect by number; name it in SoundEffect of %s' %
+                            (path, LineOf(code, found.start()), NUMBERS))
+        for found in GUARD_NUMBER.finditer(code):
+            problems.append('%s:%d: a guard time by number; name it (guard:: in %s)' %
+                            (path, LineOf(code, found.start()), NUMBERS))
     return problems
 
 

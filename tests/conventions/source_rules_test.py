@@ -34,6 +34,16 @@ CASES = [
     ('a flag by a parameter', 'game/shell/i.cpp', 'void F(G* g, int i) { g->SetFlag(i, 0); }\n', None),
     ('stderr in a comment or a string', 'graphics/j.cpp',
      '// std::fprintf(stderr, "x");\nconst char* k = "perror(";\n', None),
+    ('a sound effect handed to the player by number', 'game/menus/l.cpp',
+     'void F(G& group) { group.soundListPlayer->PlayIfStopped(3); }\n',
+     'l.cpp:1: a sound effect by number'),
+    ('a number cast into a sound effect', 'game/scenes/m.cpp',
+     'void F(G* g) {\n  scene_parts::PlaySound(g, static_cast<SoundEffect>(15));\n}\n', 'm.cpp:2: a sound effect by number'),
+    ('a guard time by number', 'game/menus/n.cpp', 'void F(E& e) { reading::Guard(e, 10); }\n',
+     'n.cpp:1: a guard time by number'),
+    ('a named effect and a named guard', 'game/menus/o.cpp',
+     'void F(E& e) {\n  reading::PlayEffect(e, SoundEffect::kCancel);\n  reading::Guard(e, guard::kAfterClick);\n'
+     '  if (e.soundEffects) e.soundEffects->Play(EffectIndex(SoundEffect::kButtonHover));\n}\n', None),
     ('a tool prints its own usage', 'tools/k/main.cpp', 'void F() { std::fprintf(stderr, "usage"); }\n', None),
 ]
 

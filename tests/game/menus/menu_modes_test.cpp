@@ -97,7 +97,7 @@ TEST_F(MenuModeTest, EachButtonLeadsToItsModeInTheNextFrame) {
         RunMenuGame([&](MenuGame& game) {
             WireMenuParts(game, scratch);
             ModeRun run(game);
-            run.engine.baseMode = 2;
+            run.engine.baseMode = mode::kSkip;
             game.GetGameSystem()->SetAt(Filled(0x102030), CGameSystem::kCaptureSlot);
             run.Open(5);
             game.ClickMenu(row.button);

@@ -18,7 +18,7 @@ protected:
         StateEngineFixture::SetUp();
         driver = std::make_unique<ModeDriver>(*engine);
         Vars().SetRunningScene(27);
-        Vars().SetBaseMode(0);
+        Vars().SetBaseMode(mode::kReading);
         Vars().SetFlag(1, 3);  // whole messages at once
         engine->historySwitch = true;
     }
@@ -104,7 +104,7 @@ TEST_F(ModesOnAStory, AJumpTakenUnderAnotherModeIsTheResumePointWhenReadingComes
 
 TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
     StartStory(0);
-    Vars().SetBaseMode(2);
+    Vars().SetBaseMode(mode::kSkip);
     engine->skipFrames = 1;
     driver->Start();
     ASSERT_EQ(driver->Mode(), 2);
@@ -232,7 +232,7 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
 TEST_F(ModesOnAStory, RewindWithAnEmptyHistoryStartsFromTheShownPage) {
     StartStory(1);
     engine->stateHistory.clear();
-    Vars().SetBaseMode(12);
+    Vars().SetBaseMode(mode::kRewind);
     driver->Start();
     ASSERT_EQ(driver->Mode(), 12);
     ASSERT_EQ(engine->stateHistory.size(), 1u);

@@ -24,7 +24,7 @@ class ReadingModesTest : public ::testing::Test {
 protected:
     void SetUp() override {
         rig.vars->SetRunningScene(27);
-        rig.vars->SetBaseMode(0);
+        rig.vars->SetBaseMode(mode::kReading);
     }
     ModeRig rig;
 };
@@ -172,7 +172,7 @@ TEST_F(ReadingModesTest, ControlHeldShowsAndAdvancesEveryOtherFrame) {
 TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
     rig.engine.skipFrames = 5;
     rig.SetMessage(3);
-    rig.vars->SetBaseMode(2);
+    rig.vars->SetBaseMode(mode::kSkip);
     std::vector<int> shownAt;
     for (int frame = 1; frame <= 12; ++frame) {
         rig.Move();
@@ -182,13 +182,13 @@ TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
         if (rig.engine.messageShown) shownAt.push_back(frame);
     }
     EXPECT_EQ(shownAt, (std::vector<int>{5, 10}));
-    EXPECT_EQ(rig.vars->GetBaseMode(), 2);
-    EXPECT_EQ(rig.engine.baseMode, 2);
+    EXPECT_EQ(rig.vars->GetBaseMode(), mode::kSkip);
+    EXPECT_EQ(rig.engine.baseMode, mode::kSkip);
 }
 
 TEST_F(ReadingModesTest, SkipModeStopsOnAClickAndReturnsToReading) {
     rig.SetMessage(3);
-    rig.vars->SetBaseMode(2);
+    rig.vars->SetBaseMode(mode::kSkip);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 2);
     rig.LeftClick();
@@ -199,7 +199,7 @@ TEST_F(ReadingModesTest, SkipModeStopsOnAClickAndReturnsToReading) {
 TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
     rig.engine.autoPlayFrames = 4;
     rig.engine.SetMessageStep(1);
-    rig.vars->SetBaseMode(1);
+    rig.vars->SetBaseMode(mode::kAutoPlay);
     rig.SetMessage(3);
     std::vector<int> shownAt;
     for (int frame = 1; frame <= 12; ++frame) {
@@ -216,8 +216,8 @@ TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
 
 TEST_F(ReadingModesTest, AutoPlayLeavesOnAClickToTheModeItCameFrom) {
     rig.SetMessage(3);
-    rig.vars->SetBaseMode(1);
-    rig.engine.baseMode = 3;
+    rig.vars->SetBaseMode(mode::kAutoPlay);
+    rig.engine.baseMode = mode::kChoice;
     rig.vars->SetFlag(136, 9);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 1);
@@ -403,7 +403,7 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
     auto* mode = dynamic_cast<CAdvScenarioListMode*>(rig.engine.modeControl->GetMode().get());
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->Row()->Count(), 4) << "more than four choices show the first four";
-    EXPECT_EQ(rig.engine.baseMode, 3);
+    EXPECT_EQ(rig.engine.baseMode, mode::kChoice);
     std::vector<int> levels{mode->FadeLevel()};
     for (int i = 0; i < 16; ++i) {
         rig.Frame();
@@ -476,11 +476,11 @@ TEST(EventReplayModeTest, EscapeEndsTheReplayAsBrokenOff) {
 TEST(HistoryReplayModeTest, ReadsForwardUntilItCatchesUp) {
     ModeRig rig;
     rig.vars->SetRunningScene(27);
-    rig.vars->SetBaseMode(13);
+    rig.vars->SetBaseMode(mode::kHistoryReplay);
     rig.SetMessage(3);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 13);
-    EXPECT_EQ(rig.engine.baseMode, 13);
+    EXPECT_EQ(rig.engine.baseMode, mode::kHistoryReplay);
     EXPECT_TRUE(rig.text->colorOverride) << "replayed pages show in their own colour";
     EXPECT_EQ(rig.text->overrideColor, 0x0000FFFFu);
     // A right click leaves for reading at once.

@@ -54,7 +54,7 @@ TEST(EventSelectScene, PlaysTheHeroinesEventsAndReturnsWhenTheStoryStops) {
             EXPECT_EQ(rig.row->GetStateAt(i), 1) << i;
         }
         rig.Frames(5);
-        EXPECT_EQ(rig.engine->modeControl->GetSceneNo(), CEventSelectScene::kEventReplayMode);
+        EXPECT_EQ(rig.engine->modeControl->GetModeNo(), mode::kReplayReading);
         EXPECT_FALSE(rig.Returned());
         rig.sounds->Play(7);
         rig.engine->stopped = true;

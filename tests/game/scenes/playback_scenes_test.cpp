@@ -53,8 +53,7 @@ TEST(PlaybackScenes, RecollectionThirteenReplaysItsScenarioAndGoesBackWhenTheEng
         EXPECT_EQ(rig.RowState(3), 2);
         EXPECT_FALSE(rig.title->IsVisible());
         rig.Frames(5);
-        EXPECT_EQ(rig.engine->modeControl->GetSceneNo(), CPlaybackScene::kReplayMode)
-            << "the engine runs the replay mode";
+        EXPECT_EQ(rig.engine->modeControl->GetModeNo(), mode::kReplayReading) << "the engine runs the replay mode";
         EXPECT_FALSE(rig.Returned());
         rig.engine->stopped = true;
         rig.Frames(1);
@@ -79,7 +78,7 @@ TEST(PlaybackScenes, AlbumThirtySevenPlaysHeroineFoursEighthEpisodeAndKeepsTheVa
         EXPECT_EQ(rig.engine->stateHistory.size(), 1u);
         EXPECT_TRUE(rig.engine->historySwitch);
         rig.Frames(1);
-        EXPECT_EQ(rig.engine->modeControl->GetSceneNo(), CPlaybackScene::kReplayMode);
+        EXPECT_EQ(rig.engine->modeControl->GetModeNo(), mode::kReplayReading);
         rig.engine->stopped = true;
         rig.Frames(1);
         ASSERT_TRUE(rig.Returned());

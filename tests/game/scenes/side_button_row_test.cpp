@@ -120,7 +120,7 @@ TEST(SideButtonRow, CancelByRightPushOrEscapeWithItsSoundAndGuard) {
     for (Case c : {Case{false}, Case{true}}) {
         RunOnAppThread([c](BodyFrame& frame) {
             SideRowSounds sounds;
-            sounds.cancel = 15;
+            sounds.cancel = SoundEffect::kCancel;
             RowRun run(frame, sounds);
             hl::MoveMouse(10, 10);
             run.Frame();

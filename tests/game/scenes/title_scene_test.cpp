@@ -189,8 +189,8 @@ TEST(TitleScene, SettingsAndQuitAnswerInTheNextFrame) {
             EXPECT_EQ(scene->GetState(), 4);
             rig.Frames(1);
             EXPECT_TRUE(rig.Returned());
-            EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{5, TitleMenuTable[row].target}));
-            EXPECT_EQ(rig.harness.Routed(), TitleMenuTable[row].target);
+            EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{5, scene::Number(TitleMenuTable[row].target)}));
+            EXPECT_EQ(rig.harness.Routed(), scene::Number(TitleMenuTable[row].target));
         });
     }
 }

@@ -21,7 +21,7 @@ TEST_F(GameVarsTest, ChangedMarkFollowsTheValue) {
     gv().SetFlag(10, 3);
     EXPECT_FALSE(gv().IsChanged());
     gv().SetMessageSpeed(9);
-    gv().SetBaseMode(9);
+    gv().SetBaseMode(mode::kReplayReading);
     gv().SetScreenModeFlag(9);
     gv().SetRunningScene(9);
     gv().MarkSystemDataWritten();
@@ -53,13 +53,13 @@ TEST_F(GameVarsTest, DefaultsAndLoadedSettings) {
     for (const auto& e : expected) EXPECT_EQ(gv().GetFlag(e[0]), e[1]) << e[0];
     gv().SetFlag(127, 4);
     gv().SetFlag(133, 4);
-    gv().SetBaseMode(4);
+    gv().SetBaseMode(mode::kWindowHidden);
     gv().ApplyLoadedSettings();
     EXPECT_EQ(gv().GetFlag(127), 0);
     EXPECT_EQ(gv().GetFlag(133), 0);
     EXPECT_EQ(gv().GetFlag(130), 1);
-    EXPECT_EQ(gv().GetBaseMode(), 0);
-    EXPECT_EQ(gv().GetRunningScene(), 2);
+    EXPECT_EQ(gv().GetBaseMode(), mode::kReading);
+    EXPECT_EQ(gv().GetRunningScene(), scene::kLogo);
 }
 
 TEST_F(GameVarsTest, NewGameCopiesPersistentFlags) {
