@@ -19,6 +19,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "sound/sound_list_player.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
 class DemoStory {
@@ -49,8 +50,8 @@ public:
         popupPictures.Add(new CPlaneLoaderEx);
         smart_ptr<CTextLoader> popupTexts;
         popupTexts.Add(new CTextLoader(&bound.screen));
-        engine.popup->SetPictureList(popupPictures);
-        engine.popup->SetTextList(popupTexts);
+        Probe(engine).popup->SetPictureList(popupPictures);
+        Probe(engine).popup->SetTextList(popupTexts);
         smart_ptr<CTextLoader> names;
         names.Add(new CTextLoader(&bound.screen));
         engine.SetNamePlateList(names);
@@ -71,7 +72,7 @@ public:
             soundEffects->OnMove();
             reading::DrawPicture(engine, &target, false);
             engine.DrawMessageWindow(&target);
-            engine.DrawNamePlate(&target, engine.nameString);
+            engine.DrawNamePlate(&target, Probe(engine).nameString);
             engine.DrawMessageText(&target);
         }
     }

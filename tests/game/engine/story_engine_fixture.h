@@ -22,6 +22,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "sound/sound_list_player.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 
@@ -126,13 +127,13 @@ public:
         engine.SetMusicPlayer(music);
 
         popupTexts.Add(new CTextLoader(&bound.screen));
-        engine.popup->SetTextList(popupTexts);
-        engine.popup->SetPictureList(backgrounds);
+        Probe(engine).popup->SetTextList(popupTexts);
+        Probe(engine).popup->SetPictureList(backgrounds);
 
         mouse.Add(new CMouse);
         engine.SetMouse(mouse);
         modes = new RecordingModeControl;
-        engine.modeControl = smart_ptr<CAdvModeControl>(modes, true);
+        Probe(engine).modeControl = smart_ptr<CAdvModeControl>(modes, true);
         text = new RecordingText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
         engine.SetGameVars(vars);
