@@ -37,6 +37,7 @@
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
 #include "sound/sound_list_player.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/graphics/image_test_support.h"
 
 namespace {
@@ -119,8 +120,8 @@ public:
         popupPictures = MakeSmart<CPlaneLoaderEx>();
         smart_ptr<CTextLoader> popupTexts;
         popupTexts = MakeSmart<CTextLoader>(&screen);
-        engine.popup->SetPictureList(popupPictures);
-        engine.popup->SetTextList(popupTexts);
+        Probe(engine).popup->SetPictureList(popupPictures);
+        Probe(engine).popup->SetTextList(popupTexts);
         smart_ptr<CTextLoader> names;
         names = MakeSmart<CTextLoader>(&screen);
         engine.SetNamePlateList(names);
@@ -140,13 +141,15 @@ public:
         return Glyphs() > 0;
     }
 
-    int Glyphs() const { return engine.messageText ? static_cast<int>(engine.messageText->glyphBoxes.size()) : 0; }
+    int Glyphs() const {
+        return Probe(engine).messageText ? static_cast<int>(Probe(engine).messageText->glyphBoxes.size()) : 0;
+    }
 
     // The background in the middle of a change by effect, over the one before.
     void HoldTransition(int effect) {
-        engine.bgEffect = effect;
-        engine.previousBg = 2;
-        engine.bgFade.current = 128;
+        Probe(engine).bgEffect = effect;
+        Probe(engine).previousBg = 2;
+        Probe(engine).bgFade.current = 128;
     }
 
     // One frame of the reading mode.
@@ -155,7 +158,7 @@ public:
         soundEffects->OnMove();
         reading::DrawPicture(engine, &target, false);
         engine.DrawMessageWindow(&target);
-        engine.DrawNamePlate(&target, engine.nameString);
+        engine.DrawNamePlate(&target, Probe(engine).nameString);
         engine.DrawMessageGlyphs(&target, Glyphs());
     }
 
@@ -191,8 +194,8 @@ void HeavyFrame(benchmark::State& state, SurfaceType type, int effect) {
         return;
     }
     int shown = 0;
-    for (int s = 0; s < 3; ++s) shown += story.engine.charaNumber[s] >= 0 ? 1 : 0;
-    if (shown != 3 || story.engine.bgNumber < 0) {
+    for (int s = 0; s < 3; ++s) shown += Probe(story.engine).charaNumber[s] >= 0 ? 1 : 0;
+    if (shown != 3 || Probe(story.engine).bgNumber < 0) {
         state.SkipWithError("the characters or the background are missing");
         return;
     }

@@ -18,6 +18,7 @@
 #include "game/engine/scenario_engine.h"
 #include "game/shell/game_data.h"
 #include "game/shell/scenario_text_renderer.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/graphics/image_test_support.h"
 
 namespace {
@@ -48,17 +49,17 @@ public:
         renderer->SetScreen(&screen);
         engine.SetTextObject(smart_ptr<CHtmlText>(renderer, true));
         engine.SetMessagePos(136, 358);
-        engine.defaultTextState->width = 420;
-        engine.defaultTextState->lineSpacing = 4;
-        engine.defaultTextState->pitch = 2;
-        engine.defaultTextState->SetFontSize(22);
+        Probe(engine).defaultTextState->width = 420;
+        Probe(engine).defaultTextState->lineSpacing = 4;
+        Probe(engine).defaultTextState->pitch = 2;
+        Probe(engine).defaultTextState->SetFontSize(22);
     }
 
     // The message step on the message that begins the text.
     int ShowFirstPage(const std::string& text) {
-        CTextSource start = *engine.defaultTextState;
+        CTextSource start = *Probe(engine).defaultTextState;
         start.SetText(text.c_str());
-        engine.messageText->committed = start;
+        Probe(engine).messageText->committed = start;
         return engine.RunNextMessage();
     }
 
@@ -77,16 +78,16 @@ public:
 void FirstPage(benchmark::State& state) {
     const std::string text = LongMessage(state.range(0));
     Story story;
-    if (story.ShowFirstPage(text) != 0 || story.engine.messageText->glyphBoxes.empty()) {
+    if (story.ShowFirstPage(text) != 0 || Probe(story.engine).messageText->glyphBoxes.empty()) {
         state.SkipWithError("the page was not laid out");
         return;
     }
     for (auto _ : state) {
-        story.engine.backLog->Clear();
+        Probe(story.engine).backLog->Clear();
         benchmark::DoNotOptimize(story.ShowFirstPage(text));
     }
-    state.counters["glyphs"] = static_cast<double>(story.engine.messageText->glyphBoxes.size());
-    state.counters["page_bytes"] = story.engine.messageText->working.GetPosition();
+    state.counters["glyphs"] = static_cast<double>(Probe(story.engine).messageText->glyphBoxes.size());
+    state.counters["page_bytes"] = Probe(story.engine).messageText->working.GetPosition();
 }
 
 }  // namespace

@@ -38,6 +38,7 @@
 #include "game/shell/game_data.h"
 #include "game/shell/game_vars.h"
 #include "platform/file_system.h"
+#include "tests/game/engine/engine_probe.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ struct Story {
         page.popupCount = 4;
         for (int i = 0; i < pages; ++i) {
             page.textPosition = i * 120;
-            engine->stateHistory.push_back(MakeSmart<CScenarioState>(page));
-            engine->choiceHistory.push_back(MakeSmart<CScenarioState>(page));
+            Probe(*engine).stateHistory.push_back(MakeSmart<CScenarioState>(page));
+            Probe(*engine).choiceHistory.push_back(MakeSmart<CScenarioState>(page));
         }
     }
     CGameData data;

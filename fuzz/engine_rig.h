@@ -245,26 +245,26 @@ public:
             if (effects) effects->OnMove();
             reading::DrawPicture(engine, &target);
             engine.DrawMessageWindow(&target);
-            engine.DrawNamePlate(&target, engine.nameString);
+            engine.DrawNamePlate(&target, engine.GetNameString());
             reading::DrawMessage(engine, &target);
-            if (engine.mesNext) {
-                engine.mesNext->Update();
-                engine.mesNext->Draw(surface);
+            if (engine.GetMesNext()) {
+                engine.GetMesNext()->Update();
+                engine.GetMesNext()->Draw(surface);
             }
-            for (const smart_ptr<CGUIFrame>& mark : engine.marks) {
+            for (const smart_ptr<CGUIFrame>& mark : engine.GetMarks()) {
                 if (!mark) continue;
                 mark->Update(&target);
                 mark->Draw(&target);
             }
-            if (engine.buttons) {
-                engine.buttons->SetVisible(true);
-                engine.buttons->Update(&target);
-                engine.buttons->Draw(&target);
+            if (engine.GetButtonList()) {
+                engine.GetButtonList()->SetVisible(true);
+                engine.GetButtonList()->Update(&target);
+                engine.GetButtonList()->Draw(&target);
             }
-            if (engine.screenTitle) {
-                engine.screenTitle->SetVisible(true);
-                engine.screenTitle->SetIndex(i);
-                engine.screenTitle->Draw(&target);
+            if (engine.GetScreenTitle()) {
+                engine.GetScreenTitle()->SetVisible(true);
+                engine.GetScreenTitle()->SetIndex(i);
+                engine.GetScreenTitle()->Draw(&target);
             }
         }
     }

@@ -12,6 +12,7 @@
 #include "frame/exceptions.h"
 #include "frame/memory_file.h"
 #include "fuzz/engine_rig.h"
+#include "tests/game/engine/engine_probe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::uint8_t> block(data, data + size);
@@ -22,8 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const int result = engine.LoadConfig(name);
         if (result != 0 && result != 2 && result != -1) std::abort();
         // The four lists of window parts stay one length.
-        if (engine.partX.size() != engine.partPictures.size() || engine.partY.size() != engine.partPictures.size() ||
-            engine.partWords.size() != engine.partPictures.size())
+        const ScenarioEngineProbe parts = Probe(engine);
+        if (parts.partX.size() != parts.partPictures.size() || parts.partY.size() != parts.partPictures.size() ||
+            parts.partWords.size() != parts.partPictures.size())
             std::abort();
 
         static const char kStory[] =
@@ -31,10 +33,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             "<BGCG 2, 3><TextIn 0, 10, 10, 0>a second, longer page that has to wrap "
             "at the window's width at least once or twice<HR>third<HR>";
         rig.data.GetGameVars()->SetFlag(106, 1);
-        rig.engine.scenarioText.assign(kStory, kStory + sizeof kStory);
-        engine.defaultTextState->SetText(engine.scenarioText.data());
-        engine.messageText->committed = *engine.defaultTextState;
-        engine.messageText->working = *engine.defaultTextState;
+        Probe(rig.engine).scenarioText.assign(kStory, kStory + sizeof kStory);
+        engine.GetDefaultTextState()->SetText(engine.GetScenarioText().data());
+        engine.GetTextObject()->committed = *engine.GetDefaultTextState();
+        engine.GetTextObject()->working = *engine.GetDefaultTextState();
         engine.RunNextMessage();
         for (int speed = 0; speed < CScenarioEngine::kSpeeds; ++speed) {
             engine.SetMessageSpeed(speed);

@@ -23,10 +23,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz_rig::EngineRig rig;
     CScenarioEngine& engine = rig.engine;
     if (engine.LoadConfig(fuzz_rig::MemoryLayout()) != 0) std::abort();
-    engine.historySwitch = true;
+    engine.SetHistorySwitch(true);
     engine.StartScenario("scenario/a.html");
     int starts = 0;
-    for (int message = 0; message < 32 && !engine.stopped; ++message) {
+    for (int message = 0; message < 32 && !engine.IsStopped(); ++message) {
         rig.Frames(1);
         if (engine.IsScenarioChanged() && starts < 4) {
             ++starts;
@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     rig.Frames(1);
 
     // Only a state of a loaded scenario is saved.
-    if (engine.scenarioPath.empty()) return 0;
+    if (engine.GetScenarioPath().empty()) return 0;
     const smart_ptr<CScenarioState> state = engine.CaptureState();
     fuzz_rig::EngineRig other;
     if (other.engine.LoadConfig(fuzz_rig::MemoryLayout()) != 0) std::abort();

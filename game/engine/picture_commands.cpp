@@ -17,17 +17,30 @@
 
 namespace {
 
-// Screen transitions are switched on in the settings.
-bool TransitionsOn(const CScenarioEngine& engine) {
-    return !engine.gameVars || engine.gameVars->GetFlag(flag::kTransitionsOn) != 0;
-}
-
 int CountOf(const smart_ptr<CPlaneLoaderEx>& list) { return list ? list->GetCount() : 0; }
 
 bool InEffectTable(int i) { return i >= 0 && i < CScenarioEngine::kEffectSlots; }
 
+}  // namespace
+
+// The commands work on the engine's picture state.
+struct CScenarioEngine::PictureCommands {
+    static bool TransitionsOn(const CScenarioEngine& engine);
+    static void ChangeBackground(CScenarioEngine& e, const CommandArgs& a);
+    static void CharacterEnters(CScenarioEngine& e, const CommandArgs& a);
+    static void CharacterLeaves(CScenarioEngine& e, const CommandArgs& a);
+    static void EffectOn(CScenarioEngine& e);
+    static void EffectCapturesBackground(CScenarioEngine& e, int i, int n);
+    static bool Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a);
+};
+
+// Screen transitions are switched on in the settings.
+bool CScenarioEngine::PictureCommands::TransitionsOn(const CScenarioEngine& engine) {
+    return !engine.gameVars || engine.gameVars->GetFlag(flag::kTransitionsOn) != 0;
+}
+
 // "BGCG" n, optional e.
-void ChangeBackground(CScenarioEngine& e, const CommandArgs& a) {
+void CScenarioEngine::PictureCommands::ChangeBackground(CScenarioEngine& e, const CommandArgs& a) {
     e.previousBg = e.bgNumber;
     e.bgRestored = false;
     if (!a.given[0]) {
@@ -53,7 +66,7 @@ void ChangeBackground(CScenarioEngine& e, const CommandArgs& a) {
 }
 
 // "StandCharaIn" c, s, optional e.
-void CharacterEnters(CScenarioEngine& e, const CommandArgs& a) {
+void CScenarioEngine::PictureCommands::CharacterEnters(CScenarioEngine& e, const CommandArgs& a) {
     const int c = a.n[0];
     const int s = a.n[1];
     if (s < 0 || s >= CScenarioEngine::kSlots) return;
@@ -83,7 +96,7 @@ void CharacterEnters(CScenarioEngine& e, const CommandArgs& a) {
 }
 
 // "StandCharaOut" s, optional e.
-void CharacterLeaves(CScenarioEngine& e, const CommandArgs& a) {
+void CScenarioEngine::PictureCommands::CharacterLeaves(CScenarioEngine& e, const CommandArgs& a) {
     const int s = a.n[0];
     if (s < 0 || s >= CScenarioEngine::kSlots) return;
     if (a.given[1] && TransitionsOn(e)) {
@@ -100,7 +113,7 @@ void CharacterLeaves(CScenarioEngine& e, const CommandArgs& a) {
 }
 
 // "EFFECTON": the screen shake in effect slot 8.
-void EffectOn(CScenarioEngine& e) {
+void CScenarioEngine::PictureCommands::EffectOn(CScenarioEngine& e) {
     constexpr int kShake = 200;
     constexpr int kSlot = 8;
     CFade* fade = e.fadeFactory ? e.fadeFactory->Create(kShake) : CFade::Create(kShake);
@@ -113,7 +126,7 @@ void EffectOn(CScenarioEngine& e) {
 }
 
 // "EFFECTBG" i, n: fade object i captures background picture n.
-void EffectCapturesBackground(CScenarioEngine& e, int i, int n) {
+void CScenarioEngine::PictureCommands::EffectCapturesBackground(CScenarioEngine& e, int i, int n) {
     if (!InEffectTable(i) || !e.effects[i]) return;
     const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(0);
     if (n < 0 || n >= CountOf(list)) {
@@ -124,9 +137,11 @@ void EffectCapturesBackground(CScenarioEngine& e, int i, int n) {
     e.effectSlots[i].bgNumber = n;
 }
 
-}  // namespace
-
 bool script::RunPictureCommand(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+    return CScenarioEngine::PictureCommands::Run(e, command, a);
+}
+
+bool CScenarioEngine::PictureCommands::Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
     switch (command) {
         case ScriptCommand::kBGCG: ChangeBackground(e, a); return true;
         case ScriptCommand::kStandCharaIn: CharacterEnters(e, a); return true;
@@ -145,7 +160,8 @@ bool script::RunPictureCommand(CScenarioEngine& e, ScriptCommand command, const 
         case ScriptCommand::kTextIn:
         case ScriptCommand::kBMPIn:
             if (a.n[0] < 0) {
-                ReportRefused(e, command == ScriptCommand::kTextIn ? "TextIn" : "BMPIn", "a negative popup number");
+                script::ReportRefused(e, command == ScriptCommand::kTextIn ? "TextIn" : "BMPIn",
+                                      "a negative popup number");
             } else if (e.popup && command == ScriptCommand::kTextIn) {
                 e.popup->AddText(a.n[0], a.n[1], a.n[2], a.n[3], 0, 255, 8);
             } else if (e.popup) {
@@ -161,16 +177,16 @@ bool script::RunPictureCommand(CScenarioEngine& e, ScriptCommand command, const 
         case ScriptCommand::kTextSize:
             // A size of 0 or less would make no font.
             if (a.n[0] <= 0) {
-                ReportRefused(e, "TextSize", "a text size of 0 or less");
+                script::ReportRefused(e, "TextSize", "a text size of 0 or less");
             } else if (a.n[0] > CHtmlText::kLargestFontSize) {
-                ReportFontSizeBeyondBound(e, a.tag, "TextSize", "the command is ignored");
+                script::ReportFontSizeBeyondBound(e, a.tag, "TextSize", "the command is ignored");
             } else if (e.popup && e.popup->GetTextList()) {
                 e.popup->GetTextList()->SetFontSize(a.n[0]);
             }
             return true;
         case ScriptCommand::kNameString:
             if (a.n[0] < -1) {
-                ReportRefused(e, "NameString", "a negative name number other than -1");
+                script::ReportRefused(e, "NameString", "a negative name number other than -1");
             } else {
                 e.nameString = a.n[0];
             }

@@ -26,7 +26,7 @@
 namespace {
 
 void Report(const CScenarioEngine& e, const std::string& what) {
-    const std::string where = e.scenarioPath.empty() ? std::string("scenario") : e.scenarioPath;
+    const std::string where = e.GetScenarioPath().empty() ? std::string("scenario") : e.GetScenarioPath();
     platform::ReportError(where + ": " + what);
 }
 
@@ -37,8 +37,8 @@ void script::ReportRefused(const CScenarioEngine& engine, const char* keyword, c
 }
 
 std::string script::WhereInScenario(const CScenarioEngine& engine, const char* at) {
-    std::string where = engine.scenarioPath.empty() ? std::string("scenario") : engine.scenarioPath;
-    const std::vector<char>& text = engine.scenarioText;
+    std::string where = engine.GetScenarioPath().empty() ? std::string("scenario") : engine.GetScenarioPath();
+    const std::vector<char>& text = engine.GetScenarioText();
     if (at && !text.empty() && at >= text.data() && at < text.data() + text.size())
         where += ":" + std::to_string(1 + std::count(text.data(), at, '\n'));
     return where;
@@ -56,9 +56,18 @@ namespace {
 
 enum class Pass { kGoOn, kEnd };
 
+}  // namespace
+
+// The commands work on the engine's choices and script auto-play.
+struct CScenarioEngine::MessageCommands {
+    static void ScriptAutoPlay(CScenarioEngine& e, int n);
+    static Pass SelectFlag(CScenarioEngine& e, const CommandArgs& a, const char* tag);
+    static std::size_t SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& tags, std::size_t i);
+};
+
 // "autoplay" n: 0 leaves script auto-play, any other number enters it with
 // n frames a message.
-void ScriptAutoPlay(CScenarioEngine& e, int n) {
+void CScenarioEngine::MessageCommands::ScriptAutoPlay(CScenarioEngine& e, int n) {
     CGameVars* vars = e.gameVars.get();
     if (n == 0) {
         e.scriptAutoPlay = false;
@@ -75,7 +84,7 @@ void ScriptAutoPlay(CScenarioEngine& e, int n) {
 
 // "selectflag" F, V, A, B: branch A when variable F is V, else B; "0" makes
 // no jump and the pass goes on.
-Pass SelectFlag(CScenarioEngine& e, const CommandArgs& a, const char* tag) {
+Pass CScenarioEngine::MessageCommands::SelectFlag(CScenarioEngine& e, const CommandArgs& a, const char* tag) {
     const bool matches = e.gameVars && e.gameVars->GetVar(a.n[0]) == a.n[1];
     const std::string& branch = matches ? a.text : a.text2;
     if (branch == "0") return Pass::kGoOn;
@@ -84,7 +93,8 @@ Pass SelectFlag(CScenarioEngine& e, const CommandArgs& a, const char* tag) {
 }
 
 // The select block that begins after tag i; returns the tag after it.
-std::size_t SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& tags, std::size_t i) {
+std::size_t CScenarioEngine::MessageCommands::SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& tags,
+                                                            std::size_t i) {
     if (!e.gameVars) return tags.size();
     const SelectBlock block = WalkSelectBlock(tags, i + 1, *e.gameVars, e.choices);
     e.choiceAskers.clear();
@@ -97,6 +107,8 @@ std::size_t SelectBlockAt(CScenarioEngine& e, const std::vector<const char*>& ta
     e.ShowChoices();
     return block.next;
 }
+
+namespace {
 
 // Runs the command tags of the laid-out message in text order.
 void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
@@ -119,10 +131,10 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
         switch (form->command) {
             case ScriptCommand::kGoScene: e.LoadScenario(args.text, scenario_report::TagPlace(e, tags[i])); return;
             case ScriptCommand::kSelectFlag:
-                if (SelectFlag(e, args, tags[i]) == Pass::kEnd) return;
+                if (CScenarioEngine::MessageCommands::SelectFlag(e, args, tags[i]) == Pass::kEnd) return;
                 break;
-            case ScriptCommand::kAutoPlay: ScriptAutoPlay(e, args.n[0]); break;
-            case ScriptCommand::kSelect: i = SelectBlockAt(e, tags, i); continue;
+            case ScriptCommand::kAutoPlay: CScenarioEngine::MessageCommands::ScriptAutoPlay(e, args.n[0]); break;
+            case ScriptCommand::kSelect: i = CScenarioEngine::MessageCommands::SelectBlockAt(e, tags, i); continue;
             default:
                 if (!script::RunPictureCommand(e, form->command, args) &&
                     !script::RunSoundCommand(e, form->command, args)) {

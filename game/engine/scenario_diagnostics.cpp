@@ -28,12 +28,12 @@ std::string Upper(std::string word) {
 }
 
 bool InText(const CScenarioEngine& e, const char* at) {
-    const std::vector<char>& text = e.scenarioText;
+    const std::vector<char>& text = e.GetScenarioText();
     return at && !text.empty() && at >= text.data() && at < text.data() + text.size();
 }
 
 std::string FileName(const CScenarioEngine& e) {
-    return e.scenarioPath.empty() ? std::string("scenario") : e.scenarioPath;
+    return e.GetScenarioPath().empty() ? std::string("scenario") : e.GetScenarioPath();
 }
 
 std::string Place(const CScenarioEngine& e, const char* at) {
@@ -59,7 +59,7 @@ std::string WrittenTag(const char* open) {
 // The "<" that begins the tag in which reading stopped: the nearest one
 // before the stop with no ">" between, or null.
 const char* TagOpen(const CScenarioEngine& e, const char* stop) {
-    const char* begin = e.scenarioText.data();
+    const char* begin = e.GetScenarioText().data();
     if (*stop == '<') return stop;
     for (const char* p = stop; p > begin;) {
         --p;
@@ -137,7 +137,7 @@ std::string WhatIsWrong(const char* open, const char* stop) {
 
 int scenario_report::LineOf(const CScenarioEngine& engine, const char* at) {
     if (!InText(engine, at)) return 0;
-    return 1 + static_cast<int>(std::count(engine.scenarioText.data(), at, '\n'));
+    return 1 + static_cast<int>(std::count(engine.GetScenarioText().data(), at, '\n'));
 }
 
 std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {

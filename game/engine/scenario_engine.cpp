@@ -54,29 +54,15 @@ class VariableCondition : public CTextCondition {
 public:
     explicit VariableCondition(const CScenarioEngine& engine) : engine_(engine) {}
     std::uint8_t IsTrue(int n) override {
-        if (!engine_.gameVars || n < 0 || n >= kTableSize) return 0;
-        return engine_.gameVars->GetVar(n) != 0 ? 1 : 0;
+        const smart_ptr<CGameVars> vars = engine_.GetGameVars();
+        if (!vars || n < 0 || n >= kTableSize) return 0;
+        return vars->GetVar(n) != 0 ? 1 : 0;
     }
     const CScenarioEngine& Engine() const { return engine_; }
 
 private:
     const CScenarioEngine& engine_;
 };
-
-// A saved game keeps 31 bytes of the scenario's path: a scenario jumped to
-// by a longer one could be played but never saved and loaded again. It does
-// not start, and the story stops as for a missing one (the title comes back).
-bool JumpFitsASave(CScenarioEngine& e, const std::string& path) {
-    if (!std::exchange(e.jumpTooLong, false)) return true;
-    const std::string asker = std::exchange(e.jumpAsker, std::string());
-    platform::ReportError("scenario \"" + path + "\" not started: its path is longer than the " +
-                          std::to_string(CScenarioState::kNameSize - 1) + " bytes a saved game keeps" +
-                          (asker.empty() ? std::string() : "; asked by " + asker) + "; the story stops");
-    e.scenarioChanged = false;
-    e.pendingScenario.clear();
-    e.StopAllKeepMark();
-    return false;
-}
 
 // Takes the engine's condition off a text object that leaves it.
 void DropCondition(const CScenarioEngine& engine, CHtmlText* text) {
@@ -86,6 +72,21 @@ void DropCondition(const CScenarioEngine& engine, CHtmlText* text) {
 }
 
 }  // namespace
+
+// A saved game keeps 31 bytes of the scenario's path: a scenario jumped to
+// by a longer one could be played but never saved and loaded again. It does
+// not start, and the story stops as for a missing one (the title comes back).
+bool CScenarioEngine::JumpFitsASave(const std::string& path) {
+    if (!std::exchange(jumpTooLong, false)) return true;
+    const std::string asker = std::exchange(jumpAsker, std::string());
+    platform::ReportError("scenario \"" + path + "\" not started: its path is longer than the " +
+                          std::to_string(CScenarioState::kNameSize - 1) + " bytes a saved game keeps" +
+                          (asker.empty() ? std::string() : "; asked by " + asker) + "; the story stops");
+    scenarioChanged = false;
+    pendingScenario.clear();
+    StopAllKeepMark();
+    return false;
+}
 
 CScenarioEngine::CScenarioEngine() {
     reveal.Set(0, kRevealAll, 1);
@@ -101,15 +102,10 @@ CScenarioEngine::CScenarioEngine() {
     startScene.clear();
 }
 
-// The message text and the part group may still point at the text and the
-// parts; they are released first, the text last.
-CScenarioEngine::~CScenarioEngine() {
-    if (modeControl) modeControl.Release();
-    partGroup.Release();
-    currentVoice.Release();
-    DropCondition(*this, messageText.get());
-    messageText.Release();
-}
+// The members go in the reverse of their order (the header says why the last
+// four are where they are). The message text may outlive the engine, so it
+// first loses the condition that reads the engine's variables.
+CScenarioEngine::~CScenarioEngine() { DropCondition(*this, messageText.get()); }
 
 void CScenarioEngine::SetTextObject(smart_ptr<CHtmlText> text) {
     DropCondition(*this, messageText.get());
@@ -308,7 +304,7 @@ int CScenarioEngine::MoveModes(CPlane* target) {
         // state history ends with it, so a save made on it keeps this page
         // and not the last one of the scenario before the jump. A first page
         // that jumps on is never shown and is not kept.
-        if (JumpFitsASave(*this, path) && StartScenario(path) == StepCode(MessageStep::kShown) && !scenarioChanged &&
+        if (JumpFitsASave(path) && StartScenario(path) == StepCode(MessageStep::kShown) && !scenarioChanged &&
             historySwitch && !messageText->glyphBoxes.empty()) {
             stateHistory.push_back(CaptureState());
             jumpPageAdded = true;
@@ -375,6 +371,47 @@ int CScenarioEngine::ReplayMessage(const CTextSource& state) {
     messageText->colorOverride = false;
     messageText->committed = saved;
     return result;
+}
+
+// ---------------------------------------------------------------- page history
+
+void CScenarioEngine::PushHistory() { stateHistory.push_back(CaptureState()); }
+
+void CScenarioEngine::StartHistory() {
+    if (stateHistory.empty()) PushHistory();
+}
+
+void CScenarioEngine::DropNewestPage() {
+    if (!stateHistory.empty()) stateHistory.pop_back();
+}
+
+void CScenarioEngine::CutHistory(std::size_t n) {
+    if (n < stateHistory.size()) stateHistory.resize(n);
+}
+
+void CScenarioEngine::ClearHistory() {
+    stateHistory.clear();
+    choiceHistory.clear();
+}
+
+void CScenarioEngine::SetHistory(std::vector<smart_ptr<CScenarioState>> states,
+                                 std::vector<smart_ptr<CScenarioState>> choiceStates) {
+    stateHistory = std::move(states);
+    choiceHistory = std::move(choiceStates);
+}
+
+void CScenarioEngine::KeepChoicePage() {
+    if (!stateHistory.empty()) choiceHistory.push_back(stateHistory.back());
+    stateHistory.clear();
+}
+
+smart_ptr<CScenarioState> CScenarioEngine::TakeLastChoicePage() {
+    if (choiceHistory.empty()) return smart_ptr<CScenarioState>();
+    smart_ptr<CScenarioState> choice = choiceHistory.back();
+    choiceHistory.pop_back();
+    stateHistory.clear();
+    stateHistory.push_back(choice);
+    return choice;
 }
 
 int CScenarioEngine::ShowBackLogEntry(int n) {

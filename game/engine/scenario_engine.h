@@ -17,14 +17,18 @@
 //   story_drawing.cpp       the update and draw steps of the story picture
 //   scenario_state.cpp      CaptureState and RestoreState
 //
-// The state the modes, the scenes and the command and drawing files read and
-// write is kept in open members, grouped below; the shared objects are
-// reached through accessors that answer copies of their handles.
+// The story state is private: the modes and the scenes change it through the
+// operations below (the page history, the base mode, the reveal of the
+// message ...) and read it through const accessors; the shared objects are
+// reached through accessors that answer copies of their handles. The engine's
+// own files that work on the state outside its member functions (the script
+// commands) do so through the nested helpers they define.
 
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "frame/counter.h"
@@ -257,7 +261,6 @@ public:
     smart_ptr<CPlaneLoaderEx> GetMesNextPictures() const { return mesNextPictures; }
     smart_ptr<CFadeFactory> GetFadeFactory() const { return fadeFactory; }
     const CChoiceList& GetChoiceList() const { return choices; }
-    CChoiceList& GetChoiceList() { return choices; }
 
     // ---- IScenarioEngine (what the game shell reads) -----------------------
 
@@ -274,7 +277,94 @@ public:
     bool GetLastMessagePart(CPlane& plane, int& x, int& y) override;
     std::string GetScenarioFileName() override { return scenarioPath; }
 
-    // ---- Open state --------------------------------------------------------
+    // The layout's first scenario ("#start_scene").
+    const std::string& GetStartScene() const { return startScene; }
+    // Why the last LoadConfig did not read its file whole, and what the game
+    // lacks to run on the layout last read whole (see configProblem and
+    // configGap below); empty when nothing is wrong.
+    const std::string& GetConfigProblem() const { return configProblem; }
+    const std::string& GetConfigGap() const { return configGap; }
+    // The loaded scenario's path and text (ending in a 0 byte).
+    const std::string& GetScenarioPath() const { return scenarioPath; }
+    const std::vector<char>& GetScenarioText() const { return scenarioText; }
+    // The place of the case tag of choice i; empty when it has none.
+    std::string GetChoiceAsker(std::size_t i) const {
+        return i < choiceAskers.size() ? choiceAskers[i] : std::string();
+    }
+    const std::array<smart_ptr<CGUIFrame>, 3>& GetMarks() const { return marks; }
+
+    // ---- The page history --------------------------------------------------
+
+    // While the switch is on, AdvanceMessage appends each page's state.
+    void SetHistorySwitch(bool on) { historySwitch = on; }
+    // The state history: one captured state per page read, the newest last.
+    const std::vector<smart_ptr<CScenarioState>>& GetStateHistory() const { return stateHistory; }
+    // The choice history: the page each choice was made on.
+    const std::vector<smart_ptr<CScenarioState>>& GetChoiceHistory() const { return choiceHistory; }
+    // Appends the state on the screen to the state history.
+    void PushHistory();
+    // Appends the state on the screen when the state history is empty, so
+    // there is always a newest page to come back to.
+    void StartHistory();
+    // Drops the newest page, when there is one.
+    void DropNewestPage();
+    // Keeps the first n pages (rewinding to page n).
+    void CutHistory(std::size_t n);
+    // Both histories become empty.
+    void ClearHistory();
+    // Both histories are replaced (a loaded game's).
+    void SetHistory(std::vector<smart_ptr<CScenarioState>> states, std::vector<smart_ptr<CScenarioState>> choiceStates);
+    // A choice was made: the page it was made on goes to the choice history
+    // and the state history starts anew.
+    void KeepChoicePage();
+    // Takes the newest choice page off the choice history and makes it the
+    // whole state history; null when no choice was made.
+    smart_ptr<CScenarioState> TakeLastChoicePage();
+    // The first page of a jumped-to scenario entered the history and no
+    // reading mode has taken it up yet: true once, then false.
+    bool TakeJumpPage() { return std::exchange(jumpPageAdded, false); }
+
+    // ---- What the modes share ----------------------------------------------
+
+    // The mode a passing mode returns to.
+    void SetBaseMode(mode::ModeNo mode) { baseMode = mode; }
+    mode::ModeNo GetBaseMode() const { return baseMode; }
+    // The whole message is shown (the modes' move steps say so).
+    void SetMessageShown(bool shown) { messageShown = shown; }
+    bool IsMessageShown() const { return messageShown; }
+    // The characters of the message shown so far; one reveal step; the whole
+    // message at once.
+    int GetRevealed() const { return reveal.current; }
+    void StepReveal() { reveal.IncClamp(); }
+    void RevealWholeMessage() { reveal.current = reveal.end; }
+    // The message's "Select" ranges start again at the first.
+    void ResetTextChoiceCursor() { inTextChoiceCursor = 0; }
+    // Entry of the name-plate texts shown, -1 none.
+    int GetNameString() const { return nameString; }
+    // The story run has ended (StopAll).
+    bool IsStopped() const { return stopped; }
+    // The "autoplay" command runs the story.
+    bool IsScriptAutoPlay() const { return scriptAutoPlay; }
+    int GetSkipFrames() const { return skipFrames; }
+    int GetAutoPlayFrames() const { return autoPlayFrames; }
+    // The reveal step and the speed button's picture of speed i (0 .. 3).
+    int GetMessageSpeedStep(int i) const { return messageSpeeds[static_cast<std::size_t>(i)]; }
+    int GetSpeedButtonPicture(int i) const { return speedButtonParams[static_cast<std::size_t>(i)]; }
+    // Colour of old messages in the backlog view (0xBBGGRR).
+    std::uint32_t GetBacklogColor() const { return backlogColor; }
+
+    // The engine's own files that define helpers working on the state; each
+    // is defined in the one file named and nowhere else.
+    struct PictureCommands;   // picture_commands.cpp
+    struct SoundCommands;     // sound_commands.cpp
+    struct VariableCommands;  // variable_commands.cpp
+    struct MessageCommands;   // scenario_commands.cpp
+
+private:
+    // The tests' view of the state (tests/game/engine/engine_probe.h).
+    friend struct ScenarioEngineProbe;
+
+    // ---- Story state -------------------------------------------------------
 
     // The choices of the current select block.
     CChoiceList choices;
@@ -294,8 +384,7 @@ public:
     // When set, AdvanceMessage appends a captured state to the state history.
     bool historySwitch = false;
 
-    // The voice that plays now and the status PollVoice reports.
-    smart_ptr<ISound> currentVoice;
+    // The status PollVoice reports (the voice itself is kept at the end).
     int voiceStatus = -1;
 
     // Colour of old messages in the backlog view ("#backlog_color", 0xBBGGRR).
@@ -404,7 +493,6 @@ public:
 
     // ---- Owned and shared objects ------------------------------------------
 
-    smart_ptr<CHtmlText> messageText;
     smart_ptr<CTextSource> defaultTextState;
     smart_ptr<CSoundPlayer> musicPlayer;
     smart_ptr<CSoundListPlayer> soundEffects;
@@ -424,12 +512,10 @@ public:
     smart_ptr<CPlaneLoaderEx> buttonPictures;
     smart_ptr<CPartList> screenTitle;
     smart_ptr<CPlaneLoaderEx> screenTitlePictures;
-    smart_ptr<CPartGroup> partGroup;
     smart_ptr<CGameVars> gameVars;
     smart_ptr<CPlaneLoaderEx> selectButtons;
     smart_ptr<CHtmlPageView> tutorialTexts;
     smart_ptr<CTextLoader> namePlates;
-    smart_ptr<CAdvModeControl> modeControl;
 
     // The loaded scenario: its path and its text, ending in a 0 byte, which
     // the message text reads. A new text replaces it only once it has loaded.
@@ -438,7 +524,6 @@ public:
     // The loaded scenario's bytes are UTF-8, not Shift-JIS (said at its start).
     bool scenarioUtf8 = false;
 
-private:
     // The owners the three marks see the engine through.
     class MarkXOwner : public IMarkXOwner {
     public:
@@ -480,9 +565,23 @@ private:
     // and the mode to resume (flag::kBaseMode); none for a scene that reads
     // no story.
     std::optional<mode::ModeNo> PickBaseMode();
+    // A pending scenario asked for by a path longer than a saved game keeps
+    // does not start: said, and the story stops (false).
+    bool JumpFitsASave(const std::string& path);
     void Stop(int mark);
 
     MarkXOwner markXOwner_{*this};
     MarkBOwner markBOwner_{*this};
     AutoOwner autoOwner_{*this};
+
+    // Torn down first, in the reverse of this order, while every member
+    // above still lives: the modes first, since their teardown still reads
+    // the engine (mode 4 gives back the picture-area flag through gameVars);
+    // then the part group, whose text pictures point at the message text;
+    // the current voice; and the message text last of the four.
+    smart_ptr<CHtmlText> messageText;
+    // The voice that plays now.
+    smart_ptr<ISound> currentVoice;
+    smart_ptr<CPartGroup> partGroup;
+    smart_ptr<CAdvModeControl> modeControl;
 };

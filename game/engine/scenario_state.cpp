@@ -189,7 +189,7 @@ int Refuse(const CScenarioState& record, const std::string& why) {
 int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
     if (record.IsUnloaded()) return Refuse(record, "the record holds no game");
     const std::string name(record.Name());
-    const std::string path = name.empty() ? engine.startScene : name;
+    const std::string path = name.empty() ? engine.GetStartScene() : name;
     std::vector<std::uint8_t> text;
     CFile file;
     if (path.empty()) return Refuse(record, "no scenario named, and the layout names no first scenario");

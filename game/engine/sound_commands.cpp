@@ -10,11 +10,18 @@
 #include "game/shell/sound_player.h"
 #include "sound/sound_list_player.h"
 
-namespace {
+// The commands work on the engine's sound state.
+struct CScenarioEngine::SoundCommands {
+    static bool VoiceModeOn(const CScenarioEngine& e);
+    static void PlaySoundEffect(CScenarioEngine& e, const CommandArgs& args);
+    static void StopSoundEffect(CScenarioEngine& e, int n);
+    static void PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn);
+    static bool Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& args);
+};
 
 // The voice plays only in the base modes where lines are read: reading,
 // auto-play, a replay's reading and the history replay.
-bool VoiceModeOn(const CScenarioEngine& e) {
+bool CScenarioEngine::SoundCommands::VoiceModeOn(const CScenarioEngine& e) {
     if (!e.gameVars) return false;
     const mode::ModeNo base = e.gameVars->GetBaseMode();
     return base == mode::kReading || base == mode::kAutoPlay || base == mode::kReplayReading ||
@@ -22,7 +29,7 @@ bool VoiceModeOn(const CScenarioEngine& e) {
 }
 
 // "SEPLAY" n, optional a = 0, optional b = 0.
-void PlaySoundEffect(CScenarioEngine& e, const CommandArgs& args) {
+void CScenarioEngine::SoundCommands::PlaySoundEffect(CScenarioEngine& e, const CommandArgs& args) {
     CSoundListPlayer* player = e.soundEffects.get();
     const int n = args.n[0];
     if (!player || n >= player->GetCount()) return;
@@ -43,7 +50,7 @@ void PlaySoundEffect(CScenarioEngine& e, const CommandArgs& args) {
 }
 
 // "SESTOP" n: -1 stops every sound effect.
-void StopSoundEffect(CScenarioEngine& e, int n) {
+void CScenarioEngine::SoundCommands::StopSoundEffect(CScenarioEngine& e, int n) {
     CSoundListPlayer* player = e.soundEffects.get();
     if (!player) return;
     if (n == -1) {
@@ -56,7 +63,7 @@ void StopSoundEffect(CScenarioEngine& e, int n) {
 }
 
 // "BGMPLAY" / "BGMFADEPLAY" n, optional l = 1.
-void PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn) {
+void CScenarioEngine::SoundCommands::PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn) {
     const int n = args.n[0];
     if (!e.musicPlayer || n >= e.musicPlayer->GetCount()) return;
     if (n < 0) {
@@ -72,9 +79,11 @@ void PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn) {
     if (e.gameVars) e.gameVars->MarkMusicPlayed(n);
 }
 
-}  // namespace
-
 bool script::RunSoundCommand(CScenarioEngine& e, ScriptCommand command, const CommandArgs& args) {
+    return CScenarioEngine::SoundCommands::Run(e, command, args);
+}
+
+bool CScenarioEngine::SoundCommands::Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& args) {
     switch (command) {
         case ScriptCommand::kSEPlay: PlaySoundEffect(e, args); return true;
         case ScriptCommand::kSEStop: StopSoundEffect(e, args.n[0]); return true;
@@ -93,7 +102,7 @@ bool script::RunSoundCommand(CScenarioEngine& e, ScriptCommand command, const Co
             return true;
         case ScriptCommand::kVoice:
             if (args.text.empty()) {
-                ReportRefused(e, "VOICE", "no voice name");
+                script::ReportRefused(e, "VOICE", "no voice name");
             } else if (VoiceModeOn(e)) {
                 e.PlayVoice(args.text);
             }

@@ -31,7 +31,10 @@ constexpr int kScreenHeight = 480;
 constexpr int kOpaque = 255;
 constexpr int kDarkenEffect = 54;
 
-int FullPictureFlag(const CScenarioEngine& e) { return e.gameVars ? e.gameVars->GetFlag(flag::kWholePictureArea) : 0; }
+int FullPictureFlag(const CScenarioEngine& e) {
+    const smart_ptr<CGameVars> vars = e.GetGameVars();
+    return vars ? vars->GetFlag(flag::kWholePictureArea) : 0;
+}
 
 int CountOf(const smart_ptr<CPlaneLoaderEx>& list) { return list ? list->GetCount() : 0; }
 

@@ -26,7 +26,16 @@ void ChangeAffection(CGameVars& vars, int kind, bool up, const CommandArgs& a) {
 
 }  // namespace
 
+// The commands work on the engine's options and read position.
+struct CScenarioEngine::VariableCommands {
+    static bool Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a);
+};
+
 bool script::RunVariableCommand(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+    return CScenarioEngine::VariableCommands::Run(e, command, a);
+}
+
+bool CScenarioEngine::VariableCommands::Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
     switch (command) {
         case ScriptCommand::kGameOption:
             if (a.n[0] >= 0 && a.n[0] < CScenarioEngine::kGameOptions) e.gameOptions[a.n[0]] = a.n[1];
@@ -58,14 +67,14 @@ bool script::RunVariableCommand(CScenarioEngine& e, ScriptCommand command, const
         case ScriptCommand::kLove3Down: ChangeAffection(vars, 3, false, a); return true;
         case ScriptCommand::kFlagSetCheck:
             // h, k, t, F, V: heroine h's affection of kind k reaches t.
-            if (IsHeroine(a.n[0]) && AffectionValue(vars, a.n[0], a.n[1]) >= a.n[2]) vars.SetVar(a.n[3], a.n[4]);
+            if (IsHeroine(a.n[0]) && ::AffectionValue(vars, a.n[0], a.n[1]) >= a.n[2]) vars.SetVar(a.n[3], a.n[4]);
             return true;
         case ScriptCommand::kFlagSetComp: {
             // h, g, k, d, F, V: h's affection reaches g's plus d (compared
             // without overflow).
             if (!IsHeroine(a.n[0]) || !IsHeroine(a.n[1])) return true;
-            const long long mine = AffectionValue(vars, a.n[0], a.n[2]);
-            const long long theirs = AffectionValue(vars, a.n[1], a.n[2]);
+            const long long mine = ::AffectionValue(vars, a.n[0], a.n[2]);
+            const long long theirs = ::AffectionValue(vars, a.n[1], a.n[2]);
             if (mine >= theirs + a.n[3]) vars.SetVar(a.n[4], a.n[5]);
             return true;
         }

@@ -230,6 +230,6 @@ void CAdvMode5::Press(int button) {
             boxBackground_->FadeEffect(kDarkLevel, nullptr);
             boxState_ = 1;
             break;
-        default: Jump(engine->baseMode); break;
+        default: Jump(engine->GetBaseMode()); break;
     }
 }

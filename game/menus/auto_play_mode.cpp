@@ -14,25 +14,25 @@
 #include "game/shell/text_loader.h"
 
 void DrawWindowMarks(CScenarioEngine& engine, CPlane* target) {
-    for (const smart_ptr<CGUIFrame>& mark : engine.marks) {
+    for (const smart_ptr<CGUIFrame>& mark : engine.GetMarks()) {
         if (mark) mark->Draw(target);
     }
 }
 
 void CAdvMode1::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.namePlates) e.namePlates->ReleaseAll();
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
-    if (e.mesNext) e.mesNext->Start(false);
+    if (e.GetNamePlateList()) e.GetNamePlateList()->ReleaseAll();
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
+    if (e.GetMesNext()) e.GetMesNext()->Start(false);
     wait_ = MakeSmart<CCounter>();
-    wait_->Set(0, e.autoPlayFrames, 1);
+    wait_->Set(0, e.GetAutoPlayFrames(), 1);
     wait_->Reset();
-    if (e.buttons) {
-        e.buttons->SetStateAt(ReadingButton::kSkip, 0);
-        e.buttons->CallIfState2(1);
+    if (e.GetButtonList()) {
+        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, 0);
+        e.GetButtonList()->CallIfState2(1);
     }
-    if (e.gameVars) e.gameVars->SetBaseMode(mode::kAutoPlay);
+    if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kAutoPlay);
 }
 
 void CAdvMode1::OnMove(CPlane* target) {
@@ -41,20 +41,20 @@ void CAdvMode1::OnMove(CPlane* target) {
     switch (e.PollVoice()) {
         case 2:
             wait_->Reset();
-            e.messageShown = true;
+            e.SetMessageShown(true);
             break;
         case 1:
-            e.messageShown = false;
+            e.SetMessageShown(false);
             reading::StepRevealCounter(e);
             break;
         default: {
-            const int shown = e.reveal.current;
+            const int shown = e.GetRevealed();
             reading::StepRevealCounter(e);
             if (shown >= reading::GlyphCount(e)) {
                 wait_->Inc();
-                e.messageShown = wait_->ended;
+                e.SetMessageShown(wait_->ended);
             } else {
-                e.messageShown = false;
+                e.SetMessageShown(false);
             }
             break;
         }
@@ -64,7 +64,7 @@ void CAdvMode1::OnMove(CPlane* target) {
 void CAdvMode1::OnDraw(CPlane* target) {
     CScenarioEngine& e = *engine;
     reading::DrawPicture(e, target);
-    e.DrawNamePlate(target, e.nameString);
+    e.DrawNamePlate(target, e.GetNameString());
     DrawWindowMarks(e, target);
     reading::DrawMessage(e, target);
 }
@@ -73,19 +73,19 @@ void CAdvMode1::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool stop = reading::LeftPush(mouse.get());
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const bool button0 = e.buttons && e.buttons->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked();
-    const bool button1 = e.buttons && e.buttons->GetButton(ReadingButton::kAutoPlay).GetGui().IsClicked();
+    const bool button0 = e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked();
+    const bool button1 = e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kAutoPlay).GetGui().IsClicked();
     if (button0) {
         reading::CycleMessageSpeed(e);
         reading::Guard(e, guard::kSpeedChange);
     }
     if (!stop && !leave && !button1) {
-        if (e.messageShown) reading::AdvancePage(e);
+        if (e.IsMessageShown()) reading::AdvancePage(e);
         return;
     }
     reading::Guard(e, guard::kAfterClick);
-    e.reveal.current = e.reveal.end;
-    mode::ModeNo next = e.baseMode;
-    if (next == mode::kChoice) next = e.gameVars ? e.gameVars->GetReturnMode() : mode::kReading;
+    e.RevealWholeMessage();
+    mode::ModeNo next = e.GetBaseMode();
+    if (next == mode::kChoice) next = e.GetGameVars() ? e.GetGameVars()->GetReturnMode() : mode::kReading;
     JumpMode(next);
 }

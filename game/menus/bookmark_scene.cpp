@@ -74,7 +74,7 @@ void CBookmarkScene::Init() {
         const bool used = GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(BookmarkSlot(heroine_, k)));
         if (menu) menu->SetStateAt(k, used ? 1 : 0);
     }
-    if (CScenarioEngine* engine = Engine()) engine->baseMode = mode::kReading;
+    if (CScenarioEngine* engine = Engine()) engine->SetBaseMode(mode::kReading);
     previewed_ = 0;
 }
 
@@ -91,8 +91,7 @@ void CBookmarkScene::Preview(int button) {
     smart_ptr<CScenarioState> state;
     state = MakeSmart<CScenarioState>(record->state);
     engine->RestoreState(state, false, false);
-    engine->stateHistory.clear();
-    engine->choiceHistory.clear();
+    engine->ClearHistory();
     if (partGroup->musicPlayer) partGroup->musicPlayer->Stop();
 }
 
@@ -193,7 +192,7 @@ void CBookmarkScene::OnDraw(CPlane* target) {
         if (engine->GetPopup()) engine->GetPopup()->Draw(target->get());
         engine->DrawEffects(target, 8);
         DrawGroupParts(group, target);
-        engine->DrawNamePlate(target, engine->nameString);
+        engine->DrawNamePlate(target, engine->GetNameString());
         engine->DrawMessageText(target);
         return;
     }

@@ -30,21 +30,21 @@ CAdvScenarioListMode::~CAdvScenarioListMode() = default;
 
 void CAdvScenarioListMode::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
 
-    choiceCount_ = static_cast<int>(e.choices.size());
+    choiceCount_ = static_cast<int>(e.GetChoiceList().size());
     if (choiceCount_ > CChoiceButtonRow::kMaxChoices) {
-        platform::ReportError(e.scenarioPath + ": " + std::to_string(choiceCount_) +
+        platform::ReportError(e.GetScenarioPath() + ": " + std::to_string(choiceCount_) +
                               " choices in one select block; the first " +
                               std::to_string(CChoiceButtonRow::kMaxChoices) + " are shown");
     }
     row_ = MakeSmart<CChoiceButtonRow>(choiceCount_);
-    if (e.selectButtons) {
-        row_->SetPictureList(e.selectButtons);
-        for (int i = 0; i < row_->Count(); ++i) row_->SetChoice(i, e.choices[static_cast<std::size_t>(i)].number);
+    if (e.GetSelectButtonList()) {
+        row_->SetPictureList(e.GetSelectButtonList());
+        for (int i = 0; i < row_->Count(); ++i) row_->SetChoice(i, e.GetChoiceList()[static_cast<std::size_t>(i)].number);
     }
-    if (e.mouse) row_->SetMouse(e.mouse);
+    if (e.GetMouse()) row_->SetMouse(e.GetMouse());
     row_->SetEnabled(true);
 
     fade_.Set(0, kHalfDark, kFadeStep);
@@ -53,17 +53,17 @@ void CAdvScenarioListMode::OnInit() {
     snapshot_ = CPlane();
     if (snapshot_) snapshot_->Resize(640, 480);
     snapshotPending_ = true;
-    e.baseMode = mode::kChoice;
+    e.SetBaseMode(mode::kChoice);
 
-    const bool fromReplay = e.gameVars && e.gameVars->GetReturnMode() == mode::kReplayReading;
+    const bool fromReplay = e.GetGameVars() && e.GetGameVars()->GetReturnMode() == mode::kReplayReading;
     if (!fromReplay) {
         SetReadingButtons(e);
         e.SetMessageSpeed(reading::MessageSpeed(e));
     }
-    if (e.buttons) {
-        e.buttons->SetStateAll(0);
-        e.buttons->SetStateAt(ReadingButton::kRewind, 2);
-        e.buttons->SetStateAt(ReadingButton::kBackToChoice, 1);
+    if (e.GetButtonList()) {
+        e.GetButtonList()->SetStateAll(0);
+        e.GetButtonList()->SetStateAt(ReadingButton::kRewind, 2);
+        e.GetButtonList()->SetStateAt(ReadingButton::kBackToChoice, 1);
     }
 }
 
@@ -72,7 +72,7 @@ void CAdvScenarioListMode::DrawScene(CPlane* target) {
     e.DrawBackground(target, 1);
     e.DrawEffects(target, 0);
     e.DrawStandCharacters(target, 1);
-    if (e.popup && target) e.popup->Draw(target->get());
+    if (e.GetPopup() && target) e.GetPopup()->Draw(target->get());
     e.DrawEffects(target, 8);
 }
 
@@ -90,7 +90,7 @@ void CAdvScenarioListMode::OnMove(CPlane* target) {
         }
     }
     row_->Update(target);
-    if (e.partGroup) e.partGroup->UpdateAll(target);
+    if (e.GetPartGroup()) e.GetPartGroup()->UpdateAll(target);
 }
 
 void CAdvScenarioListMode::OnDraw(CPlane* target) {
@@ -109,17 +109,17 @@ void CAdvScenarioListMode::OnDraw(CPlane* target) {
         }
     }
     row_->Draw(target);
-    if (e.partGroup) e.partGroup->DrawAll(target);
+    if (e.GetPartGroup()) e.GetPartGroup()->DrawAll(target);
 }
 
 void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool menuRequest = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const bool fromReplay = e.gameVars && e.gameVars->GetReturnMode() == mode::kReplayReading;
+    const bool fromReplay = e.GetGameVars() && e.GetGameVars()->GetReturnMode() == mode::kReplayReading;
 
     if (fading_) {
         if (fade_.current == 0)
-            JumpMode(fromReplay ? mode::kReplayReading : (e.gameVars ? e.gameVars->GetBaseMode() : mode::kReading));
+            JumpMode(fromReplay ? mode::kReplayReading : (e.GetGameVars() ? e.GetGameVars()->GetBaseMode() : mode::kReading));
         return;
     }
 
@@ -130,15 +130,14 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
     if (picked_ >= 0) {
         reading::PlayEffect(e, SoundEffect::kChoicePick);
         const auto picked = static_cast<std::size_t>(picked_);
-        e.LoadScenario(e.choices[picked].text, picked < e.choiceAskers.size() ? e.choiceAskers[picked] : std::string());
+        e.LoadScenario(e.GetChoiceList()[picked].text, e.GetChoiceAsker(picked));
         fading_ = true;
         fade_.Set(kHalfDark, 0, kFadeStep);
         fade_.current = kHalfDark;
-        if (!e.stateHistory.empty()) e.choiceHistory.push_back(e.stateHistory.back());
-        e.stateHistory.clear();
+        e.KeepChoicePage();
     }
 
-    CButtonGroup* buttons = e.buttons.get();
+    CButtonGroup* buttons = e.GetButtonList().get();
     if (buttons) {
         bool entered = false;
         for (int i = 0; i < 6; ++i) entered = entered || buttons->GetButton(i).GetFrame().IsEntered();
@@ -156,7 +155,7 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
 
     if (!fromReplay && menuRequest) {
         reading::Guard(e, guard::kChoiceMenuOpen);
-        if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
+        if (e.GetPartGroup()) RequestFullCaptureOf(*e.GetPartGroup());
         JumpMode(mode::kMenu);
         reading::PlayEffect(e, SoundEffect::kCancel);
         e.StopVoice();

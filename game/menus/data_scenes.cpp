@@ -87,9 +87,8 @@ void CAfterSaveDataScene::OnInit() {
     // A save made here copies the state shown now: the histories start anew
     // from it.
     if (engine) {
-        engine->stateHistory.clear();
-        engine->choiceHistory.clear();
-        if (smart_ptr<CScenarioState> state = engine->CaptureState()) engine->stateHistory.push_back(state);
+        engine->ClearHistory();
+        engine->PushHistory();
     }
 }
 

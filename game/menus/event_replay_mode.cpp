@@ -19,55 +19,55 @@ namespace {
 
 constexpr int kAlbumCount = 38;
 
-bool Clicked(CScenarioEngine& e, ReplayButton b) { return e.buttons && e.buttons->GetButton(b).GetGui().IsClicked(); }
+bool Clicked(CScenarioEngine& e, ReplayButton b) { return e.GetButtonList() && e.GetButtonList()->GetButton(b).GetGui().IsClicked(); }
 
 }  // namespace
 
 void CAdvEventReplayMode::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
     e.SetMessageStep(e.messageSpeeds[static_cast<std::size_t>(reading::MessageSpeed(e))]);
-    if (e.gameVars) {
-        e.gameVars->SetFlag(flag::kReplayHeroine, -1);
-        e.gameVars->SetBaseMode(mode::kReplayReading);
-        e.gameVars->SetReturnMode(mode::kReplayReading);
+    if (e.GetGameVars()) {
+        e.GetGameVars()->SetFlag(flag::kReplayHeroine, -1);
+        e.GetGameVars()->SetBaseMode(mode::kReplayReading);
+        e.GetGameVars()->SetReturnMode(mode::kReplayReading);
     }
-    e.baseMode = mode::kReplayReading;
-    if (e.messageText) {
-        e.messageText->colorOverride = false;
-        e.messageText->Layout(true);
+    e.SetBaseMode(mode::kReplayReading);
+    if (e.GetTextObject()) {
+        e.GetTextObject()->colorOverride = false;
+        e.GetTextObject()->Layout(true);
     }
-    if (e.buttons) {
-        e.buttons->SetStateAll(1);
-        e.buttons->SetStateAt(ReplayButton::kAutoPlay, 2);
-        e.buttons->SetStateAt(ReplayButton::kRewind, 2);
+    if (e.GetButtonList()) {
+        e.GetButtonList()->SetStateAll(1);
+        e.GetButtonList()->SetStateAt(ReplayButton::kAutoPlay, 2);
+        e.GetButtonList()->SetStateAt(ReplayButton::kRewind, 2);
     }
 }
 
 void CAdvEventReplayMode::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
     reading::MovePicture(e, target);
-    if (e.mesNext) e.mesNext->Update();
+    if (e.GetMesNext()) e.GetMesNext()->Update();
     reading::StepReveal(e);
 }
 
 void CAdvEventReplayMode::OnDraw(CPlane* target) {
     CScenarioEngine& e = *engine;
     reading::DrawPicture(e, target);
-    e.DrawNamePlate(target, e.nameString);
-    if (e.mesNext && target) e.mesNext->Draw(target->get());
-    reading::DrawMessage(e, target, e.gameVars && e.gameVars->GetFlag(flag::kVoicesOff) != 0);
+    e.DrawNamePlate(target, e.GetNameString());
+    if (e.GetMesNext() && target) e.GetMesNext()->Draw(target->get());
+    reading::DrawMessage(e, target, e.GetGameVars() && e.GetGameVars()->GetFlag(flag::kVoicesOff) != 0);
 }
 
 void CAdvEventReplayMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool advance = reading::LeftPush(mouse.get());
     const bool cancel = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const scene::SceneNo host = e.gameVars ? e.gameVars->GetRunningScene() : scene::kSample;
+    const scene::SceneNo host = e.GetGameVars() ? e.GetGameVars()->GetRunningScene() : scene::kSample;
 
-    if (e.gameVars && (host == scene::kAlbum || host == scene::kMemory)) {
-        CGameVars& vars = *e.gameVars;
+    if (e.GetGameVars() && (host == scene::kAlbum || host == scene::kMemory)) {
+        CGameVars& vars = *e.GetGameVars();
         const bool album = host == scene::kAlbum;
         if (Clicked(e, ReplayButton::kHideWindow)) {
             reading::Guard(e, guard::kAfterClick);
@@ -98,7 +98,7 @@ void CAdvEventReplayMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& m
     }
 
     if (reading::ControlHeld(key.get()) || advance) {
-        if (e.messageShown) {
+        if (e.IsMessageShown()) {
             reading::AdvancePage(e);
         } else {
             reading::RevealAll(e);

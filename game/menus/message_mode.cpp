@@ -18,45 +18,42 @@
 #include "graphics/plane.h"
 
 void SetReadingButtons(CScenarioEngine& engine) {
-    if (!engine.buttons) return;
-    const int pictures[6] = {40, 56, 60, 64, PictureAreaButtonPicture(engine.gameVars.get()), 76};
-    for (int i = 0; i < 6; ++i) engine.buttons->SetParamAt(i, pictures[i]);
+    if (!engine.GetButtonList()) return;
+    const int pictures[6] = {40, 56, 60, 64, PictureAreaButtonPicture(engine.GetGameVars().get()), 76};
+    for (int i = 0; i < 6; ++i) engine.GetButtonList()->SetParamAt(i, pictures[i]);
 }
 
 bool BackToLastChoice(CScenarioEngine& engine) {
-    if (engine.choiceHistory.empty()) return false;
-    smart_ptr<CScenarioState> choice = engine.choiceHistory.back();
-    engine.stateHistory.clear();
-    engine.stateHistory.push_back(choice);
+    const smart_ptr<CScenarioState> choice = engine.TakeLastChoicePage();
+    if (!choice) return false;
     engine.RestoreState(choice, false, true);
-    engine.choiceHistory.pop_back();
     // The advance appends the state of the message after the choice point;
     // the history keeps only the choice state.
-    const std::size_t before = engine.stateHistory.size();
+    const std::size_t before = engine.GetStateHistory().size();
     engine.AdvanceMessage(false);
-    if (engine.stateHistory.size() > before) engine.stateHistory.pop_back();
+    if (engine.GetStateHistory().size() > before) engine.DropNewestPage();
     return true;
 }
 
 void CAdvMessageMode::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.namePlates) e.namePlates->ReleaseAll();
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
+    if (e.GetNamePlateList()) e.GetNamePlateList()->ReleaseAll();
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
     SetReadingButtons(e);
-    if (e.buttons) {
-        e.buttons->SetStateAll(1);
-        e.buttons->SetStateAt(ReadingButton::kAutoPlay, 2);
-        e.buttons->SetStateAt(ReadingButton::kSkip, 2);
+    if (e.GetButtonList()) {
+        e.GetButtonList()->SetStateAll(1);
+        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, 2);
+        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, 2);
     }
-    if (e.gameVars) e.gameVars->SetBaseMode(mode::kReading);
-    if (e.messageText) {
-        e.messageText->colorOverride = false;
-        e.messageText->Layout(true);
+    if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kReading);
+    if (e.GetTextObject()) {
+        e.GetTextObject()->colorOverride = false;
+        e.GetTextObject()->Layout(true);
     }
-    if (e.stateHistory.empty()) e.stateHistory.push_back(e.CaptureState());
-    e.baseMode = mode::kReading;
-    if (e.gameVars) e.gameVars->SetReturnMode(mode::kReading);
+    e.StartHistory();
+    e.SetBaseMode(mode::kReading);
+    if (e.GetGameVars()) e.GetGameVars()->SetReturnMode(mode::kReading);
     e.SetMessageSpeed(reading::MessageSpeed(e));
     overButtons_ = false;
 }
@@ -65,20 +62,19 @@ void CAdvMessageMode::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
     // A jump's first page is a new page like one read on: quitting on it
     // and continuing must not go back to the page before the jump.
-    if (e.jumpPageAdded && !e.stopped) {
-        e.jumpPageAdded = false;
+    if (!e.IsStopped() && e.TakeJumpPage()) {
         WriteResumeSave(e);
     }
     reading::MovePicture(e, target);
-    if (e.mesNext) e.mesNext->Update();
+    if (e.GetMesNext()) e.GetMesNext()->Update();
     reading::StepReveal(e);
 }
 
 void CAdvMessageMode::OnDraw(CPlane* target) {
     CScenarioEngine& e = *engine;
     reading::DrawPicture(e, target);
-    e.DrawNamePlate(target, e.nameString);
-    if (e.mesNext && target) e.mesNext->Draw(target->get());
+    e.DrawNamePlate(target, e.GetNameString());
+    if (e.GetMesNext() && target) e.GetMesNext()->Draw(target->get());
     reading::DrawMessage(e, target);
     if (overButtons_ && target) {
         for (int i = 0; i < 6; ++i) {
@@ -93,7 +89,7 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
     const bool leftClick = reading::LeftPush(mouse.get());
     const bool menuRequest = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
 
-    CButtonGroup* buttons = e.buttons.get();
+    CButtonGroup* buttons = e.GetButtonList().get();
     if (buttons) {
         bool entered = false;
         overButtons_ = false;
@@ -126,9 +122,9 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
                 break;
             case ReadingButton::kPictureArea: {
                 reading::PlayEffect(e, SoundEffect::kButtonPress);
-                const bool wholeArea = e.gameVars && e.gameVars->GetFlag(flag::kWholePictureArea) == 0;
-                if (e.gameVars) e.gameVars->SetWholePictureArea(wholeArea ? 1 : 0);
-                buttons->SetParamAt(ReadingButton::kPictureArea, PictureAreaButtonPicture(e.gameVars.get()));
+                const bool wholeArea = e.GetGameVars() && e.GetGameVars()->GetFlag(flag::kWholePictureArea) == 0;
+                if (e.GetGameVars()) e.GetGameVars()->SetWholePictureArea(wholeArea ? 1 : 0);
+                buttons->SetParamAt(ReadingButton::kPictureArea, PictureAreaButtonPicture(e.GetGameVars().get()));
                 reading::Guard(e, guard::kAfterClick);
                 break;
             }
@@ -143,9 +139,9 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
     }
 
     if (reading::ControlHeld(key.get()) || leftClick) {
-        if (e.messageShown) {
+        if (e.IsMessageShown()) {
             reading::AdvancePage(e);
-            if (!e.stopped && reading::GlyphCount(e) > 0) WriteResumeSave(e);
+            if (!e.IsStopped() && reading::GlyphCount(e) > 0) WriteResumeSave(e);
         } else {
             reading::RevealAll(e);
         }
@@ -153,7 +149,7 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
 
     if (menuRequest) {
         reading::Guard(e, guard::kMenuOpen);
-        if (e.partGroup) RequestFullCaptureOf(*e.partGroup);
+        if (e.GetPartGroup()) RequestFullCaptureOf(*e.GetPartGroup());
         JumpMode(mode::kMenu);
         reading::PlayEffect(e, SoundEffect::kCancel);
         e.StopVoice();

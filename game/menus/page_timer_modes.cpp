@@ -27,80 +27,80 @@ void CPageTimerMode::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
     reading::MovePicture(e, target);
     pageTimer_->Inc();
-    e.messageShown = pageTimer_->ended;
+    e.SetMessageShown(pageTimer_->ended);
 }
 
 void CPageTimerMode::DrawPage(CPlane* target, bool withText) {
     CScenarioEngine& e = *engine;
     reading::DrawPicture(e, target);
-    e.DrawNamePlate(target, e.nameString);
+    e.DrawNamePlate(target, e.GetNameString());
     if (withText) e.DrawMessageText(target);
 }
 
 void CAdvMode2::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.namePlates) e.namePlates->ReleaseAll();
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
-    if (e.mesNext) e.mesNext->Start(false);
-    StartTimer(e.skipFrames);
-    if (e.buttons) {
-        e.buttons->SetStateAt(ReadingButton::kAutoPlay, 0);
-        e.buttons->CallIfState2(2);
+    if (e.GetNamePlateList()) e.GetNamePlateList()->ReleaseAll();
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
+    if (e.GetMesNext()) e.GetMesNext()->Start(false);
+    StartTimer(e.GetSkipFrames());
+    if (e.GetButtonList()) {
+        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, 0);
+        e.GetButtonList()->CallIfState2(2);
     }
-    if (e.gameVars) e.gameVars->SetBaseMode(mode::kSkip);
-    e.baseMode = mode::kSkip;
+    if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kSkip);
+    e.SetBaseMode(mode::kSkip);
 }
 
 void CAdvMode2::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool leftClick = reading::LeftPush(mouse.get());
     const bool stop = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    if (e.buttons && e.buttons->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked()) {
+    if (e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked()) {
         reading::CycleMessageSpeed(e);
         reading::Guard(e, guard::kSpeedChange);
     }
-    const bool button2 = e.buttons && e.buttons->GetButton(ReadingButton::kSkip).GetGui().IsClicked();
+    const bool button2 = e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kSkip).GetGui().IsClicked();
     if (!leftClick && !stop && !button2) {
-        if (e.messageShown) reading::AdvancePage(e);
+        if (e.IsMessageShown()) reading::AdvancePage(e);
         return;
     }
-    e.reveal.current = e.reveal.end;
+    e.RevealWholeMessage();
     reading::Guard(e, guard::kAfterClick);
     JumpMode(mode::kReading);
 }
 
 void CAdvMode10::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
-    if (e.mesNext) e.mesNext->Start(false);
-    StartTimer(e.gameVars ? e.gameVars->GetFlag(flag::kScriptAutoPlayFrames) : 1);
-    if (e.gameVars && e.gameVars->GetReturnMode() == mode::kReading) e.SetMessageSpeed(reading::MessageSpeed(e));
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
+    if (e.GetMesNext()) e.GetMesNext()->Start(false);
+    StartTimer(e.GetGameVars() ? e.GetGameVars()->GetFlag(flag::kScriptAutoPlayFrames) : 1);
+    if (e.GetGameVars() && e.GetGameVars()->GetReturnMode() == mode::kReading) e.SetMessageSpeed(reading::MessageSpeed(e));
 }
 
 void CAdvMode10::OnDraw(CPlane* target) {
-    DrawPage(target, !engine->gameVars || engine->gameVars->GetFlag(flag::kScriptAutoPlayEnded) == 0);
+    DrawPage(target, !engine->GetGameVars() || engine->GetGameVars()->GetFlag(flag::kScriptAutoPlayEnded) == 0);
 }
 
 void CAdvMode10::OnInput(smart_ptr<CKeyBase>&, smart_ptr<CMouse>&) {
     CScenarioEngine& e = *engine;
-    if (!e.messageShown) return;
-    const std::size_t before = e.stateHistory.size();
+    if (!e.IsMessageShown()) return;
+    const std::size_t before = e.GetStateHistory().size();
     e.AdvanceMessage(false);
-    const bool appended = e.stateHistory.size() > before;
-    if (e.baseMode == mode::kHistoryReplay) {
+    const bool appended = e.GetStateHistory().size() > before;
+    if (e.GetBaseMode() == mode::kHistoryReplay) {
         // The history replay: the new page's state is taken off again; when
         // it is where the history already was, the replay has caught up.
         if (!appended) return;
-        smart_ptr<CScenarioState> newest = e.stateHistory.back();
-        e.stateHistory.pop_back();
-        if (!e.stateHistory.empty() && reading::SamePlace(newest.get(), e.stateHistory.back().get())) {
-            e.reveal.current = e.reveal.end;
+        smart_ptr<CScenarioState> newest = e.GetStateHistory().back();
+        e.DropNewestPage();
+        if (!e.GetStateHistory().empty() && reading::SamePlace(newest.get(), e.GetStateHistory().back().get())) {
+            e.RevealWholeMessage();
             reading::Guard(e, guard::kAfterClick);
             JumpMode(mode::kReading);
         }
         return;
     }
-    if (appended && (e.scriptAutoPlay || reading::GlyphCount(e) == 0)) e.stateHistory.pop_back();
+    if (appended && (e.IsScriptAutoPlay() || reading::GlyphCount(e) == 0)) e.DropNewestPage();
 }

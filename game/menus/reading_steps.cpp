@@ -27,39 +27,39 @@ void MovePicture(CScenarioEngine& engine, CPlane* target, bool parts) {
     engine.UpdateBackground(target);
     engine.StepEffects(target, 0);
     engine.UpdateStandCharacters(target);
-    if (engine.popup) engine.popup->Update(Surface(target));
+    if (engine.GetPopup()) engine.GetPopup()->Update(Surface(target));
     engine.StepEffects(target, 8);
-    if (parts && engine.partGroup) engine.partGroup->UpdateAll(target);
+    if (parts && engine.GetPartGroup()) engine.GetPartGroup()->UpdateAll(target);
 }
 
 void DrawPicture(CScenarioEngine& engine, CPlane* target, bool parts) {
     engine.DrawBackground(target, 1);
     engine.DrawEffects(target, 0);
     engine.DrawStandCharacters(target, 1);
-    if (engine.popup) engine.popup->Draw(Surface(target));
+    if (engine.GetPopup()) engine.GetPopup()->Draw(Surface(target));
     engine.DrawEffects(target, 8);
-    if (parts && engine.partGroup) engine.partGroup->DrawAll(target);
+    if (parts && engine.GetPartGroup()) engine.GetPartGroup()->DrawAll(target);
 }
 
 int GlyphCount(CScenarioEngine& engine) {
-    return engine.messageText ? static_cast<int>(engine.messageText->glyphBoxes.size()) : 0;
+    return engine.GetTextObject() ? static_cast<int>(engine.GetTextObject()->glyphBoxes.size()) : 0;
 }
 
-void StepRevealCounter(CScenarioEngine& engine) { engine.reveal.IncClamp(); }
+void StepRevealCounter(CScenarioEngine& engine) { engine.StepReveal(); }
 
 void StepReveal(CScenarioEngine& engine) {
-    const int shown = engine.reveal.current;
+    const int shown = engine.GetRevealed();
     StepRevealCounter(engine);
     if (shown >= GlyphCount(engine)) {
-        if (engine.mesNext && !engine.mesNext->IsActive()) engine.mesNext->Start(true);
-        engine.messageShown = true;
+        if (engine.GetMesNext() && !engine.GetMesNext()->IsActive()) engine.GetMesNext()->Start(true);
+        engine.SetMessageShown(true);
     } else {
-        engine.messageShown = false;
+        engine.SetMessageShown(false);
     }
 }
 
 void DrawMessage(CScenarioEngine& engine, CPlane* target, bool whole) {
-    const int shown = engine.reveal.current;
+    const int shown = engine.GetRevealed();
     if (whole || shown >= GlyphCount(engine)) {
         engine.DrawMessageText(target);
     } else {
@@ -67,22 +67,20 @@ void DrawMessage(CScenarioEngine& engine, CPlane* target, bool whole) {
     }
 }
 
-void RevealAll(CScenarioEngine& engine) { engine.reveal.current = CScenarioEngine::kRevealAll; }
+void RevealAll(CScenarioEngine& engine) { engine.RevealWholeMessage(); }
 
 bool AdvancePage(CScenarioEngine& engine) {
-    const std::size_t before = engine.stateHistory.size();
+    const std::size_t before = engine.GetStateHistory().size();
     engine.AdvanceMessage(false);
-    const bool appended = engine.stateHistory.size() > before;
+    const bool appended = engine.GetStateHistory().size() > before;
     if (appended && GlyphCount(engine) == 0) {
-        engine.stateHistory.pop_back();
+        engine.DropNewestPage();
         return false;
     }
     return appended;
 }
 
-void DropNewestState(CScenarioEngine& engine) {
-    if (!engine.stateHistory.empty()) engine.stateHistory.pop_back();
-}
+void DropNewestState(CScenarioEngine& engine) { engine.DropNewestPage(); }
 
 bool SamePlace(const CScenarioState* a, const CScenarioState* b) {
     return a && b && a->Name() == b->Name() && a->textPosition == b->textPosition;
@@ -92,7 +90,7 @@ void CycleMessageSpeed(CScenarioEngine& engine) {
     // The message speed comes from the system data file and may hold anything: the
     // next speed is taken only from one of the four, never by adding to
     // any value.
-    const int current = engine.gameVars ? engine.gameVars->GetMessageSpeed() : -1;
+    const int current = engine.GetGameVars() ? engine.GetGameVars()->GetMessageSpeed() : -1;
     const int speed = current >= 0 && current < CScenarioEngine::kSpeeds - 1 ? current + 1 : 0;
     engine.SetMessageSpeed(speed);
 }
@@ -121,15 +119,15 @@ void DrawSystemPicture(CScenarioEngine& engine, CPlane* target, int n, int x, in
 }
 
 void PlayEffect(CScenarioEngine& engine, SoundEffect effect) {
-    if (engine.soundEffects) engine.soundEffects->Play(EffectIndex(effect));
+    if (engine.GetSoundEffectPlayer()) engine.GetSoundEffectPlayer()->Play(EffectIndex(effect));
 }
 
 void Guard(CScenarioEngine& engine, int frames) {
-    if (engine.mouse) engine.mouse->SetGuardTime(frames);
+    if (engine.GetMouse()) engine.GetMouse()->SetGuardTime(frames);
 }
 
 int MessageSpeed(CScenarioEngine& engine) {
-    const int value = engine.gameVars ? engine.gameVars->GetMessageSpeed() : 0;
+    const int value = engine.GetGameVars() ? engine.GetGameVars()->GetMessageSpeed() : 0;
     return value >= 0 && value < CScenarioEngine::kSpeeds ? value : 0;
 }
 

@@ -18,47 +18,47 @@
 namespace {
 
 void PrepareWindow(CScenarioEngine& e) {
-    if (e.namePlates) e.namePlates->ReleaseAll();
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
-    if (e.mesNext) e.mesNext->Start(false);
-    if (e.buttons) e.buttons->SetStateAll(0);
+    if (e.GetNamePlateList()) e.GetNamePlateList()->ReleaseAll();
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
+    if (e.GetMesNext()) e.GetMesNext()->Start(false);
+    if (e.GetButtonList()) e.GetButtonList()->SetStateAll(0);
 }
 
 void DrawHistoryPage(CScenarioEngine& e, CPlane* target) {
     reading::DrawPicture(e, target);
-    e.DrawNamePlate(target, e.nameString);
+    e.DrawNamePlate(target, e.GetNameString());
 }
 
 }  // namespace
 
 mode::ModeNo CAdvMode12::ReturnTarget() const {
-    return engine->gameVars && engine->gameVars->GetReturnMode() == mode::kReplayReading ? mode::kReplayReading
+    return engine->GetGameVars() && engine->GetGameVars()->GetReturnMode() == mode::kReplayReading ? mode::kReplayReading
                                                                                          : mode::kReading;
 }
 
 void CAdvMode12::OnInit() {
     CScenarioEngine& e = *engine;
     PrepareWindow(e);
-    if (e.buttons && e.gameVars) {
-        const int pressed = mode::Number(e.gameVars->GetReturnMode());
-        if (pressed >= 0 && pressed < 6) e.buttons->SetStateAt(pressed, 2);
+    if (e.GetButtonList() && e.GetGameVars()) {
+        const int pressed = mode::Number(e.GetGameVars()->GetReturnMode());
+        if (pressed >= 0 && pressed < 6) e.GetButtonList()->SetStateAt(pressed, 2);
     }
-    if (e.messageText) {
-        e.messageText->colorOverride = true;
-        e.messageText->overrideColor = e.backlogColor;
+    if (e.GetTextObject()) {
+        e.GetTextObject()->colorOverride = true;
+        e.GetTextObject()->overrideColor = e.GetBacklogColor();
     }
     const bool noGlyphs = reading::GlyphCount(e) == 0;
     // An empty history first gets the state on the screen, so there is
     // always a newest entry to come back to.
-    if (e.stateHistory.empty()) e.stateHistory.push_back(e.CaptureState());
-    position_ = e.stateHistory.size();
-    e.RestoreState(e.stateHistory.back(), true, false);
+    e.StartHistory();
+    position_ = e.GetStateHistory().size();
+    e.RestoreState(e.GetStateHistory().back(), true, false);
     if (noGlyphs) {
-        e.stateHistory.push_back(e.CaptureState());
-        position_ = e.stateHistory.size();
+        e.PushHistory();
+        position_ = e.GetStateHistory().size();
     }
-    if (e.gameVars) e.gameVars->SetBaseMode(mode::kRewind);
+    if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kRewind);
 }
 
 void CAdvMode12::OnMove(CPlane* target) { reading::MovePicture(*engine, target); }
@@ -74,37 +74,37 @@ void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool forward = reading::LeftPush(mouse.get());
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const bool replay = e.gameVars && e.gameVars->GetReturnMode() == mode::kReplayReading;
+    const bool replay = e.GetGameVars() && e.GetGameVars()->GetReturnMode() == mode::kReplayReading;
     const int rewindButton =
         replay ? static_cast<int>(ReplayButton::kRewind) : static_cast<int>(ReadingButton::kRewind);
-    if (e.buttons && e.buttons->GetButton(rewindButton).GetGui().IsClicked()) {
+    if (e.GetButtonList() && e.GetButtonList()->GetButton(rewindButton).GetGui().IsClicked()) {
         // The entry before the position is the one shown; the first entry
         // stays the oldest that can be shown.
-        if (position_ >= 2 && position_ <= e.stateHistory.size()) {
+        if (position_ >= 2 && position_ <= e.GetStateHistory().size()) {
             --position_;
-            e.RestoreState(e.stateHistory[position_ - 1], true, false);
+            e.RestoreState(e.GetStateHistory()[position_ - 1], true, false);
         }
         reading::Guard(e, guard::kAfterClick);
     }
     if (forward) {
         reading::Guard(e, guard::kAfterClick);
-        if (position_ < e.stateHistory.size()) {
-            e.RestoreState(e.stateHistory.back(), false, true);
+        if (position_ < e.GetStateHistory().size()) {
+            e.RestoreState(e.GetStateHistory().back(), false, true);
             // The history is cut back to the message shown last; the page on
             // the screen is the newest one again, so its state closes the
             // history and a save made next restores this page.
-            e.stateHistory.resize(position_);
-            e.stateHistory.push_back(e.CaptureState());
+            e.CutHistory(position_);
+            e.PushHistory();
         }
-        if (e.messageText) e.messageText->colorOverride = false;
+        if (e.GetTextObject()) e.GetTextObject()->colorOverride = false;
         JumpMode(ReturnTarget());
     } else if (leave) {
-        if (!e.stateHistory.empty()) e.RestoreState(e.stateHistory.back(), true, false);
+        if (!e.GetStateHistory().empty()) e.RestoreState(e.GetStateHistory().back(), true, false);
         reading::Guard(e, guard::kAfterClick);
-        if (e.gameVars) e.gameVars->SetBaseMode(mode::kReading);
-        if (e.messageText) e.messageText->colorOverride = false;
+        if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kReading);
+        if (e.GetTextObject()) e.GetTextObject()->colorOverride = false;
         JumpMode(ReturnTarget());
-        if (e.baseMode == mode::kChoice) {
+        if (e.GetBaseMode() == mode::kChoice) {
             e.AdvanceMessage(false);
             reading::DropNewestState(e);
         }
@@ -114,36 +114,36 @@ void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
 void CAdvMode13::OnInit() {
     CScenarioEngine& e = *engine;
     PrepareWindow(e);
-    if (e.messageText) {
-        e.messageText->colorOverride = true;
-        e.messageText->overrideColor = 0x0000FFFF;
-        e.messageText->Layout(true);
+    if (e.GetTextObject()) {
+        e.GetTextObject()->colorOverride = true;
+        e.GetTextObject()->overrideColor = 0x0000FFFF;
+        e.GetTextObject()->Layout(true);
     }
-    auto& history = e.stateHistory;
+    const auto& history = e.GetStateHistory();
     if (history.size() >= 2) {
         const CScenarioState* newest = history[history.size() - 1].get();
         const CScenarioState* before = history[history.size() - 2].get();
         if (newest && before && newest->Name() == before->Name() && newest->textPosition < before->textPosition) {
-            history.pop_back();
+            e.DropNewestPage();
         }
     }
-    if (e.gameVars) e.gameVars->SetBaseMode(mode::kHistoryReplay);
-    e.baseMode = mode::kHistoryReplay;
+    if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kHistoryReplay);
+    e.SetBaseMode(mode::kHistoryReplay);
 }
 
 void CAdvMode13::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
     reading::MovePicture(e, target);
-    if (e.mesNext) e.mesNext->Update();
+    if (e.GetMesNext()) e.GetMesNext()->Update();
     reading::StepReveal(e);
 }
 
 void CAdvMode13::OnDraw(CPlane* target) {
     CScenarioEngine& e = *engine;
     DrawHistoryPage(e, target);
-    if (e.mesNext && target) e.mesNext->Draw(target->get());
+    if (e.GetMesNext() && target) e.GetMesNext()->Draw(target->get());
     DrawWindowMarks(e, target);
-    reading::DrawMessage(e, target, e.gameVars && e.gameVars->GetFlag(flag::kVoicesOff) != 0);
+    reading::DrawMessage(e, target, e.GetGameVars() && e.GetGameVars()->GetFlag(flag::kVoicesOff) != 0);
 }
 
 void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
@@ -153,20 +153,21 @@ void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     // The running scene compared with the replay's mode number, as it always
     // was: no scene of that number runs the engine, so this is reading.
     const mode::ModeNo target =
-        e.gameVars && scene::Number(e.gameVars->GetRunningScene()) == mode::Number(mode::kReplayReading)
+        e.GetGameVars() && scene::Number(e.GetGameVars()->GetRunningScene()) == mode::Number(mode::kReplayReading)
             ? mode::kReplayReading
             : mode::kReading;
     if (advance) {
-        if (e.messageShown) {
-            const std::size_t before = e.stateHistory.size();
+        if (e.IsMessageShown()) {
+            const std::size_t before = e.GetStateHistory().size();
             e.AdvanceMessage(false);
-            if (e.stateHistory.size() > before) {
-                smart_ptr<CScenarioState> dropped = e.stateHistory.back();
-                e.stateHistory.pop_back();
-                if (!e.stateHistory.empty() && reading::SamePlace(dropped.get(), e.stateHistory.back().get())) {
-                    e.reveal.current = e.reveal.end;
+            if (e.GetStateHistory().size() > before) {
+                smart_ptr<CScenarioState> dropped = e.GetStateHistory().back();
+                e.DropNewestPage();
+                if (!e.GetStateHistory().empty() &&
+                    reading::SamePlace(dropped.get(), e.GetStateHistory().back().get())) {
+                    e.RevealWholeMessage();
                     reading::Guard(e, guard::kAfterClick);
-                    if (e.messageText) e.messageText->colorOverride = false;
+                    if (e.GetTextObject()) e.GetTextObject()->colorOverride = false;
                     JumpMode(target);
                 }
             }
@@ -175,10 +176,10 @@ void CAdvMode13::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
         }
     }
     if (leave) {
-        if (!e.stateHistory.empty()) e.RestoreState(e.stateHistory.back(), false, false);
-        e.reveal.current = e.reveal.end;
+        if (!e.GetStateHistory().empty()) e.RestoreState(e.GetStateHistory().back(), false, false);
+        e.RevealWholeMessage();
         reading::Guard(e, guard::kAfterClick);
-        if (e.messageText) e.messageText->colorOverride = false;
+        if (e.GetTextObject()) e.GetTextObject()->colorOverride = false;
         JumpMode(mode::kReading);
     }
 }

@@ -1,6 +1,7 @@
 #include "game/menus/save_manager.h"
 
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "frame/file.h"
@@ -136,14 +137,14 @@ smart_ptr<SaveSlotRecord> CSaveManager::MakeRecord(smart_ptr<CScenarioEngine> en
     // page advance (a load of a slot without lists, a memory scene) there is
     // none yet, and the engine is asked directly.
     smart_ptr<CScenarioState> shown;
-    if (!engine->stateHistory.empty()) shown = engine->stateHistory.back();
+    if (!engine->GetStateHistory().empty()) shown = engine->GetStateHistory().back();
     if (!shown) shown = engine->CaptureState();
     record->state = *shown;
-    record->stateListA.reserve(engine->stateHistory.size());
-    record->stateListB.reserve(engine->choiceHistory.size());
-    for (const smart_ptr<CScenarioState>& s : engine->stateHistory)
+    record->stateListA.reserve(engine->GetStateHistory().size());
+    record->stateListB.reserve(engine->GetChoiceHistory().size());
+    for (const smart_ptr<CScenarioState>& s : engine->GetStateHistory())
         if (s) record->stateListA.push_back(*s);
-    for (const smart_ptr<CScenarioState>& s : engine->choiceHistory)
+    for (const smart_ptr<CScenarioState>& s : engine->GetChoiceHistory())
         if (s) record->stateListB.push_back(*s);
     return record;
 }
@@ -188,21 +189,21 @@ bool CSaveManager::CanStart(const SaveSlotRecord& record, CScenarioEngine& engin
 bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenarioEngine> engine) {
     if (!record || !engine || !IsSlotUsed(record) || !CanStart(*record, *engine)) return false;
     if (record->IsClearData()) {
-        engine->stateHistory.clear();
-        engine->choiceHistory.clear();
+        engine->ClearHistory();
         // The new game's variables are in place before its first message runs.
-        if (engine->gameVars) {
-            engine->gameVars->InitGameVars();
-            engine->gameVars->SetVar(var::kFromClearData, 1);
+        if (engine->GetGameVars()) {
+            engine->GetGameVars()->InitGameVars();
+            engine->GetGameVars()->SetVar(var::kFromClearData, 1);
         }
         return engine->StartScenario(kNewGameScenario) != StepCode(MessageStep::kNotStarted);
     }
     auto state = MakeSmart<CScenarioState>(record->state);
     if (engine->RestoreState(state, false, true) != 0) return false;
-    engine->stateHistory.clear();
-    engine->choiceHistory.clear();
-    for (const CScenarioState& s : record->stateListA) engine->stateHistory.push_back(MakeSmart<CScenarioState>(s));
-    for (const CScenarioState& s : record->stateListB) engine->choiceHistory.push_back(MakeSmart<CScenarioState>(s));
+    std::vector<smart_ptr<CScenarioState>> states;
+    std::vector<smart_ptr<CScenarioState>> choices;
+    for (const CScenarioState& s : record->stateListA) states.push_back(MakeSmart<CScenarioState>(s));
+    for (const CScenarioState& s : record->stateListB) choices.push_back(MakeSmart<CScenarioState>(s));
+    engine->SetHistory(std::move(states), std::move(choices));
     return true;
 }
 

@@ -17,17 +17,17 @@
 CAdvMode4::~CAdvMode4() { GiveBackPictureArea(); }
 
 void CAdvMode4::GiveBackPictureArea() {
-    if (!hidden_ || !engine || !engine->gameVars) return;
-    engine->gameVars->SetWholePictureArea(keptWholePictureArea_);
+    if (!hidden_ || !engine || !engine->GetGameVars()) return;
+    engine->GetGameVars()->SetWholePictureArea(keptWholePictureArea_);
     hidden_ = false;
 }
 
 void CAdvMode4::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.partGroup) e.partGroup->SetVisibleAll(false);
-    keptWholePictureArea_ = e.gameVars ? e.gameVars->GetFlag(flag::kWholePictureArea) : 0;
-    if (e.gameVars) {
-        e.gameVars->SetWholePictureArea(1);
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(false);
+    keptWholePictureArea_ = e.GetGameVars() ? e.GetGameVars()->GetFlag(flag::kWholePictureArea) : 0;
+    if (e.GetGameVars()) {
+        e.GetGameVars()->SetWholePictureArea(1);
         hidden_ = true;
     }
 }
@@ -39,31 +39,31 @@ void CAdvMode4::OnDraw(CPlane* target) {
     e.DrawBackground(target, 0);
     e.DrawEffects(target, 0);
     e.DrawStandCharacters(target, 0);
-    if (e.popup && target) e.popup->Draw(target->get());
+    if (e.GetPopup() && target) e.GetPopup()->Draw(target->get());
     e.DrawEffects(target, 8);
-    if (e.partGroup) e.partGroup->DrawAll(target);
+    if (e.GetPartGroup()) e.GetPartGroup()->DrawAll(target);
 }
 
 void CAdvMode4::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     if (!reading::LeftPush(mouse.get()) && !reading::RightPush(mouse.get()) && !reading::EscapePush(key.get())) return;
     GiveBackPictureArea();
-    JumpMode(e.baseMode);
+    JumpMode(e.GetBaseMode());
 }
 
 void CAdvMode8::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
     e.SetMessageSpeed(reading::MessageSpeed(e));
     picture_ = kFramePicture;
 }
 
 void CAdvMode8::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
-    if (e.popup && target) e.popup->Update(target->get());
-    if (e.partGroup) e.partGroup->UpdateAll(target);
-    if (e.mesNext) e.mesNext->Update();
+    if (e.GetPopup() && target) e.GetPopup()->Update(target->get());
+    if (e.GetPartGroup()) e.GetPartGroup()->UpdateAll(target);
+    if (e.GetMesNext()) e.GetMesNext()->Update();
     reading::StepReveal(e);
 }
 
@@ -72,17 +72,17 @@ void CAdvMode8::OnDraw(CPlane* target) {
     e.DrawBackground(target, 0);
     const Rect band{0, 8, 640, 367};
     reading::DrawSystemPicture(e, target, picture_, 0, 0, &band);
-    if (e.popup && target) e.popup->Draw(target->get());
-    if (e.partGroup) e.partGroup->DrawAll(target);
-    e.DrawNamePlate(target, e.nameString);
-    if (e.mesNext && target) e.mesNext->Draw(target->get());
+    if (e.GetPopup() && target) e.GetPopup()->Draw(target->get());
+    if (e.GetPartGroup()) e.GetPartGroup()->DrawAll(target);
+    e.DrawNamePlate(target, e.GetNameString());
+    if (e.GetMesNext() && target) e.GetMesNext()->Draw(target->get());
     reading::DrawMessage(e, target);
 }
 
 void CAdvMode8::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     if (!reading::ControlHeld(key.get()) && !reading::LeftPush(mouse.get())) return;
-    if (e.messageShown) {
+    if (e.IsMessageShown()) {
         reading::AdvancePage(e);
     } else {
         reading::RevealAll(e);
@@ -91,12 +91,12 @@ void CAdvMode8::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
 
 void CAdvMode6::OnInit() {
     CScenarioEngine& e = *engine;
-    if (e.partGroup) e.partGroup->SetVisibleAll(true);
-    if (e.screenTitle) e.screenTitle->SetVisible(false);
-    if (e.buttons) {
-        e.buttons->SetStateAt(ReadingButton::kAutoPlay, 2);
-        e.buttons->SetStateAt(ReadingButton::kSkip, 2);
+    if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
+    if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
+    if (e.GetButtonList()) {
+        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, 2);
+        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, 2);
     }
-    if (e.gameVars) e.gameVars->SetFlag(flag::kBaseMode, mode::Number(mode::kReading));
+    if (e.GetGameVars()) e.GetGameVars()->SetFlag(flag::kBaseMode, mode::Number(mode::kReading));
     e.SetMessageSpeed(reading::MessageSpeed(e));
 }

@@ -17,7 +17,7 @@ void CCinemaScene::OnInit() {
         m_returned = true;
         return;
     }
-    engine->historySwitch = false;
+    engine->SetHistorySwitch(false);
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
         const int speed = SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0);

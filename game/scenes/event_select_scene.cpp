@@ -29,7 +29,7 @@ void CEventSelectScene::OnInit() {
     TakeCreationMessage();
     m_playing = false;
     CScenarioEngine* engine = scene_parts::Engine(partGroup);
-    if (engine) engine->historySwitch = false;
+    if (engine) engine->SetHistorySwitch(false);
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         row->SetStateAll(1);
@@ -51,7 +51,7 @@ void CEventSelectScene::OnInit() {
         gameVars->SetFlag(flag::kReplayHeroine, heroine);
         gameVars->SetRunningScene(kSceneNo);
     }
-    if (engine->modeControl) engine->modeControl->JumpMode(mode::kReplayReading);
+    if (engine->GetModeControl()) engine->GetModeControl()->JumpMode(mode::kReplayReading);
     engine->StartScenario(scenario);
     m_playing = true;
 }
@@ -60,7 +60,7 @@ void CEventSelectScene::OnMove(CPlane* target) {
     CScenarioEngine* engine = scene_parts::Engine(partGroup);
     if (!m_playing || !engine) return;
     engine->MoveModes(target);
-    if (engine->stopped) {
+    if (engine->IsStopped()) {
         scene_parts::StopMusic(partGroup);
         if (CSoundListPlayer* sounds = scene_parts::SoundEffects(partGroup)) sounds->ResetPlayState();
         m_playing = false;

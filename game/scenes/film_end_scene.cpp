@@ -22,7 +22,7 @@ constexpr int kAnswerSender = scene::Number(scene::kAfterSaveData);
 void CFilmEndScene::OnInit() {
     TakeCreationMessage();
     CScenarioEngine* engine = scene_parts::Engine(partGroup);
-    if (engine) engine->historySwitch = false;
+    if (engine) engine->SetHistorySwitch(false);
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         row->SetStateAll(0);
@@ -47,7 +47,7 @@ void CFilmEndScene::OnMove(CPlane* target) {
     CScenarioEngine* engine = scene_parts::Engine(partGroup);
     if (!engine) return;
     engine->MoveModes(target);
-    if (engine->stopped) {
+    if (engine->IsStopped()) {
         // The last picture as the previous frame left it.
         m_capture->Resize(640, 480);
         if (target) BltMode0(&m_capture, *target, 0, 0);

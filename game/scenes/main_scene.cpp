@@ -21,7 +21,7 @@ void SetReadingPictures(CButtonGroup& buttons, const CGameVars& vars) {
 }  // namespace
 
 void CMainScene::PrepareWindow() {
-    m_engine->historySwitch = true;
+    m_engine->SetHistorySwitch(true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
         if (gameVars) SetReadingPictures(*buttons, *gameVars);
         buttons->SetStateAll(0);
@@ -31,7 +31,7 @@ void CMainScene::PrepareWindow() {
     }
     scene_parts::SetAll(partGroup, true);
     MarkRunningScene(*this, kSceneNo);
-    m_engine->inTextChoiceCursor = 0;
+    m_engine->ResetTextChoiceCursor();
 }
 
 void CMainScene::OnInit() {

@@ -99,8 +99,8 @@ void CMemoryScene::Prepare() {
     scene_parts::ShowHelp(partGroup, true);
     if (gameVars) gameVars->SetRunningScene(kSceneNo);
     CScenarioEngine& engine = *Engine();
-    engine.historySwitch = true;
-    engine.stateHistory.push_back(engine.CaptureState());
+    engine.SetHistorySwitch(true);
+    engine.PushHistory();
     m_state = kReading;
     m_bookmarkSlot = -1;
     m_dialog.reset();
@@ -149,7 +149,7 @@ void CMemoryScene::OnMove(CPlane* target) {
         case kSkipping: MoveSkipping(target); break;
         default: MoveReviewing(target); break;
     }
-    if (!m_answered && engine->stopped) EndOfMemory();
+    if (!m_answered && engine->IsStopped()) EndOfMemory();
 }
 
 void CMemoryScene::MoveQuestion(CPlane* target, bool& skipRest) {
@@ -207,7 +207,7 @@ void CMemoryScene::MoveSkipping(CPlane* target) {
     const bool stop = reading::LeftPush(scene_parts::Mouse(*this)) || (row && IsChosen(*row, kSkip));
     engine.MoveModes(target);
     m_skipCounter.Inc();
-    if (m_skipCounter.ended && !engine.stopped) reading::AdvancePage(engine);
+    if (m_skipCounter.ended && !engine.IsStopped()) reading::AdvancePage(engine);
     if (stop) EndSkip();
 }
 
@@ -220,21 +220,21 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
     // anywhere else resumes reading.
     if (reading::LeftPush(mouse)) {
         Guard(guard::kAfterClick);
-        if (m_historyPos < engine.stateHistory.size()) {
+        if (m_historyPos < engine.GetStateHistory().size()) {
             // Reading goes on from the message shown; what came after it is
             // read again, so its history goes.
             ShowHistoryEntry(m_historyPos, true);
-            engine.stateHistory.resize(m_historyPos);
+            engine.CutHistory(m_historyPos);
         }
         EndReview();
     } else if (reading::RightPush(mouse) || reading::EscapePush(scene_parts::Keys(*this))) {
-        if (!engine.stateHistory.empty()) engine.RestoreState(engine.stateHistory.back(), true, false);
+        if (!engine.GetStateHistory().empty()) engine.RestoreState(engine.GetStateHistory().back(), true, false);
         Guard(guard::kAfterClick);
         EndReview();
-        if (engine.messageText) engine.messageText->Layout(true);
+        if (engine.GetTextObject()) engine.GetTextObject()->Layout(true);
     } else if (row && IsChosen(*row, kReview)) {
         // One message further back; the first captured one is the oldest.
-        if (m_historyPos >= 2 && m_historyPos <= engine.stateHistory.size()) {
+        if (m_historyPos >= 2 && m_historyPos <= engine.GetStateHistory().size()) {
             --m_historyPos;
             ShowHistoryEntry(m_historyPos, false);
         }
@@ -245,16 +245,16 @@ void CMemoryScene::MoveReviewing(CPlane* target) {
 
 void CMemoryScene::ShowHistoryEntry(std::size_t pos, bool wholeState) {
     CScenarioEngine& engine = *Engine();
-    if (pos == 0 || pos > engine.stateHistory.size()) return;
+    if (pos == 0 || pos > engine.GetStateHistory().size()) return;
     // While browsing only the text changes; resuming takes the whole state
     // of the message, its picture and music too.
-    engine.RestoreState(engine.stateHistory[pos - 1], !wholeState, wholeState);
+    engine.RestoreState(engine.GetStateHistory()[pos - 1], !wholeState, wholeState);
     reading::RevealAll(engine);
 }
 
 void CMemoryScene::StartSkip() {
     m_state = kSkipping;
-    m_skipCounter.Set(0, Engine()->skipFrames, 1);
+    m_skipCounter.Set(0, Engine()->GetSkipFrames(), 1);
     m_skipCounter.Reset();
     if (gameVars) gameVars->SetFlag(flag::kVoicesOff, 1);
 }
@@ -268,13 +268,13 @@ void CMemoryScene::EndSkip() {
 void CMemoryScene::StartReview() {
     CScenarioEngine& engine = *Engine();
     m_state = kReviewing;
-    if (engine.messageText) {
-        engine.messageText->colorOverride = true;
-        engine.messageText->overrideColor = engine.backlogColor;
+    if (engine.GetTextObject()) {
+        engine.GetTextObject()->colorOverride = true;
+        engine.GetTextObject()->overrideColor = engine.GetBacklogColor();
     }
     // OnInit put the first page into the history: it is never empty here.
-    if (engine.stateHistory.empty()) engine.stateHistory.push_back(engine.CaptureState());
-    m_historyPos = engine.stateHistory.size();
+    engine.StartHistory();
+    m_historyPos = engine.GetStateHistory().size();
     ShowHistoryEntry(m_historyPos, false);
 }
 
@@ -282,7 +282,7 @@ void CMemoryScene::EndReview() {
     CScenarioEngine& engine = *Engine();
     m_state = kReading;
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) row->SetStateAt(kReview, kButtons[kReview].state);
-    if (engine.messageText) engine.messageText->colorOverride = false;
+    if (engine.GetTextObject()) engine.GetTextObject()->colorOverride = false;
 }
 
 void CMemoryScene::PressBookmark(int b) {
@@ -317,9 +317,9 @@ void CMemoryScene::CloseRun() {
     if (CSoundListPlayer* effects = scene_parts::SoundEffects(partGroup)) effects->ResetPlayState();
     // The replay mode goes; a stack the stopped engine already emptied has
     // nothing to return from.
-    if (engine.modeControl && !engine.modeControl->IsEnd()) engine.modeControl->ReturnScene();
-    if (engine.messageText) engine.messageText->colorOverride = false;
-    if (engine.mesNext) engine.mesNext->SetVisible(true);
+    if (engine.GetModeControl() && !engine.GetModeControl()->IsEnd()) engine.GetModeControl()->ReturnScene();
+    if (engine.GetTextObject()) engine.GetTextObject()->colorOverride = false;
+    if (engine.GetMesNext()) engine.GetMesNext()->SetVisible(true);
     if (gameVars) gameVars->SetFlag(flag::kScriptAutoPlayEnded, 1);
 }
 
@@ -362,6 +362,6 @@ void CMemoryScene::OnDraw(CPlane* target) {
         m_dialog->Draw(target);
         return;
     }
-    if (engine->mesNext) engine->mesNext->SetVisible(m_state == kReading);
+    if (engine->GetMesNext()) engine->GetMesNext()->SetVisible(m_state == kReading);
     engine->DrawModes(target);
 }

@@ -36,14 +36,11 @@ void CPlaybackScene::OpenPlayback() {
 CScenarioEngine* CPlaybackScene::EnterReplayMode(int sceneNo) {
     if (gameVars) gameVars->SetRunningScene(sceneNo);
     CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
-    if (engine && engine->modeControl) engine->modeControl->JumpMode(mode::kReplayReading);
+    if (engine && engine->GetModeControl()) engine->GetModeControl()->JumpMode(mode::kReplayReading);
     return engine;
 }
 
-void CPlaybackScene::ClearHistory(CScenarioEngine& engine) {
-    engine.stateHistory.clear();
-    engine.choiceHistory.clear();
-}
+void CPlaybackScene::ClearHistory(CScenarioEngine& engine) { engine.ClearHistory(); }
 
 void CPlaybackScene::GoBack() {
     m_playing = false;
@@ -54,7 +51,7 @@ void CPlaybackScene::OnMove(CPlane* target) {
     CScenarioEngine* engine = partGroup ? partGroup->GetEngine().get() : nullptr;
     if (!m_playing || !engine) return;
     engine->MoveModes(target);
-    if (engine->stopped) {
+    if (engine->IsStopped()) {
         GoBack();
         return;
     }
@@ -83,8 +80,8 @@ void CRecollectionScene::OnInit() {
     gameVars->InitGameVars();
     engine->StartScenario(ReplayScenarioPath(name));
     ClearHistory(*engine);
-    engine->historySwitch = true;
-    engine->stateHistory.push_back(engine->CaptureState());
+    engine->SetHistorySwitch(true);
+    engine->PushHistory();
     m_playing = true;
 }
 
@@ -99,9 +96,9 @@ void CAlbumScene::OnInit() {
         return;
     }
     EnterReplayMode(kSceneNo);
-    engine->historySwitch = true;
+    engine->SetHistorySwitch(true);
     engine->StartScenario(ReplayScenarioPath(name));
     ClearHistory(*engine);
-    engine->stateHistory.push_back(engine->CaptureState());
+    engine->PushHistory();
     m_playing = true;
 }

@@ -6,5 +6,5 @@ int SpeedButtonPicture(const CScenarioEngine* engine, int speed) {
     // The engine's own pictures for the four speeds when there is no engine.
     constexpr int kDefaults[CScenarioEngine::kSpeeds] = {44, 48, 52, 40};
     if (speed < 0 || speed >= CScenarioEngine::kSpeeds) speed = 0;
-    return engine ? engine->speedButtonParams[std::size_t(speed)] : kDefaults[speed];
+    return engine ? engine->GetSpeedButtonPicture(speed) : kDefaults[speed];
 }

@@ -131,8 +131,7 @@ void CStaffRollScene::StartEpilogue() {
     smart_ptr<CScenarioEngine> engine = partGroup ? partGroup->GetEngine() : smart_ptr<CScenarioEngine>();
     if (!engine) return;
     // The epilogue is a fresh run: no history of the story before it.
-    engine->stateHistory.clear();
-    engine->choiceHistory.clear();
-    engine->historySwitch = true;
+    engine->ClearHistory();
+    engine->SetHistorySwitch(true);
     engine->StartScenario(EpilogueScenario(m_epilogue));
 }

@@ -38,7 +38,7 @@ void CTechScenarioScene::OnMove(CPlane* target) {
         return;
     }
     m_engine->MoveModes(target);
-    if (m_engine->stopped) ReturnWithoutAnswer(*this);
+    if (m_engine->IsStopped()) ReturnWithoutAnswer(*this);
     m_engine->InputModes();
 }
 

@@ -33,18 +33,10 @@ CPlane BackBufferOf(CScreen& screen) {
 
 CGameMain::CGameMain() { CScreen::CreateForThread(screen_); }
 
+// The members go in the reverse of their order (game_main.h says why).
 CGameMain::~CGameMain() {
     // Left by an exception, the loop still hands the clock back.
     platform::EndDrivingClock();
-    cursor_.Release();
-    mouse_.Release();
-    keyboard_.Release();
-    flags_.Release();
-    frameTimer_.Release();
-    sceneControl_.Release();
-    gameSystem_.Release();
-    volume_.Release();
-    // The sound factory goes with the members, then the screen.
 }
 
 void CGameMain::Close() {

@@ -92,6 +92,11 @@ protected:
 private:
     void ShowSystemCursor(bool shown);
 
+    // Torn down in the reverse of this order. The cursor, the input devices,
+    // the frame timer and the scene control (with every scene and the game's
+    // pictures and sounds) go first; then the game system with its copies of
+    // the screen, the faders and the sound factory; the screen goes last,
+    // since every plane of this thread, the cursor's included, was made on it.
     smart_ptr<CScreen> screen_;
     CSoundFactory soundFactory_;
     smart_ptr<CVolumeMixer> volume_;

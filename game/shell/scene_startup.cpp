@@ -158,7 +158,7 @@ void CSceneStartup::CreateEngineObjects() {
     // list or the first scenario it does not name, and a list file that
     // cannot be read end it now, saying why.
     const int layout = engine_->LoadConfig("cfg/layout_define.txt");
-    const std::string& problem = layout != 0 ? engine_->configProblem : engine_->configGap;
+    const std::string& problem = layout != 0 ? engine_->GetConfigProblem() : engine_->GetConfigGap();
     if (!problem.empty()) throw CRuntimeException(problem + "; the game cannot run without its whole layout");
     music->SetStreamMode(true);
     ShowArrowCursor();

@@ -22,6 +22,7 @@
 #include "sound/sound_list_player.h"
 #include "tests/game/engine/demo_content_support.h"
 #include "tests/game/engine/demo_story_support.h"
+#include "tests/game/engine/engine_probe.h"
 
 namespace {
 
@@ -32,53 +33,53 @@ void PlayThrough(int choice) {
     if (!folder) GTEST_SKIP() << why;
     DemoStory s;
     ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
-    EXPECT_EQ(s.engine.startScene, "scenario/demo_start.html");
+    EXPECT_EQ(Probe(s.engine).startScene, "scenario/demo_start.html");
     EXPECT_GE(s.engine.GetPlaneList(1)->GetCount(), 3) << "#SC_DEFINE";
-    EXPECT_GE(s.engine.popup->GetTextList()->GetCount(), 1) << "#POPUPTEXT_DEFINE";
+    EXPECT_GE(Probe(s.engine).popup->GetTextList()->GetCount(), 1) << "#POPUPTEXT_DEFINE";
     EXPECT_GE(s.engine.GetNamePlateList()->GetCount(), 3) << "#POPUPNAME_DEFINE";
 
     // The room.
     ASSERT_EQ(s.engine.StartScenario(""), 0);
-    EXPECT_EQ(s.engine.bgNumber, 1);
+    EXPECT_EQ(Probe(s.engine).bgNumber, 1);
     EXPECT_EQ(s.music->GetCurrent(), 0);
     EXPECT_TRUE(s.music->IsLoop());
     EXPECT_EQ(s.vars->GetFlag(1000), 1);
-    EXPECT_EQ(s.engine.backLog->GetCount(), 1);
+    EXPECT_EQ(Probe(s.engine).backLog->GetCount(), 1);
 
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.charaNumber[1], 0);
-    EXPECT_EQ(s.engine.nameString, 0);
-    EXPECT_EQ(s.engine.charaFade[1].current, 0) << "entering with an effect";
+    EXPECT_EQ(Probe(s.engine).charaNumber[1], 0);
+    EXPECT_EQ(Probe(s.engine).nameString, 0);
+    EXPECT_EQ(Probe(s.engine).charaFade[1].current, 0) << "entering with an effect";
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.slotOrder, (std::array<int, 3>{0, 1, -1}));
+    EXPECT_EQ(Probe(s.engine).slotOrder, (std::array<int, 3>{0, 1, -1}));
     EXPECT_EQ(s.soundEffects->m_countdown[3], -2);
-    const int backlogBefore = s.engine.backLog->GetCount();
+    const int backlogBefore = Probe(s.engine).backLog->GetCount();
     ASSERT_EQ(s.Next(), 0);
     EXPECT_TRUE(s.renderer->glyphBoxes.empty()) << "a message of commands only";
-    EXPECT_EQ(s.engine.backLog->GetCount(), backlogBefore);
-    EXPECT_EQ(s.engine.slotOrder, (std::array<int, 3>{2, 0, 1}));
-    EXPECT_EQ(s.engine.gameOptions[0], 1);
-    EXPECT_EQ(s.engine.reveal.start, 4);
+    EXPECT_EQ(Probe(s.engine).backLog->GetCount(), backlogBefore);
+    EXPECT_EQ(Probe(s.engine).slotOrder, (std::array<int, 3>{2, 0, 1}));
+    EXPECT_EQ(Probe(s.engine).gameOptions[0], 1);
+    EXPECT_EQ(Probe(s.engine).reveal.start, 4);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.reveal.current, 4) << "revealed from the read position";
+    EXPECT_EQ(Probe(s.engine).reveal.current, 4) << "revealed from the read position";
     EXPECT_EQ(s.vars->GetVar(1), 3);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.previousChara[0], 1);
-    EXPECT_EQ(s.engine.charaNumber[0], 2);
-    EXPECT_EQ(s.engine.charaNumber[2], -1);
-    EXPECT_EQ(s.engine.popup->GetItems().size(), 2u);
-    EXPECT_EQ(s.engine.popup->GetTextList()->GetFontSize(), 24);
-    EXPECT_EQ(s.engine.nameString, -1);
+    EXPECT_EQ(Probe(s.engine).previousChara[0], 1);
+    EXPECT_EQ(Probe(s.engine).charaNumber[0], 2);
+    EXPECT_EQ(Probe(s.engine).charaNumber[2], -1);
+    EXPECT_EQ(Probe(s.engine).popup->GetItems().size(), 2u);
+    EXPECT_EQ(Probe(s.engine).popup->GetTextList()->GetFontSize(), 24);
+    EXPECT_EQ(Probe(s.engine).nameString, -1);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_TRUE(s.engine.effectSlots[8].visible);
-    EXPECT_TRUE(s.engine.charaFade[1].down);
+    EXPECT_TRUE(Probe(s.engine).effectSlots[8].visible);
+    EXPECT_TRUE(Probe(s.engine).charaFade[1].down);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_FALSE(s.engine.effects[8]);
-    EXPECT_EQ(s.engine.bgNumber, 0);
-    EXPECT_EQ(s.engine.bgEffect, 54);
+    EXPECT_FALSE(Probe(s.engine).effects[8]);
+    EXPECT_EQ(Probe(s.engine).bgNumber, 0);
+    EXPECT_EQ(Probe(s.engine).bgEffect, 54);
     EXPECT_EQ(s.music->GetCurrent(), -1);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.bgNumber, 3);
+    EXPECT_EQ(Probe(s.engine).bgNumber, 3);
     EXPECT_EQ(s.vars->GetFlag(1100), 1) << "the event picture is a CG";
     EXPECT_EQ(s.vars->GetVar(70), 1) << "selectflag made no jump";
     EXPECT_FALSE(s.engine.IsScenarioChanged());
@@ -89,32 +90,32 @@ void PlayThrough(int choice) {
     // The park.
     s.bgmLog.clear();
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.scenarioPath, "scenario/demo_park.html");
-    EXPECT_EQ(s.engine.bgNumber, 2);
+    EXPECT_EQ(Probe(s.engine).scenarioPath, "scenario/demo_park.html");
+    EXPECT_EQ(Probe(s.engine).bgNumber, 2);
     EXPECT_EQ(s.music->GetCurrent(), 1);
     EXPECT_EQ(s.bgmLog, "") << "the music that plays goes on";
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_TRUE(s.engine.scriptAutoPlay);
+    EXPECT_TRUE(Probe(s.engine).scriptAutoPlay);
     EXPECT_EQ(s.vars->GetFlag(124), 60);
     ASSERT_EQ(s.Next(), 0);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_FALSE(s.engine.scriptAutoPlay);
-    EXPECT_TRUE(s.engine.inTextChoice);
+    EXPECT_FALSE(Probe(s.engine).scriptAutoPlay);
+    EXPECT_TRUE(Probe(s.engine).inTextChoice);
     EXPECT_EQ(s.vars->GetVar(60), 1);
     EXPECT_EQ(s.vars->GetVar(61), 1);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_TRUE(s.engine.choices.empty()) << "the question comes before the choice";
+    EXPECT_TRUE(Probe(s.engine).choices.empty()) << "the question comes before the choice";
     EXPECT_FALSE(s.renderer->glyphBoxes.empty());
     ASSERT_EQ(s.Next(), 0);
     EXPECT_TRUE(s.renderer->glyphBoxes.empty()) << "the choice is a message of its own";
-    ASSERT_EQ(s.engine.choices.size(), 2u);
-    EXPECT_EQ(s.engine.choices[0].text, "demo_river");
-    EXPECT_EQ(s.engine.choices[1].text, "demo_hill");
+    ASSERT_EQ(Probe(s.engine).choices.size(), 2u);
+    EXPECT_EQ(Probe(s.engine).choices[0].text, "demo_river");
+    EXPECT_EQ(Probe(s.engine).choices[1].text, "demo_hill");
 
     // The choice mode loads the chosen scenario.
-    s.engine.LoadScenario(s.engine.choices[static_cast<std::size_t>(choice)].text);
+    s.engine.LoadScenario(Probe(s.engine).choices[static_cast<std::size_t>(choice)].text);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.scenarioPath, choice == 0 ? "scenario/demo_river.html" : "scenario/demo_hill.html");
+    EXPECT_EQ(Probe(s.engine).scenarioPath, choice == 0 ? "scenario/demo_river.html" : "scenario/demo_hill.html");
     ASSERT_EQ(s.Next(), 0);
     EXPECT_TRUE(s.engine.IsScenarioChanged()) << "goscene";
     // Each road has its own ending: its CG, its music, the ending's number
@@ -122,8 +123,8 @@ void PlayThrough(int choice) {
     const bool river = choice == 0;
     const std::string ending = river ? "scenario/HA1-1-01-01.html" : "scenario/H06-2-01-04.html";
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(s.engine.scenarioPath, ending);
-    EXPECT_EQ(s.engine.bgNumber, river ? 4 : 5);
+    EXPECT_EQ(Probe(s.engine).scenarioPath, ending);
+    EXPECT_EQ(Probe(s.engine).bgNumber, river ? 4 : 5);
     EXPECT_EQ(s.vars->GetFlag(river ? 1101 : 1102), 1) << "the ending's picture is a CG";
     EXPECT_EQ(s.vars->GetFlag(river ? 1102 : 1101), 0);
     EXPECT_EQ(s.music->GetCurrent(), river ? 2 : 3);
@@ -133,9 +134,9 @@ void PlayThrough(int choice) {
     EXPECT_EQ(s.vars->GetFlag(river ? 1615 : 1607), 0);
     EXPECT_EQ(s.vars->GetFlag(river ? 1705 : 1715), 1) << "the memory in the scenario's name";
     for (int messages = 0; s.Next() == 0; ++messages) ASSERT_LT(messages, 5);
-    EXPECT_TRUE(s.engine.stopped) << "the end of the story";
+    EXPECT_TRUE(Probe(s.engine).stopped) << "the end of the story";
     EXPECT_EQ(s.vars->GetFlag(122), 0) << "an ending, not a broken story";
-    EXPECT_EQ(s.engine.charaNumber[1], -1) << "everyone has left";
+    EXPECT_EQ(Probe(s.engine).charaNumber[1], -1) << "everyone has left";
     EXPECT_EQ(s.started,
               (std::vector<std::string>{"scenario/demo_park.html",
                                         river ? "scenario/demo_river.html" : "scenario/demo_hill.html", ending}));
@@ -153,15 +154,15 @@ void ExpectEveryMessageSavable(int choice) {
     ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
     ASSERT_EQ(s.engine.StartScenario(""), 0);
     bool chosen = false;
-    for (int messages = 0; !s.engine.stopped; ++messages) {
+    for (int messages = 0; !Probe(s.engine).stopped; ++messages) {
         ASSERT_LT(messages, 60);
         for (int v = 0; v < 250; ++v) {
             const int value = s.vars->GetVar(v);
             EXPECT_TRUE(value >= 0 && value <= 255)
-                << "game variable " << v << " is " << value << " in " << s.engine.scenarioPath;
+                << "game variable " << v << " is " << value << " in " << Probe(s.engine).scenarioPath;
         }
-        if (!chosen && !s.engine.choices.empty()) {
-            s.engine.LoadScenario(s.engine.choices[static_cast<std::size_t>(choice)].text);
+        if (!chosen && !Probe(s.engine).choices.empty()) {
+            s.engine.LoadScenario(Probe(s.engine).choices[static_cast<std::size_t>(choice)].text);
             chosen = true;
         }
         if (s.Next() != 0) break;

@@ -19,6 +19,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "sound/sound_list_player.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
 class DemoStory {
@@ -71,7 +72,7 @@ public:
             soundEffects->OnMove();
             reading::DrawPicture(engine, &target, false);
             engine.DrawMessageWindow(&target);
-            engine.DrawNamePlate(&target, engine.nameString);
+            engine.DrawNamePlate(&target, Probe(engine).nameString);
             engine.DrawMessageText(&target);
         }
     }

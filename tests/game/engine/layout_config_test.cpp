@@ -23,6 +23,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "sound/sound_list_player.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 #include "tests/graphics/image_test_support.h"
@@ -125,19 +126,19 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
     engine.GetMessagePos(x, y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(20, 370));
 
-    ASSERT_EQ(engine.partPictures.size(), 1u);
-    EXPECT_EQ(WidthOf(engine.partPictures[0].get()), 4);
-    EXPECT_EQ(engine.partX, std::vector<int>{10});
-    EXPECT_EQ(engine.partY, std::vector<int>{360});
-    EXPECT_EQ(engine.partWords, std::vector<std::int32_t>{0x010203});
+    ASSERT_EQ(Probe(engine).partPictures.size(), 1u);
+    EXPECT_EQ(WidthOf(Probe(engine).partPictures[0].get()), 4);
+    EXPECT_EQ(Probe(engine).partX, std::vector<int>{10});
+    EXPECT_EQ(Probe(engine).partY, std::vector<int>{360});
+    EXPECT_EQ(Probe(engine).partWords, std::vector<std::int32_t>{0x010203});
 
     EXPECT_EQ(text->prohibited, ")]!?");
-    EXPECT_EQ(std::make_pair(engine.namePlateX, engine.namePlateY), std::make_pair(30, 340));
-    EXPECT_EQ(std::make_pair(engine.faceMarkX, engine.faceMarkY), std::make_pair(5, 6));
-    EXPECT_TRUE(engine.faceMarkSet);
-    EXPECT_EQ(engine.skipFrames, 3);
-    EXPECT_EQ(engine.autoPlayFrames, 90);
-    EXPECT_EQ(engine.messageSpeeds, (std::array<int, 4>{7, 2, -3, 999}));
+    EXPECT_EQ(std::make_pair(Probe(engine).namePlateX, Probe(engine).namePlateY), std::make_pair(30, 340));
+    EXPECT_EQ(std::make_pair(Probe(engine).faceMarkX, Probe(engine).faceMarkY), std::make_pair(5, 6));
+    EXPECT_TRUE(Probe(engine).faceMarkSet);
+    EXPECT_EQ(Probe(engine).skipFrames, 3);
+    EXPECT_EQ(Probe(engine).autoPlayFrames, 90);
+    EXPECT_EQ(Probe(engine).messageSpeeds, (std::array<int, 4>{7, 2, -3, 999}));
 
     for (int i = 0; i < 5; ++i) EXPECT_EQ(engine.GetPlaneList(i)->GetCount(), 3) << i;
     EXPECT_EQ(engine.GetSoundEffectPlayer()->GetCount(), 1);
@@ -160,8 +161,8 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
 
     const CGameSubTask& next = *engine.GetMesNext();
     EXPECT_EQ(std::make_tuple(next.x, next.y, next.delayFrames), std::make_tuple(600, 450, 5));
-    EXPECT_EQ(engine.backlogColor, 0x0080FFu);
-    EXPECT_EQ(engine.startScene, "scenario/demo_start.html");
+    EXPECT_EQ(Probe(engine).backlogColor, 0x0080FFu);
+    EXPECT_EQ(Probe(engine).startScene, "scenario/demo_start.html");
 }
 
 TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
@@ -208,7 +209,7 @@ TEST_F(LayoutConfigTest, TheStartSceneIsANameOrAPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         ASSERT_EQ(Load({std::string("#start_scene ") + c.value}), 0);
-        EXPECT_EQ(engine.startScene, c.path);
+        EXPECT_EQ(Probe(engine).startScene, c.path);
     }
 }
 
@@ -226,12 +227,12 @@ TEST_F(LayoutConfigTest, KeysMatchInAnyCaseAsPrefixesAndNumbersTakeCommasOrBlank
 TEST_F(LayoutConfigTest, AMissingNumberStopsTheReadingAndKeepsWhatCameBefore) {
     EXPECT_EQ(Load({"#mes_width 300", "#SkipFrame 4", "#mes_xy 10", "#AutoPlayFrame 77"}), -1);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 300);
-    EXPECT_EQ(engine.skipFrames, 4);
-    EXPECT_EQ(engine.autoPlayFrames, 15);  // after the error: not read
+    EXPECT_EQ(Probe(engine).skipFrames, 4);
+    EXPECT_EQ(Probe(engine).autoPlayFrames, 15);  // after the error: not read
     EXPECT_NE(err.find("layout.txt:3: #mes_xy"), std::string::npos) << err;
 
     EXPECT_EQ(Load({"#backlog_color \"FF8000\""}), -1);
-    EXPECT_EQ(engine.backlogColor, 0x808080u);
+    EXPECT_EQ(Probe(engine).backlogColor, 0x808080u);
 }
 
 // What stopped the reading is kept for the caller (the startup ends the
@@ -268,7 +269,7 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Load(c.lines), c.result) << c.problem;
-        EXPECT_EQ(engine.configProblem, c.problem);
+        EXPECT_EQ(Probe(engine).configProblem, c.problem);
         const std::string said = c.problem.empty() ? "" : "morvel: layout: " + c.problem + "; reading stops\n";
         EXPECT_EQ(err, said);
     }
@@ -277,7 +278,7 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     const std::string problem =
         "\"" + folder.System("none.txt") + "\" not loaded: not found, neither as a file nor in an archive";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: layout: " + problem + "\n");
-    EXPECT_EQ(engine.configProblem, problem);
+    EXPECT_EQ(Probe(engine).configProblem, problem);
 }
 
 // A file read whole may still leave the game without what it needs: a list
@@ -326,12 +327,12 @@ TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Load(c.lines), 0) << c.gap;
-        EXPECT_EQ(engine.configProblem, "");
-        EXPECT_EQ(engine.configGap, c.gap);
+        EXPECT_EQ(Probe(engine).configProblem, "");
+        EXPECT_EQ(Probe(engine).configGap, c.gap);
     }
     // A reading that stops leaves no gap of its own: the problem says it.
     EXPECT_EQ(Load({"#mes_width"}), -1);
-    EXPECT_EQ(engine.configGap, "");
+    EXPECT_EQ(Probe(engine).configGap, "");
 }
 
 // A list the file never names says so when an entry of it is asked for.
@@ -352,7 +353,7 @@ TEST_F(LayoutConfigTest, AListTheFileDoesNotNameSaysSoWhenUsed) {
 TEST_F(LayoutConfigTest, AMisspeltKeyIsReportedAndIgnored) {
     EXPECT_EQ(Load({"#mes_widht 600", "#SkipFrame 9"}), 0);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
-    EXPECT_EQ(engine.skipFrames, 9);
+    EXPECT_EQ(Probe(engine).skipFrames, 9);
     EXPECT_NE(err.find("layout.txt:1: unknown key"), std::string::npos) << err;
 }
 
@@ -381,19 +382,19 @@ TEST_F(LayoutConfigTest, WindowPartsKeepTheirFourListsInStep) {
     for (const Case& c : cases) {
         ASSERT_EQ(Load({"#mes_parts 1, 2, " + part + c.numbers, "#mes_parts 3, 4, " + part + ", 7, 8, 9"}), 0)
             << c.numbers;
-        ASSERT_EQ(engine.partWords.size(), 2u) << c.numbers;
-        EXPECT_EQ(engine.partPictures.size(), 2u);
-        EXPECT_EQ(engine.partX, (std::vector<int>{1, 3}));
-        EXPECT_EQ(engine.partY, (std::vector<int>{2, 4}));
-        EXPECT_EQ(engine.partWords[0], c.word) << c.numbers;
-        EXPECT_EQ(engine.partWords[1], 0x070809);
+        ASSERT_EQ(Probe(engine).partWords.size(), 2u) << c.numbers;
+        EXPECT_EQ(Probe(engine).partPictures.size(), 2u);
+        EXPECT_EQ(Probe(engine).partX, (std::vector<int>{1, 3}));
+        EXPECT_EQ(Probe(engine).partY, (std::vector<int>{2, 4}));
+        EXPECT_EQ(Probe(engine).partWords[0], c.word) << c.numbers;
+        EXPECT_EQ(Probe(engine).partWords[1], 0x070809);
     }
     // The last part is what the band part shows.
     CPlane plane{smart_ptr<CSurface>()};
     int x = 0, y = 0;
     ASSERT_TRUE(engine.GetLastMessagePart(plane, x, y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(3, 4));
-    EXPECT_EQ(plane.get(), engine.partPictures[1].get());
+    EXPECT_EQ(plane.get(), Probe(engine).partPictures[1].get());
     EXPECT_EQ(Load({"#mes_parts 1"}), -1);  // without its place: malformed
 }
 
@@ -403,12 +404,12 @@ TEST_F(LayoutConfigTest, LinesOf254BytesAreReadAndOf255EndTheReading) {
         return line;
     };
     ASSERT_EQ(Load({padded("#SkipFrame 5", 254), "#AutoPlayFrame 6"}), 0) << err;
-    EXPECT_EQ(engine.skipFrames, 5);
-    EXPECT_EQ(engine.autoPlayFrames, 6);
+    EXPECT_EQ(Probe(engine).skipFrames, 5);
+    EXPECT_EQ(Probe(engine).autoPlayFrames, 6);
 
     EXPECT_EQ(Load({"#SkipFrame 8", padded("#AutoPlayFrame 9", 255), "#mes_width 100"}), 2);
-    EXPECT_EQ(engine.skipFrames, 8);
-    EXPECT_EQ(engine.autoPlayFrames, 6);  // the long line is not applied
+    EXPECT_EQ(Probe(engine).skipFrames, 8);
+    EXPECT_EQ(Probe(engine).autoPlayFrames, 6);  // the long line is not applied
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
     EXPECT_NE(err.find("layout.txt:2:"), std::string::npos) << err;
 }
@@ -416,8 +417,8 @@ TEST_F(LayoutConfigTest, LinesOf254BytesAreReadAndOf255EndTheReading) {
 TEST_F(LayoutConfigTest, LfOnlyLineEndsReadAsOneLine) {
     // Short: one line, matched as its first key; the others are inside it.
     EXPECT_EQ(Load({"#SkipFrame 4", "#AutoPlayFrame 6"}, "\n"), 0);
-    EXPECT_EQ(engine.skipFrames, 4);
-    EXPECT_EQ(engine.autoPlayFrames, 15);
+    EXPECT_EQ(Probe(engine).skipFrames, 4);
+    EXPECT_EQ(Probe(engine).autoPlayFrames, 15);
     // Long: the reading ends with 2 and says why.
     std::vector<std::string> many(30, "#mes_width 600");
     EXPECT_EQ(Load(many, "\n"), 2);

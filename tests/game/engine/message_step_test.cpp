@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
 namespace {
@@ -16,26 +17,26 @@ using F = StoryEngineFixture;
 TEST(MessageStepTest, AMessageWithGlyphsGoesToTheBacklogOneMadeOfTagsDoesNot) {
     F f;
     ASSERT_EQ(f.Run("<BGCG 1>first<HR>second<HR>"), 0);
-    EXPECT_EQ(f.engine.backLog->GetCount(), 1);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 1);
     ASSERT_EQ(f.Run("<BGCG 2><SEPLAY 1><HR>after<HR>"), 0);
-    EXPECT_EQ(f.engine.bgNumber, 2);
-    EXPECT_EQ(f.engine.backLog->GetCount(), 1);
+    EXPECT_EQ(Probe(f.engine).bgNumber, 2);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 1);
     // A jump ends the pass; the message is still kept.
     ASSERT_EQ(f.Run("jump<goscene x-01><HR>"), 0);
-    EXPECT_EQ(f.engine.backLog->GetCount(), 2);
-    f.engine.backLog->SetEnabled(false);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 2);
+    Probe(f.engine).backLog->SetEnabled(false);
     ASSERT_EQ(f.Run("more<HR>"), 0);
-    EXPECT_EQ(f.engine.backLog->GetCount(), 2);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 2);
 }
 
 TEST(MessageStepTest, TheInTextChoiceFlagFollowsTheSelectRanges) {
     F f;
-    f.engine.inTextChoiceCursor = 3;
+    Probe(f.engine).inTextChoiceCursor = 3;
     ASSERT_EQ(f.Run("<Select 0>yes</Select 0> <Select 1>no</Select 1><HR>"), 0);
-    EXPECT_TRUE(f.engine.inTextChoice);
-    EXPECT_EQ(f.engine.inTextChoiceCursor, 0);
+    EXPECT_TRUE(Probe(f.engine).inTextChoice);
+    EXPECT_EQ(Probe(f.engine).inTextChoiceCursor, 0);
     ASSERT_EQ(f.Run("plain<HR>"), 0);
-    EXPECT_FALSE(f.engine.inTextChoice);
+    EXPECT_FALSE(Probe(f.engine).inTextChoice);
 }
 
 // The glyphs the message text drew, as characters.
@@ -78,7 +79,7 @@ TEST(MessageStepTest, IfShowsItsFirstPartWhenTheGameVariableIsSet) {
 // named once.
 TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
     F f;
-    f.engine.scenarioPath = "scenario/long.html";
+    Probe(f.engine).scenarioPath = "scenario/long.html";
     // 68 pixels below the ruby band: lines at 0, 32 and 64, 35 glyphs each.
     f.engine.SetMessagePos(0, 400);
     const std::string message = std::string(1000, 'a') + "<flagset 9, 1><HR>after<HR>";
@@ -102,7 +103,7 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
     EXPECT_EQ(glyphs, 1000 + 5);
     EXPECT_EQ(pages, 10 + 1);
     EXPECT_EQ(f.vars->GetVar(9), 1);
-    EXPECT_EQ(f.engine.backLog->GetCount(), pages);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), pages);
     // The first page read again from the backlog.
     f.text->drawn.clear();
     ASSERT_EQ(f.engine.ShowBackLogEntry(pages - 1), 0);
@@ -114,30 +115,30 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
 TEST(MessageStepTest, TheEndOfTheTextGivesTwoAndRunsNothing) {
     F f;
     EXPECT_EQ(f.Run("<BGCG 1>no end"), 2);
-    EXPECT_EQ(f.engine.bgNumber, -1);
-    EXPECT_EQ(f.engine.backLog->GetCount(), 0);
+    EXPECT_EQ(Probe(f.engine).bgNumber, -1);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 0);
 }
 
 TEST(MessageStepTest, AGlyphThatCannotBeMeasuredEndsTheStoryAndSaysWhere) {
     F f;
-    f.engine.scenarioPath = "scenario/broken.html";
+    Probe(f.engine).scenarioPath = "scenario/broken.html";
     f.text->failOn = 'x';
     testing::internal::CaptureStderr();
     EXPECT_EQ(f.Run("<BGCG 1>abxd<HR>"), 2);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("scenario/broken.html"), std::string::npos) << said;
     EXPECT_NE(said.find("byte 11"), std::string::npos) << said;
-    EXPECT_EQ(f.engine.bgNumber, -1);
+    EXPECT_EQ(Probe(f.engine).bgNumber, -1);
 }
 
 TEST(MessageStepTest, RestoringLaysOutButRunsNoCommandAndKeepsNothing) {
     F f;
-    f.engine.restoring = true;
+    Probe(f.engine).restoring = true;
     EXPECT_EQ(f.Run("<BGCG 1><flagset 9, 1><goscene x-01>text<HR>"), 0);
-    EXPECT_EQ(f.engine.bgNumber, -1);
+    EXPECT_EQ(Probe(f.engine).bgNumber, -1);
     EXPECT_EQ(f.vars->GetVar(9), 0);
-    EXPECT_FALSE(f.engine.scenarioChanged);
-    EXPECT_EQ(f.engine.backLog->GetCount(), 0);
+    EXPECT_FALSE(Probe(f.engine).scenarioChanged);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 0);
     EXPECT_EQ(f.text->glyphBoxes.size(), 4u);
 }
 
@@ -149,17 +150,17 @@ TEST(MessageStepTest, AReplayedBacklogEntryRunsItsCommandsNoSecondTime) {
     f.StepSounds();
     f.TakeSeLog();
     f.modes->jumps.clear();
-    ASSERT_EQ(f.engine.backLog->GetCount(), 2);
+    ASSERT_EQ(Probe(f.engine).backLog->GetCount(), 2);
 
     EXPECT_EQ(f.engine.ShowBackLogEntry(1), 0);
     f.StepSounds(6);
     EXPECT_EQ(f.vars->GetVar(1), 5);
     EXPECT_EQ(f.TakeSeLog(), "");
     EXPECT_TRUE(f.modes->jumps.empty());
-    EXPECT_EQ(f.engine.backLog->GetCount(), 2);
+    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 2);
     // The old message was laid out again, in the override colour.
     EXPECT_EQ(f.text->glyphBoxes.size(), 5u);
-    EXPECT_FALSE(f.engine.restoring);
+    EXPECT_FALSE(Probe(f.engine).restoring);
 }
 
 TEST(MessageStepTest, OnlyTheJumpFrom133To103CarriesFlagsIntoVariables) {
@@ -206,9 +207,9 @@ TEST(MessageStepTest, ARefusedNameLeavesThePreviousPath) {
     f.vars->SetFlag(13, 5);
     f.engine.LoadScenario("1-33");
     f.engine.LoadScenario("a_name_of_18_bytes");
-    EXPECT_TRUE(f.engine.jumpTooLong);
+    EXPECT_TRUE(Probe(f.engine).jumpTooLong);
     f.engine.LoadScenario("1-03");
-    EXPECT_FALSE(f.engine.jumpTooLong);
+    EXPECT_FALSE(Probe(f.engine).jumpTooLong);
     EXPECT_EQ(f.vars->GetVar(26), 5);
 }
 
@@ -220,10 +221,10 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
     const std::string page =
         "first<HR>\r\n<FONT size=\"40\">B</FONT>\r\n<TextSize 481><TextSize 2147483647>"
         "<TextSize 480>a<HR>\r\n<TextSize 2147483647>b<HR>";
-    f.engine.scenarioPath = "scenario/sizes.html";
-    f.engine.scenarioText.assign(page.begin(), page.end());
-    f.engine.scenarioText.push_back('\0');
-    f.text->committed.SetText(f.engine.scenarioText.data());
+    Probe(f.engine).scenarioPath = "scenario/sizes.html";
+    Probe(f.engine).scenarioText.assign(page.begin(), page.end());
+    Probe(f.engine).scenarioText.push_back('\0');
+    f.text->committed.SetText(Probe(f.engine).scenarioText.data());
     ASSERT_EQ(f.engine.RunNextMessage(), 0);
     const CTextSource second = f.text->working;
     std::string said;
@@ -254,13 +255,13 @@ TEST(MessageStepTest, FinishTransitionsEndsEveryChangeAtItsOwnEnd) {
     ASSERT_EQ(f.Run("<BGCG 1, 12><StandCharaIn 0, 0, 3><StandCharaIn 1, 2><StandCharaOut 2, 5>a<HR>"), 0);
     f.engine.UpdateBackground(nullptr);
     f.engine.UpdateStandCharacters(nullptr);
-    EXPECT_EQ(f.engine.bgFade.current, 16);
-    EXPECT_EQ(f.engine.charaFade[2].current, 240);
+    EXPECT_EQ(Probe(f.engine).bgFade.current, 16);
+    EXPECT_EQ(Probe(f.engine).charaFade[2].current, 240);
     EXPECT_FALSE(f.engine.IsFadeDone());
     f.engine.FinishTransitions();
-    EXPECT_EQ(f.engine.bgFade.current, 256);
-    EXPECT_EQ(f.engine.charaFade[0].current, 256);
-    EXPECT_EQ(f.engine.charaFade[2].current, 0);
+    EXPECT_EQ(Probe(f.engine).bgFade.current, 256);
+    EXPECT_EQ(Probe(f.engine).charaFade[0].current, 256);
+    EXPECT_EQ(Probe(f.engine).charaFade[2].current, 0);
     EXPECT_TRUE(f.engine.IsFadeDone());
 }
 

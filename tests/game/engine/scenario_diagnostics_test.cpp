@@ -14,6 +14,7 @@
 #include "frame/file.h"
 #include "game/shell/game_numbers.h"
 #include "platform/text.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
 namespace {
@@ -24,10 +25,10 @@ protected:
     // message that begins after the last "<HR>" and line end (or its first);
     // what was said on standard error comes back.
     std::string RunScenario(const std::string& path, const std::string& text, int* result = nullptr) {
-        f.engine.scenarioPath = path;
-        f.engine.scenarioText.assign(text.begin(), text.end());
-        f.engine.scenarioText.push_back('\0');
-        f.text->committed.SetText(f.engine.scenarioText.data());
+        Probe(f.engine).scenarioPath = path;
+        Probe(f.engine).scenarioText.assign(text.begin(), text.end());
+        Probe(f.engine).scenarioText.push_back('\0');
+        f.text->committed.SetText(Probe(f.engine).scenarioText.data());
         const std::size_t last = text.rfind("<HR>\r\n");
         if (last != std::string::npos) f.text->committed.SetPosition(static_cast<int>(last + 6));
         testing::internal::CaptureStderr();
@@ -96,7 +97,7 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatIsNoCommandIsSaidOncePerScenario) {
               "(docs/content.md lists the commands)\n"
               "morvel: scenario/u1.html line 2 (<NameStrng 3>): not a command of the game; it does nothing "
               "(docs/content.md lists the commands)\n");
-    EXPECT_EQ(f.engine.bgNumber, 1) << "the commands around them run";
+    EXPECT_EQ(Probe(f.engine).bgNumber, 1) << "the commands around them run";
     EXPECT_EQ(RunScenario("scenario/u1.html", text), "");
     // Another scenario with the same mistake is told too.
     EXPECT_NE(RunScenario("scenario/u2.html", "<wait 60>a<HR>").find("scenario/u2.html line 1 (<wait 60>)"),
@@ -122,19 +123,20 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        f.engine.stopped = false;
+        Probe(f.engine).stopped = false;
         f.vars->SetFlag(flag::kStoryBroken, 0);
         RunScenario("scenario/j" + std::to_string(&c - cases + 1) + ".html", c.text);
-        if (f.engine.choices.size() == 2) f.engine.LoadScenario(f.engine.choices[1].text, f.engine.choiceAskers[1]);
-        ASSERT_EQ(f.engine.pendingScenario, "scenario/nothere.html");
+        if (Probe(f.engine).choices.size() == 2)
+            f.engine.LoadScenario(Probe(f.engine).choices[1].text, Probe(f.engine).choiceAskers[1]);
+        ASSERT_EQ(Probe(f.engine).pendingScenario, "scenario/nothere.html");
         testing::internal::CaptureStderr();
-        const std::string pending = f.engine.pendingScenario;
+        const std::string pending = Probe(f.engine).pendingScenario;
         EXPECT_EQ(f.engine.StartScenario(pending), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "morvel: scenario \"scenario/nothere.html\" not loaded: not found, neither as a file nor in an "
                   "archive; asked by " +
                       c.asker + "; the story stops\n");
-        EXPECT_TRUE(f.engine.stopped);
+        EXPECT_TRUE(Probe(f.engine).stopped);
         EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
     }
     CFile::SetCurrentDir(oldBase);
@@ -144,15 +146,15 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
 // said with the tag that asked, the story stopped for the title, not ended.
 TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {
     RunScenario("scenario/long.html", "a\r\n<goscene abcdefghijklmnopqr><HR>");
-    ASSERT_TRUE(f.engine.scenarioChanged);
+    ASSERT_TRUE(Probe(f.engine).scenarioChanged);
     testing::internal::CaptureStderr();
     f.engine.MoveModes(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario \"scenario/abcdefghijklmnopqr.html\" not started: its path is longer than the 31 "
               "bytes a saved game keeps; asked by scenario/long.html line 2 (<goscene abcdefghijklmnopqr>); the "
               "story stops\n");
-    EXPECT_TRUE(f.engine.stopped);
-    EXPECT_FALSE(f.engine.scenarioChanged);
+    EXPECT_TRUE(Probe(f.engine).stopped);
+    EXPECT_FALSE(Probe(f.engine).scenarioChanged);
     EXPECT_EQ(f.engine.GetScenarioFileName(), "scenario/long.html");
     EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back, not the staff roll";
 }

@@ -20,6 +20,7 @@
 #include "game/shell/plane_loader.h"
 #include "game/shell/sound_player.h"
 #include "platform/text.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 #include "tests/graphics/image_test_support.h"
@@ -62,8 +63,8 @@ protected:
         text = new RecordingText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
         engine.SetMouse(MakeSmart<CMouse>());
-        engine.modeControl = MakeSmart<CAdvModeControl>();
-        engine.modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
+        Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
+        Probe(engine).modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
         folder.Write("story.html", Bytes(kScenario, kScenario + sizeof kScenario - 1));
     }
     int Flag(int i) { return data.GetGameVars()->GetFlag(i); }
@@ -81,26 +82,26 @@ protected:
 
 TEST_F(ScenarioEngineTest, ConstructionSetsTheDefaults) {
     CScenarioEngine fresh;
-    EXPECT_EQ(fresh.reveal.start, 0);
-    EXPECT_EQ(fresh.reveal.end, 0x3FFFFFFF);
-    EXPECT_EQ(fresh.reveal.step, 1);
-    EXPECT_EQ(fresh.messageSpeeds, (std::array<int, 4>{5, 1, -2, 0x3FFFFFFF}));
-    EXPECT_EQ(fresh.speedButtonParams, (std::array<int, 4>{44, 48, 52, 40}));
-    EXPECT_EQ(fresh.skipFrames, 15);
-    EXPECT_EQ(fresh.autoPlayFrames, 15);
-    EXPECT_EQ(fresh.bgNumber, -1);
-    EXPECT_EQ(fresh.bgmNumber, -1);
-    EXPECT_TRUE(fresh.bgmLoop);
-    EXPECT_TRUE(fresh.autoAllowed);
-    EXPECT_FALSE(fresh.autoOn);
-    EXPECT_TRUE(fresh.startScene.empty());
+    EXPECT_EQ(Probe(fresh).reveal.start, 0);
+    EXPECT_EQ(Probe(fresh).reveal.end, 0x3FFFFFFF);
+    EXPECT_EQ(Probe(fresh).reveal.step, 1);
+    EXPECT_EQ(Probe(fresh).messageSpeeds, (std::array<int, 4>{5, 1, -2, 0x3FFFFFFF}));
+    EXPECT_EQ(Probe(fresh).speedButtonParams, (std::array<int, 4>{44, 48, 52, 40}));
+    EXPECT_EQ(Probe(fresh).skipFrames, 15);
+    EXPECT_EQ(Probe(fresh).autoPlayFrames, 15);
+    EXPECT_EQ(Probe(fresh).bgNumber, -1);
+    EXPECT_EQ(Probe(fresh).bgmNumber, -1);
+    EXPECT_TRUE(Probe(fresh).bgmLoop);
+    EXPECT_TRUE(Probe(fresh).autoAllowed);
+    EXPECT_FALSE(Probe(fresh).autoOn);
+    EXPECT_TRUE(Probe(fresh).startScene.empty());
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(fresh.GetCharacterId(s), -1);
-        EXPECT_EQ(fresh.slotOrder[std::size_t(s)], -1);
-        EXPECT_EQ(fresh.charaFade[std::size_t(s)].end, 256);
-        EXPECT_EQ(fresh.charaFade[std::size_t(s)].step, 16);
+        EXPECT_EQ(Probe(fresh).slotOrder[std::size_t(s)], -1);
+        EXPECT_EQ(Probe(fresh).charaFade[std::size_t(s)].end, 256);
+        EXPECT_EQ(Probe(fresh).charaFade[std::size_t(s)].step, 16);
     }
-    for (const smart_ptr<CFade>& effect : fresh.effects) EXPECT_FALSE(effect);
+    for (const smart_ptr<CFade>& effect : Probe(fresh).effects) EXPECT_FALSE(effect);
     EXPECT_TRUE(fresh.GetBackLog());
     EXPECT_TRUE(fresh.GetPopup());
     EXPECT_TRUE(fresh.GetMesNext());
@@ -137,9 +138,9 @@ TEST_F(ScenarioEngineTest, FadesAreDoneOnlyWhenEveryPhaseIsAtAnEnd) {
         {255, 0, 0, false}, {0, 128, 0, false},  {256, 0, 255, false},
     };
     for (const Case& c : cases) {
-        engine.bgFade.current = c.bg;
-        engine.charaFade[0].current = c.chara0;
-        engine.charaFade[2].current = c.chara2;
+        Probe(engine).bgFade.current = c.bg;
+        Probe(engine).charaFade[0].current = c.chara0;
+        Probe(engine).charaFade[2].current = c.chara2;
         EXPECT_EQ(engine.IsFadeDone(), c.done) << c.bg << " " << c.chara0 << " " << c.chara2;
     }
 }
@@ -158,19 +159,19 @@ TEST_F(ScenarioEngineTest, AutoTurnsOnOnlyWhileAllowed) {
 }
 
 TEST_F(ScenarioEngineTest, StartScenarioLoadsTheTextMarksItSeenAndLaysOutTheFirstMessage) {
-    engine.bgNumber = 4;
-    engine.stopped = true;
+    Probe(engine).bgNumber = 4;
+    Probe(engine).stopped = true;
     engine.SetScenarioName("scenario/x.html", true);
     EXPECT_EQ(engine.StartScenario(Story()), 0);
-    EXPECT_EQ(engine.bgNumber, -1);
-    EXPECT_FALSE(engine.stopped);
+    EXPECT_EQ(Probe(engine).bgNumber, -1);
+    EXPECT_FALSE(Probe(engine).stopped);
     EXPECT_FALSE(engine.IsScenarioChanged());
     EXPECT_EQ(engine.GetScenarioName(), "");
     EXPECT_EQ(engine.GetScenarioFileName(), Story());
     // The engine's copy of the text ends in a 0 byte.
-    ASSERT_EQ(engine.scenarioText.size(), sizeof kScenario);
-    EXPECT_EQ(engine.scenarioText.back(), '\0');
-    EXPECT_EQ(text->committed.start, engine.scenarioText.data());
+    ASSERT_EQ(Probe(engine).scenarioText.size(), sizeof kScenario);
+    EXPECT_EQ(Probe(engine).scenarioText.back(), '\0');
+    EXPECT_EQ(text->committed.start, Probe(engine).scenarioText.data());
     EXPECT_EQ(text->glyphBoxes.size(), 3u);  // "one"
 }
 
@@ -180,7 +181,7 @@ TEST_F(ScenarioEngineTest, TheStartSceneIsMarkedSeenByItsPath) {
     folder.Write("scenario/D02.html", Bytes{'a', '<', 'H', 'R', '>'});
     const std::string oldBase = CFile::GetCurrentDir();
     CFile::SetCurrentDir(folder.SystemFolder());
-    engine.startScene = "scenario/D02.html";
+    Probe(engine).startScene = "scenario/D02.html";
     EXPECT_EQ(engine.StartScenario(""), 0);
     CFile::SetCurrentDir(oldBase);
     EXPECT_EQ(Flag(1700), 1);
@@ -188,18 +189,18 @@ TEST_F(ScenarioEngineTest, TheStartSceneIsMarkedSeenByItsPath) {
 
 TEST_F(ScenarioEngineTest, AFailedLoadKeepsTheOldTextAndStopsTheStoryBackToTheTitle) {
     ASSERT_EQ(engine.StartScenario(Story()), 0);
-    const char* oldText = engine.scenarioText.data();
+    const char* oldText = Probe(engine).scenarioText.data();
     const CTextSource before = text->committed;
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.StartScenario(folder.System("missing.html")), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.html"), std::string::npos) << err;
     // The text the message text points into is still the engine's, unchanged.
-    EXPECT_EQ(engine.scenarioText.data(), oldText);
-    EXPECT_EQ(std::string(engine.scenarioText.data()), kScenario);
+    EXPECT_EQ(Probe(engine).scenarioText.data(), oldText);
+    EXPECT_EQ(std::string(Probe(engine).scenarioText.data()), kScenario);
     EXPECT_EQ(text->committed.start, before.start);
     EXPECT_EQ(engine.GetScenarioFileName(), Story());
-    EXPECT_TRUE(engine.stopped);
+    EXPECT_TRUE(Probe(engine).stopped);
     EXPECT_EQ(Flag(122), 1);
 }
 
@@ -227,35 +228,35 @@ TEST_F(ScenarioEngineTest, AScenarioThatDoesNotLoadIsNamedWithItsReason) {
     CFile::SetCurrentDir(folder.SystemFolder());
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        engine.stopped = false;
+        Probe(engine).stopped = false;
         testing::internal::CaptureStderr();
         EXPECT_EQ(engine.StartScenario(c.name), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: " + c.said + "\n");
-        EXPECT_TRUE(engine.stopped);
+        EXPECT_TRUE(Probe(engine).stopped);
     }
     CFile::SetCurrentDir(oldBase);
 }
 
 TEST_F(ScenarioEngineTest, AdvanceMessageWaitsForTransitionsThenMovesOnAndStopsAtTheEnd) {
     ASSERT_EQ(engine.StartScenario(Story()), 0);
-    engine.reveal.start = 2;
-    engine.reveal.current = 9;
-    engine.bgFade.current = 100;
+    Probe(engine).reveal.start = 2;
+    Probe(engine).reveal.current = 9;
+    Probe(engine).bgFade.current = 100;
     EXPECT_EQ(engine.AdvanceMessage(true), 0);
-    EXPECT_EQ(engine.reveal.current, 9);  // nothing happened
+    EXPECT_EQ(Probe(engine).reveal.current, 9);  // nothing happened
     EXPECT_EQ(text->committed.GetPosition(), 0);
 
-    engine.bgFade.current = 256;
+    Probe(engine).bgFade.current = 256;
     EXPECT_EQ(engine.AdvanceMessage(true), 0);
     EXPECT_EQ(text->committed.GetPosition(), 7);  // after "one<HR>"
-    EXPECT_EQ(engine.reveal.current, 2);          // back to its start
-    EXPECT_FALSE(engine.stopped);
+    EXPECT_EQ(Probe(engine).reveal.current, 2);   // back to its start
+    EXPECT_FALSE(Probe(engine).stopped);
 
     EXPECT_EQ(engine.AdvanceMessage(false), 0);  // "three"
-    EXPECT_FALSE(engine.stopped);
+    EXPECT_FALSE(Probe(engine).stopped);
     SetFlag(122, 5);
     EXPECT_EQ(engine.AdvanceMessage(false), 2);
-    EXPECT_TRUE(engine.stopped);
+    EXPECT_TRUE(Probe(engine).stopped);
     EXPECT_EQ(Flag(122), 0);  // an ended story goes on to the staff roll
 }
 
@@ -267,7 +268,7 @@ TEST_F(ScenarioEngineTest, AMessageReadWhileBrowsingTheBacklogIsShownWhole) {
     EXPECT_EQ(engine.AdvanceMessage(false), 0);
     // Browsing: the committed state does not move on, the message shows whole.
     EXPECT_EQ(text->committed.GetPosition(), position);
-    EXPECT_EQ(engine.reveal.current, engine.reveal.end);
+    EXPECT_EQ(Probe(engine).reveal.current, Probe(engine).reveal.end);
     EXPECT_FALSE(engine.GetBackLog()->IsBrowsing());
 }
 
@@ -277,7 +278,7 @@ class ProbeText : public RecordingText {
 public:
     void PrepareSurface(int width, int height) override {
         RecordingText::PrepareSurface(width, height);
-        if (engine) seen.push_back({engine->restoring, colorOverride});
+        if (engine) seen.push_back({Probe(*engine).restoring, colorOverride});
     }
     CScenarioEngine* engine = nullptr;
     std::vector<std::pair<bool, bool>> seen;
@@ -303,7 +304,7 @@ TEST_F(ScenarioEngineTest, ReplayShowsAnOldMessageInTheOverrideColourWithoutRunn
     // ... and everything is put back afterwards.
     EXPECT_EQ(probe->committed.cursor, now.cursor);
     EXPECT_FALSE(probe->colorOverride);
-    EXPECT_FALSE(engine.restoring);
+    EXPECT_FALSE(Probe(engine).restoring);
 }
 
 TEST_F(ScenarioEngineTest, ShowBackLogEntryReplaysTheEntryOrReportsThatItCannotScroll) {
@@ -327,19 +328,19 @@ TEST_F(ScenarioEngineTest, ModesStartFromTheHostSceneAndTheModeToResume) {
         {28, 2, 2}, {27, 12, 12}, {28, 13, 13}, {5, 0, -1}, {2, 0, -1},
     };
     for (const Case& c : cases) {
-        engine.modeControl.Release();
-        engine.modeControl = MakeSmart<CAdvModeControl>();
-        engine.modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
+        Probe(engine).modeControl.Release();
+        Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
+        Probe(engine).modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
         SetFlag(126, c.host);
         SetFlag(2, c.resume);
         SetFlag(127, 7);
         log.clear();
         EXPECT_EQ(engine.MoveModes(nullptr), 0);
         if (c.mode < 0) {
-            EXPECT_TRUE(engine.modeControl->IsEnd()) << c.host;
+            EXPECT_TRUE(Probe(engine).modeControl->IsEnd()) << c.host;
             EXPECT_EQ(log, "");
         } else {
-            EXPECT_EQ(engine.modeControl->GetSceneNo(), c.mode) << c.host << " " << c.resume;
+            EXPECT_EQ(Probe(engine).modeControl->GetSceneNo(), c.mode) << c.host << " " << c.resume;
             // Made, initialised and moved in the same call.
             EXPECT_EQ(log, std::to_string(c.mode) + "i " + std::to_string(c.mode) + "m ");
         }
@@ -353,7 +354,7 @@ TEST_F(ScenarioEngineTest, AResumeFlagThatNamesNoBaseModeFallsBackToReading) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.MoveModes(nullptr), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("flag 2"), std::string::npos);
-    EXPECT_EQ(engine.modeControl->GetSceneNo(), 0);
+    EXPECT_EQ(Probe(engine).modeControl->GetSceneNo(), 0);
 }
 
 TEST_F(ScenarioEngineTest, PickingABaseModeGuardsTheMouse) {
@@ -371,11 +372,11 @@ TEST_F(ScenarioEngineTest, PickingABaseModeGuardsTheMouse) {
 }
 
 TEST_F(ScenarioEngineTest, AStoppedEnginePopsEveryModeInOneMove) {
-    engine.modeControl->PushScene(4);
-    engine.modeControl->PushScene(5);
-    engine.stopped = true;
+    Probe(engine).modeControl->PushScene(4);
+    Probe(engine).modeControl->PushScene(5);
+    Probe(engine).stopped = true;
     EXPECT_EQ(engine.MoveModes(nullptr), 1);
-    EXPECT_TRUE(engine.modeControl->IsEnd());
+    EXPECT_TRUE(Probe(engine).modeControl->IsEnd());
 }
 
 TEST_F(ScenarioEngineTest, APendingScenarioStartsOnTheNextMove) {
@@ -401,11 +402,11 @@ TEST_F(ScenarioEngineTest, AJumpFromTheFirstMessageOfAJumpedToScenarioIsTaken) {
         SCOPED_TRACE(jump);
         const std::string first = std::string(jump) + "never shown<HR>rest<HR>";
         folder.Write("scenario/first.html", Bytes(first.begin(), first.end()));
-        engine.historySwitch = true;
-        engine.stateHistory.clear();
+        Probe(engine).historySwitch = true;
+        Probe(engine).stateHistory.clear();
         engine.SetScenarioName("scenario/first.html", true);
         engine.MoveModes(nullptr);
-        EXPECT_TRUE(engine.stateHistory.empty()) << "a page that jumps on is never shown";
+        EXPECT_TRUE(Probe(engine).stateHistory.empty()) << "a page that jumps on is never shown";
         EXPECT_EQ(engine.GetScenarioFileName(), "scenario/first.html");
         EXPECT_TRUE(engine.IsScenarioChanged()) << "the jump of the first message was dropped";
         EXPECT_EQ(engine.GetScenarioName(), "scenario/second.html");
@@ -413,8 +414,8 @@ TEST_F(ScenarioEngineTest, AJumpFromTheFirstMessageOfAJumpedToScenarioIsTaken) {
         EXPECT_EQ(engine.GetScenarioFileName(), "scenario/second.html");
         EXPECT_FALSE(engine.IsScenarioChanged());
         EXPECT_EQ(text->glyphBoxes.size(), 6u);  // "second"
-        EXPECT_EQ(engine.stateHistory.size(), 1u);
-        EXPECT_FALSE(engine.stopped);
+        EXPECT_EQ(Probe(engine).stateHistory.size(), 1u);
+        EXPECT_FALSE(Probe(engine).stopped);
     }
     CFile::SetCurrentDir(oldBase);
 }
@@ -425,17 +426,17 @@ TEST_F(ScenarioEngineTest, SpeedsSetTheRevealStepTheSpeedButtonAndFlagOne) {
     ASSERT_EQ(pictures->Set(WritePictureList(folder, std::vector<int>(56, 2))), 0);
     auto buttons = MakeSmart<CButtonGroup>();
     buttons->AddAll(pictures);
-    engine.buttons = buttons;
+    Probe(engine).buttons = buttons;
     const int steps[] = {5, 1, -2, 0x3FFFFFFF};
     const int params[] = {44, 48, 52, 40};
     for (int i = 0; i < 4; ++i) {
         engine.SetMessageSpeed(i);
-        EXPECT_EQ(engine.reveal.step, steps[i]);
+        EXPECT_EQ(Probe(engine).reveal.step, steps[i]);
         EXPECT_EQ(buttons->GetParamAt(0), params[i]);
         EXPECT_EQ(Flag(1), i);
     }
     engine.SetMessageSpeed(4);  // no such speed
-    EXPECT_EQ(engine.reveal.step, 0x3FFFFFFF);
+    EXPECT_EQ(Probe(engine).reveal.step, 0x3FFFFFFF);
 }
 
 TEST_F(ScenarioEngineTest, TheBackgroundIndexGoesThroughTheListsIndexMap) {
@@ -446,11 +447,11 @@ TEST_F(ScenarioEngineTest, TheBackgroundIndexGoesThroughTheListsIndexMap) {
     auto backgrounds = MakeSmart<CPlaneLoaderEx>();
     engine.SetPlaneList(0, backgrounds);
     EXPECT_EQ(engine.GetBgIndex(), -1);
-    engine.bgNumber = 3;
+    Probe(engine).bgNumber = 3;
     EXPECT_EQ(engine.GetBgIndex(), 3);
     backgrounds->SetIndexMap(MakeSmart<Shift>());
     EXPECT_EQ(engine.GetBgIndex(), 103);
-    engine.bgNumber = -1;
+    Probe(engine).bgNumber = -1;
     EXPECT_EQ(engine.GetBgIndex(), -1);
 }
 
@@ -533,14 +534,14 @@ TEST_F(EngineMusicTest, StopAllEndsTheRunAndStopsWhatSounds) {
     engine.GetPopup()->AddText(0, 0, 0, 0, 0, 255, 8);
     Take();
     engine.StopAll();
-    EXPECT_TRUE(engine.stopped);
+    EXPECT_TRUE(Probe(engine).stopped);
     EXPECT_EQ(Flag(122), 0);
     EXPECT_EQ(Take(), "1s ");
     EXPECT_TRUE(engine.GetPopup()->GetItems().empty());
 
-    engine.stopped = false;
+    Probe(engine).stopped = false;
     engine.StopAllKeepMark();
-    EXPECT_TRUE(engine.stopped);
+    EXPECT_TRUE(Probe(engine).stopped);
     EXPECT_EQ(Flag(122), 1);
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/engine/scenario_state.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/state_engine_fixture.h"
 
 namespace {
@@ -82,17 +83,17 @@ TEST_F(ScenarioStateEngine, RestoreGivesTheSameStoryBackThroughTheStoredForm) {
 
     EXPECT_EQ(other->GetScenarioFileName(), kStory);
     EXPECT_EQ(TextPosition(*other), TextPosition(*engine));
-    EXPECT_EQ(other->bgNumber, 3);
-    EXPECT_EQ(other->previousBg, -1);
-    EXPECT_EQ(other->charaNumber, (std::array<int, 3>{2, -1, -1}));
-    EXPECT_EQ(other->previousChara, (std::array<int, 3>{-1, -1, -1}));
-    EXPECT_EQ(other->charaFade[0].current, 255);
-    EXPECT_FALSE(other->charaFade[0].down);
-    EXPECT_EQ(other->charaEffect, (std::array<int, 3>{54, 54, 54}));
-    EXPECT_EQ(other->slotOrder, engine->slotOrder);
-    EXPECT_EQ(other->nameString, 2);
-    EXPECT_EQ(other->bgmNumber, 4);
-    EXPECT_FALSE(other->bgmLoop);
+    EXPECT_EQ(Probe(*other).bgNumber, 3);
+    EXPECT_EQ(Probe(*other).previousBg, -1);
+    EXPECT_EQ(Probe(*other).charaNumber, (std::array<int, 3>{2, -1, -1}));
+    EXPECT_EQ(Probe(*other).previousChara, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(Probe(*other).charaFade[0].current, 255);
+    EXPECT_FALSE(Probe(*other).charaFade[0].down);
+    EXPECT_EQ(Probe(*other).charaEffect, (std::array<int, 3>{54, 54, 54}));
+    EXPECT_EQ(Probe(*other).slotOrder, Probe(*engine).slotOrder);
+    EXPECT_EQ(Probe(*other).nameString, 2);
+    EXPECT_EQ(Probe(*other).bgmNumber, 4);
+    EXPECT_FALSE(Probe(*other).bgmLoop);
     EXPECT_EQ(other->GetMusicPlayer()->GetCurrent(), 4);
     EXPECT_FALSE(other->GetMusicPlayer()->IsLoop());
     EXPECT_EQ(OpenPopups(*other), OpenPopups(*engine));
@@ -103,7 +104,7 @@ TEST_F(ScenarioStateEngine, RestoreGivesTheSameStoryBackThroughTheStoredForm) {
         EXPECT_EQ(item->level.step, 8);
     }
     EXPECT_EQ(Vars().GetVar(0), 7);
-    EXPECT_FALSE(other->restoring);
+    EXPECT_FALSE(Probe(*other).restoring);
     // The message shown is the saved one: the next advance reads the third.
     const smart_ptr<CScenarioState> again = other->CaptureState();
     EXPECT_EQ(again->Checksum(), captured->Checksum()) << "captured again, the same record";
@@ -118,22 +119,22 @@ TEST_F(ScenarioStateEngine, RestoreWithTransitionChangesFromThePictureShown) {
     record->charaId[0] = -1;  // slot 0 empties: its character leaves
     record->charaId[1] = 6;   // slot 1 changes from 1 to 6
     record->charaId[2] = 7;   // slot 2 fills
-    engine->bgNumber = 3;
-    engine->charaNumber = {4, 1, -1};
+    Probe(*engine).bgNumber = 3;
+    Probe(*engine).charaNumber = {4, 1, -1};
     ASSERT_EQ(engine->RestoreState(record, false, true), 0);
-    EXPECT_EQ(engine->previousBg, 3);
-    EXPECT_EQ(engine->bgNumber, 5);
-    EXPECT_EQ(engine->bgEffect, 54);
-    EXPECT_EQ(engine->bgFade.current, 0);
-    EXPECT_EQ(engine->charaNumber, (std::array<int, 3>{4, 6, 7}));
-    EXPECT_EQ(engine->previousChara, (std::array<int, 3>{-1, 1, -1}));
-    EXPECT_TRUE(engine->charaFade[0].down);
-    EXPECT_EQ(engine->charaFade[0].current, 255);
+    EXPECT_EQ(Probe(*engine).previousBg, 3);
+    EXPECT_EQ(Probe(*engine).bgNumber, 5);
+    EXPECT_EQ(Probe(*engine).bgEffect, 54);
+    EXPECT_EQ(Probe(*engine).bgFade.current, 0);
+    EXPECT_EQ(Probe(*engine).charaNumber, (std::array<int, 3>{4, 6, 7}));
+    EXPECT_EQ(Probe(*engine).previousChara, (std::array<int, 3>{-1, 1, -1}));
+    EXPECT_TRUE(Probe(*engine).charaFade[0].down);
+    EXPECT_EQ(Probe(*engine).charaFade[0].current, 255);
     for (int s : {1, 2}) {
-        EXPECT_FALSE(engine->charaFade[s].down) << s;
-        EXPECT_EQ(engine->charaFade[s].current, 0) << s;
+        EXPECT_FALSE(Probe(*engine).charaFade[s].down) << s;
+        EXPECT_EQ(Probe(*engine).charaFade[s].current, 0) << s;
     }
-    EXPECT_EQ(engine->charaEffect, (std::array<int, 3>{54, 54, 54}));
+    EXPECT_EQ(Probe(*engine).charaEffect, (std::array<int, 3>{54, 54, 54}));
 }
 
 TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheScreenAndTheMusic) {
@@ -150,10 +151,10 @@ TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheScreenAndTheMusic) {
     ASSERT_EQ(engine->RestoreState(record, true, false), 0);
     EXPECT_EQ(Vars().GetVar(5), 77);
     EXPECT_EQ(TextPosition(*engine), record->textPosition);
-    EXPECT_EQ(engine->nameString, 1);
-    EXPECT_EQ(engine->bgNumber, 3);
-    EXPECT_EQ(engine->charaNumber, (std::array<int, 3>{2, -1, -1}));
-    EXPECT_EQ(engine->bgmNumber, 4);
+    EXPECT_EQ(Probe(*engine).nameString, 1);
+    EXPECT_EQ(Probe(*engine).bgNumber, 3);
+    EXPECT_EQ(Probe(*engine).charaNumber, (std::array<int, 3>{2, -1, -1}));
+    EXPECT_EQ(Probe(*engine).bgmNumber, 4);
     EXPECT_EQ(engine->GetMusicPlayer()->GetCurrent(), 4);
     EXPECT_EQ(OpenPopups(*engine), popups);
 }
@@ -165,15 +166,15 @@ TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheBackgroundsEffect) {
     smart_ptr<CScenarioState> record = engine->CaptureState();
     record->bgNumber = 3;
     engine->AdvanceMessage(false);
-    engine->bgNumber = 0;
-    engine->bgEffect = 54;
-    engine->bgFade.current = 256;
+    Probe(*engine).bgNumber = 0;
+    Probe(*engine).bgEffect = 54;
+    Probe(*engine).bgFade.current = 256;
     ASSERT_EQ(engine->RestoreState(record, true, false), 0);
     EXPECT_EQ(TextPosition(*engine), record->textPosition);
-    EXPECT_EQ(engine->bgNumber, 0);
-    EXPECT_EQ(engine->bgEffect, 54);
-    EXPECT_EQ(engine->bgFade.current, 256);
-    EXPECT_EQ(engine->previousBg, -1);
+    EXPECT_EQ(Probe(*engine).bgNumber, 0);
+    EXPECT_EQ(Probe(*engine).bgEffect, 54);
+    EXPECT_EQ(Probe(*engine).bgFade.current, 256);
+    EXPECT_EQ(Probe(*engine).previousBg, -1);
 }
 
 TEST_F(ScenarioStateEngine, NoMusicInTheRecordStopsTheMusic) {
@@ -183,7 +184,7 @@ TEST_F(ScenarioStateEngine, NoMusicInTheRecordStopsTheMusic) {
     engine->PlayBgm(2, true);
     ASSERT_EQ(engine->GetMusicPlayer()->GetCurrent(), 2);
     ASSERT_EQ(engine->RestoreState(record, false, false), 0);
-    EXPECT_EQ(engine->bgmNumber, -1);
+    EXPECT_EQ(Probe(*engine).bgmNumber, -1);
     EXPECT_EQ(engine->GetMusicPlayer()->GetCurrent(), -1);
 }
 
@@ -219,7 +220,7 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
         EXPECT_EQ(Vars().GetVar(0), 7) << c.what;
         EXPECT_EQ(engine->GetScenarioFileName(), kStory) << c.what;
         EXPECT_EQ(TextPosition(*engine), position) << c.what;
-        EXPECT_EQ(engine->bgNumber, 3) << c.what;
+        EXPECT_EQ(Probe(*engine).bgNumber, 3) << c.what;
         EXPECT_EQ(OpenPopups(*engine).size(), 2u) << c.what;
     }
     // The edges that are allowed: the end of the file, the last entries,
@@ -232,10 +233,10 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
     edge->nameString = -1;
     edge->bgmNumber = 40;
     EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
-    EXPECT_EQ(engine->bgmNumber, 40);
+    EXPECT_EQ(Probe(*engine).bgmNumber, 40);
     edge->nameString = 3;
     EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
-    EXPECT_EQ(engine->nameString, 3);
+    EXPECT_EQ(Probe(*engine).nameString, 3);
     // A handle without a record raises before anything changes.
     EXPECT_THROW(engine->RestoreState(smart_ptr<CScenarioState>(), false, false), CNullPointerException);
 }

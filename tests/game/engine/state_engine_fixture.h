@@ -22,6 +22,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "tests/frame/file_test_support.h"
+#include "tests/game/engine/engine_probe.h"
 
 // A message text that lays out without a screen.
 class QuietText : public CHtmlText {
@@ -99,13 +100,13 @@ protected:
 
     // Dresses the engine's picture, music, popups and variables.
     void Dress(CScenarioEngine& e) {
-        e.bgNumber = 3;
-        e.charaNumber = {2, 5, -1};
-        e.charaFade[0].current = 256;
-        e.charaFade[1].current = 200;
-        e.charaFade[1].down = true;  // leaving
-        e.slotOrder = {1, 0, -1};
-        e.nameString = 2;
+        Probe(e).bgNumber = 3;
+        Probe(e).charaNumber = {2, 5, -1};
+        Probe(e).charaFade[0].current = 256;
+        Probe(e).charaFade[1].current = 200;
+        Probe(e).charaFade[1].down = true;  // leaving
+        Probe(e).slotOrder = {1, 0, -1};
+        Probe(e).nameString = 2;
         e.PlayBgm(4, false);
         e.GetPopup()->AddText(1, 10, 20, 0, 0, 255, 8);
         e.GetPopup()->AddPicture(3, 30, 40, 0, 0, 255, 8);

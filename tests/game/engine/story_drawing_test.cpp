@@ -10,6 +10,7 @@
 #include "game/engine/scenario_state.h"
 #include "game/shell/scenario_text_renderer.h"
 #include "game/shell/text_loader.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
 namespace {
@@ -65,7 +66,7 @@ TEST_F(StoryDrawingTest, ABackgroundChangeGrowsOverSixteenFramesInsideTheStoryAr
     for (int frame = 1; frame <= 16; ++frame) {
         SCOPED_TRACE(frame);
         Frame();
-        EXPECT_EQ(f.engine.bgFade.current, 16 * frame);
+        EXPECT_EQ(Probe(f.engine).bgFade.current, 16 * frame);
         const int green_ = 640 * 359 - NotColour(Rect{0, 8, 640, 367}, green);
         EXPECT_GE(green_, greenBefore);
         greenBefore = green_;
@@ -81,7 +82,7 @@ TEST_F(StoryDrawingTest, ABackgroundChangeGrowsOverSixteenFramesInsideTheStoryAr
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 8}, kMarker), 0);
     EXPECT_EQ(NotColour(Rect{0, 367, 640, 480}, kMarker), 0);
     Frame();
-    EXPECT_EQ(f.engine.bgFade.current, 256);
+    EXPECT_EQ(Probe(f.engine).bgFade.current, 256);
 
     // With the full-screen picture the whole target is drawn.
     f.vars->SetFlag(115, 1);
@@ -93,9 +94,9 @@ TEST_F(StoryDrawingTest, NoBackgroundOrAnUnknownOneClearsToBlack) {
     f.engine.DrawBackground(&target);
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
     Fill(kMarker);
-    f.engine.bgNumber = 7;
-    f.engine.previousBg = -5;
-    f.engine.bgFade.current = 0;
+    Probe(f.engine).bgNumber = 7;
+    Probe(f.engine).previousBg = -5;
+    Probe(f.engine).bgFade.current = 0;
     f.engine.DrawBackground(&target);
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
 }
@@ -127,9 +128,9 @@ TEST_F(StoryDrawingTest, ARestoredBackground0ComesBackWithItsTransition) {
     const std::uint32_t green = F::kBackgrounds[2];
     const std::string story = "<BGCG 0>a<HR><BGCG 2>b<HR>";
     f.folder.Write("story.html", Bytes(story.begin(), story.end()));
-    f.engine.startScene = f.folder.System("story.html");
+    Probe(f.engine).startScene = f.folder.System("story.html");
     ASSERT_EQ(f.engine.StartScenario(""), 0);
-    f.engine.scenarioPath.clear();  // the record names no file: the start scene
+    Probe(f.engine).scenarioPath.clear();  // the record names no file: the start scene
     const smart_ptr<CScenarioState> onBackground0 = f.engine.CaptureState();
     ASSERT_EQ(onBackground0->bgNumber, 0);
     ASSERT_EQ(f.engine.AdvanceMessage(false), 0);
@@ -165,7 +166,7 @@ TEST_F(StoryDrawingTest, CharactersStandAtTheirSlotCentresTheLatestOnTop) {
     EXPECT_EQ(At(100, 200), 0u) << "below the picture";
 
     ASSERT_EQ(f.Run("<StandCharaIn 2, 1>b<HR>"), 0);
-    EXPECT_EQ(f.engine.slotOrder, (std::array<int, 3>{1, 2, 0}));
+    EXPECT_EQ(Probe(f.engine).slotOrder, (std::array<int, 3>{1, 2, 0}));
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(At(250, 100), F::kCharacters[2]) << "slot 1 over slot 0";
     EXPECT_EQ(At(400, 100), F::kCharacters[2]) << "slot 1 over slot 2";
@@ -174,7 +175,7 @@ TEST_F(StoryDrawingTest, CharactersStandAtTheirSlotCentresTheLatestOnTop) {
     // Slot 0 entered again trades places with the first entry: slot 0 is
     // drawn on top, and slot 2 now over slot 1.
     ASSERT_EQ(f.Run("<StandCharaIn 0, 0>c<HR>"), 0);
-    EXPECT_EQ(f.engine.slotOrder, (std::array<int, 3>{0, 2, 1}));
+    EXPECT_EQ(Probe(f.engine).slotOrder, (std::array<int, 3>{0, 2, 1}));
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(At(250, 100), F::kCharacters[0]);
     EXPECT_EQ(At(400, 100), F::kCharacters[1]);
@@ -190,15 +191,15 @@ TEST_F(StoryDrawingTest, CharactersAreClippedToTheStoryAreaAndLeaveWithTheirEffe
     ASSERT_EQ(f.Run("<StandCharaOut 1, 12>b<HR>"), 0);
     for (int frame = 1; frame < 16; ++frame) {
         Frame();
-        EXPECT_EQ(f.engine.charaNumber[1], 1) << frame;
+        EXPECT_EQ(Probe(f.engine).charaNumber[1], 1) << frame;
     }
-    EXPECT_EQ(f.engine.charaFade[1].current, 16);
+    EXPECT_EQ(Probe(f.engine).charaFade[1].current, 16);
     Fill(0);
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(At(320, 100), F::kCharacters[1]) << "a small square is left at the centre";
     EXPECT_EQ(At(180, 100), 0u);
     f.engine.UpdateStandCharacters(&target);
-    EXPECT_EQ(f.engine.charaNumber[1], -1);
+    EXPECT_EQ(Probe(f.engine).charaNumber[1], -1);
     Fill(0);
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
@@ -221,28 +222,28 @@ TEST_F(StoryDrawingTest, AChangedCharacterCrossFadesAndTheLevelNeverWraps) {
     EXPECT_NE(mid, F::kCharacters[2]);
     // At 256 the change is over: the new character alone, not the old one
     // for a frame.
-    f.engine.charaFade[1].current = 256;
+    Probe(f.engine).charaFade[1].current = 256;
     f.engine.DrawStandCharacters(&target);
     const std::uint32_t end = At(320, 100);
     for (int shift : {0, 8, 16}) {
         EXPECT_NEAR(int(end >> shift & 0xFF), int(F::kCharacters[2] >> shift & 0xFF), 4) << std::hex << end;
     }
     f.engine.UpdateStandCharacters(&target);
-    EXPECT_EQ(f.engine.previousChara[1], -1);
+    EXPECT_EQ(Probe(f.engine).previousChara[1], -1);
 }
 
 TEST_F(StoryDrawingTest, TheScreenShakeStepsTwentySixTimesThenGoes) {
     ASSERT_EQ(f.Run("<EFFECTON 0>a<HR>"), 0);
     for (int step = 1; step <= 25; ++step) {
         f.engine.StepEffects(&target, 8);
-        ASSERT_TRUE(f.engine.effectSlots[8].visible) << step;
-        EXPECT_EQ(f.engine.effectSlots[8].alpha.current, 10 * step);
+        ASSERT_TRUE(Probe(f.engine).effectSlots[8].visible) << step;
+        EXPECT_EQ(Probe(f.engine).effectSlots[8].alpha.current, 10 * step);
     }
     f.engine.StepEffects(&target, 0);
-    EXPECT_EQ(f.engine.effectSlots[8].alpha.current, 250) << "slots 0..7 only";
+    EXPECT_EQ(Probe(f.engine).effectSlots[8].alpha.current, 250) << "slots 0..7 only";
     f.engine.StepEffects(&target, 8);
-    EXPECT_FALSE(f.engine.effectSlots[8].visible);
-    EXPECT_FALSE(f.engine.effects[8]);
+    EXPECT_FALSE(Probe(f.engine).effectSlots[8].visible);
+    EXPECT_FALSE(Probe(f.engine).effects[8]);
 }
 
 TEST_F(StoryDrawingTest, TheShakeMovesThePictureWhileItRuns) {
@@ -273,7 +274,7 @@ TEST_F(StoryDrawingTest, TheShakeMovesThePictureWhileItRuns) {
     }
     EXPECT_GT(moved, 0);
     // Switched off, the picture stays put.
-    f.engine.effectSlots[8].visible = false;
+    Probe(f.engine).effectSlots[8].visible = false;
     draw();
     EXPECT_EQ(probe(), still);
 }
@@ -284,8 +285,8 @@ TEST_F(StoryDrawingTest, TheNamePlateIsDrawnAtItsPlaceAndOnlyForAnEntryOfItsList
     names = MakeSmart<CTextLoader>(&f.bound.screen);
     ASSERT_EQ(names->Set(f.folder.System("names.txt")), 0);
     f.engine.SetNamePlateList(names);
-    f.engine.namePlateX = 40;
-    f.engine.namePlateY = 320;
+    Probe(f.engine).namePlateX = 40;
+    Probe(f.engine).namePlateY = 320;
     Fill(0);
     for (int n : {-1, 2, -3}) f.engine.DrawNamePlate(&target, n);
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);

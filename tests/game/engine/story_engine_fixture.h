@@ -22,6 +22,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "sound/sound_list_player.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 
@@ -132,7 +133,7 @@ public:
         mouse = MakeSmart<CMouse>();
         engine.SetMouse(mouse);
         modes = new RecordingModeControl;
-        engine.modeControl = smart_ptr<CAdvModeControl>(modes, true);
+        Probe(engine).modeControl = smart_ptr<CAdvModeControl>(modes, true);
         text = new RecordingText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
         engine.SetGameVars(vars);

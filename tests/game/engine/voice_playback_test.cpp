@@ -14,6 +14,7 @@
 #include "platform/text.h"
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
+#include "tests/game/engine/engine_probe.h"
 
 namespace {
 
@@ -114,15 +115,15 @@ TEST_F(VoicePlaybackTest, VoicesSwitchedOffLeaveTheCurrentVoicePlaying) {
     Vars().SetFlag(139, 1);
     engine.PlayVoice("ha_0002");
     EXPECT_TRUE(first->playing);
-    EXPECT_EQ(engine.currentVoice.get(), first);
+    EXPECT_EQ(Probe(engine).currentVoice.get(), first);
 }
 
 TEST_F(VoicePlaybackTest, ANewVoiceReplacesTheOldOne) {
     engine.PlayVoice("ha_0001");
     NotingVoice* first = factory->last;
     engine.PlayVoice("ha_0002");
-    EXPECT_NE(engine.currentVoice.get(), first);
-    EXPECT_EQ(engine.currentVoice.get(), factory->last);
+    EXPECT_NE(Probe(engine).currentVoice.get(), first);
+    EXPECT_EQ(Probe(engine).currentVoice.get(), factory->last);
 }
 
 TEST_F(VoicePlaybackTest, NamesThatLeaveTheVoiceFolderAreRefused) {
@@ -145,7 +146,7 @@ TEST_F(VoicePlaybackTest, ARefusedNameIsReportedInTheHostsEncoding) {
 TEST_F(VoicePlaybackTest, PollReportsNoVoicePlayingAndTheEndOnce) {
     EXPECT_EQ(engine.PollVoice(), -1);
     engine.PlayVoice("ha_0001");
-    EXPECT_EQ(engine.voiceStatus, 0);
+    EXPECT_EQ(Probe(engine).voiceStatus, 0);
     EXPECT_EQ(engine.PollVoice(), 1);
     EXPECT_EQ(engine.PollVoice(), 1);
     factory->last->playing = false;  // the voice ends
@@ -160,7 +161,7 @@ TEST_F(VoicePlaybackTest, StopVoiceStopsOnlyAPlayingVoice) {
     engine.PollVoice();
     engine.StopVoice();
     EXPECT_EQ(voice->stops, 1);
-    EXPECT_EQ(engine.voiceStatus, 0);
+    EXPECT_EQ(Probe(engine).voiceStatus, 0);
     engine.StopVoice();
     EXPECT_EQ(voice->stops, 1);
     EXPECT_EQ(engine.PollVoice(), 0);

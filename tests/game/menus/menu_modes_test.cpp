@@ -12,6 +12,7 @@
 #include "game/menus/adv_mode_factory.h"
 #include "game/menus/save_manager.h"
 #include "game/shell/game_system.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/menus/menu_game.h"
 
 namespace {
@@ -22,9 +23,9 @@ public:
     explicit ModeRun(MenuGame& game) : game_(game), engine(*game.Group().GetEngine()) {
         // The test game has no layout file, which would have made the
         // engine's mode stack: the stack the layout makes is made here.
-        if (!engine.modeControl) {
-            engine.modeControl = MakeSmart<CAdvModeControl>();
-            engine.modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
+        if (!Probe(engine).modeControl) {
+            Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
+            Probe(engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
         }
         MenuHostScene::move = [this](CPlane* plane) {
             engine.MoveModes(plane);
@@ -97,7 +98,7 @@ TEST_F(MenuModeTest, EachButtonLeadsToItsModeInTheNextFrame) {
         RunMenuGame([&](MenuGame& game) {
             WireMenuParts(game, scratch);
             ModeRun run(game);
-            run.engine.baseMode = mode::kSkip;
+            Probe(run.engine).baseMode = mode::kSkip;
             game.GetGameSystem()->SetAt(Filled(0x102030), CGameSystem::kCaptureSlot);
             run.Open(5);
             game.ClickMenu(row.button);
@@ -194,9 +195,9 @@ TEST_F(MenuModeTest, TheQuitBoxClosesOnNoAndCancelAndYesStopsTheStory) {
         EXPECT_EQ(run.Mode(), 5) << "a cancel in the box only closes the box";
         game.ClickMenu(4);
         ASSERT_TRUE(menu.IsBoxOpen());
-        EXPECT_FALSE(run.engine.stopped);
+        EXPECT_FALSE(Probe(run.engine).stopped);
         game.ClickButton(CYesNoBox::kYesX, CYesNoBox::kButtonY);
-        EXPECT_TRUE(run.engine.stopped);
+        EXPECT_TRUE(Probe(run.engine).stopped);
         EXPECT_EQ(game.Vars().GetFlag(122), 1);
     });
 }

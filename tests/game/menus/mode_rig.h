@@ -21,6 +21,7 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/gui_button.h"
 #include "graphics/plane.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 
@@ -74,9 +75,9 @@ public:
         keys->AddDevice(0, 0, kEscape);
         keys->AddDevice(11, 0, kControl);
         engine.SetKey(keys);
-        if (!engine.buttons) engine.buttons = MakeSmart<CButtonGroup>();
-        engine.modeControl = MakeSmart<CAdvModeControl>();
-        engine.modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
+        if (!Probe(engine).buttons) Probe(engine).buttons = MakeSmart<CButtonGroup>();
+        Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
+        Probe(engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
         target->Resize(640, 480);
     }
 
@@ -87,7 +88,7 @@ public:
         engine_.InputModes();
         engine_.DrawModes(&target);
         // What the buttons' own update does at the start of the next frame.
-        for (int i = 0; i < 6; ++i) engine_.buttons->GetButton(i).GetGui().ResetEvents();
+        for (int i = 0; i < 6; ++i) Probe(engine_).buttons->GetButton(i).GetGui().ResetEvents();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -111,11 +112,11 @@ public:
         Frame();
     }
     void ClickButton(int i) {
-        CGUIButton& gui = engine_.buttons->GetButton(i).GetGui();
+        CGUIButton& gui = Probe(engine_).buttons->GetButton(i).GetGui();
         gui.SetFlags(0x01);
         gui.OnBit1Click();
     }
-    int Mode() { return engine_.modeControl->GetSceneNo(); }
+    int Mode() { return Probe(engine_).modeControl->GetSceneNo(); }
 
     CPlane target;
     smart_ptr<PushedMouse> mouse;
@@ -156,7 +157,7 @@ public:
         text->committed = CTextSource();
         text->committed.SetText(message_.c_str());
         text->Layout(true);
-        engine.reveal.Reset();
+        Probe(engine).reveal.Reset();
     }
 
     smart_ptr<CGameVars> vars;

@@ -7,6 +7,7 @@
 #include "game/menus/message_mode.h"
 #include "game/menus/save_manager.h"
 #include "game/menus/save_slot_record.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/state_engine_fixture.h"
 #include "tests/game/menus/mode_rig.h"
 
@@ -20,7 +21,7 @@ protected:
         Vars().SetRunningScene(27);
         Vars().SetBaseMode(mode::kReading);
         Vars().SetFlag(1, 3);  // whole messages at once
-        engine->historySwitch = true;
+        Probe(*engine).historySwitch = true;
     }
     void TearDown() override { driver.reset(); }
 
@@ -50,7 +51,7 @@ TEST_F(ModesOnAStory, ReadingWritesTheResumeSlotAfterEachNewPage) {
     smart_ptr<SaveSlotRecord> first = Resume();
     ASSERT_TRUE(manager.IsSlotUsed(first));
     EXPECT_EQ(first->state.textPosition, TextPosition(*engine));
-    EXPECT_EQ(first->stateListA.size(), engine->stateHistory.size());
+    EXPECT_EQ(first->stateListA.size(), Probe(*engine).stateHistory.size());
 
     NextPage();
     smart_ptr<SaveSlotRecord> second = Resume();
@@ -66,9 +67,9 @@ TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {
     engine->LoadScenario("other");  // as the story's own jump names it
     driver->Frame();
     ASSERT_EQ(engine->GetScenarioFileName(), kOther);
-    ASSERT_FALSE(engine->stateHistory.empty());
-    EXPECT_EQ(engine->stateHistory.back()->Name(), std::string_view(kOther));
-    EXPECT_EQ(engine->stateHistory.back()->textPosition, TextPosition(*engine));
+    ASSERT_FALSE(Probe(*engine).stateHistory.empty());
+    EXPECT_EQ(Probe(*engine).stateHistory.back()->Name(), std::string_view(kOther));
+    EXPECT_EQ(Probe(*engine).stateHistory.back()->textPosition, TextPosition(*engine));
     ASSERT_TRUE(manager.SaveGame(3, engine, false));
     smart_ptr<SaveSlotRecord> saved = manager.ReadSlot(3);
     EXPECT_EQ(saved->state.Name(), std::string_view(kOther));
@@ -87,13 +88,13 @@ TEST_F(ModesOnAStory, AJumpTakenUnderAnotherModeIsTheResumePointWhenReadingComes
     StartStory(0);
     driver->Start();
     NextPage();
-    engine->modeControl->JumpScene(4);
+    Probe(*engine).modeControl->JumpScene(4);
     driver->Frame();
     ASSERT_EQ(driver->Mode(), 4);
     engine->LoadScenario("other");
     driver->Frames(3);
     ASSERT_EQ(engine->GetScenarioFileName(), kOther);
-    engine->modeControl->JumpScene(0);
+    Probe(*engine).modeControl->JumpScene(0);
     driver->Frames(2);
     ASSERT_EQ(driver->Mode(), 0);
     smart_ptr<SaveSlotRecord> resume = Resume();
@@ -105,11 +106,11 @@ TEST_F(ModesOnAStory, AJumpTakenUnderAnotherModeIsTheResumePointWhenReadingComes
 TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
     StartStory(0);
     Vars().SetBaseMode(mode::kSkip);
-    engine->skipFrames = 1;
+    Probe(*engine).skipFrames = 1;
     driver->Start();
     ASSERT_EQ(driver->Mode(), 2);
     driver->Frames(3);
-    EXPECT_GT(engine->stateHistory.size(), 0u) << "the skip mode still records its pages";
+    EXPECT_GT(Probe(*engine).stateHistory.size(), 0u) << "the skip mode still records its pages";
     EXPECT_FALSE(manager.IsSlotUsed(Resume()));
 }
 
@@ -118,7 +119,7 @@ TEST_F(ModesOnAStory, RewindStepsBackAndALeftClickCutsTheHistoryToTheShownPage) 
     driver->Start();
     NextPage();
     NextPage();
-    const std::size_t pages = engine->stateHistory.size();
+    const std::size_t pages = Probe(*engine).stateHistory.size();
     ASSERT_GE(pages, 3u);
     const int newest = TextPosition(*engine);
 
@@ -142,8 +143,8 @@ TEST_F(ModesOnAStory, RewindStepsBackAndALeftClickCutsTheHistoryToTheShownPage) 
     // Two pages were stepped back: the pages after the one shown last leave
     // the history, which then ends with the state of the page now on the
     // screen, so a save made next restores this page.
-    EXPECT_EQ(engine->stateHistory.size(), pages - 1);
-    EXPECT_EQ(engine->stateHistory.back()->textPosition, newest);
+    EXPECT_EQ(Probe(*engine).stateHistory.size(), pages - 1);
+    EXPECT_EQ(Probe(*engine).stateHistory.back()->textPosition, newest);
 }
 
 TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
@@ -151,7 +152,7 @@ TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
     driver->Start();
     NextPage();
     NextPage();
-    const std::size_t pages = engine->stateHistory.size();
+    const std::size_t pages = Probe(*engine).stateHistory.size();
     const int newest = TextPosition(*engine);
     driver->ClickButton(3);
     driver->Frames(2);
@@ -163,7 +164,7 @@ TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
     driver->keyboard->held.clear();
     driver->Frame();
     EXPECT_EQ(driver->Mode(), 0);
-    EXPECT_EQ(engine->stateHistory.size(), pages);
+    EXPECT_EQ(Probe(*engine).stateHistory.size(), pages);
     EXPECT_EQ(TextPosition(*engine), newest);
 }
 
@@ -184,14 +185,14 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
                           {"a left click at once", Leave::Left, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        engine->stateHistory.clear();
+        Probe(*engine).stateHistory.clear();
         StartStory(0);
         driver->Start();
         NextPage();
         // What the story's darkening command leaves once it has run.
-        engine->bgNumber = 0;
-        engine->bgEffect = 54;
-        engine->bgFade.current = 256;
+        Probe(*engine).bgNumber = 0;
+        Probe(*engine).bgEffect = 54;
+        Probe(*engine).bgFade.current = 256;
         NextPage();
         driver->Frames(2);
         ASSERT_EQ(driver->Mode(), 0);
@@ -200,7 +201,7 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
         driver->ClickButton(3);
         driver->Frames(2);
         ASSERT_EQ(driver->Mode(), 12);
-        EXPECT_EQ(engine->bgEffect, 54) << "entering the rewind";
+        EXPECT_EQ(Probe(*engine).bgEffect, 54) << "entering the rewind";
         for (int i = 0; i < c.stepsBack; ++i) {
             driver->ClickButton(3);
             driver->Frame();
@@ -208,7 +209,7 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
         if (c.stepsBack > 0) {
             ASSERT_LT(TextPosition(*engine), newest);
         }
-        EXPECT_EQ(engine->bgEffect, 54) << "stepping back";
+        EXPECT_EQ(Probe(*engine).bgEffect, 54) << "stepping back";
 
         driver->mouse->SetGuardTime(0);
         switch (c.leave) {
@@ -223,22 +224,22 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
         driver->Frames(2);
         ASSERT_EQ(driver->Mode(), 0);
         EXPECT_EQ(TextPosition(*engine), newest);
-        EXPECT_EQ(engine->bgNumber, 0);
-        EXPECT_EQ(engine->bgEffect, 54);
-        EXPECT_EQ(engine->bgFade.current, 256);
+        EXPECT_EQ(Probe(*engine).bgNumber, 0);
+        EXPECT_EQ(Probe(*engine).bgEffect, 54);
+        EXPECT_EQ(Probe(*engine).bgFade.current, 256);
     }
 }
 
 TEST_F(ModesOnAStory, RewindWithAnEmptyHistoryStartsFromTheShownPage) {
     StartStory(1);
-    engine->stateHistory.clear();
+    Probe(*engine).stateHistory.clear();
     Vars().SetBaseMode(mode::kRewind);
     driver->Start();
     ASSERT_EQ(driver->Mode(), 12);
-    ASSERT_EQ(engine->stateHistory.size(), 1u);
+    ASSERT_EQ(Probe(*engine).stateHistory.size(), 1u);
     driver->ClickButton(3);
     driver->Frame();
-    EXPECT_EQ(engine->stateHistory.size(), 1u) << "one page: the rewind button only guards";
+    EXPECT_EQ(Probe(*engine).stateHistory.size(), 1u) << "one page: the rewind button only guards";
 }
 
 }  // namespace

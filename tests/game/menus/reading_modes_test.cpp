@@ -16,6 +16,7 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/plane_loader.h"
 #include "platform/text.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/menus/mode_rig.h"
 
 namespace {
@@ -44,15 +45,15 @@ TEST_F(ReadingModesTest, EachSpeedRevealsTheMessageAtItsRate) {
         local.Start();  // the empty stack takes mode 0, which moves once
         ASSERT_EQ(local.Mode(), 0);
         int frames = 1;
-        while (local.engine.reveal.current < 10 && frames < 100) {
+        while (Probe(local.engine).reveal.current < 10 && frames < 100) {
             local.Frame();
             ++frames;
         }
         EXPECT_EQ(frames, c.framesToWhole) << "speed " << c.speed;
         // The message counts as shown one frame after its last glyph.
-        EXPECT_FALSE(local.engine.messageShown) << "speed " << c.speed;
+        EXPECT_FALSE(Probe(local.engine).messageShown) << "speed " << c.speed;
         local.Frame();
-        EXPECT_TRUE(local.engine.messageShown) << "speed " << c.speed;
+        EXPECT_TRUE(Probe(local.engine).messageShown) << "speed " << c.speed;
     }
 }
 
@@ -61,14 +62,14 @@ TEST_F(ReadingModesTest, AClickFirstShowsTheWholeMessageThenAdvances) {
     rig.SetMessage(30);
     rig.Start();
     rig.LeftClick();
-    EXPECT_EQ(rig.engine.reveal.current, CScenarioEngine::kRevealAll);
-    EXPECT_FALSE(rig.engine.stopped);
+    EXPECT_EQ(Probe(rig.engine).reveal.current, CScenarioEngine::kRevealAll);
+    EXPECT_FALSE(Probe(rig.engine).stopped);
     rig.Frame();
-    EXPECT_TRUE(rig.engine.messageShown);
+    EXPECT_TRUE(Probe(rig.engine).messageShown);
     // The next click runs the next message: this text has none, so the
     // story ends.
     rig.LeftClick();
-    EXPECT_TRUE(rig.engine.stopped);
+    EXPECT_TRUE(Probe(rig.engine).stopped);
 }
 
 TEST_F(ReadingModesTest, SpeedButtonAndF1CycleTheFourSpeeds) {
@@ -86,7 +87,8 @@ TEST_F(ReadingModesTest, SpeedButtonAndF1CycleTheFourSpeeds) {
         rig.keyboard->held.clear();
         rig.Frame();
         seen.push_back(rig.vars->GetMessageSpeed());
-        EXPECT_EQ(rig.engine.reveal.step, rig.engine.messageSpeeds[static_cast<std::size_t>(seen.back())]);
+        EXPECT_EQ(Probe(rig.engine).reveal.step,
+                  Probe(rig.engine).messageSpeeds[static_cast<std::size_t>(seen.back())]);
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
 }
@@ -103,7 +105,8 @@ TEST_F(ReadingModesTest, TheSpeedButtonStartsOverFromAnyStoredFlag) {
         rig.vars->SetFlag(1, c.stored);
         reading::CycleMessageSpeed(rig.engine);
         EXPECT_EQ(rig.vars->GetMessageSpeed(), c.next) << c.stored;
-        EXPECT_EQ(rig.engine.reveal.step, rig.engine.messageSpeeds[static_cast<std::size_t>(c.next)]) << c.stored;
+        EXPECT_EQ(Probe(rig.engine).reveal.step, Probe(rig.engine).messageSpeeds[static_cast<std::size_t>(c.next)])
+            << c.stored;
     }
 }
 
@@ -162,15 +165,15 @@ TEST_F(ReadingModesTest, ControlHeldShowsAndAdvancesEveryOtherFrame) {
     rig.Start();
     rig.keyboard->held = {ModeDriver::kControl};
     rig.Frame();
-    EXPECT_EQ(rig.engine.reveal.current, CScenarioEngine::kRevealAll);
-    EXPECT_FALSE(rig.engine.stopped);
+    EXPECT_EQ(Probe(rig.engine).reveal.current, CScenarioEngine::kRevealAll);
+    EXPECT_FALSE(Probe(rig.engine).stopped);
     rig.Frame();  // shown now; the advance follows in the next input step
     rig.Frame();
-    EXPECT_TRUE(rig.engine.stopped);
+    EXPECT_TRUE(Probe(rig.engine).stopped);
 }
 
 TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
-    rig.engine.skipFrames = 5;
+    Probe(rig.engine).skipFrames = 5;
     rig.SetMessage(3);
     rig.vars->SetBaseMode(mode::kSkip);
     std::vector<int> shownAt;
@@ -179,11 +182,11 @@ TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
         if (frame == 1) {
             ASSERT_EQ(rig.Mode(), 2);
         }
-        if (rig.engine.messageShown) shownAt.push_back(frame);
+        if (Probe(rig.engine).messageShown) shownAt.push_back(frame);
     }
     EXPECT_EQ(shownAt, (std::vector<int>{5, 10}));
     EXPECT_EQ(rig.vars->GetBaseMode(), mode::kSkip);
-    EXPECT_EQ(rig.engine.baseMode, mode::kSkip);
+    EXPECT_EQ(rig.engine.GetBaseMode(), mode::kSkip);
 }
 
 TEST_F(ReadingModesTest, SkipModeStopsOnAClickAndReturnsToReading) {
@@ -197,7 +200,7 @@ TEST_F(ReadingModesTest, SkipModeStopsOnAClickAndReturnsToReading) {
 }
 
 TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
-    rig.engine.autoPlayFrames = 4;
+    Probe(rig.engine).autoPlayFrames = 4;
     rig.engine.SetMessageStep(1);
     rig.vars->SetBaseMode(mode::kAutoPlay);
     rig.SetMessage(3);
@@ -207,7 +210,7 @@ TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
         if (frame == 1) {
             ASSERT_EQ(rig.Mode(), 1);
         }
-        if (rig.engine.messageShown) shownAt.push_back(frame);
+        if (Probe(rig.engine).messageShown) shownAt.push_back(frame);
     }
     // Frames 1-3 type the three glyphs; from frame 4 the wait counts four
     // frames, and again after each page it marks (no input advances here).
@@ -217,7 +220,7 @@ TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
 TEST_F(ReadingModesTest, AutoPlayLeavesOnAClickToTheModeItCameFrom) {
     rig.SetMessage(3);
     rig.vars->SetBaseMode(mode::kAutoPlay);
-    rig.engine.baseMode = mode::kChoice;
+    Probe(rig.engine).baseMode = mode::kChoice;
     rig.vars->SetFlag(136, 9);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 1);
@@ -233,13 +236,13 @@ TEST_F(ReadingModesTest, WindowHiddenViewGivesThePictureAreaSettingBack) {
         local.vars->SetFlag(115, kept);
         local.SetMessage(3);
         local.Start();
-        local.engine.modeControl->JumpScene(4);
+        Probe(local.engine).modeControl->JumpScene(4);
         local.Frame();
         ASSERT_EQ(local.Mode(), 4);
         EXPECT_EQ(local.vars->GetFlag(115), 1);
-        const int revealed = local.engine.reveal.current;
+        const int revealed = Probe(local.engine).reveal.current;
         local.Frames(3);
-        EXPECT_EQ(local.engine.reveal.current, revealed) << "the message does not move while hidden";
+        EXPECT_EQ(Probe(local.engine).reveal.current, revealed) << "the message does not move while hidden";
         local.LeftClick();
         EXPECT_EQ(local.vars->GetFlag(115), kept);
         local.Frame();
@@ -251,12 +254,12 @@ TEST_F(ReadingModesTest, WindowHiddenViewEndedByTheStoryStillGivesTheSettingBack
     rig.vars->SetFlag(115, 0);
     rig.SetMessage(3);
     rig.Start();
-    rig.engine.modeControl->JumpScene(4);
+    Probe(rig.engine).modeControl->JumpScene(4);
     rig.Frame();
     ASSERT_EQ(rig.vars->GetFlag(115), 1);
     rig.engine.StopAll();
     rig.Frame();
-    EXPECT_TRUE(rig.engine.modeControl->IsEnd());
+    EXPECT_TRUE(Probe(rig.engine).modeControl->IsEnd());
     EXPECT_EQ(rig.vars->GetFlag(115), 0);
 }
 
@@ -386,10 +389,10 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
     ModeRig rig;
     rig.vars->SetRunningScene(27);
     rig.SetMessage(3);
-    rig.engine.choices = {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
+    Probe(rig.engine).choices = {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
     rig.Start();
-    rig.engine.scenarioPath = "選択肢.html";
-    rig.engine.modeControl->JumpScene(3);
+    Probe(rig.engine).scenarioPath = "選択肢.html";
+    Probe(rig.engine).modeControl->JumpScene(3);
     testing::internal::CaptureStderr();
     rig.Frame();
     // The scenario's name is Shift-JIS; the author reads it in the host's
@@ -400,10 +403,10 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
               std::string::npos)
         << said;
     ASSERT_EQ(rig.Mode(), 3);
-    auto* mode = dynamic_cast<CAdvScenarioListMode*>(rig.engine.modeControl->GetMode().get());
+    auto* mode = dynamic_cast<CAdvScenarioListMode*>(Probe(rig.engine).modeControl->GetMode().get());
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->Row()->Count(), 4) << "more than four choices show the first four";
-    EXPECT_EQ(rig.engine.baseMode, mode::kChoice);
+    EXPECT_EQ(rig.engine.GetBaseMode(), mode::kChoice);
     std::vector<int> levels{mode->FadeLevel()};
     for (int i = 0; i < 16; ++i) {
         rig.Frame();
@@ -448,7 +451,7 @@ TEST(EventReplayModeTest, NextAndPreviousStepToSeenEntriesByHost) {
         for (int i : c.seen) rig.vars->SetFlag(first + i, 1);
         rig.SetMessage(3);
         // The replay scenes ask for the mode themselves.
-        rig.engine.modeControl->JumpScene(9);
+        Probe(rig.engine).modeControl->JumpScene(9);
         rig.Start();
         ASSERT_EQ(rig.Mode(), 9) << "host " << c.host;
         EXPECT_EQ(rig.vars->GetFlag(136), 9);
@@ -462,12 +465,12 @@ TEST(EventReplayModeTest, EscapeEndsTheReplayAsBrokenOff) {
     ModeRig rig;
     rig.vars->SetRunningScene(20);
     rig.SetMessage(3);
-    rig.engine.modeControl->JumpScene(9);
+    Probe(rig.engine).modeControl->JumpScene(9);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 9);
     rig.keyboard->held = {ModeDriver::kEscape};
     rig.Frame();
-    EXPECT_TRUE(rig.engine.stopped);
+    EXPECT_TRUE(Probe(rig.engine).stopped);
     EXPECT_EQ(rig.vars->GetFlag(122), 1);
 }
 
@@ -480,7 +483,7 @@ TEST(HistoryReplayModeTest, ReadsForwardUntilItCatchesUp) {
     rig.SetMessage(3);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 13);
-    EXPECT_EQ(rig.engine.baseMode, mode::kHistoryReplay);
+    EXPECT_EQ(rig.engine.GetBaseMode(), mode::kHistoryReplay);
     EXPECT_TRUE(rig.text->colorOverride) << "replayed pages show in their own colour";
     EXPECT_EQ(rig.text->overrideColor, 0x0000FFFFu);
     // A right click leaves for reading at once.

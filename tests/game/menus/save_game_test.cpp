@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/local_time.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/state_engine_fixture.h"
 
 namespace {
@@ -35,13 +36,13 @@ protected:
     // The engine's story at its second message, with a history of its two
     // pages and one choice.
     void StoryWithHistories() {
-        engine->historySwitch = true;
+        Probe(*engine).historySwitch = true;
         StartStory(0);
-        engine->stateHistory.push_back(engine->CaptureState());
+        Probe(*engine).stateHistory.push_back(engine->CaptureState());
         engine->AdvanceMessage(false);
-        engine->choiceHistory.push_back(engine->CaptureState());
+        Probe(*engine).choiceHistory.push_back(engine->CaptureState());
         Dress(*engine);
-        engine->stateHistory.back() = engine->CaptureState();
+        Probe(*engine).stateHistory.back() = engine->CaptureState();
     }
     // Loads a slot whose record has the given serial.
     void CounterAt(std::uint32_t serial) {
@@ -78,17 +79,17 @@ TEST_F(SaveGame, ARecordHoldsTheShownPageAndTheLocalTime) {
     EXPECT_EQ(r->cleared, 0);
     EXPECT_TRUE(r->time.wYear == before.wYear || r->time.wYear == after.wYear);
     EXPECT_TRUE(r->time.wDayOfWeek == before.wDayOfWeek || r->time.wDayOfWeek == after.wDayOfWeek);
-    EXPECT_EQ(r->state.Checksum(), engine->stateHistory.back()->Checksum());
+    EXPECT_EQ(r->state.Checksum(), Probe(*engine).stateHistory.back()->Checksum());
     ASSERT_EQ(r->stateListA.size(), 2u);
     ASSERT_EQ(r->stateListB.size(), 1u);
-    EXPECT_EQ(r->stateListA[0].Checksum(), engine->stateHistory[0]->Checksum());
-    EXPECT_EQ(r->stateListB[0].Checksum(), engine->choiceHistory[0]->Checksum());
+    EXPECT_EQ(r->stateListA[0].Checksum(), Probe(*engine).stateHistory[0]->Checksum());
+    EXPECT_EQ(r->stateListB[0].Checksum(), Probe(*engine).choiceHistory[0]->Checksum());
 }
 
 TEST_F(SaveGame, WithoutAHistoryTheCurrentStateIsSaved) {
     StartStory(1);
     Dress(*engine);
-    ASSERT_TRUE(engine->stateHistory.empty());
+    ASSERT_TRUE(Probe(*engine).stateHistory.empty());
     const smart_ptr<SaveSlotRecord> r = manager.MakeRecord(engine);
     EXPECT_EQ(r->state.Checksum(), engine->CaptureState()->Checksum());
     EXPECT_TRUE(r->stateListA.empty());
@@ -105,29 +106,29 @@ TEST_F(SaveGame, LoadingGivesTheSameStoryBack) {
     for (int slot : {3, -1}) {
         smart_ptr<CScenarioEngine> other = MakeEngine();
         ASSERT_EQ(other->StartScenario(kOther), 0);
-        other->bgNumber = 1;
-        other->stateHistory.push_back(other->CaptureState());
-        other->choiceHistory.push_back(other->CaptureState());
+        Probe(*other).bgNumber = 1;
+        Probe(*other).stateHistory.push_back(other->CaptureState());
+        Probe(*other).choiceHistory.push_back(other->CaptureState());
         Vars().SetVar(0, 0);
         ASSERT_TRUE(manager.LoadGame(slot, other)) << slot;
         EXPECT_EQ(other->GetScenarioFileName(), kStory);
         EXPECT_EQ(TextPosition(*other), shown->textPosition);
-        EXPECT_EQ(other->bgNumber, 3);
-        EXPECT_EQ(other->previousBg, 1) << "a load changes the picture with a transition";
-        EXPECT_EQ(other->bgEffect, 54);
-        EXPECT_EQ(other->charaNumber[0], 2);
-        EXPECT_EQ(other->bgmNumber, 4);
+        EXPECT_EQ(Probe(*other).bgNumber, 3);
+        EXPECT_EQ(Probe(*other).previousBg, 1) << "a load changes the picture with a transition";
+        EXPECT_EQ(Probe(*other).bgEffect, 54);
+        EXPECT_EQ(Probe(*other).charaNumber[0], 2);
+        EXPECT_EQ(Probe(*other).bgmNumber, 4);
         EXPECT_EQ(other->GetMusicPlayer()->GetCurrent(), 4);
         EXPECT_EQ(other->GetPopup()->GetItems().size(), 2u);
         EXPECT_EQ(Vars().GetVar(0), 7);
         if (slot == -1) {
-            ASSERT_EQ(other->stateHistory.size(), 2u);
-            ASSERT_EQ(other->choiceHistory.size(), 1u);
-            EXPECT_EQ(other->stateHistory[1]->Checksum(), engine->stateHistory[1]->Checksum());
-            EXPECT_EQ(other->choiceHistory[0]->Checksum(), engine->choiceHistory[0]->Checksum());
+            ASSERT_EQ(Probe(*other).stateHistory.size(), 2u);
+            ASSERT_EQ(Probe(*other).choiceHistory.size(), 1u);
+            EXPECT_EQ(Probe(*other).stateHistory[1]->Checksum(), Probe(*engine).stateHistory[1]->Checksum());
+            EXPECT_EQ(Probe(*other).choiceHistory[0]->Checksum(), Probe(*engine).choiceHistory[0]->Checksum());
         } else {
-            EXPECT_TRUE(other->stateHistory.empty()) << "slots other than -1 keep no lists";
-            EXPECT_TRUE(other->choiceHistory.empty());
+            EXPECT_TRUE(Probe(*other).stateHistory.empty()) << "slots other than -1 keep no lists";
+            EXPECT_TRUE(Probe(*other).choiceHistory.empty());
         }
     }
 }
@@ -153,8 +154,8 @@ TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {
     EXPECT_EQ(watched->starts, std::vector<std::string>{"./scenario/1-02.html var5=0 var46=1"})
         << "the first message sees the new game's variables";
     EXPECT_EQ(watched->GetScenarioFileName(), "./scenario/1-02.html");
-    EXPECT_TRUE(watched->stateHistory.empty());
-    EXPECT_TRUE(watched->choiceHistory.empty());
+    EXPECT_TRUE(Probe(*watched).stateHistory.empty());
+    EXPECT_TRUE(Probe(*watched).choiceHistory.empty());
     EXPECT_EQ(manager.GetSaveCounter(), 8u);
     EXPECT_EQ(manager.GetCleared(), 1);
     // Later saves of this game are marked as coming from clear data.
@@ -177,7 +178,7 @@ TEST_F(SaveGame, LoadsThatCannotStartChangeNothing) {
     ASSERT_TRUE(manager.IsSlotUsed(Slot(11)));
     ASSERT_TRUE(manager.IsSlotUsed(Slot(12)));
 
-    const std::size_t historySize = engine->stateHistory.size();
+    const std::size_t historySize = Probe(*engine).stateHistory.size();
     const int position = TextPosition(*engine);
     for (int slot : {11, 12, 13}) {
         Vars().SetVar(0, 123);
@@ -187,7 +188,7 @@ TEST_F(SaveGame, LoadsThatCannotStartChangeNothing) {
         EXPECT_EQ(Vars().GetVar(0), 123) << slot;
         EXPECT_EQ(engine->GetScenarioFileName(), kStory) << slot;
         EXPECT_EQ(TextPosition(*engine), position) << slot;
-        EXPECT_EQ(engine->stateHistory.size(), historySize) << slot;
+        EXPECT_EQ(Probe(*engine).stateHistory.size(), historySize) << slot;
     }
     EXPECT_FALSE(manager.StartGame(Slot(12), engine));
     EXPECT_FALSE(manager.StartGame(smart_ptr<SaveSlotRecord>(), engine));

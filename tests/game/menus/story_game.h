@@ -20,6 +20,7 @@
 #include "game/menus/save_manager.h"
 #include "game/scenes/scene_table.h"
 #include "game/shell/button.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/menus/menu_game.h"
 
 namespace story_game {
@@ -106,7 +107,7 @@ inline void StartStory(MenuGame& game, const std::string& scenario = "") {
     if (!scenario.empty()) Engine(game).LoadScenario(scenario);
     game.Frames(2);
     ASSERT_EQ(Engine(game).GetScenarioFileName(),
-              scenario.empty() ? Engine(game).startScene : "scenario/" + scenario + ".html");
+              scenario.empty() ? Probe(Engine(game)).startScene : "scenario/" + scenario + ".html");
 }
 
 // One page on: frames for the page to show, then a click that shows the

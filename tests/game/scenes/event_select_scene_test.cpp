@@ -7,6 +7,7 @@
 
 #include "game/scenes/event_select_scene.h"
 #include "game/shell/game_vars.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
@@ -17,7 +18,7 @@ using Answer = std::vector<std::int32_t>;
 // The heroine select's answer {9, 12, heroine...} through the routing, then
 // the scene it names.
 CEventSelectScene* StartFromHeroineSelect(Rig& rig, std::vector<std::int32_t> values) {
-    rig.engine->modeControl->DropAll();
+    rig.engine->GetModeControl()->DropAll();
     auto request = MakeSmart<CSerialize>();
     request->SetStoring(true);
     for (std::int32_t v : values) request->Serialize(v);
@@ -40,24 +41,24 @@ TEST(EventSelectScene, PlaysTheHeroinesEventsAndReturnsWhenTheStoryStops) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
         rig.folder.Put("scenario/misaki_event.html", "<html><body>event<HR>more<HR></body></html>");
-        rig.engine->historySwitch = true;
+        Probe(*rig.engine).historySwitch = true;
         auto* scene = StartFromHeroineSelect(rig, {9, 12, 2});
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->IsPlaying());
         EXPECT_EQ(rig.engine->GetScenarioFileName(), "scenario/misaki_event.html");
         EXPECT_EQ(rig.Vars().GetFlag(121), 2);
         EXPECT_EQ(rig.Vars().GetFlag(126), 12);
-        EXPECT_FALSE(rig.engine->historySwitch);
+        EXPECT_FALSE(Probe(*rig.engine).historySwitch);
         const int bases[6] = {148, 128, 132, 136, 140, 144};
         for (int i = 0; i < 6; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
             EXPECT_EQ(rig.row->GetStateAt(i), 1) << i;
         }
         rig.Frames(5);
-        EXPECT_EQ(rig.engine->modeControl->GetModeNo(), mode::kReplayReading);
+        EXPECT_EQ(rig.engine->GetModeControl()->GetModeNo(), mode::kReplayReading);
         EXPECT_FALSE(rig.Returned());
         rig.sounds->Play(7);
-        rig.engine->stopped = true;
+        Probe(*rig.engine).stopped = true;
         rig.Frames(1);
         ASSERT_TRUE(rig.Returned());
         EXPECT_TRUE(rig.ArmedList().empty()) << "pending sounds are dropped";
@@ -86,7 +87,7 @@ TEST(EventSelectScene, AHeroineIndexOutsideTheTableStartsNothing) {
 TEST(EventSelectScene, AMessageWithoutAHeroineIndexStartsNothing) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
-        rig.engine->modeControl->DropAll();
+        Probe(*rig.engine).modeControl->DropAll();
         // Started by number alone, as the scene test menu may.
         auto* scene = rig.harness.Start<CEventSelectScene>(CEventSelectScene::kSceneNo);
         ASSERT_NE(scene, nullptr);

@@ -9,6 +9,7 @@
 #include "game/scenes/film_end_scene.h"
 #include "game/scenes/speed_button.h"
 #include "game/shell/game_vars.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
@@ -17,7 +18,7 @@ using Rig = StoryEngineRig;
 using Answer = std::vector<std::int32_t>;
 
 CFilmEndScene* Start(Rig& rig) {
-    rig.engine->modeControl->DropAll();
+    Probe(*rig.engine).modeControl->DropAll();
     rig.folder.Put("scenario/out_cinema.html", "<html><body>out<HR>of the cinema<HR></body></html>");
     return rig.harness.Start<CFilmEndScene>(CFilmEndScene::kSceneNo);
 }
@@ -32,12 +33,12 @@ TEST(FilmEndScene, StartsTheWayOutOfTheCinemaWithTheReadingRow) {
         RunOnAppThread([flag1, picture](BodyFrame& frame) {
             Rig rig(frame);
             rig.row->SetStateAll(1);
-            rig.engine->historySwitch = true;
+            Probe(*rig.engine).historySwitch = true;
             rig.Vars().SetFlag(1, flag1);
             auto* scene = Start(rig);
             ASSERT_NE(scene, nullptr);
             EXPECT_EQ(rig.engine->GetScenarioFileName(), "scenario/out_cinema.html");
-            EXPECT_FALSE(rig.engine->historySwitch);
+            EXPECT_FALSE(Probe(*rig.engine).historySwitch);
             EXPECT_EQ(rig.Vars().GetFlag(126), 23) << "the cinema's number";
             const int bases[6] = {picture, 56, 60, 64, 68, 76};
             for (int i = 0; i < 6; ++i) {
@@ -59,7 +60,7 @@ TEST(FilmEndScene, FadesTheLastPictureToBlackThenAnswersAsTheStaffRollSave) {
         // What the story showed last.
         rig.harness.target->SetFillColor(0x80A0C0);
         rig.harness.target->Clear(nullptr);
-        rig.engine->stopped = true;
+        Probe(*rig.engine).stopped = true;
         rig.Frames(1);
         ASSERT_TRUE(scene->IsFading());
         EXPECT_EQ(rig.Pixel(320, 240), 0x80A0C0u) << "the fade starts at full brightness";

@@ -7,6 +7,7 @@
 
 #include "game/scenes/main_scene.h"
 #include "game/shell/game_vars.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
@@ -14,8 +15,8 @@ namespace {
 using Rig = StoryEngineRig;
 
 CMainScene* Start(Rig& rig) {
-    rig.engine->modeControl->DropAll();
-    rig.engine->startScene = "scenario/1-02.html";
+    Probe(*rig.engine).modeControl->DropAll();
+    Probe(*rig.engine).startScene = "scenario/1-02.html";
     return rig.harness.Start<CMainScene>(CMainScene::kSceneNo);
 }
 
@@ -27,7 +28,7 @@ TEST(MainScene, EntryPreparesTheRowAndStartsANewStory) {
             rig.Vars().SetFlag(115, 0);
             CMainScene* scene = Start(rig);
             ASSERT_NE(scene, nullptr);
-            EXPECT_TRUE(rig.engine->historySwitch);
+            EXPECT_TRUE(Probe(*rig.engine).historySwitch);
             EXPECT_EQ(rig.Vars().GetFlag(126), 27);
             const int bases[6] = {40, 56, 60, 64, 68, 76};
             const int states[6] = {1, 2, 2, 0, 0, 0};
@@ -54,7 +55,7 @@ TEST(MainScene, AStoppedStoryAnswersWithItsTwoMarks) {
             rig.Frames(2);
             rig.Vars().SetFlag(122, c.flag122);
             rig.Vars().SetFlag(4, c.flag4);
-            rig.engine->stopped = true;
+            Probe(*rig.engine).stopped = true;
             rig.Frames(1);
             ASSERT_TRUE(rig.Returned());
             const std::vector<std::uint8_t> answer = rig.harness.Mailbox();
@@ -88,8 +89,8 @@ TEST(MainScene, ASettingsRequestKeepsTheSceneAndItsStory) {
         auto engine = MakeSmart<AskingEngine>();
         engine->SetTextObject(rig.engine->GetTextObject());
         engine->SetGameVars(rig.engine->GetGameVars());
-        engine->modeControl = MakeSmart<CAdvModeControl>();
-        engine->modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
+        Probe(*engine).modeControl = MakeSmart<CAdvModeControl>();
+        Probe(*engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
         rig.harness.data.GetPartGroup()->engine = engine;
         rig.engine = engine;
         rig.Vars().SetFlag(130, 1);

@@ -13,6 +13,7 @@
 #include "game/scenes/memory_scene.h"
 #include "game/shell/game_vars.h"
 #include "tests/game/engine/demo_content_support.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
@@ -35,7 +36,7 @@ CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
     engine.SetSoundEffectPlayer(rig.sounds);
     engine.SetMusicPlayer(rig.music);
     if (engine.LoadConfig("cfg/layout_define.txt") != 0) return nullptr;
-    engine.modeControl->DropAll();
+    Probe(engine).modeControl->DropAll();
     CPartGroup& group = *rig.harness.data.GetPartGroup();
     group.WireSharedParts();
     engine.SetPartGroup(rig.harness.data.GetPartGroup());
@@ -65,8 +66,8 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
         CButtonGroup& row = *rig.harness.data.GetPartGroup()->GetButtonList();
         rig.Frames(12);
         EXPECT_EQ(row.GetParamAt(1), 368);
-        EXPECT_EQ(engine.bgNumber, 2) << "the memory's own background";
-        EXPECT_EQ(engine.charaNumber[1], 1) << "and its character";
+        EXPECT_EQ(Probe(engine).bgNumber, 2) << "the memory's own background";
+        EXPECT_EQ(Probe(engine).charaNumber[1], 1) << "and its character";
 
         // Clicks on the story turn the pages to the end of the memory.
         std::vector<int> positions{engine.GetTextObject()->committed.GetPosition()};

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "game/scenes/menu_test_scene.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
@@ -13,8 +14,8 @@ using Rig = StoryEngineRig;
 TEST(MenuTestScene, RunsTheStartSceneWithTheRowAndNeverEndsItself) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
-        rig.engine->modeControl->DropAll();
-        rig.engine->startScene = "scenario/start.html";
+        Probe(*rig.engine).modeControl->DropAll();
+        Probe(*rig.engine).startScene = "scenario/start.html";
         rig.folder.Put("scenario/start.html", "<html><body>start<HR>again<HR></body></html>");
         auto* scene = rig.harness.Start<CMenuTestScene>(CMenuTestScene::kSceneNo);
         ASSERT_NE(scene, nullptr);
@@ -32,7 +33,7 @@ TEST(MenuTestScene, RunsTheStartSceneWithTheRowAndNeverEndsItself) {
         ASSERT_GT(countdown, 0);
         rig.Frames(1);
         EXPECT_EQ(rig.sounds->m_countdown[7], countdown - 1);
-        rig.engine->stopped = true;
+        Probe(*rig.engine).stopped = true;
         rig.Frames(5);
         EXPECT_FALSE(rig.Returned());
     });

@@ -14,6 +14,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/playback_names.h"
 #include "game/shell/scenario_text_plane.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/extras_rig.h"
 
 namespace {
@@ -25,8 +26,8 @@ public:
     explicit PlaybackRig(BodyFrame& frame) : ExtrasRig(frame), engine(MakeSmart<CScenarioEngine>()) {
         engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         engine->SetGameVars(harness.data.GetGameVars());
-        engine->modeControl = MakeSmart<CAdvModeControl>();
-        engine->modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
+        Probe(*engine).modeControl = MakeSmart<CAdvModeControl>();
+        Probe(*engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
         harness.data.GetPartGroup()->engine = engine;
         for (const char* name : {"kai_suzuka_14", "al_miy_08"})
             folder.Put(ReplayScenarioPath(name).substr(2), "<html><body>replay<HR>again<HR></body></html>");
@@ -46,16 +47,16 @@ TEST(PlaybackScenes, RecollectionThirteenReplaysItsScenarioAndGoesBackWhenTheEng
         EXPECT_EQ(rig.Vars().GetFlag(126), 20);
         EXPECT_EQ(rig.Vars().GetFlag(2), 9);
         EXPECT_EQ(rig.Vars().GetVar(5), 0) << "the variables are reset for the replay";
-        EXPECT_EQ(rig.engine->stateHistory.size(), 1u);
-        EXPECT_TRUE(rig.engine->choiceHistory.empty());
-        EXPECT_TRUE(rig.engine->historySwitch);
+        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 1u);
+        EXPECT_TRUE(Probe(*rig.engine).choiceHistory.empty());
+        EXPECT_TRUE(Probe(*rig.engine).historySwitch);
         EXPECT_EQ(rig.row->GetParamAt(3), 56);
         EXPECT_EQ(rig.RowState(3), 2);
         EXPECT_FALSE(rig.title->IsVisible());
         rig.Frames(5);
-        EXPECT_EQ(rig.engine->modeControl->GetModeNo(), mode::kReplayReading) << "the engine runs the replay mode";
+        EXPECT_EQ(rig.engine->GetModeControl()->GetModeNo(), mode::kReplayReading) << "the engine runs the replay mode";
         EXPECT_FALSE(rig.Returned());
-        rig.engine->stopped = true;
+        Probe(*rig.engine).stopped = true;
         rig.Frames(1);
         ASSERT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Answer(), (Answer{21, 15}));
@@ -75,10 +76,10 @@ TEST(PlaybackScenes, AlbumThirtySevenPlaysHeroineFoursEighthEpisodeAndKeepsTheVa
         EXPECT_EQ(rig.Vars().GetFlag(126), 21);
         EXPECT_EQ(rig.Vars().GetFlag(2), 0);
         EXPECT_EQ(rig.Vars().GetVar(5), 9);
-        EXPECT_EQ(rig.engine->stateHistory.size(), 1u);
-        EXPECT_TRUE(rig.engine->historySwitch);
+        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 1u);
+        EXPECT_TRUE(Probe(*rig.engine).historySwitch);
         rig.Frames(1);
-        EXPECT_EQ(rig.engine->modeControl->GetModeNo(), mode::kReplayReading);
+        EXPECT_EQ(rig.engine->GetModeControl()->GetModeNo(), mode::kReplayReading);
         rig.engine->stopped = true;
         rig.Frames(1);
         ASSERT_TRUE(rig.Returned());
@@ -115,7 +116,7 @@ TEST(PlaybackScenes, LeavingTheReplayModeTakesTheSceneBackToItsSelectScreen) {
         rig.Vars().SetFlag(133, 13);
         rig.Start<CRecollectionScene>();
         rig.Frames(3);
-        ASSERT_NE(rig.engine->modeControl->GetMode().get(), nullptr) << "the replay mode runs";
+        ASSERT_NE(Probe(*rig.engine).modeControl->GetMode().get(), nullptr) << "the replay mode runs";
         EXPECT_FALSE(rig.Returned());
         rig.Escape();  // the replay mode's cancel stops the engine
         rig.Frames(1);

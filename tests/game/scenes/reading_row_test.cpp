@@ -9,6 +9,7 @@
 #include "game/scenes/film_end_scene.h"
 #include "game/scenes/main_scene.h"
 #include "game/shell/game_vars.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
@@ -20,7 +21,7 @@ int PictureAreaPicture(int flag115) {
     int picture = -1;
     RunOnAppThread([&](BodyFrame& frame) {
         Rig rig(frame);
-        rig.engine->modeControl->DropAll();
+        Probe(*rig.engine).modeControl->DropAll();
         rig.folder.Put("scenario/in_cinema.html", "<html><body>in<HR>the cinema<HR></body></html>");
         rig.folder.Put("scenario/out_cinema.html", "<html><body>out<HR>of the cinema<HR></body></html>");
         rig.Vars().SetFlag(115, flag115);

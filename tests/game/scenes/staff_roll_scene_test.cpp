@@ -13,6 +13,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/scenario_text_plane.h"
 #include "game/shell/sound_player.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/extras_rig.h"
 
 namespace {
@@ -141,8 +142,8 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             EXPECT_EQ(rig.Vars().GetFlag(130), seenBefore ? 1 : 0);
             // The epilogue runs in the engine, recording its history afresh.
             EXPECT_EQ(engine->GetScenarioFileName(), seenBefore ? "" : "./scenario/kaitui2.html");
-            EXPECT_EQ(engine->historySwitch, !seenBefore);
-            EXPECT_TRUE(engine->choiceHistory.empty());
+            EXPECT_EQ(Probe(*engine).historySwitch, !seenBefore);
+            EXPECT_TRUE(Probe(*engine).choiceHistory.empty());
         });
     }
 }

@@ -9,6 +9,7 @@
 #include "game/menus/adv_mode_factory.h"
 #include "game/shell/part_group.h"
 #include "game/shell/scenario_text_plane.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_parts_rig.h"
 
 class StoryEngineRig : public StoryPartsRig {
@@ -17,15 +18,15 @@ public:
         : StoryPartsRig(frame, options), engine(MakeSmart<CScenarioEngine>()) {
         engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         engine->SetGameVars(harness.data.GetGameVars());
-        engine->modeControl = MakeSmart<CAdvModeControl>();
-        engine->modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
-        engine->modeControl->PushScene(1);
-        engine->modeControl->PushScene(2);
+        Probe(*engine).modeControl = MakeSmart<CAdvModeControl>();
+        Probe(*engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
+        Probe(*engine).modeControl->PushScene(1);
+        Probe(*engine).modeControl->PushScene(2);
         harness.data.GetPartGroup()->engine = engine;
         folder.Put("scenario/1-02.html", "<html><body>first<HR>second<HR></body></html>");
     }
 
-    bool ModesEmpty() { return engine->modeControl->IsEnd(); }
+    bool ModesEmpty() { return Probe(*engine).modeControl->IsEnd(); }
 
     smart_ptr<CScenarioEngine> engine;
 };

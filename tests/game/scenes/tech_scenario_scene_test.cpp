@@ -6,6 +6,7 @@
 
 #include "game/scenes/tech_scenario_scene.h"
 #include "game/shell/game_vars.h"
+#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
@@ -15,14 +16,14 @@ using Rig = StoryEngineRig;
 TEST(TechScenarioScene, PlaysItsScenarioAndReturnsToTheAnnouncementWhenItStops) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
-        rig.engine->modeControl->DropAll();
-        rig.engine->historySwitch = true;
+        Probe(*rig.engine).modeControl->DropAll();
+        Probe(*rig.engine).historySwitch = true;
         rig.folder.Put("scenario/tech_gian.html", "<html><body>tech<HR>more<HR></body></html>");
         auto* scene = rig.harness.Start<CTechScenarioScene>(CTechScenarioScene::kSceneNo);
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(rig.engine->GetScenarioFileName(), "scenario/tech_gian.html");
         EXPECT_EQ(rig.Vars().GetFlag(126), 28);
-        EXPECT_TRUE(rig.engine->historySwitch) << "left as it was";
+        EXPECT_TRUE(Probe(*rig.engine).historySwitch) << "left as it was";
         const int bases[6] = {40, 56, 60, 64, 72, 76};
         const int states[6] = {1, 2, 2, 0, 0, 0};
         for (int i = 0; i < 6; ++i) {
@@ -38,7 +39,7 @@ TEST(TechScenarioScene, PlaysItsScenarioAndReturnsToTheAnnouncementWhenItStops) 
         rig.Frames(1);
         EXPECT_EQ(rig.sounds->m_countdown[7], countdown - 1) << "the scene steps the sound effects once a frame";
         EXPECT_FALSE(rig.Returned());
-        rig.engine->stopped = true;
+        Probe(*rig.engine).stopped = true;
         rig.Frames(1);
         EXPECT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Answer()[0], 28) << "its own message stays";
