@@ -27,7 +27,7 @@ void CAdvEventReplayMode::OnInit() {
     CScenarioEngine& e = *engine;
     if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
     if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
-    e.SetMessageStep(e.messageSpeeds[static_cast<std::size_t>(reading::MessageSpeed(e))]);
+    e.SetMessageStep(e.GetMessageSpeedStep(reading::MessageSpeed(e)));
     if (e.GetGameVars()) {
         e.GetGameVars()->SetFlag(flag::kReplayHeroine, -1);
         e.GetGameVars()->SetBaseMode(mode::kReplayReading);

@@ -50,8 +50,8 @@ public:
         popupPictures = MakeSmart<CPlaneLoaderEx>();
         smart_ptr<CTextLoader> popupTexts;
         popupTexts = MakeSmart<CTextLoader>(&bound.screen);
-        engine.popup->SetPictureList(popupPictures);
-        engine.popup->SetTextList(popupTexts);
+        engine.GetPopup()->SetPictureList(popupPictures);
+        engine.GetPopup()->SetTextList(popupTexts);
         smart_ptr<CTextLoader> names;
         names = MakeSmart<CTextLoader>(&bound.screen);
         engine.SetNamePlateList(names);

@@ -127,8 +127,8 @@ public:
         engine.SetMusicPlayer(music);
 
         popupTexts = MakeSmart<CTextLoader>(&bound.screen);
-        engine.popup->SetTextList(popupTexts);
-        engine.popup->SetPictureList(backgrounds);
+        engine.GetPopup()->SetTextList(popupTexts);
+        engine.GetPopup()->SetPictureList(backgrounds);
 
         mouse = MakeSmart<CMouse>();
         engine.SetMouse(mouse);

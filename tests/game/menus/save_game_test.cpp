@@ -146,8 +146,8 @@ TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {
     auto watched = MakeSmart<WatchedEngine>();
     watched->SetTextObject(MakeSmart<QuietText>());
     watched->SetGameVars(MakeSmart<CGameVars>(&data));
-    watched->stateHistory.push_back(engine->CaptureState());
-    watched->choiceHistory.push_back(engine->CaptureState());
+    Probe(*watched).stateHistory.push_back(engine->CaptureState());
+    Probe(*watched).choiceHistory.push_back(engine->CaptureState());
     Vars().SetVar(5, 9);
     Vars().SetVar(46, 0);
     ASSERT_TRUE(manager.LoadGame(5, watched));

@@ -80,7 +80,7 @@ TEST(PlaybackScenes, AlbumThirtySevenPlaysHeroineFoursEighthEpisodeAndKeepsTheVa
         EXPECT_TRUE(Probe(*rig.engine).historySwitch);
         rig.Frames(1);
         EXPECT_EQ(rig.engine->GetModeControl()->GetModeNo(), mode::kReplayReading);
-        rig.engine->stopped = true;
+        Probe(*rig.engine).stopped = true;
         rig.Frames(1);
         ASSERT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Answer(), (Answer{21, 16}));
