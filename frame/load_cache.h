@@ -113,8 +113,9 @@ public:
     // The bytes loaded entry n holds, counted against the byte limit; read
     // once, after it loaded. 0 by default.
     virtual std::size_t EntryBytes(int n);
-    // Whether loaded entry n is held outside the list, so that releasing it
-    // would free nothing. False by default.
+    // Whether loaded entry n is still in use outside the list (a picture a
+    // caller keeps); the byte limit never releases such an entry. False by
+    // default.
     virtual bool IsEntryHeld(int n);
 
 private:
