@@ -10,9 +10,19 @@
 // The reading mode no longer pays for the file: "frame" is what its thread
 // now spends per resume save (the record, its bytes, the hand-over to the
 // writer thread), with the writer busy writing in the background, and
-// "record" the record alone. The cost of a page ("frame CPU us per page")
-// stays flat as the histories grow ten- and a hundredfold: the save grows
-// linearly.
+// "record" a record with copies of the histories, as a save into a numbered
+// slot makes it (the resume save writes the engine's histories as they are).
+// The cost of a page ("frame CPU us per page") stays flat as the histories
+// grow ten- and a hundredfold: the save grows linearly.
+//
+// The process keeps freed memory as the game does
+// (platform::KeepFreedMemoryForReuse), every run does its work once before
+// it is timed and is repeated (5 times unless --benchmark_repetitions says otherwise); the
+// figures are the medians, "spread" the (largest - smallest) / median of
+// the frame's CPU times. The very first resume save of a history meets its
+// memory new (page faults, which in a virtual machine cost tens of
+// microseconds each): "first save CPU ms" is that one, on the frame thread,
+// timed once per size in the first repetition.
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
@@ -20,6 +30,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -38,6 +49,7 @@
 #include "game/shell/game_data.h"
 #include "game/shell/game_vars.h"
 #include "platform/file_system.h"
+#include "platform/heap_policy.h"
 #include "tests/game/engine/engine_probe.h"
 
 namespace {
@@ -96,6 +108,7 @@ void Ours(benchmark::State& state, int pages) {
     TheFolder();
     Story story(pages);
     smart_ptr<CSaveManager> manager = GetSaveManager();
+    manager->SaveGame(-1, story.engine, false);
     for (auto _ : state) {
         if (!manager->SaveGame(-1, story.engine, false)) {
             state.SkipWithError("the save failed");
@@ -107,10 +120,25 @@ void Ours(benchmark::State& state, int pages) {
         static_cast<double>(std::vector<char>(std::istreambuf_iterator<char>(written), {}).size());
 }
 
+// The processor time of the calling thread in milliseconds.
+double ThreadCpuMs() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The first resume save's frame-thread time by pages.
+std::map<int, double> firstSaveMs;
+
 // What the reading mode's thread spends per page now.
 void Frame(benchmark::State& state, int pages) {
     TheFolder();
     Story story(pages);
+    if (!firstSaveMs.count(pages)) {
+        const double start = ThreadCpuMs();
+        WriteResumeSave(*story.engine);
+        firstSaveMs[pages] = ThreadCpuMs() - start;
+    }
     for (auto _ : state) WriteResumeSave(*story.engine);
     // Outside the timing, which ends with the loop.
     FlushResumeSave();
@@ -120,6 +148,7 @@ void Frame(benchmark::State& state, int pages) {
 void Record(benchmark::State& state, int pages) {
     Story story(pages);
     smart_ptr<CSaveManager> manager = GetSaveManager();
+    benchmark::DoNotOptimize(manager->MakeSaveRecord(-1, story.engine, false));
     for (auto _ : state) benchmark::DoNotOptimize(manager->MakeSaveRecord(-1, story.engine, false));
 }
 
@@ -153,7 +182,15 @@ void Peer(benchmark::State& state, int pages) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    // As the game's process does first.
+    platform::KeepFreedMemoryForReuse();
+    std::vector<char*> args(argv, argv + argc);
+    bool repetitionsGiven = false;
+    for (char* arg : args) repetitionsGiven |= std::string(arg).starts_with("--benchmark_repetitions");
+    std::string repetitions = "--benchmark_repetitions=5";
+    if (!repetitionsGiven) args.push_back(repetitions.data());
+    int count = static_cast<int>(args.size());
+    benchmark::Initialize(&count, args.data());
     const int sizes[] = {1, 100, 1000, 10000};
     for (int pages : sizes) {
         benchmark::RegisterBenchmark(("ours/" + std::to_string(pages)).c_str(), [pages](benchmark::State& s) {
@@ -171,8 +208,9 @@ int main(int argc, char** argv) {
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    std::printf("\n%-12s %14s %14s %22s %16s %16s %22s %16s\n", "pages", "ours wall ms", "peer wall ms",
-                "CPU ratio ours/peer", "frame wall ms", "frame CPU ms", "frame CPU us per page", "record wall ms");
+    std::printf("\n%-8s %13s %13s %20s %14s %13s %8s %22s %15s %20s\n", "pages", "ours wall ms", "peer wall ms",
+                "CPU ratio ours/peer", "frame wall ms", "frame CPU ms", "spread", "frame CPU us per page",
+                "record wall ms", "first save CPU ms");
     auto find = [](const std::map<std::string, double>& figures, const std::string& name) {
         const auto it = figures.find(name + "/real_time");
         return it != figures.end() ? it->second : 0.0;
@@ -186,10 +224,12 @@ int main(int argc, char** argv) {
         std::snprintf(ratio, sizeof ratio, "%.2f%s", peerCpu > 0 ? find(reporter.cpu, "ours/" + n) / peerCpu : 0.0,
                       reporter.Mark(ours, peer));
         std::snprintf(perPage, sizeof perPage, "%.2f%s", frameCpu * 1e6 / pages, reporter.Unsteady(frame) ? "*" : "");
-        std::printf("%-12d %14.3f %14.3f %22s %16.3f %16.3f %22s %16.3f\n", pages,
+        char spread[16];
+        std::snprintf(spread, sizeof spread, "%.1f %%", reporter.Spread(frame) * 100);
+        std::printf("%-8d %13.3f %13.3f %20s %14.3f %13.3f %8s %22s %15.3f %20.3f\n", pages,
                     find(reporter.wall, "ours/" + n) * 1e3, find(reporter.wall, "peer/" + n) * 1e3, ratio,
-                    find(reporter.wall, "frame/" + n) * 1e3, frameCpu * 1e3, perPage,
-                    find(reporter.wall, "record/" + n) * 1e3);
+                    find(reporter.wall, "frame/" + n) * 1e3, frameCpu * 1e3, spread, perPage,
+                    find(reporter.wall, "record/" + n) * 1e3, firstSaveMs.count(pages) ? firstSaveMs[pages] : 0.0);
     }
     benchmark::Shutdown();
     return 0;

@@ -7,6 +7,12 @@
 // more, and the counters are the final peak and the frames run (the random
 // input may quit the game from the title before the end).
 //
+// The headless platform reads the whole input script at the start and holds
+// its events (some 20 bytes each, a few hundred thousand of them for a
+// million frames), which a player's game never has. Two runs of one frame,
+// with that input and with an empty one, tell how much of the peak that is:
+// the counter input_MB, printed beside the peak.
+//
 //   bench_soak [--frames N] [--seed N] [benchmark options]
 //
 // A million frames take some 15 minutes on one busy core. There is no peer.
@@ -72,13 +78,33 @@ double PeakMb(pid_t pid) {
     return -1;
 }
 
+// The peak of a one-frame run with the input script given, in megabytes; -1
+// when the run failed.
+double OneFramePeakMb(const GameCopy& copy, const std::filesystem::path& input) {
+    copy.FreshFolder();
+    const auto run = bench_game::RunGame(
+        copy,
+        {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_CLOCK", "virtual"}, {"MORVEL_FRAMES", "1"}, {"MORVEL_INPUT", input}},
+        bench_game::Watch::None);
+    return run.ok ? double(run.peakKb) / 1024 : -1;
+}
+
 void Soak(benchmark::State& state) {
     static GameCopy copy("soak");
     const auto input = copy.Scratch() / "input.txt";
-    if (!WriteInput(input)) {
+    const auto empty = copy.Scratch() / "empty.txt";
+    if (!WriteInput(input) || !std::ofstream(empty)) {
         failed = true;
         return state.SkipWithError("cannot write the random input");
     }
+    const double withInput = OneFramePeakMb(copy, input), without = OneFramePeakMb(copy, empty);
+    if (withInput < 0 || without < 0) {
+        failed = true;
+        return state.SkipWithError(("the one-frame runs failed: " + bench_game::GameLog(copy)).c_str());
+    }
+    const double inputMb = withInput - without;
+    std::printf("the input script's events hold %.1f MB (one frame: %.1f MB with them, %.1f MB without)\n", inputMb,
+                withInput, without);
     for (auto _ : state) {
         copy.FreshFolder();
         const auto trace = copy.Scratch() / "trace.txt";
@@ -112,10 +138,12 @@ void Soak(benchmark::State& state) {
             return state.SkipWithError(("the soak run failed: " + bench_game::GameLog(copy)).c_str());
         }
         const double peak = double(usage.ru_maxrss) / 1024;
-        std::printf("  %8ld -> %5.1f (the end)\n", reached, peak);
+        std::printf("  %8ld -> %5.1f (the end); without the input script's %.1f MB: %.1f\n", reached, peak, inputMb,
+                    peak - inputMb);
         state.SetIterationTime((bench_game::NowMs() - start) / 1000);
         state.counters["peak_MB"] = peak;
         state.counters["frames"] = double(reached);
+        state.counters["input_MB"] = inputMb;
     }
 }
 

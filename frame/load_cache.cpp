@@ -6,6 +6,7 @@
 #include "frame/load_report.h"
 #include "frame/string_scanner.h"
 #include "frame/text_encoding.h"
+#include "frame/trace.h"
 #include "platform/diagnostics.h"
 
 void IndexMap::Map(int&) {}
@@ -41,6 +42,7 @@ int CLoadCache::Set(const std::string& listFile) {
     }
     setProblem_.clear();
     entries_.clear();
+    loadedBytes_ = 0;
     Clear();
     listFile_ = listFile;
     if (names.empty()) return 0;
@@ -68,7 +70,14 @@ int CLoadCache::Load(int n) {
         }
     }
     entry.age = 0;
-    if (entry.loaded) return 0;
+    const std::uint32_t frame = TraceFrame();
+    entry.usedFrame = frame;
+    if (entry.loaded) {
+        // Over the byte limit with every entry in use when it was last
+        // looked at: once a frame, another look.
+        if (byteLimit_ != 0 && loadedBytes_ > byteLimit_ && !(trimmed_ && trimmedFrame_ == frame)) TrimBytes(n);
+        return 0;
+    }
     entry.loaded = true;
     Trim(n);
     // An entry that did not load is not loaded: the next Load tries again.
@@ -86,14 +95,20 @@ int CLoadCache::Load(int n) {
     if (result != 0) {
         entry.loaded = false;
         entry.age = -1;
+        return result;
     }
-    return result;
+    entry.bytes = EntryBytes(n);
+    loadedBytes_ += entry.bytes;
+    if (byteLimit_ != 0 && loadedBytes_ > byteLimit_) TrimBytes(n);
+    return 0;
 }
 
 int CLoadCache::Release(int n) {
     if (!InRange(n) || !entries_[n]->loaded) return -1;
     entries_[n]->loaded = false;
     entries_[n]->age = -1;
+    loadedBytes_ -= entries_[n]->bytes;
+    entries_[n]->bytes = 0;
     return OnRelease(n);
 }
 
@@ -106,6 +121,34 @@ int CLoadCache::ReleaseAll() {
 void CLoadCache::SetCacheMax(int n) {
     cacheMax_ = n;
     Trim(-1);
+}
+
+void CLoadCache::SetByteLimit(std::size_t bytes) {
+    byteLimit_ = bytes;
+    if (byteLimit_ != 0 && loadedBytes_ > byteLimit_) TrimBytes(-1);
+}
+
+std::size_t CLoadCache::EntryBytes(int) { return 0; }
+
+bool CLoadCache::IsEntryHeld(int) { return false; }
+
+void CLoadCache::TrimBytes(int keep) {
+    const std::uint32_t frame = TraceFrame();
+    trimmed_ = true;
+    trimmedFrame_ = frame;
+    while (loadedBytes_ > byteLimit_) {
+        // The oldest entry not in use; ages are distinct among loaded entries.
+        int oldest = -1;
+        for (int i = 0; i < GetCount(); ++i) {
+            const LoadCacheEntry* e = entries_[static_cast<std::size_t>(i)].get();
+            if (i == keep || !e->loaded || frame - e->usedFrame < kRecentFrames) continue;
+            if (oldest >= 0 && e->age <= entries_[static_cast<std::size_t>(oldest)]->age) continue;
+            if (IsEntryHeld(i)) continue;
+            oldest = i;
+        }
+        if (oldest < 0) return;
+        Release(oldest);
+    }
 }
 
 void CLoadCache::Trim(int keep) {

@@ -6,6 +6,15 @@
 // loaded state and ages; a subclass keeps the loaded objects and supplies the
 // hooks that size its storage, load one entry and release one.
 //
+// Besides the count, a list may be held to a number of bytes (SetByteLimit):
+// once the loaded entries hold more, the least recently used ones are
+// released down to it, but never an entry in use: one the subclass says is
+// held elsewhere (IsEntryHeld: a picture a caller still keeps), or one used
+// within the last kRecentFrames frames of the frame loop (the pictures a
+// screen draws every frame, or every few frames as a button blinks, would
+// otherwise go and come back over and over). A released entry loads again
+// when it is next asked for, as after any release.
+//
 // List file: lines ending in CR LF, at most 254 characters each; empty lines
 // and lines beginning with "//" are skipped; every other line is one entry,
 // named by its text up to the first TAB (further columns are the subclass's).
@@ -26,6 +35,10 @@ struct LoadCacheEntry {
     // -1 while not loaded; 0 for the entry used last; otherwise the number of
     // other entries used since.
     std::int32_t age = -1;
+    // What the subclass counted for it when it loaded (EntryBytes).
+    std::size_t bytes = 0;
+    // The frame of the frame loop (TraceFrame) it was last asked for in.
+    std::uint32_t usedFrame = 0;
 };
 
 // Lets a subclass's getter redirect a requested index before it loads it.
@@ -56,6 +69,16 @@ public:
     // Sets how many of the most recently used entries may stay loaded and
     // releases the others.
     virtual void SetCacheMax(int n);
+    // The frames after its last use during which an entry counts as in use
+    // for the byte limit.
+    static constexpr std::uint32_t kRecentFrames = 10;
+    // Sets how many bytes (by EntryBytes) the loaded entries may hold
+    // together, 0 for no limit (the default), and releases entries down to
+    // it as far as they are not in use.
+    void SetByteLimit(std::size_t bytes);
+    std::size_t GetByteLimit() const { return byteLimit_; }
+    // The bytes the loaded entries hold, by EntryBytes.
+    std::size_t GetLoadedBytes() const { return loadedBytes_; }
     virtual int GetCount();
     // The name of entry n; empty for an index out of range.
     virtual std::string GetName(int n);
@@ -87,16 +110,32 @@ public:
     virtual void Clear() = 0;
     virtual int OnLoad(int n) = 0;
     virtual int OnRelease(int n) = 0;
+    // The bytes loaded entry n holds, counted against the byte limit; read
+    // once, after it loaded. 0 by default.
+    virtual std::size_t EntryBytes(int n);
+    // Whether loaded entry n is still in use outside the list (a picture a
+    // caller keeps); the byte limit never releases such an entry. False by
+    // default.
+    virtual bool IsEntryHeld(int n);
 
 private:
     // Releases every loaded entry whose age has reached the cache maximum,
     // except entry keep (the one being loaded).
     void Trim(int keep);
+    // Releases the least recently used entries that are not in use, except
+    // entry keep, until the loaded ones hold no more than the byte limit;
+    // at most once a frame unless a load brought new bytes.
+    void TrimBytes(int keep);
     bool InRange(int n) const { return n >= 0 && static_cast<std::size_t>(n) < entries_.size(); }
 
     std::vector<smart_ptr<LoadCacheEntry>> entries_;
     std::string listFile_;
     std::int32_t cacheMax_ = 0x7fffffff;
+    std::size_t byteLimit_ = 0;
+    std::size_t loadedBytes_ = 0;
+    // The frame TrimBytes last ran in, and whether it ran at all.
+    std::uint32_t trimmedFrame_ = 0;
+    bool trimmed_ = false;
     bool listEnable_ = true;
     smart_ptr<IndexMap> indexMap_;
     // Why the last Set failed; empty when it read its file.

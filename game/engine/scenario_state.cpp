@@ -73,7 +73,11 @@ std::uint32_t CScenarioState::Checksum() const {
     return s ^ kChecksumMask;
 }
 
-void CScenarioState::Store(std::vector<std::uint8_t>& out) const {
+std::size_t CScenarioState::StoredSize() const {
+    return kMinStoredSize + 16 * static_cast<std::size_t>(UsedPopups()) + StoredName().size();
+}
+
+void CScenarioState::AppendStored(std::vector<std::uint8_t>& out) const {
     // The stored form built in one piece and appended at once: a resume
     // save holds thousands of states, and value by value through the stream
     // they cost most of its time.
@@ -104,7 +108,7 @@ void CScenarioState::Store(std::vector<std::uint8_t>& out) const {
 
 void CScenarioState::Serialize(CSerialize& stream) {
     if (stream.IsStoring()) {
-        Store(stream.GetBuffer());
+        AppendStored(stream.GetBuffer());
         return;
     }
     std::int32_t* values[kValueCount] = {&textPosition, &bgNumber,     &charaId[0],   &charaId[1], &charaId[2],

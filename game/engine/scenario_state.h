@@ -75,6 +75,10 @@ public:
     // Writes or reads the record in its stored form (the stream's direction
     // decides). Storing writes at most 16 popups.
     void Serialize(CSerialize& stream) override;
+    // Appends the stored form, as Serialize writes it.
+    void AppendStored(std::vector<std::uint8_t>& out) const;
+    // The number of bytes the stored form takes.
+    std::size_t StoredSize() const;
 
     std::uint32_t Checksum() const;
 
@@ -100,8 +104,6 @@ private:
     // without a terminator.
     std::string_view StoredName() const;
     bool LoadName(CSerialize& stream);
-    // Appends the stored form.
-    void Store(std::vector<std::uint8_t>& out) const;
 };
 
 // Whether the engine can be put back to the record: the record holds a game,

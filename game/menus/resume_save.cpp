@@ -14,10 +14,8 @@
 #include "game/menus/save_manager.h"
 
 void WriteResumeSave(CScenarioEngine& engine) {
-    smart_ptr<CSaveManager> manager = GetSaveManager();
-    const smart_ptr<SaveSlotRecord> record = manager->MakeSaveRecord(-1, borrow(&engine), false);
     std::vector<std::uint8_t> bytes;
-    if (!record || !manager->EncodeSlot(-1, record, bytes)) {
+    if (!GetSaveManager()->EncodeResumeSave(engine, bytes)) {
         GetResumeSaveWriter()->ReportFailure();
         return;
     }

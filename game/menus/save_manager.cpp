@@ -77,19 +77,20 @@ bool CSaveManager::WriteSlot(int slot, smart_ptr<SaveSlotRecord> record) {
 bool CSaveManager::EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::vector<std::uint8_t>& bytes) {
     if (!record) return false;
     record->isResumeSlot = slot == -1;
-    CSerialize stream;
-    stream.Clear();
-    stream.SetStoring(true);
-    // A little more than last time, so a history one page longer still fits.
-    stream.GetBuffer().reserve(lastEncodedSize_ + lastEncodedSize_ / 8 + 256);
-    stream.Serialize(*record);
-    bytes = std::move(stream.GetBuffer());
-    lastEncodedSize_ = bytes.size();
     // A file the reader would refuse must not replace a good one.
-    if (bytes.size() > SaveSlotRecord::kMaxFileSize) {
+    const std::size_t size = record->StoredSize();
+    if (size > SaveSlotRecord::kMaxFileSize) {
         platform::ReportError("CSaveManager: the record for " + SlotFileName(slot) + " is too large to save");
         return false;
     }
+    // Made at its final size at once (a resume save of long histories is
+    // megabytes), in the memory the caller's vector already holds.
+    CSerialize stream;
+    stream.GetBuffer().swap(bytes);
+    stream.SetStoring(true);
+    stream.GetBuffer().reserve(size);
+    stream.Serialize(*record);
+    bytes.swap(stream.GetBuffer());
     return true;
 }
 
@@ -127,7 +128,7 @@ smart_ptr<SaveSlotRecord> CSaveManager::ReadSlot(int slot) {
     return record;
 }
 
-smart_ptr<SaveSlotRecord> CSaveManager::MakeRecord(smart_ptr<CScenarioEngine> engine) {
+smart_ptr<SaveSlotRecord> CSaveManager::MakeRecordHead(CScenarioEngine& engine) {
     smart_ptr<SaveSlotRecord> record;
     record.AddNew();
     record->time = platform::GetLocalTime();
@@ -137,9 +138,14 @@ smart_ptr<SaveSlotRecord> CSaveManager::MakeRecord(smart_ptr<CScenarioEngine> en
     // page advance (a load of a slot without lists, a memory scene) there is
     // none yet, and the engine is asked directly.
     smart_ptr<CScenarioState> shown;
-    if (!engine->GetStateHistory().empty()) shown = engine->GetStateHistory().back();
-    if (!shown) shown = engine->CaptureState();
+    if (!engine.GetStateHistory().empty()) shown = engine.GetStateHistory().back();
+    if (!shown) shown = engine.CaptureState();
     record->state = *shown;
+    return record;
+}
+
+smart_ptr<SaveSlotRecord> CSaveManager::MakeRecord(smart_ptr<CScenarioEngine> engine) {
+    smart_ptr<SaveSlotRecord> record = MakeRecordHead(*engine);
     record->stateListA.reserve(engine->GetStateHistory().size());
     record->stateListB.reserve(engine->GetChoiceHistory().size());
     for (const smart_ptr<CScenarioState>& s : engine->GetStateHistory())
@@ -157,14 +163,28 @@ bool CSaveManager::SaveGame(int slot, smart_ptr<CScenarioEngine> engine, bool cl
 smart_ptr<SaveSlotRecord> CSaveManager::MakeSaveRecord(int slot, smart_ptr<CScenarioEngine> engine, bool clearData) {
     if (!engine) return smart_ptr<SaveSlotRecord>();
     smart_ptr<SaveSlotRecord> record = MakeRecord(engine);
-    if (clearData) {
-        record->cleared = 1;
-        record->time.wDayOfWeek = SaveSlotRecord::kClearDataDay;
-    } else {
-        if (slot == -1) --record->serial;
-        saveCounter_ = record->serial;
-    }
+    CountSave(slot, *record, clearData);
     return record;
+}
+
+bool CSaveManager::EncodeResumeSave(CScenarioEngine& engine, std::vector<std::uint8_t>& bytes) {
+    smart_ptr<SaveSlotRecord> record = MakeRecordHead(engine);
+    // Written from where they are: no copy of the histories, which a long
+    // play makes thousands of states long.
+    record->historyA = &engine.GetStateHistory();
+    record->historyB = &engine.GetChoiceHistory();
+    CountSave(-1, *record, false);
+    return EncodeSlot(-1, record, bytes);
+}
+
+void CSaveManager::CountSave(int slot, SaveSlotRecord& record, bool clearData) {
+    if (clearData) {
+        record.cleared = 1;
+        record.time.wDayOfWeek = SaveSlotRecord::kClearDataDay;
+    } else {
+        if (slot == -1) --record.serial;
+        saveCounter_ = record.serial;
+    }
 }
 
 bool CSaveManager::LoadGame(int slot, smart_ptr<CScenarioEngine> engine) {

@@ -42,6 +42,11 @@ public:
     // SaveGame without the write: the record it would write, with the
     // counters moved as SaveGame moves them.
     smart_ptr<SaveSlotRecord> MakeSaveRecord(int slot, smart_ptr<CScenarioEngine> engine, bool clearData);
+    // MakeSaveRecord and EncodeSlot for the resume slot in one, the same
+    // bytes, but with the histories written straight from the engine's
+    // instead of copied into a record first. `bytes` is replaced; the memory
+    // it holds is used for the new bytes where it is large enough.
+    bool EncodeResumeSave(CScenarioEngine& engine, std::vector<std::uint8_t>& bytes);
     // Reads the slot and starts play from it; takes over its number and
     // cleared mark. False, with the engine and the counters untouched, when
     // the slot is empty or its game cannot be restored.
@@ -92,9 +97,12 @@ private:
     // The checks StartGame makes before anything changes.
     static bool CanStart(const SaveSlotRecord& record, CScenarioEngine& engine);
 
-    // The size of the last file encoded: the next one is about as large, and
-    // its buffer is made that large at once instead of growing step by step.
-    std::size_t lastEncodedSize_ = 0;
+    // A record of the engine's game without its histories: MakeRecord's time,
+    // number, cleared mark and shown page.
+    smart_ptr<SaveSlotRecord> MakeRecordHead(CScenarioEngine& engine);
+    // Moves the save counter for a save into the slot, and marks a clear-data
+    // record, as MakeSaveRecord describes.
+    void CountSave(int slot, SaveSlotRecord& record, bool clearData);
     std::uint32_t saveCounter_ = 0;
     std::uint8_t cleared_ = 0;
 };

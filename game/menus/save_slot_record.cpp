@@ -2,15 +2,35 @@
 
 namespace {
 
-// Reads or writes one of the histories. Reading stops at the first state
-// that is damaged and reports it.
-bool SerializeList(CSerialize& stream, std::vector<CScenarioState>& list) {
-    std::int32_t count = static_cast<std::int32_t>(list.size());
-    stream.Serialize(count);
-    if (stream.IsStoring()) {
-        for (CScenarioState& state : list) stream.Serialize(state);
-        return true;
+// The bytes of the header fields before the state.
+constexpr std::size_t kHeaderSize = 23;
+
+// Calls f on each state a history stores: the view's non-null states when
+// there is a view, else the list's.
+template <class F>
+void ForEachStored(const std::vector<CScenarioState>& list, const SaveSlotRecord::History* view, F f) {
+    if (!view) {
+        for (const CScenarioState& state : list) f(state);
+        return;
     }
+    for (const smart_ptr<CScenarioState>& state : *view)
+        if (state) f(*state);
+}
+
+// Writes one of the histories: its count, then its states.
+void StoreList(CSerialize& stream, const std::vector<CScenarioState>& list, const SaveSlotRecord::History* view) {
+    std::int32_t count = 0;
+    ForEachStored(list, view, [&](const CScenarioState&) { ++count; });
+    stream.Serialize(count);
+    std::vector<std::uint8_t>& out = stream.GetBuffer();
+    ForEachStored(list, view, [&](const CScenarioState& state) { state.AppendStored(out); });
+}
+
+// Reads one of the histories. Reading stops at the first state that is
+// damaged and reports it.
+bool LoadList(CSerialize& stream, std::vector<CScenarioState>& list) {
+    std::int32_t count = 0;
+    stream.Serialize(count);
     list.clear();
     const std::size_t size = stream.GetBuffer().size();
     const std::size_t position = stream.GetPosition();
@@ -38,8 +58,8 @@ void SaveSlotRecord::Serialize(CSerialize& stream) {
     stream.Serialize(state);
     if (stream.IsStoring()) {
         if (isResumeSlot) {
-            SerializeList(stream, stateListA);
-            SerializeList(stream, stateListB);
+            StoreList(stream, stateListA, historyA);
+            StoreList(stream, stateListB, historyB);
         }
         return;
     }
@@ -52,11 +72,22 @@ void SaveSlotRecord::Serialize(CSerialize& stream) {
         state.MarkUnloaded();
         return;
     }
-    if (isResumeSlot && !(SerializeList(stream, stateListA) && SerializeList(stream, stateListB))) {
+    if (isResumeSlot && !(LoadList(stream, stateListA) && LoadList(stream, stateListB))) {
         stateListA.clear();
         stateListB.clear();
         state.MarkUnloaded();
     }
+}
+
+std::size_t SaveSlotRecord::StoredSize() const {
+    std::size_t size = kHeaderSize + state.StoredSize();
+    if (!isResumeSlot) return size;
+    const auto add = [&size](const CScenarioState& s) { size += s.StoredSize(); };
+    size += 4;
+    ForEachStored(stateListA, historyA, add);
+    size += 4;
+    ForEachStored(stateListB, historyB, add);
+    return size;
 }
 
 bool ReadSlotRecord(const std::vector<std::uint8_t>& bytes, bool isResumeSlot, SaveSlotRecord& record) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "frame/serialize.h"
+#include "frame/smart_ptr.h"
 #include "game/engine/scenario_state.h"
 #include "platform/local_time.h"
 
@@ -45,12 +46,22 @@ public:
     std::vector<CScenarioState> stateListB;  // the engine's choice history
     // Not stored: whether the lists are part of the file (the resume slot).
     bool isResumeSlot = false;
+    // Not stored: when set, storing writes these histories (their non-null
+    // states) in place of stateListA and stateListB, in the same form. The
+    // resume save, written on every page, points them at the engine's own
+    // histories instead of copying thousands of states into the record; they
+    // must stay unchanged until the record is stored.
+    using History = std::vector<smart_ptr<CScenarioState>>;
+    const History* historyA = nullptr;
+    const History* historyB = nullptr;
 
     // Writes or reads the record (the stream's direction decides). Reading
     // marks the state unloaded when the record cannot be whole: a damaged
     // state, a list count the data cannot hold, a damaged list state, or a
     // clear-data mark on a record that is not cleared.
     void Serialize(CSerialize& stream) override;
+    // The number of bytes storing writes.
+    std::size_t StoredSize() const;
 
     bool IsClearData() const { return time.wDayOfWeek == kClearDataDay; }
 };

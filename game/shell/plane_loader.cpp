@@ -28,6 +28,20 @@ int CPlaneLoaderEx::OnRelease(int n) {
     return 0;
 }
 
+std::size_t CPlaneLoaderEx::EntryBytes(int n) {
+    const smart_ptr<CPlane>& slot = planes_.at(static_cast<std::size_t>(n));
+    if (!slot || !*slot) return 0;
+    const CSurfaceInfo* info = (*slot)->GetSurfaceInfo();
+    if (!info->hasMemory || info->pitch <= 0 || info->height <= 0) return 0;
+    return static_cast<std::size_t>(info->pitch) * static_cast<std::size_t>(info->height);
+}
+
+bool CPlaneLoaderEx::IsEntryHeld(int n) {
+    const smart_ptr<CPlane>& slot = planes_.at(static_cast<std::size_t>(n));
+    // The list's own plane is one use of the surface; a caller's copy is another.
+    return slot && slot->GetUseCount() > 1;
+}
+
 void CPlaneLoaderEx::SetColorKeyRGB(int r, int g, int b) {
     keyRed_ = r & 0xFF;
     keyGreen_ = g & 0xFF;

@@ -22,6 +22,10 @@ public:
     void Clear() override;
     int OnLoad(int n) override;
     int OnRelease(int n) override;
+    // The bytes of the picture's pixels.
+    std::size_t EntryBytes(int n) override;
+    // True while a plane handed out for the entry is still kept by a caller.
+    bool IsEntryHeld(int n) override;
     // Pictures loaded from now on are keyed with this colour instead of
     // black. Planes already loaded keep their key.
     virtual void SetColorKeyRGB(int r, int g, int b);

@@ -23,6 +23,13 @@ static_assert(kStartupScene == scene::Number(scene::kStartup));
 
 namespace {
 
+// The bytes of pictures the shared lists keep (see CreateEngineObjects): a
+// whole-screen picture is 1.2 MB. Less made the lists load the same
+// pictures again and again in a long play.
+constexpr std::size_t kButtonPictureBytes = 2u << 20;
+constexpr std::size_t kSystemPictureBytes = 2u << 20;
+constexpr std::size_t kBackgroundBytes = 5u << 19;  // 2.5 MB: two backgrounds
+
 // The first message: {38, 2}, read by the dispatcher as "go to scene 2".
 smart_ptr<CSerialize> FirstMessage() {
     smart_ptr<CSerialize> message;
@@ -172,6 +179,14 @@ void CSceneStartup::CreateEngineObjects() {
     engine_->GetPlaneList(4)->SetCacheMax(20);
     popup.GetPictureList()->SetCacheMax(10);
     popup.GetTextList()->SetCacheMax(10);
+    // The lists that keep pictures from screen to screen are held to a few
+    // megabytes of them: the button list alone names over 400 pictures
+    // (whole-screen panels among them), and kept as they were loaded they
+    // grew a long play's memory by 20 MB. A screen's own pictures, drawn every
+    // frame, always stay (CLoadCache::SetByteLimit).
+    engine_->GetButtonPictures()->SetByteLimit(kButtonPictureBytes);
+    engine_->GetSystemBgList()->SetByteLimit(kSystemPictureBytes);
+    engine_->GetPlaneList(0)->SetByteLimit(kBackgroundBytes);
 }
 
 smart_ptr<CSoundPlayer> CSceneStartup::GetMusicPlayer() const {

@@ -2,12 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "file_test_support.h"
 #include "frame/exceptions.h"
+#include "frame/trace.h"
 
 namespace {
 
@@ -26,9 +28,13 @@ public:
         calls.push_back("release " + std::to_string(n));
         return 0;
     }
+    // Every entry holds 100 bytes; the entries in `held` are held elsewhere.
+    std::size_t EntryBytes(int) override { return 100; }
+    bool IsEntryHeld(int n) override { return held.count(n) > 0; }
     std::vector<std::string> Take() { return std::exchange(calls, {}); }
 
     std::vector<std::string> calls;
+    std::set<int> held;
     int failOn = -1;
     int throwOn = -1;
 };
@@ -149,6 +155,13 @@ void RunSteps(RecordingList& list, const std::vector<Step>& steps) {
             case 'R': result = list.Release(s.n); break;
             case 'A': result = list.ReleaseAll(); break;
             case 'M': list.SetCacheMax(s.n); break;
+            case 'B': list.SetByteLimit(static_cast<std::size_t>(s.n)); break;
+            // n frames of the frame loop go by.
+            case 'F':
+                for (int f = 0; f < s.n; ++f) AdvanceTraceFrame();
+                break;
+            case 'H': list.held.insert(s.n); break;
+            case 'U': list.held.erase(s.n); break;
         }
         EXPECT_EQ(result, s.result) << "step " << i;
         EXPECT_EQ(list.Take(), s.calls) << "step " << i;
@@ -217,6 +230,69 @@ TEST(LoadCache, LeastRecentlyUsedSequences) {
         ScratchFolder dir;
         RecordingList list;
         SetList(dir, list, sc.entries);
+        RunSteps(list, sc.steps);
+    }
+}
+
+TEST(LoadCache, AByteLimitReleasesTheLeastRecentlyUsedEntriesNotInUse) {
+    constexpr int kOld = static_cast<int>(CLoadCache::kRecentFrames);
+    struct Scenario {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Scenario scenarios[] = {
+        {"the oldest go, and load again when asked for",
+         {{'B', 250, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'F', kOld, 0, {}},
+          {'L', 2, 0, {"load 2", "release 0"}},
+          {'L', 0, 0, {"load 0", "release 1"}},
+          {'L', 2, 0, {}}}},
+        {"an entry held elsewhere is never released",
+         {{'B', 250, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'F', kOld, 0, {}},
+          {'H', 0, 0, {}},
+          {'L', 2, 0, {"load 2", "release 1"}},
+          {'F', kOld, 0, {}},
+          {'L', 3, 0, {"load 3", "release 2"}},
+          {'U', 0, 0, {}},
+          {'F', kOld, 0, {}},
+          {'L', 4, 0, {"load 4", "release 0"}}}},
+        {"entries used in the last frames stay, over the limit, until they age",
+         {{'B', 150, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'F', kOld - 1, 0, {}},
+          {'L', 1, 0, {"load 1"}},
+          {'L', 2, 0, {"load 2"}},
+          {'F', 1, 0, {}},
+          // Entry 0 last used 30 frames ago; 1 and 2 just now: only 0 goes.
+          {'L', 1, 0, {"release 0"}},
+          {'L', 2, 0, {}},
+          {'F', kOld - 1, 0, {}},
+          // Both used within the last 30 frames.
+          {'L', 1, 0, {}},
+          {'F', 1, 0, {}},
+          // Entry 2 has aged: looked at again once this frame, it goes.
+          {'L', 1, 0, {"release 2"}}}},
+        {"a lower limit releases at once; no limit releases nothing",
+         {{'L', 0, 0, {"load 0"}},
+          {'L', 1, 0, {"load 1"}},
+          {'L', 2, 0, {"load 2"}},
+          {'F', kOld, 0, {}},
+          {'B', 0, 0, {}},
+          {'L', 3, 0, {"load 3"}},
+          {'B', 200, 0, {"release 0", "release 1"}},
+          {'R', 2, 0, {"release 2"}},
+          {'L', 4, 0, {"load 4"}}}},
+    };
+    for (const Scenario& sc : scenarios) {
+        SCOPED_TRACE(sc.name);
+        ScratchFolder dir;
+        RecordingList list;
+        SetList(dir, list, 5);
         RunSteps(list, sc.steps);
     }
 }

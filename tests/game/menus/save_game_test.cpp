@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,6 +85,38 @@ TEST_F(SaveGame, ARecordHoldsTheShownPageAndTheLocalTime) {
     ASSERT_EQ(r->stateListB.size(), 1u);
     EXPECT_EQ(r->stateListA[0].Checksum(), Probe(*engine).stateHistory[0]->Checksum());
     EXPECT_EQ(r->stateListB[0].Checksum(), Probe(*engine).choiceHistory[0]->Checksum());
+}
+
+// The resume save writes the engine's histories where they are; its file
+// must be the very bytes of a record with copies of them (but the time,
+// which moves between the two), also where a history holds an empty handle,
+// and whatever the vector handed in held before.
+TEST_F(SaveGame, TheResumeSaveWithoutCopiesWritesTheBytesOfACopiedRecord) {
+    StoryWithHistories();
+    engine->stateHistory.insert(engine->stateHistory.begin() + 1, smart_ptr<CScenarioState>());
+    CScenarioState longName = *engine->choiceHistory[0];
+    ASSERT_TRUE(longName.SetName("./scenario/\x82\xa0-longest-name.ht"));
+    longName.popupCount = 16;
+    engine->choiceHistory.push_back(Copy(longName));
+
+    std::vector<std::uint8_t> copied;
+    const smart_ptr<SaveSlotRecord> record = manager.MakeSaveRecord(-1, engine, false);
+    ASSERT_TRUE(manager.EncodeSlot(-1, record, copied));
+    std::vector<std::uint8_t> direct(5000, 0xEE);
+    ASSERT_TRUE(manager.EncodeResumeSave(*engine, direct));
+
+    ASSERT_EQ(direct.size(), copied.size());
+    EXPECT_EQ(direct.size(), record->StoredSize());
+    // The serial, then (after the 18 bytes of the time) the rest.
+    EXPECT_TRUE(std::equal(direct.begin(), direct.begin() + 4, copied.begin()));
+    EXPECT_TRUE(std::equal(direct.begin() + 22, direct.end(), copied.begin() + 22));
+    SaveSlotRecord read;
+    ASSERT_TRUE(ReadSlotRecord(direct, true, read));
+    ASSERT_EQ(read.stateListA.size(), 2u) << "the empty handle is not written";
+    ASSERT_EQ(read.stateListB.size(), 2u);
+    EXPECT_EQ(read.stateListB[1].Name(), longName.Name());
+    EXPECT_EQ(read.stateListB[1].Checksum(), longName.Checksum());
+    EXPECT_EQ(manager.GetSaveCounter(), 0u) << "a resume save counts no save";
 }
 
 TEST_F(SaveGame, WithoutAHistoryTheCurrentStateIsSaved) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "frame/trace.h"
 #include "tests/game/shell/gui_test_support.h"
 
 namespace {
@@ -53,6 +54,42 @@ TEST_F(PlaneLoaderTest, TrimmingReleasesTheLeastRecentlyUsed) {
     EXPECT_EQ(WidthOf(again.get()), 2);
     EXPECT_EQ(WidthOf(p2.get()), -1);
     EXPECT_EQ(WidthOf(p1.get()), 3);
+}
+
+// Pictures of 10 x 10 pixels, 400 bytes each in the screen's 32-bit form. A
+// picture changed on disk shows whether its entry was loaded again.
+TEST_F(PlaneLoaderTest, AByteLimitDropsOldPicturesNobodyKeepsAndLoadsThemAgain) {
+    ASSERT_EQ(list.Set(WritePictureList(folder, {10, 10, 10, 10})), 0);
+    const auto pass = [] {
+        for (std::uint32_t f = 0; f < CLoadCache::kRecentFrames; ++f) AdvanceTraceFrame();
+    };
+    const auto change = [&](int n) {
+        folder.Write("p" + std::to_string(n) + ".bmp", MakeBmp(6, 6, std::vector<std::uint32_t>(36, 0)));
+    };
+    CPlane kept = list.GetPlane(0);
+    const std::size_t one = list.GetLoadedBytes();
+    ASSERT_GE(one, 400u);
+    list.SetByteLimit(2 * one);
+    list.GetPlane(1);
+    change(0);
+    change(1);
+    pass();
+    // Over the limit: entry 0 is the oldest but a caller keeps it, so 1 goes.
+    const CPlane two = list.GetPlane(2);
+    EXPECT_EQ(WidthOf(kept.get()), 10) << "a kept picture keeps its pixels";
+    EXPECT_EQ(list.GetLoadedBytes(), 2 * one);
+    EXPECT_EQ(WidthOf(list.GetPlane(0).get()), 10) << "entry 0 stayed loaded";
+    EXPECT_EQ(WidthOf(list.GetPlane(1).get()), 6) << "entry 1 was loaded anew";
+    // The pictures in use in the last frames stay, even over the limit.
+    EXPECT_GT(list.GetLoadedBytes(), 2 * one);
+    EXPECT_EQ(WidthOf(two.get()), 10);
+    // Let go and aged, the kept picture goes first (entry 2 is still kept).
+    kept = CPlane(smart_ptr<CSurface>());
+    pass();
+    list.GetPlane(3);
+    EXPECT_EQ(list.GetLoadedBytes(), 2 * one);
+    EXPECT_EQ(WidthOf(two.get()), 10);
+    EXPECT_EQ(WidthOf(list.GetPlane(0).get()), 6) << "entry 0 was loaded anew";
 }
 
 TEST_F(PlaneLoaderTest, ANewListDropsThePlanesButCallersKeepTheirs) {
