@@ -93,11 +93,11 @@ TEST_F(SaveGame, ARecordHoldsTheShownPageAndTheLocalTime) {
 // and whatever the vector handed in held before.
 TEST_F(SaveGame, TheResumeSaveWithoutCopiesWritesTheBytesOfACopiedRecord) {
     StoryWithHistories();
-    engine->stateHistory.insert(engine->stateHistory.begin() + 1, smart_ptr<CScenarioState>());
-    CScenarioState longName = *engine->choiceHistory[0];
+    Probe(*engine).stateHistory.insert(Probe(*engine).stateHistory.begin() + 1, smart_ptr<CScenarioState>());
+    CScenarioState longName = *engine->GetChoiceHistory()[0];
     ASSERT_TRUE(longName.SetName("./scenario/\x82\xa0-longest-name.ht"));
     longName.popupCount = 16;
-    engine->choiceHistory.push_back(Copy(longName));
+    Probe(*engine).choiceHistory.push_back(Copy(longName));
 
     std::vector<std::uint8_t> copied;
     const smart_ptr<SaveSlotRecord> record = manager.MakeSaveRecord(-1, engine, false);
