@@ -73,8 +73,10 @@ void CAdvMode1::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
     const bool stop = reading::LeftPush(mouse.get());
     const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
-    const bool button0 = e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked();
-    const bool button1 = e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kAutoPlay).GetGui().IsClicked();
+    const bool button0 =
+        e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kMessageSpeed).GetGui().IsClicked();
+    const bool button1 =
+        e.GetButtonList() && e.GetButtonList()->GetButton(ReadingButton::kAutoPlay).GetGui().IsClicked();
     if (button0) {
         reading::CycleMessageSpeed(e);
         reading::Guard(e, guard::kSpeedChange);

@@ -42,7 +42,8 @@ void CAdvScenarioListMode::OnInit() {
     row_ = MakeSmart<CChoiceButtonRow>(choiceCount_);
     if (e.GetSelectButtonList()) {
         row_->SetPictureList(e.GetSelectButtonList());
-        for (int i = 0; i < row_->Count(); ++i) row_->SetChoice(i, e.GetChoiceList()[static_cast<std::size_t>(i)].number);
+        for (int i = 0; i < row_->Count(); ++i)
+            row_->SetChoice(i, e.GetChoiceList()[static_cast<std::size_t>(i)].number);
     }
     if (e.GetMouse()) row_->SetMouse(e.GetMouse());
     row_->SetEnabled(true);
@@ -119,7 +120,8 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
 
     if (fading_) {
         if (fade_.current == 0)
-            JumpMode(fromReplay ? mode::kReplayReading : (e.GetGameVars() ? e.GetGameVars()->GetBaseMode() : mode::kReading));
+            JumpMode(fromReplay ? mode::kReplayReading
+                                : (e.GetGameVars() ? e.GetGameVars()->GetBaseMode() : mode::kReading));
         return;
     }
 

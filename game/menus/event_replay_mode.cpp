@@ -19,7 +19,9 @@ namespace {
 
 constexpr int kAlbumCount = 38;
 
-bool Clicked(CScenarioEngine& e, ReplayButton b) { return e.GetButtonList() && e.GetButtonList()->GetButton(b).GetGui().IsClicked(); }
+bool Clicked(CScenarioEngine& e, ReplayButton b) {
+    return e.GetButtonList() && e.GetButtonList()->GetButton(b).GetGui().IsClicked();
+}
 
 }  // namespace
 

@@ -76,7 +76,8 @@ void CAdvMode10::OnInit() {
     if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
     if (e.GetMesNext()) e.GetMesNext()->Start(false);
     StartTimer(e.GetGameVars() ? e.GetGameVars()->GetFlag(flag::kScriptAutoPlayFrames) : 1);
-    if (e.GetGameVars() && e.GetGameVars()->GetReturnMode() == mode::kReading) e.SetMessageSpeed(reading::MessageSpeed(e));
+    if (e.GetGameVars() && e.GetGameVars()->GetReturnMode() == mode::kReading)
+        e.SetMessageSpeed(reading::MessageSpeed(e));
 }
 
 void CAdvMode10::OnDraw(CPlane* target) {

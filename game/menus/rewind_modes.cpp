@@ -33,8 +33,9 @@ void DrawHistoryPage(CScenarioEngine& e, CPlane* target) {
 }  // namespace
 
 mode::ModeNo CAdvMode12::ReturnTarget() const {
-    return engine->GetGameVars() && engine->GetGameVars()->GetReturnMode() == mode::kReplayReading ? mode::kReplayReading
-                                                                                         : mode::kReading;
+    return engine->GetGameVars() && engine->GetGameVars()->GetReturnMode() == mode::kReplayReading
+               ? mode::kReplayReading
+               : mode::kReading;
 }
 
 void CAdvMode12::OnInit() {
