@@ -592,6 +592,11 @@ TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSav
     // Stopped, it holds the folder and writes nothing more, so whatever
     // changes in the folder from here on is the second copy's doing.
     ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
+    // The signal only asks: until the copy has stopped it may still be
+    // renaming a file it wrote, which would change the folder under the test.
+    int stopStatus = 0;
+    ASSERT_EQ(::waitpid(first.pid, &stopStatus, WUNTRACED), first.pid);
+    ASSERT_TRUE(WIFSTOPPED(stopStatus));
     // What the first copy's save looks like while it is being written.
     fs::create_directories(dir / "save");
     std::ofstream(dir / "save" / ".morvel-write-Ab12Cd") << "half a save";
