@@ -65,6 +65,36 @@ void MirrorRow(std::uint8_t* to, const std::uint8_t* from, int w) {
     for (int i = 0; i < w; ++i) std::memcpy(to + (w - 1 - i) * kBytes, from + i * kBytes, kBytes);
 }
 
+// A row of the coverage is drawn masked (see DrawMaskedRow) when it holds
+// at least one run per kMaskedSpan pixels of its span, and kMaskedMinRuns
+// runs: a blit per run costs about as much as a blit over kMaskedSpan pixels.
+constexpr int kMaskedSpan = 32;
+constexpr int kMaskedMinRuns = 4;
+
+// The runs of set bits in count words.
+int RunsOf(const std::uint64_t* words, int count) {
+    int runs = 0;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < count; ++i) {
+        runs += std::popcount(words[i] & ~((words[i] << 1) | carry));
+        carry = words[i] >> 63;
+    }
+    return runs;
+}
+
+// The last set bit in count words, or -1.
+int LastSet(const std::uint64_t* words, int count) {
+    for (int i = count - 1; i >= 0; --i)
+        if (words[i] != 0) return i * 64 + 63 - std::countl_zero(words[i]);
+    return -1;
+}
+
+// The copy of a destination row a masked row is blended onto.
+std::vector<std::uint8_t>& RowBuffer() {
+    static thread_local std::vector<std::uint8_t> buffer;
+    return buffer;
+}
+
 }  // namespace
 
 bool PieceDrawer::SetDirectDrawing(bool enabled) {
@@ -188,13 +218,24 @@ void PieceDrawer::Flush() {
     const auto close = [&](const Open& o, int bottom) {
         Draw(x_ + o.start, y_ + o.top, Rect{o.start, o.top, o.stop, bottom});
     };
+    bool maskedAbove = false;
     for (int row = rowMin_; row < rowMax_; ++row) {
         std::uint64_t* words = coverage_ + static_cast<std::size_t>(row) * words_;
-        // A row like the one above continues every open run as it is.
+        // A row like the one above continues every open run as it is, or is
+        // drawn masked as that one was.
         const bool same = row > rowMin_ && std::memcmp(words, words - words_, rowBytes) == 0;
         // The row above has been read: cleared for the next gathering.
         if (row > rowMin_) std::memset(words - words_, 0, rowBytes);
-        if (same) continue;
+        if (same && !maskedAbove) continue;
+        if (same || ManyRuns(words)) {
+            // Runs open from the rows above end here.
+            for (const Open& o : open) close(o, row);
+            open.clear();
+            DrawMaskedRow(row, words);
+            maskedAbove = true;
+            continue;
+        }
+        maskedAbove = false;
         next.clear();
         std::size_t k = 0;
         for (int start = NextBit(words, 0, false); start < w_;) {
@@ -221,6 +262,40 @@ void PieceDrawer::Flush() {
     DrawBatch();
     open.clear();
     rowMin_ = rowMax_ = 0;
+}
+
+bool PieceDrawer::ManyRuns(const std::uint64_t* words) const {
+    if (!blocks_) return false;
+    const int runs = RunsOf(words, words_);
+    return runs >= kMaskedMinRuns && runs * kMaskedSpan >= LastSet(words, words_) + 1 - NextBit(words, 0, false);
+}
+
+void PieceDrawer::DrawMaskedRow(int row, const std::uint64_t* words) {
+    const int dy = y_ + row;
+    if (dy < visible_.top || dy >= visible_.bottom) return;
+    // The columns of the row's span that land in view.
+    const int first = std::max(NextBit(words, 0, false), visible_.left - x_);
+    const int last = std::min({LastSet(words, words_) + 1, visible_.right - x_, w_});
+    if (first >= last) return;
+    std::uint8_t* to = dstInfo_->bits + static_cast<std::ptrdiff_t>(dy) * dstInfo_->pitch +
+                       static_cast<std::ptrdiff_t>(x_ + first) * dstBytes_;
+    const std::uint8_t* from = srcInfo_->bits + static_cast<std::ptrdiff_t>(row) * srcInfo_->pitch +
+                               static_cast<std::ptrdiff_t>(first) * srcBytes_;
+    // The whole span blitted onto a copy of the destination row, then the
+    // covered pixels copied back: every draw mode works pixel by pixel, so
+    // those pixels are what a blit per run gives.
+    std::vector<std::uint8_t>& copy = RowBuffer();
+    const std::size_t bytes = static_cast<std::size_t>(last - first) * static_cast<std::size_t>(dstBytes_);
+    if (copy.size() < bytes) copy.resize(bytes);
+    std::memcpy(copy.data(), to, bytes);
+    const BltBlock block{copy.data(), from, last - first, 1};
+    blocks_(&block, 1, dstInfo_->pitch, srcInfo_->pitch, arg_);
+    for (int start = std::max(first, NextBit(words, first, false)); start < last;) {
+        const int stop = std::min(NextBit(words, start, true), last);
+        const std::size_t at = static_cast<std::size_t>(start - first) * static_cast<std::size_t>(dstBytes_);
+        std::memcpy(to + at, copy.data() + at, static_cast<std::size_t>(stop - start) * dstBytes_);
+        start = NextBit(words, stop, false);
+    }
 }
 
 int PieceDrawer::NextBit(const std::uint64_t* words, int from, bool clear) const {

@@ -154,6 +154,12 @@ private:
     // Adds a piece in place (cut to the source) to the coverage, drawing
     // what is gathered first when it overlaps.
     void Gather(const Rect& r);
+    // Whether a row of the coverage is better drawn masked: many runs for
+    // its span.
+    bool ManyRuns(const std::uint64_t* words) const;
+    // The covered pixels of one row of the coverage through one blit of
+    // the row's span (see Flush).
+    void DrawMaskedRow(int row, const std::uint64_t* words);
     // The first bit at or after from that is set (clear: that is clear);
     // words_ * 64 when there is none.
     int NextBit(const std::uint64_t* words, int from, bool clear) const;
