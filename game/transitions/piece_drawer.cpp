@@ -359,6 +359,116 @@ void PieceDrawer::Stretched(int dx, int dy, const Size& size, const Rect& piece)
     Kernel(*srcInfo_, dx, dy, &scaled, cut);
 }
 
+void PieceDrawer::StretchedColumns(int dx, const int* tops, const int* heights) {
+    if (!kernel_ || !blocks_) {
+        for (int i = 0; i < w_; ++i) Stretched(dx + i, tops[i], Size{1, heights[i]}, Rect{i, 0, i + 1, h_});
+        return;
+    }
+    Flush();
+    if (refused_ || w_ <= 0 || h_ <= 0) return;
+    switch (srcBytes_) {
+        case 4: return DrawColumnRows<4>(dx, tops, heights);
+        case 3: return DrawColumnRows<3>(dx, tops, heights);
+        case 2: return DrawColumnRows<2>(dx, tops, heights);
+        default:
+            for (int i = 0; i < w_; ++i) Stretched(dx + i, tops[i], Size{1, heights[i]}, Rect{i, 0, i + 1, h_});
+    }
+}
+
+namespace {
+
+// One stretched column of a StretchedColumns call, clipped: the rows it
+// writes and the walk down its source column, stepped as the blit's own
+// walk steps it (an unstretched column steps one row at a time).
+struct ColumnWalk {
+    const std::uint8_t* src;  // the next source pixel before the extra step
+    std::ptrdiff_t step;      // bytes from one read to the next, less the extra row
+    std::int32_t error, remainder, denominator;
+    int top, bottom;
+    int x;
+    bool joins;  // drawn just right of the column before it
+};
+
+std::vector<ColumnWalk>& ColumnWalks() {
+    static thread_local std::vector<ColumnWalk> walks;
+    return walks;
+}
+
+}  // namespace
+
+template <int kSrcBytes>
+void PieceDrawer::DrawColumnRows(int dx, const int* tops, const int* heights) {
+    std::vector<ColumnWalk>& walks = ColumnWalks();
+    walks.clear();
+    const std::ptrdiff_t srcPitch = srcInfo_->pitch;
+    int first = visible_.bottom, last = visible_.top;
+    for (int i = 0; i < w_; ++i) {
+        const Point at{dx + i, tops[i]};
+        const Size size{1, heights[i]};
+        const Rect piece{i, 0, i + 1, h_};
+        BltParam param;
+        param.dstPoint = &at;
+        param.dstSize = &size;
+        param.srcRect = &piece;
+        param.dstClip = clip_;
+        BltClipResult c;
+        if (ClipBltRect(*dstInfo_, *srcInfo_, &param, &c) != 0) continue;
+        int column = c.srcRect.left;
+        ColumnWalk walk{nullptr, srcPitch, -1, 0, 1, c.dstRect.top, c.dstRect.bottom, c.dstRect.left, false};
+        if (!c.sameSize) {
+            column += c.xError + c.xRemainder >= 0 ? 1 : 0;
+            walk.error = c.yError, walk.remainder = c.yRemainder, walk.denominator = c.yDenominator;
+            walk.step = c.yStep * srcPitch;
+        }
+        walk.src = srcInfo_->bits + static_cast<std::ptrdiff_t>(c.srcRect.top) * srcPitch +
+                   static_cast<std::ptrdiff_t>(column) * kSrcBytes;
+        walk.joins = !walks.empty() && walks.back().x + 1 == walk.x;
+        walks.push_back(walk);
+        first = std::min(first, walk.top);
+        last = std::max(last, walk.bottom);
+    }
+    // A destination row at a time: the source pixels of the columns that
+    // cover it gathered into runs of neighbouring columns, each drawn as one
+    // row of the mode's blit. The columns never share a pixel, so the order
+    // between them cannot show.
+    std::vector<std::uint8_t>& buffer = RowBuffer();
+    if (buffer.size() < walks.size() * kSrcBytes) buffer.resize(walks.size() * kSrcBytes);
+    std::uint8_t* const gathered = buffer.data();
+    for (int y = first; y < last; ++y) {
+        std::uint8_t* const row = dstInfo_->bits + static_cast<std::ptrdiff_t>(y) * dstInfo_->pitch;
+        std::uint8_t* out = gathered;
+        int runX = 0;
+        const auto drawRun = [&] {
+            const auto length = static_cast<std::int32_t>((out - gathered) / kSrcBytes);
+            if (length == 0) return;
+            const BltBlock block{row + static_cast<std::ptrdiff_t>(runX) * dstBytes_, gathered, length, 1};
+            blocks_(&block, 1, dstInfo_->pitch, srcPitch, arg_);
+            out = gathered;
+        };
+        bool open = false;
+        for (ColumnWalk& walk : walks) {
+            if (y < walk.top || y >= walk.bottom) {
+                open = false;
+                continue;
+            }
+            walk.error += walk.remainder;
+            if (walk.error >= 0) {
+                walk.src += srcPitch;
+                walk.error -= walk.denominator;
+            }
+            if (!open || !walk.joins) {
+                drawRun();
+                runX = walk.x;
+                open = true;
+            }
+            std::memcpy(out, walk.src, kSrcBytes);
+            out += kSrcBytes;
+            walk.src += walk.step;
+        }
+        drawRun();
+    }
+}
+
 void PieceDrawer::MirroredColumns() {
     if (!kernel_) {
         for (int i = 0; i < w_; ++i)

@@ -98,6 +98,12 @@ public:
     }
     // As trans::DrawPieceStretched: gathered pieces are drawn first.
     void Stretched(int dx, int dy, const Size& size, const Rect& piece);
+    // As Stretched(dx + i, tops[i], Size{1, heights[i]}, Rect{i, 0, i + 1,
+    // Height()}) for every source column i (Width() of each): one column
+    // stretched to its own height at its own top. Drawn a destination row
+    // at a time when drawing directly, as a column at a time walks the
+    // whole picture's memory for every column.
+    void StretchedColumns(int dx, const int* tops, const int* heights);
     // Every source column i drawn at x + w - 1 - i (the picture mirrored left
     // to right): one blit of a mirrored copy when drawing directly.
     void MirroredColumns();
@@ -150,6 +156,8 @@ private:
         batched_ = 0;
     }
     bool Cut(const Rect& piece, Rect* cut) const;
+    template <int kSrcBytes>
+    void DrawColumnRows(int dx, const int* tops, const int* heights);
     void Kernel(const CSurfaceInfo& source, int dx, int dy, const Size* size, const Rect& piece);
     // Adds a piece in place (cut to the source) to the coverage, drawing
     // what is gathered first when it overlaps.

@@ -5,6 +5,7 @@
 // indexes taken modulo 512).
 
 #include <cstdint>
+#include <vector>
 
 #include "frame/sin_table.h"
 #include "game/transitions/partial_effect.h"
@@ -33,16 +34,21 @@ int Bulge(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int a
     const double f = (256 - phase) / 256.0;
     const int lines = rows ? h : w;
     const int length = rows ? w : h;
+    std::vector<int> tops, heights;
     for (int l = 0; l < lines; ++l) {
         const int i = static_cast<int>(static_cast<std::int64_t>(l) * 256 / lines) - 128;
         const double scale = 2.0 * cosine[i] * f / 65536.0 + 1.0;
         const int stretched = static_cast<int>(length * scale);
         const int shift = static_cast<int>((scale - 1.0) * (length >> 1));
-        if (rows)
+        if (rows) {
             draw.Stretched(x - shift, y + l, Size{stretched, 1}, Rect{0, l, w, l + 1});
-        else
-            draw.Stretched(x + l, y - shift, Size{1, stretched}, Rect{l, 0, l + 1, h});
+        } else {
+            tops.push_back(y - shift);
+            heights.push_back(stretched);
+        }
     }
+    // Columns are drawn together, a screen row at a time.
+    if (!rows && draw.Width() == w) draw.StretchedColumns(x, tops.data(), heights.data());
     return 0;
 }
 
