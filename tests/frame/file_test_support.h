@@ -18,8 +18,12 @@
 class ScratchFolder {
 public:
     ScratchFolder() {
+        // TMPDIR may end in a slash; the game names the folder without the
+        // doubled one, and tests look for the name it says.
         const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/morvel-test-XXXXXX";
+        std::string pattern = tmp && *tmp ? tmp : "/tmp";
+        while (pattern.size() > 1 && pattern.back() == '/') pattern.pop_back();
+        pattern += "/morvel-test-XXXXXX";
         std::vector<char> buffer(pattern.begin(), pattern.end());
         buffer.push_back('\0');
         host_ = ::mkdtemp(buffer.data());
