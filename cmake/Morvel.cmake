@@ -33,9 +33,9 @@ if(MORVEL_SANITIZE)
   target_compile_options(morvel_options INTERFACE
     -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   target_link_options(morvel_options INTERFACE -fsanitize=address,undefined)
-  # Every use of a surface's cached key runs first checks them against the
-  # pixels (graphics/key_run_slot.h): a write that skipped the invalidation
-  # aborts the run that made it.
+  # Every use of a form a surface keeps of its pixels (the key runs, the
+  # weighted colours) first checks it against them (graphics/form_slot.h): a
+  # write that skipped the invalidation aborts the run that made it.
   target_compile_definitions(morvel_options INTERFACE MORVEL_CHECK_KEY_RUNS=1)
 endif()
 if(MORVEL_FUZZ)

@@ -51,7 +51,7 @@ bool MakeKeyRunForm(const CSurfaceInfo& info, std::uint32_t key, std::size_t max
     const RowRunsFn rowRuns = RowRunsFor(info.type);
     if (!rowRuns || !info.hasMemory || !info.bits || info.width < 1 || info.height < 1 || info.width > 0xFFFF)
         return false;
-    out->made = KeyRunSlot::Fingerprint::Of(info, key);
+    out->made = FormFingerprint::Of(info, key);
     out->rowStart.assign(1, 0);
     out->rowStart.reserve(static_cast<std::size_t>(info.height) + 1);
     out->runs.clear();
@@ -98,7 +98,7 @@ std::size_t KeyRunLimit(const CSurfaceInfo& info) {
 }
 
 int FirstStaleRow(const KeyRunForm& form, const CSurfaceInfo& info) {
-    if (form.made != KeyRunSlot::Fingerprint::Of(info, form.made.key)) return 0;
+    if (form.made != FormFingerprint::Of(info, form.made.key)) return 0;
     const RowRunsFn rowRuns = RowRunsFor(info.type);
     if (!rowRuns || form.rowStart.size() != static_cast<std::size_t>(info.height) + 1) return 0;
     const std::size_t bpp = static_cast<std::size_t>(info.GetBytesPerPixel());

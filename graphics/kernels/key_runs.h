@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/key_run_slot.h"
+#include "graphics/form_slot.h"
 
 namespace blit {
 
@@ -23,7 +23,7 @@ struct KeyRun {
 };
 
 struct KeyRunForm {
-    KeyRunSlot::Fingerprint made;         // the pixels and key it describes
+    FormFingerprint made;                 // the pixels and key it describes
     std::vector<std::uint32_t> rowStart;  // height + 1: row r's runs are runs[rowStart[r], rowStart[r + 1])
     std::vector<KeyRun> runs;             // left to right within a row
     std::vector<std::uint8_t> pixels;     // every run's pixels as the source holds them, in run order

@@ -41,7 +41,7 @@ bool MakePremultipliedForm(const CSurfaceInfo& info, PremultipliedForm* out) {
     if ((info.type != Argb8888 && info.type != Abgr8888) || !info.bits || info.width <= 0 || info.height <= 0)
         return false;
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * 4;
-    out->made = KeyRunSlot::Fingerprint::Of(info, 0);
+    out->made = FormFingerprint::Of(info, 0);
     out->begin.assign(static_cast<std::size_t>(info.height), 0);
     out->end.assign(static_cast<std::size_t>(info.height), 0);
     out->pixels.resize(rowBytes * static_cast<std::size_t>(info.height));
@@ -52,7 +52,7 @@ bool MakePremultipliedForm(const CSurfaceInfo& info, PremultipliedForm* out) {
 }
 
 int FirstStaleRow(const PremultipliedForm& form, const CSurfaceInfo& info) {
-    if (form.made != KeyRunSlot::Fingerprint::Of(info, 0)) return 0;
+    if (form.made != FormFingerprint::Of(info, 0)) return 0;
     const std::size_t rowBytes = static_cast<std::size_t>(info.width) * 4;
     if (form.pixels.size() != rowBytes * static_cast<std::size_t>(info.height)) return 0;
     std::vector<std::uint8_t> row(rowBytes);

@@ -11,12 +11,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/premultiplied_slot.h"
+#include "graphics/form_slot.h"
 
 namespace blit {
 
 struct PremultipliedForm {
-    KeyRunSlot::Fingerprint made;      // the pixels it describes (key 0)
+    FormFingerprint made;              // the pixels it describes (key 0)
     std::vector<std::int32_t> begin;   // per row: the first pixel not clear (the width if none)
     std::vector<std::int32_t> end;     // per row: one past the last pixel not clear (0 if none)
     std::vector<std::uint8_t> pixels;  // width * 4 bytes a row, rows one after another
