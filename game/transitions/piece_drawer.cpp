@@ -65,28 +65,41 @@ void MirrorRow(std::uint8_t* to, const std::uint8_t* from, int w) {
     for (int i = 0; i < w; ++i) std::memcpy(to + (w - 1 - i) * kBytes, from + i * kBytes, kBytes);
 }
 
-// A row of the coverage is drawn masked (see DrawMaskedRow) when it holds
-// at least one run per kMaskedSpan pixels of its span, and kMaskedMinRuns
-// runs: a blit per run costs about as much as a blit over kMaskedSpan pixels.
-constexpr int kMaskedSpan = 32;
+// A band of equal rows of the coverage is drawn masked (see DrawMaskedRow)
+// when that costs less than a block per run. The costs are in pixels of a
+// masked row's blit: a block costs kBlockCost to set up and kRowCost a row
+// (kBlendRowCost for a blended row of four pixels or more, which goes
+// through the whole-row blend with its ends); a masked row costs its span
+// and kCopyBackCost a run for the copy back. Rows of fewer than
+// kMaskedMinRuns runs are always drawn as blocks.
 constexpr int kMaskedMinRuns = 4;
-
-// The runs of set bits in count words.
-int RunsOf(const std::uint64_t* words, int count) {
-    int runs = 0;
-    std::uint64_t carry = 0;
-    for (int i = 0; i < count; ++i) {
-        runs += std::popcount(words[i] & ~((words[i] << 1) | carry));
-        carry = words[i] >> 63;
-    }
-    return runs;
-}
+constexpr std::int64_t kBlockCost = 24, kRowCost = 4, kBlendRowCost = 20, kCopyBackCost = 4;
 
 // The last set bit in count words, or -1.
 int LastSet(const std::uint64_t* words, int count) {
     for (int i = count - 1; i >= 0; --i)
         if (words[i] != 0) return i * 64 + 63 - std::countl_zero(words[i]);
     return -1;
+}
+
+// The pixels of columns [first, last) whose bits are set, copied from a row
+// starting at column first to another.
+template <int kBytes>
+void CopyCovered(std::uint8_t* to, const std::uint8_t* from, const std::uint64_t* words, int first, int last) {
+    for (int k = first >> 6; k <= (last - 1) >> 6; ++k) {
+        const int base = k * 64;
+        std::uint64_t bits = words[k];
+        if (base < first) bits &= ~std::uint64_t{0} << (first - base);
+        if (last - base < 64) bits &= ~(~std::uint64_t{0} << (last - base));
+        while (bits != 0) {
+            const int i = std::countr_zero(bits);
+            const int n = std::countr_one(bits >> i);
+            const std::size_t at = static_cast<std::size_t>(base + i - first) * kBytes;
+            for (std::size_t p = 0; p < static_cast<std::size_t>(n) * kBytes; p += kBytes)
+                std::memcpy(to + at + p, from + at + p, kBytes);
+            bits = i + n >= 64 ? 0 : bits & (~std::uint64_t{0} << (i + n));
+        }
+    }
 }
 
 // The copy of a destination row a masked row is blended onto.
@@ -227,7 +240,7 @@ void PieceDrawer::Flush() {
         // The row above has been read: cleared for the next gathering.
         if (row > rowMin_) std::memset(words - words_, 0, rowBytes);
         if (same && !maskedAbove) continue;
-        if (same || ManyRuns(words)) {
+        if (same || ManyRuns(row, words)) {
             // Runs open from the rows above end here.
             for (const Open& o : open) close(o, row);
             open.clear();
@@ -264,10 +277,31 @@ void PieceDrawer::Flush() {
     rowMin_ = rowMax_ = 0;
 }
 
-bool PieceDrawer::ManyRuns(const std::uint64_t* words) const {
+bool PieceDrawer::ManyRuns(int row, const std::uint64_t* words) const {
     if (!blocks_) return false;
-    const int runs = RunsOf(words, words_);
-    return runs >= kMaskedMinRuns && runs * kMaskedSpan >= LastSet(words, words_) + 1 - NextBit(words, 0, false);
+    int runs = 0, covered = 0;
+    std::uint64_t carry = 0;
+    for (int i = 0; i < words_; ++i) {
+        runs += std::popcount(words[i] & ~((words[i] << 1) | carry));
+        covered += std::popcount(words[i]);
+        carry = words[i] >> 63;
+    }
+    if (runs < kMaskedMinRuns) return false;
+    // The runs become blocks that grow down the band of equal rows starting
+    // here; a masked row is drawn once per row of the band.
+    const std::size_t rowBytes = static_cast<std::size_t>(words_) * sizeof(std::uint64_t);
+    int band = 1;
+    while (row + band < rowMax_ &&
+           std::memcmp(words + static_cast<std::ptrdiff_t>(band) * words_, words, rowBytes) == 0)
+        ++band;
+    // Costs in pixels of a masked row's blit, as measured for each way.
+    const bool blends = mode_ == 2 || mode_ == 3;
+    const bool wide = covered >= 4 * runs;  // blocks whose every row is a whole-row blit
+    const std::int64_t perBlockRow = blends && wide ? kBlendRowCost : kRowCost;
+    const std::int64_t span = LastSet(words, words_) + 1 - NextBit(words, 0, false);
+    const std::int64_t asRuns = runs * (kBlockCost + band * perBlockRow);
+    const std::int64_t masked = band * (span + kCopyBackCost * runs);
+    return masked <= asRuns;
 }
 
 void PieceDrawer::DrawMaskedRow(int row, const std::uint64_t* words) {
@@ -290,11 +324,10 @@ void PieceDrawer::DrawMaskedRow(int row, const std::uint64_t* words) {
     std::memcpy(copy.data(), to, bytes);
     const BltBlock block{copy.data(), from, last - first, 1};
     blocks_(&block, 1, dstInfo_->pitch, srcInfo_->pitch, arg_);
-    for (int start = std::max(first, NextBit(words, first, false)); start < last;) {
-        const int stop = std::min(NextBit(words, start, true), last);
-        const std::size_t at = static_cast<std::size_t>(start - first) * static_cast<std::size_t>(dstBytes_);
-        std::memcpy(to + at, copy.data() + at, static_cast<std::size_t>(stop - start) * dstBytes_);
-        start = NextBit(words, stop, false);
+    switch (dstBytes_) {
+        case 4: return CopyCovered<4>(to, copy.data(), words, first, last);
+        case 3: return CopyCovered<3>(to, copy.data(), words, first, last);
+        default: return CopyCovered<2>(to, copy.data(), words, first, last);
     }
 }
 

@@ -162,9 +162,9 @@ private:
     // Adds a piece in place (cut to the source) to the coverage, drawing
     // what is gathered first when it overlaps.
     void Gather(const Rect& r);
-    // Whether a row of the coverage is better drawn masked: many runs for
-    // its span.
-    bool ManyRuns(const std::uint64_t* words) const;
+    // Whether a row of the coverage (and the rows equal to it below) is
+    // better drawn masked: many runs for its span.
+    bool ManyRuns(int row, const std::uint64_t* words) const;
     // The covered pixels of one row of the coverage through one blit of
     // the row's span (see Flush).
     void DrawMaskedRow(int row, const std::uint64_t* words);
