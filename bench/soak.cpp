@@ -7,11 +7,11 @@
 // more, and the counters are the final peak and the frames run (the random
 // input may quit the game from the title before the end).
 //
-// The headless platform reads the whole input script at the start and holds
-// its events (some 20 bytes each, a few hundred thousand of them for a
-// million frames), which a player's game never has. Two runs of one frame,
-// with that input and with an empty one, tell how much of the peak that is:
-// the counter input_MB, printed beside the peak.
+// The headless platform plays the input script from its file as the frames
+// reach it (platform/headless/script_stream.h), so the script adds nothing
+// that grows with its length. Two runs of one frame, with that input and
+// with an empty one, show what it does add: the counter input_MB, printed
+// beside the peak and never taken from it.
 //
 //   bench_soak [--frames N] [--seed N] [benchmark options]
 //
@@ -103,7 +103,7 @@ void Soak(benchmark::State& state) {
         return state.SkipWithError(("the one-frame runs failed: " + bench_game::GameLog(copy)).c_str());
     }
     const double inputMb = withInput - without;
-    std::printf("the input script's events hold %.1f MB (one frame: %.1f MB with them, %.1f MB without)\n", inputMb,
+    std::printf("the input script adds %.1f MB (one frame: %.1f MB with it, %.1f MB with an empty one)\n", inputMb,
                 withInput, without);
     for (auto _ : state) {
         copy.FreshFolder();
@@ -138,8 +138,7 @@ void Soak(benchmark::State& state) {
             return state.SkipWithError(("the soak run failed: " + bench_game::GameLog(copy)).c_str());
         }
         const double peak = double(usage.ru_maxrss) / 1024;
-        std::printf("  %8ld -> %5.1f (the end); without the input script's %.1f MB: %.1f\n", reached, peak, inputMb,
-                    peak - inputMb);
+        std::printf("  %8ld -> %5.1f (the end)\n", reached, peak);
         state.SetIterationTime((bench_game::NowMs() - start) / 1000);
         state.counters["peak_MB"] = peak;
         state.counters["frames"] = double(reached);

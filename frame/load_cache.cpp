@@ -123,8 +123,9 @@ void CLoadCache::SetCacheMax(int n) {
     Trim(-1);
 }
 
-void CLoadCache::SetByteLimit(std::size_t bytes) {
+void CLoadCache::SetByteLimit(std::size_t bytes, std::uint32_t recentFrames) {
     byteLimit_ = bytes;
+    recentFrames_ = recentFrames;
     if (byteLimit_ != 0 && loadedBytes_ > byteLimit_) TrimBytes(-1);
 }
 
@@ -141,7 +142,7 @@ void CLoadCache::TrimBytes(int keep) {
         int oldest = -1;
         for (int i = 0; i < GetCount(); ++i) {
             const LoadCacheEntry* e = entries_[static_cast<std::size_t>(i)].get();
-            if (i == keep || !e->loaded || frame - e->usedFrame < kRecentFrames) continue;
+            if (i == keep || !e->loaded || frame - e->usedFrame < recentFrames_) continue;
             if (oldest >= 0 && e->age <= entries_[static_cast<std::size_t>(oldest)]->age) continue;
             if (IsEntryHeld(i)) continue;
             oldest = i;

@@ -74,8 +74,11 @@ public:
     static constexpr std::uint32_t kRecentFrames = 10;
     // Sets how many bytes (by EntryBytes) the loaded entries may hold
     // together, 0 for no limit (the default), and releases entries down to
-    // it as far as they are not in use.
-    void SetByteLimit(std::size_t bytes);
+    // it as far as they are not in use. `recentFrames`: the frames after its
+    // last use during which an entry counts as in use; fewer than
+    // kRecentFrames only for a list whose pictures never blink (one on
+    // screen is asked for every frame).
+    void SetByteLimit(std::size_t bytes, std::uint32_t recentFrames = kRecentFrames);
     std::size_t GetByteLimit() const { return byteLimit_; }
     // The bytes the loaded entries hold, by EntryBytes.
     std::size_t GetLoadedBytes() const { return loadedBytes_; }
@@ -132,6 +135,7 @@ private:
     std::string listFile_;
     std::int32_t cacheMax_ = 0x7fffffff;
     std::size_t byteLimit_ = 0;
+    std::uint32_t recentFrames_ = kRecentFrames;
     std::size_t loadedBytes_ = 0;
     // The frame TrimBytes last ran in, and whether it ran at all.
     std::uint32_t trimmedFrame_ = 0;

@@ -15,6 +15,7 @@ namespace {
 
 constexpr std::size_t kHeadroomBytes = 6u << 20;
 constexpr std::size_t kHeadroomPagesPerFrame = 16;
+constexpr std::size_t kHeadroomPieceBytes = std::size_t(CGameMain::kScreenWidth) * CGameMain::kScreenHeight * 4;
 constexpr const char* kCursorPicture = "./interface/cursor.bmp";
 
 // The display modes flag::kScreenMode keeps (the settings' four buttons): a
@@ -180,8 +181,10 @@ void CGameMain::RunFrame() {
     // pictures are 6 MB). 16 pages a frame (half a millisecond at most in a
     // virtual machine) fill it in three seconds, before the cinema is
     // entered; 32 put the filling frames into the 99th percentile, 8 leave
-    // the cinema's entry frame meeting new pages.
-    if (presented_) platform::KeepHeadroomMappedIn(kHeadroomBytes, kHeadroomPagesPerFrame);
+    // the cinema's entry frame meeting new pages. It is asked for as
+    // full-screen pictures: after a long play the heap's free places of
+    // pictures gone count, rather than 6 MB more past them.
+    if (presented_) platform::KeepHeadroomMappedIn(kHeadroomBytes, kHeadroomPieceBytes, kHeadroomPagesPerFrame);
     frameTimer_->WaitFrame();
     AdvanceTraceFrame();
 }

@@ -29,6 +29,9 @@ namespace {
 constexpr std::size_t kButtonPictureBytes = 2u << 20;
 constexpr std::size_t kSystemPictureBytes = 2u << 20;
 constexpr std::size_t kBackgroundBytes = 5u << 19;  // 2.5 MB: two backgrounds
+// A background on screen is asked for every frame (a fade draws the old one
+// and the new), and none blinks: two frames after its last use it may go.
+constexpr std::uint32_t kBackgroundRecentFrames = 2;
 
 // The first message: {38, 2}, read by the dispatcher as "go to scene 2".
 smart_ptr<CSerialize> FirstMessage() {
@@ -186,7 +189,7 @@ void CSceneStartup::CreateEngineObjects() {
     // frame, always stay (CLoadCache::SetByteLimit).
     engine_->GetButtonPictures()->SetByteLimit(kButtonPictureBytes);
     engine_->GetSystemBgList()->SetByteLimit(kSystemPictureBytes);
-    engine_->GetPlaneList(0)->SetByteLimit(kBackgroundBytes);
+    engine_->GetPlaneList(0)->SetByteLimit(kBackgroundBytes, kBackgroundRecentFrames);
 }
 
 smart_ptr<CSoundPlayer> CSceneStartup::GetMusicPlayer() const {

@@ -58,7 +58,7 @@ bool UpDown(std::string_view word, int* down) {
     return false;
 }
 
-bool ParseLine(const Words& w, ScriptEvent* e, bool* joystick) {
+bool ParseLine(const Words& w, ScriptEvent* e) {
     if (w.tooMany || w.size() < 2 || !Number(w[0], &e->frame)) return false;
     const std::string_view verb = w[1];
     if (verb == "key") {
@@ -83,7 +83,6 @@ bool ParseLine(const Words& w, ScriptEvent* e, bool* joystick) {
     }
     if (verb == "joystick") {
         e->kind = ScriptEvent::Kind::Joystick;
-        *joystick = true;
         return w.size() == 5 && Number(w[2], &e->a) && Number(w[3], &e->b) && Number(w[4], &e->c) && e->a >= 0 &&
                e->a <= 65535 && e->b >= 0 && e->b <= 65535;
     }
@@ -117,20 +116,13 @@ public:
     }
 
     bool Line(std::string_view line, std::string* error) {
-        ++lineNo_;
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        // A '#' starts a comment, on a line of its own or after an event.
-        const Words words = SplitWords(line.substr(0, line.find('#')));
-        if (words.size() == 0) return true;
         ScriptEvent event;
-        if (!ParseLine(words, &event, &parsed_.usesJoystick)) {
-            if (error) {
-                std::ostringstream out;
-                out << "input script line " << lineNo_ << ": cannot read \"" << line << "\"";
-                *error = out.str();
-            }
-            return false;
+        switch (ReadScriptLine(line, ++lineNo_, &event, error)) {
+            case ScriptLine::Bad: return false;
+            case ScriptLine::Blank: return true;
+            case ScriptLine::Event: break;
         }
+        if (event.kind == ScriptEvent::Kind::Joystick) parsed_.usesJoystick = true;
         if (keepEvents_) parsed_.events.push_back(event);
         return true;
     }
@@ -152,6 +144,20 @@ private:
 };
 
 }  // namespace
+
+ScriptLine ReadScriptLine(std::string_view line, std::size_t lineNo, ScriptEvent* event, std::string* error) {
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A '#' starts a comment, on a line of its own or after an event.
+    const Words words = SplitWords(line.substr(0, line.find('#')));
+    if (words.size() == 0) return ScriptLine::Blank;
+    if (ParseLine(words, event)) return ScriptLine::Event;
+    if (error) {
+        std::ostringstream out;
+        out << "input script line " << lineNo << ": cannot read \"" << line << "\"";
+        *error = out.str();
+    }
+    return ScriptLine::Bad;
+}
 
 bool ParseInputScript(std::string_view text, InputScript* script, std::string* error) {
     ScriptReader reader(script != nullptr, std::size_t(std::count(text.begin(), text.end(), '\n')) + 1);
@@ -188,22 +194,24 @@ bool ReadInputScript(std::istream& in, InputScript* script, std::string* error) 
     return true;
 }
 
+void ApplyScriptEvent(const ScriptEvent& event) {
+    switch (event.kind) {
+        case ScriptEvent::Kind::Key: PressKey(event.a, event.b != 0); break;
+        case ScriptEvent::Kind::Mouse: MoveMouse(event.a, event.b); break;
+        case ScriptEvent::Kind::Button:
+            PressMouseButton(event.a ? MouseButton::Right : MouseButton::Left, event.b != 0);
+            break;
+        case ScriptEvent::Kind::Joystick:
+            SetJoystickState(0, {static_cast<std::uint32_t>(event.a), static_cast<std::uint32_t>(event.b), event.c});
+            break;
+        case ScriptEvent::Kind::Window: SendWindowEvent(static_cast<WindowEvent>(event.c)); break;
+    }
+}
+
 void ApplyScriptFrame(const InputScript& script, std::uint32_t frame) {
     auto it = std::lower_bound(script.events.begin(), script.events.end(), frame,
                                [](const ScriptEvent& e, std::uint32_t f) { return e.frame < f; });
-    for (; it != script.events.end() && it->frame == frame; ++it) {
-        switch (it->kind) {
-            case ScriptEvent::Kind::Key: PressKey(it->a, it->b != 0); break;
-            case ScriptEvent::Kind::Mouse: MoveMouse(it->a, it->b); break;
-            case ScriptEvent::Kind::Button:
-                PressMouseButton(it->a ? MouseButton::Right : MouseButton::Left, it->b != 0);
-                break;
-            case ScriptEvent::Kind::Joystick:
-                SetJoystickState(0, {static_cast<std::uint32_t>(it->a), static_cast<std::uint32_t>(it->b), it->c});
-                break;
-            case ScriptEvent::Kind::Window: SendWindowEvent(static_cast<WindowEvent>(it->c)); break;
-        }
-    }
+    for (; it != script.events.end() && it->frame == frame; ++it) ApplyScriptEvent(*it);
 }
 
 }  // namespace platform::headless

@@ -29,6 +29,13 @@ struct ScriptEvent {
     std::uint32_t c = 0;  // joystick: buttons; window: the WindowEvent
 };
 
+// One line of a script, numbered `lineNo` from 1: a blank or comment line,
+// an event (in `event`), or a line that is neither, named in `error`.
+enum class ScriptLine { Blank, Event, Bad };
+ScriptLine ReadScriptLine(std::string_view line, std::size_t lineNo, ScriptEvent* event, std::string* error);
+
+// A whole script in memory, for the tests and tools that want one; the
+// headless window plays its script through a ScriptStream (script_stream.h).
 struct InputScript {
     std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
     bool usesJoystick = false;
@@ -37,11 +44,12 @@ struct InputScript {
 // Parses a whole script. On a bad line returns false and names it in `error`,
 // and `script` stays as it was. A null `script` only checks the text.
 bool ParseInputScript(std::string_view text, InputScript* script, std::string* error);
-// The same, read from a stream a line at a time: a script of a million
-// frames (a few hundred thousand events) takes the memory of its events, not
-// of its text as well.
+// The same, read from a stream a line at a time (the text is never held
+// whole). A null `script` checks the stream, holding nothing of it.
 bool ReadInputScript(std::istream& in, InputScript* script, std::string* error);
 
+// Carries out one event on the headless devices.
+void ApplyScriptEvent(const ScriptEvent& event);
 // Carries out the events of `frame` on the headless devices.
 void ApplyScriptFrame(const InputScript& script, std::uint32_t frame);
 

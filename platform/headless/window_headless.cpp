@@ -2,26 +2,30 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
+#include <string>
 
 #include "platform/diagnostics.h"
-#include "platform/headless/input_script.h"
+#include "platform/headless/script_stream.h"
 #include "platform/text.h"
 
 namespace platform::headless {
 namespace {
 
-// MORVEL_INPUT names a script of timed input; a script that cannot be read is
-// reported and the run goes on without it.
-bool LoadScriptFromEnvironment(InputScript* script) {
+// MORVEL_INPUT names a script of timed input, played from its file as the
+// frames reach it; a script that cannot be read is reported and the run goes
+// on without it.
+bool OpenScriptFromEnvironment(ScriptStream* script, std::string* name) {
     const char* path = std::getenv("MORVEL_INPUT");
     if (!path || !*path) return false;
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
+    *name = path;
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) {
         ReportError(Utf8ToSjis(std::string("MORVEL_INPUT: cannot open ") + path));
         return false;
     }
     std::string error;
-    if (!ReadInputScript(file, script, &error)) {
+    if (!script->Open(std::move(file), &error)) {
         ReportError(Utf8ToSjis(std::string("MORVEL_INPUT: ") + path + ": " + error));
         return false;
     }
@@ -37,8 +41,8 @@ public:
         width_ = settings.clientWidth;
         height_ = settings.clientHeight;
         frame_ = 0;
-        hasScript_ = LoadScriptFromEnvironment(&script_);
-        if (hasScript_ && script_.usesJoystick && JoystickCountHeadless() == 0) AddJoystick(JoystickCaps{});
+        hasScript_ = OpenScriptFromEnvironment(&script_, &scriptPath_);
+        if (hasScript_ && script_.UsesJoystick() && JoystickCountHeadless() == 0) AddJoystick(JoystickCaps{});
         raisesSeen_ = RaiseRequestCount();
         UpdateRecord([&](WindowRecord& r) {
             r.open = true;
@@ -100,7 +104,7 @@ public:
 
     void PollMessages(std::vector<WindowMessage>& out) override {
         if (!open_) return;
-        if (hasScript_) ApplyScriptFrame(script_, frame_);
+        if (hasScript_) PlayScriptFrame();
         ++frame_;
         const std::uint32_t raises = RaiseRequestCount();
         if (raises != raisesSeen_) {
@@ -119,9 +123,19 @@ public:
     void* NativeHandle() const override { return nullptr; }
 
 private:
+    void PlayScriptFrame() {
+        ScriptEvent event;
+        while (script_.Next(frame_, &event)) ApplyScriptEvent(event);
+        if (!script_.Error().empty()) {
+            ReportError(Utf8ToSjis("MORVEL_INPUT: " + scriptPath_ + ": " + script_.Error()));
+            hasScript_ = false;
+        }
+    }
+
     bool open_ = false;
     int width_ = 0, height_ = 0;
-    InputScript script_;
+    ScriptStream script_;
+    std::string scriptPath_;
     bool hasScript_ = false;
     std::uint32_t frame_ = 0;
     std::uint32_t raisesSeen_ = 0;

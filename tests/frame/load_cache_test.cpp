@@ -156,6 +156,8 @@ void RunSteps(RecordingList& list, const std::vector<Step>& steps) {
             case 'A': result = list.ReleaseAll(); break;
             case 'M': list.SetCacheMax(s.n); break;
             case 'B': list.SetByteLimit(static_cast<std::size_t>(s.n)); break;
+            // The byte limit kept, entries count as in use for n frames.
+            case 'W': list.SetByteLimit(list.GetByteLimit(), static_cast<std::uint32_t>(s.n)); break;
             // n frames of the frame loop go by.
             case 'F':
                 for (int f = 0; f < s.n; ++f) AdvanceTraceFrame();
@@ -277,6 +279,19 @@ TEST(LoadCache, AByteLimitReleasesTheLeastRecentlyUsedEntriesNotInUse) {
           {'F', 1, 0, {}},
           // Entry 2 has aged: looked at again once this frame, it goes.
           {'L', 1, 0, {"release 2"}}}},
+        {"a list given a shorter time in use lets an entry go sooner",
+         {{'B', 150, 0, {}},
+          {'W', 2, 0, {}},
+          {'L', 0, 0, {"load 0"}},
+          {'F', 1, 0, {}},
+          // Used in the frame before: still in use.
+          {'L', 1, 0, {"load 1"}},
+          {'F', 1, 0, {}},
+          // Entry 0 last used two frames ago, 1 in the frame before.
+          {'L', 2, 0, {"load 2", "release 0"}},
+          {'W', int(CLoadCache::kRecentFrames), 0, {}},
+          {'F', 2, 0, {}},
+          {'L', 3, 0, {"load 3"}}}},
         {"a lower limit releases at once; no limit releases nothing",
          {{'L', 0, 0, {"load 0"}},
           {'L', 1, 0, {"load 1"}},

@@ -108,7 +108,8 @@ constexpr std::size_t kPicture = 640 * 480 * 4;
     long faults = 0;
     std::thread([&] {
         if (warm)
-            for (int i = 0; i < kCallsPerRound; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+            for (int i = 0; i < kCallsPerRound; ++i)
+                platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
         faults = FaultsOfHeldBlocks(4, kPicture);
     }).join();
     const long pages = long(4 * kPicture / 4096);
@@ -129,6 +130,47 @@ TEST(HeapPolicyDeathTest, HeadroomKeptMappedInServesTheNextPicturesWithoutFaults
     EXPECT_EXIT(PicturesAfterHeadroom(true), ::testing::ExitedWithCode(0), "") << "kept mapped in";
 }
 
+// On a new thread, five pictures made and written with small blocks between
+// them, the pictures freed again (the places of pictures gone, after a long
+// play); then a round of calls for a headroom of five pictures, asked for in
+// pieces of `piece` bytes. Exits 0 when the round met no new pages (with
+// `fits`) or met a whole round of them (without).
+[[noreturn]] void HeadroomOverThePlacesOfPicturesGone(std::size_t piece, bool fits) {
+    platform::KeepFreedMemoryForReuse();
+    long faults = 0;
+    std::thread([&] {
+        std::vector<void*> pictures, between;
+        for (int i = 0; i < 5; ++i) {
+            auto* block = static_cast<volatile unsigned char*>(std::malloc(kPicture));
+            for (std::size_t at = 0; at < kPicture; at += 4096) block[at] = 1;
+            pictures.push_back(const_cast<unsigned char*>(block));
+            between.push_back(std::malloc(64));  // keeps the freed places apart
+        }
+        for (void* block : pictures) std::free(block);
+        const long before = ThreadFaults();
+        for (int i = 0; i < 5 * int(kPicture / 4096 / kPagesPerCall) + 1; ++i)
+            platform::KeepHeadroomMappedIn(5 * kPicture, piece, kPagesPerCall);
+        faults = ThreadFaults() - before;
+        for (void* block : between) std::free(block);
+    }).join();
+    std::fprintf(stderr, "faults %ld\n", faults);
+    const long pages = long(5 * kPicture / 4096);
+    std::exit(fits ? (faults < pages / 16 ? 0 : 1) : (faults > pages / 2 ? 0 : 1));
+}
+
+// A headroom asked for in picture-sized pieces finds its room in the free
+// places the heap already holds, with nothing new mapped in; asked for as
+// one block, it fits none of them and maps in as much again.
+TEST(HeapPolicyDeathTest, HeadroomInPiecesCountsTheFreeMemoryTheHeapHolds) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "nothing is kept under the sanitizer's allocator";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(HeadroomOverThePlacesOfPicturesGone(kPicture, true), ::testing::ExitedWithCode(0), "") << "in pieces";
+    EXPECT_EXIT(HeadroomOverThePlacesOfPicturesGone(5 * kPicture, false), ::testing::ExitedWithCode(0), "")
+        << "as one block";
+}
+
 // Calls on a new thread where the heap maps every block of 64 KB and more
 // afresh and unmaps it on free (as the library's defaults do before they
 // adapt); exits 0 when the first call met new pages and, some rounds on, a
@@ -138,11 +180,12 @@ TEST(HeapPolicyDeathTest, HeadroomKeptMappedInServesTheNextPicturesWithoutFaults
     long first = 0, last = 0;
     std::thread([&] {
         long before = ThreadFaults();
-        platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+        platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
         first = ThreadFaults() - before;
-        for (int i = 0; i < 5 * kCallsPerRound; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+        for (int i = 0; i < 5 * kCallsPerRound; ++i)
+            platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
         before = ThreadFaults();
-        for (int i = 0; i < kCallsPerRound; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+        for (int i = 0; i < kCallsPerRound; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
         last = ThreadFaults() - before;
     }).join();
     std::fprintf(stderr, "first call %ld faults, last round %ld\n", first, last);
@@ -166,14 +209,14 @@ TEST(HeapPolicyDeathTest, HeadroomIsLeftAloneWhereTheHeapDoesNotKeepIt) {
 // the pause) and a run of calls after the pause maps the headroom in again.
 [[noreturn]] void HeadroomLooksSpreadOutOnceWhole() {
     platform::KeepFreedMemoryForReuse();
-    for (int i = 0; i < kCallsPerRound + 1; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
-    for (int i = 0; i < 130; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+    for (int i = 0; i < kCallsPerRound + 1; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
+    for (int i = 0; i < 130; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
     ::malloc_trim(0);
     long before = ThreadFaults();
-    platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+    platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
     const long paused = ThreadFaults() - before;
     before = ThreadFaults();
-    for (int i = 0; i < 200; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kPagesPerCall);
+    for (int i = 0; i < 200; ++i) platform::KeepHeadroomMappedIn(kHeadroom, kHeadroom, kPagesPerCall);
     const long after = ThreadFaults() - before;
     std::fprintf(stderr, "in the pause %ld faults, after it %ld\n", paused, after);
     std::exit(paused == 0 && after >= long(kPagesPerCall) ? 0 : 1);

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <sstream>
 
 #include "platform/backend.h"
 #include "platform/headless/input_headless.h"
+#include "platform/headless/script_stream.h"
 #include "platform/input.h"
 
 namespace {
@@ -73,6 +75,10 @@ TEST(InputScript, RefusesBadLinesAndNamesThem) {
         EXPECT_EQ(script.events.size(), 3u) << "a refused stream leaves the old script";
         std::istringstream checked(text);
         EXPECT_FALSE(ReadInputScript(checked, nullptr, nullptr)) << "checking alone refuses it too: " << line;
+        platform::headless::ScriptStream played;
+        error.clear();
+        EXPECT_FALSE(played.Open(std::make_unique<std::istringstream>(text), &error)) << line;
+        EXPECT_NE(error.find("line 2"), std::string::npos) << "played from its file: " << error;
     }
 }
 
