@@ -36,7 +36,11 @@ fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 std::string Slurp(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return "<missing>";
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    // In one read: a character at a time, the frame dumps (some 110 MB a
+    // test) took most of a minute under the sanitizers.
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }
 
 struct GameRun {
