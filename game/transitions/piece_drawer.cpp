@@ -393,7 +393,7 @@ void PieceDrawer::Stretched(int dx, int dy, const Size& size, const Rect& piece)
 }
 
 void PieceDrawer::StretchedColumns(int dx, const int* tops, const int* heights) {
-    if (!kernel_ || !blocks_) {
+    if (!kernel_ || !blocks_ || srcBytes_ < 2 || srcBytes_ > 4) {
         for (int i = 0; i < w_; ++i) Stretched(dx + i, tops[i], Size{1, heights[i]}, Rect{i, 0, i + 1, h_});
         return;
     }
@@ -402,9 +402,7 @@ void PieceDrawer::StretchedColumns(int dx, const int* tops, const int* heights) 
     switch (srcBytes_) {
         case 4: return DrawColumnRows<4>(dx, tops, heights);
         case 3: return DrawColumnRows<3>(dx, tops, heights);
-        case 2: return DrawColumnRows<2>(dx, tops, heights);
-        default:
-            for (int i = 0; i < w_; ++i) Stretched(dx + i, tops[i], Size{1, heights[i]}, Rect{i, 0, i + 1, h_});
+        default: return DrawColumnRows<2>(dx, tops, heights);
     }
 }
 
