@@ -67,33 +67,20 @@ void MoveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha,
                 Place place) {
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const Picture pic = SizeOf(src);
+    if (pic.w <= 0 || pic.h <= 0) return;
+    // A row's places are worked out first, then drawn together (neighbours
+    // moved alike as one strip of the picture: the same pixels in the same
+    // order, at a fraction of the cost once the blocks settle into place).
+    const int columns = (pic.w + bw - 1) / bw;
+    std::vector<int> xs(static_cast<std::size_t>(columns)), ys(static_cast<std::size_t>(columns));
     for (int by = 0; by < pic.h; by += bh) {
-        // Neighbouring blocks of a row moved alike are one strip of the
-        // picture: drawn as one piece, they give the same pixels in the same
-        // order (nothing is drawn between them), at a fraction of the cost
-        // once the blocks settle into place.
-        int64_t runDx = 0, runDy = 0;
-        Rect run{};
-        bool open = false;
-        const auto flush = [&] {
-            if (open) draw.At(static_cast<int>(x + run.left + runDx), static_cast<int>(y + by + runDy), run);
-            open = false;
-        };
-        for (int bx = 0; bx < pic.w; bx += bw) {
+        for (int i = 0, bx = 0; i < columns; ++i, bx += bw) {
             int64_t dx = 0, dy = 0;
             place(bx, by, &dx, &dy);
-            const Rect block = Block(bx, by, bw, bh, pic.w, pic.h);
-            if (open && dx == runDx && dy == runDy) {
-                run.right = block.right;
-                continue;
-            }
-            flush();
-            run = block;
-            runDx = dx;
-            runDy = dy;
-            open = true;
+            xs[static_cast<std::size_t>(i)] = static_cast<int>(x + bx + dx);
+            ys[static_cast<std::size_t>(i)] = static_cast<int>(y + by + dy);
         }
-        flush();
+        draw.BlockRow(by, std::min(by + bh, pic.h), bw, xs.data(), ys.data(), columns);
     }
 }
 
@@ -419,9 +406,13 @@ int JitterDivided(CSurface* dst, CSurface* src, int x, int y, int phase, int mod
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
     const std::int32_t* R = Rand();
     const int d = (phase >> 1) + 1;
+    // One division per table byte rather than two per block.
+    std::array<int, 256> jitter;
+    for (int r = 0; r < 256; ++r) jitter[static_cast<std::size_t>(r)] = (r - 128) / d;
+    const auto at = [&](int i) { return jitter[static_cast<std::size_t>(R[i & 255] & 255)]; };
     MoveBlocks(dst, src, x, y, mode, alpha, clip, 4, 4, [&](int bx, int by, int64_t* dx, int64_t* dy) {
-        *dx = (R[((by >> 2) * 13 + (bx >> 2)) & 255] - 128) / d;
-        *dy = (R[((by >> 2) * 19 + (bx >> 2)) & 255] - 128) / d;
+        *dx = at((by >> 2) * 13 + (bx >> 2));
+        *dy = at((by >> 2) * 19 + (bx >> 2));
     });
     return 0;
 }

@@ -382,6 +382,46 @@ void PieceDrawer::AtAny(int dx, int dy, const Rect& piece) {
     Kernel(*srcInfo_, left, top, nullptr, cut);
 }
 
+void PieceDrawer::BlockRow(int top, int bottom, int bw, const int* xs, const int* ys, int count) {
+    const bool direct = kernel_ && !refused_ && bw > 0 && top >= 0 && top < bottom && bottom <= h_ &&
+                        static_cast<std::int64_t>(count - 1) * bw < w_;
+    const std::uint8_t* srcRow = nullptr;
+    if (direct) {
+        if (rowMin_ != rowMax_) Flush();
+        if (pending_) Release();
+        srcRow = srcInfo_->bits + static_cast<std::ptrdiff_t>(top) * srcInfo_->pitch;
+    }
+    for (int i = 0; i < count;) {
+        int j = i + 1;
+        // The same offset from their places; unsigned, as the positions may
+        // wrap like the offsets they were made from.
+        while (j < count && ys[j] == ys[i] &&
+               static_cast<unsigned>(xs[j]) - static_cast<unsigned>(xs[j - 1]) == static_cast<unsigned>(bw))
+            ++j;
+        const Rect piece{i * bw, top, std::min(j * bw, w_), bottom};
+        const int dx = xs[i], dy = ys[i];
+        i = j;
+        if (!direct) {
+            At(dx, dy, piece);
+            continue;
+        }
+        const int w = piece.Width(), h = bottom - top;
+        if (blocks_ && dx >= visible_.left && dy >= visible_.top && dx + w <= visible_.right &&
+            dy + h <= visible_.bottom) {
+            // Draw's batching, inline: this loop is all such blocks.
+            batch_[batched_++] = BltBlock{dstInfo_->bits + static_cast<std::ptrdiff_t>(dy) * dstInfo_->pitch +
+                                              static_cast<std::ptrdiff_t>(dx) * dstBytes_,
+                                          srcRow + static_cast<std::ptrdiff_t>(piece.left) * srcBytes_, w, h};
+            if (batched_ == batch_.size()) DrawBatch();
+            continue;
+        }
+        // Blocks that land wholly off the screen are dropped here.
+        if (dx >= visible_.right || dy >= visible_.bottom || dx + w <= visible_.left || dy + h <= visible_.top)
+            continue;
+        Draw(dx, dy, piece);
+    }
+}
+
 void PieceDrawer::Stretched(int dx, int dy, const Size& size, const Rect& piece) {
     if (!kernel_) return DrawPieceStretched(dst_, src_, dx, dy, size, piece, mode_, alpha_, clip_);
     Flush();

@@ -96,6 +96,13 @@ public:
         }
         AtAny(dx, dy, piece);
     }
+    // One row of equal blocks of the source, rows [top, bottom): block i is
+    // columns [i * bw, (i + 1) * bw) (the last cut at Width()), drawn as At
+    // at (xs[i], ys[i]); neighbours that keep their distance on the
+    // destination are drawn as one piece. The blocks of a whole row are
+    // walked in one go: scattered small blocks spend more on being queued
+    // one by one than on their pixels.
+    void BlockRow(int top, int bottom, int bw, const int* xs, const int* ys, int count);
     // As trans::DrawPieceStretched: gathered pieces are drawn first.
     void Stretched(int dx, int dy, const Size& size, const Rect& piece);
     // As Stretched(dx + i, tops[i], Size{1, heights[i]}, Rect{i, 0, i + 1,
