@@ -5,7 +5,9 @@
 // up to three times), so a seeded run is reproducible.
 
 #include <algorithm>
-#include <cmath>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "frame/crt_random.h"
 #include "game/transitions/partial_effect.h"
@@ -22,17 +24,41 @@ using trans::Finished;
 
 int Rand8() { return crt::Rand() & 255; }
 
+// Walks the picture in rows of kBlockW x kBlockH blocks, rows from the top,
+// each from the left, and draws in place the blocks for which
+// chosen(bx, by) is true (called for every block in that order, as the
+// choice spends random numbers). A row's chosen blocks are handed over as
+// one set of columns: in place, they never share a pixel, so the drawing is
+// the same as block by block at a fraction of the queueing.
+template <int kBlockW, int kBlockH, typename Chosen>
+requires(std::has_single_bit(unsigned{kBlockW}) && kBlockW <= 64) void DrawChosenBlocks(trans::PieceDrawer& draw,
+                                                                                        Chosen chosen) {
+    const int w = draw.Width(), h = draw.Height();
+    if (w <= 0 || h <= 0) return;
+    std::vector<std::uint64_t> columns(static_cast<std::size_t>((w + 63) / 64));
+    constexpr std::uint64_t kBlockBits = kBlockW == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << kBlockW) - 1;
+    for (int by = 0; by < h; by += kBlockH) {
+        std::fill(columns.begin(), columns.end(), 0);
+        std::uint64_t any = 0;
+        for (int bx = 0; bx < w; bx += kBlockW) {
+            // Blocks start on multiples of their width: one word holds each.
+            const std::uint64_t bits =
+                std::uint64_t{chosen(bx, by)} * (w - bx >= kBlockW ? kBlockBits : (std::uint64_t{1} << (w - bx)) - 1);
+            columns[static_cast<std::size_t>(bx >> 6)] |= bits << (bx & 63);
+            any |= bits;
+        }
+        if (any != 0) draw.InPlaceColumns(by, std::min(by + kBlockH, h), columns);
+    }
+}
+
 // 4 x 2 blocks, each drawn in place when the threshold for its position
 // admits a fresh random byte.
 template <typename Threshold>
 void DissolveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int alpha, const Rect* clip,
                     Threshold threshold) {
-    int w = 0, h = 0;
-    src->GetSize(&w, &h);
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
-    for (int by = 0; by < h; by += 2)
-        for (int bx = 0; bx < w; bx += 4)
-            if (Rand8() <= threshold(bx, by, w, h)) draw.InPlace(Block(bx, by, 4, 2, w, h));
+    const int w = draw.Width(), h = draw.Height();
+    DrawChosenBlocks<4, 2>(draw, [&](int bx, int by) { return Rand8() <= threshold(bx, by, w, h); });
 }
 
 // Effect 5: every row drawn with a random sideways offset whose span m
@@ -130,17 +156,15 @@ int LeftwardBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mo
 int RadialBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
     int result = 0;
     if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
-    int w = 0, h = 0;
-    src->GetSize(&w, &h);
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
-    const double reach = static_cast<double>((static_cast<long long>(w + h) * phase) >> 8);
-    for (int by = 0; by < h; by += 2) {
-        for (int bx = 0; bx < w; bx += 2) {
-            const double dx = 2.0 * bx - w;
-            const double dy = 2.0 * by - h;
-            if (Rand8() <= reach - std::sqrt(dx * dx + dy * dy)) draw.InPlace(Block(bx, by, 2, 2, w, h));
-        }
-    }
+    const int w = draw.Width(), h = draw.Height();
+    const long long reach = (static_cast<long long>(w + h) * phase) >> 8;
+    // A random byte r admits a block at distance d when r <= reach - d,
+    // that is d <= reach - r: compared in squares, exactly, without a root.
+    DrawChosenBlocks<2, 2>(draw, [&](int bx, int by) {
+        const long long dx = 2LL * bx - w, dy = 2LL * by - h, room = reach - Rand8();
+        return room >= 0 && dx * dx + dy * dy <= room * room;
+    });
     return 0;
 }
 
