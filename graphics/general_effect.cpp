@@ -1,8 +1,10 @@
 #include "graphics/general_effect.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 #include "graphics/blend_tables.h"
 #include "graphics/kernels/pixel_format.h"
@@ -157,19 +159,35 @@ void RunEffect(CSurfaceInfo& info, const EffectArgs& a) {
             });
             break;
         case EffectOp_Mosaic: {
+            // A block of one pixel is that pixel: nothing changes (the
+            // mosaic's last steps, every pixel a block).
+            if (a.blockSize == 1) break;
             // 64-bit block corners: a huge block size must not wrap.
             const std::int64_t s = a.blockSize;
+            const int left = a.r.left, right = a.r.right, width = right - left;
+            const auto blocks = static_cast<std::size_t>((width + s - 1) / s);
+            std::vector<std::array<std::uint8_t, 4>> samples(blocks);
             for (std::int64_t by = a.r.top; by < a.r.bottom; by += s) {
                 const int top = static_cast<int>(by);
                 const int bottom = static_cast<int>(std::min<std::int64_t>(by + s, a.r.bottom));
-                for (std::int64_t bx = a.r.left; bx < a.r.right; bx += s) {
-                    const int left = static_cast<int>(bx);
-                    const int right = static_cast<int>(std::min<std::int64_t>(bx + s, a.r.right));
-                    // Sampled just before its block is written.
-                    std::uint8_t sample[4];
-                    std::memcpy(sample, info.PixelAddress(left, top), F::kBytes);
-                    ForEachPixel<T>(info, Rect{left, top, right, bottom},
-                                    [&](std::uint8_t* p) { std::memcpy(p, sample, F::kCopyBytes); });
+                // Each block takes its top left pixel. Blocks do not overlap,
+                // so sampling a row of them first reads what sampling each
+                // just before it is written would.
+                const std::uint8_t* first = info.PixelAddress(left, top);
+                for (std::size_t i = 0; i < blocks; ++i)
+                    std::memcpy(samples[i].data(), first + static_cast<std::int64_t>(i) * s * F::kBytes, F::kBytes);
+                for (int y = top; y < bottom; ++y) {
+                    std::uint8_t* p = info.PixelAddress(left, y);
+                    if (y > top && F::kCopyBytes == F::kBytes) {
+                        // Whole pixels: the block row's first row again.
+                        std::memcpy(p, info.PixelAddress(left, top), static_cast<std::size_t>(width) * F::kBytes);
+                        continue;
+                    }
+                    int x = left;
+                    for (std::size_t i = 0; i < blocks; ++i) {
+                        const int end = static_cast<int>(std::min<std::int64_t>(x + s, right));
+                        for (; x < end; ++x, p += F::kBytes) std::memcpy(p, samples[i].data(), F::kCopyBytes);
+                    }
                 }
             }
             break;

@@ -106,17 +106,38 @@ TEST(GeneralEffect, Invert) {
 }
 
 TEST(GeneralEffect, MosaicBlocksFromTheirTopLeftPixels) {
-    TestImage img(Xrgb8888, 12, 12);
-    for (int y = 0; y < 12; ++y)
-        for (int x = 0; x < 12; ++x) img.At(x, y)[0] = static_cast<std::uint8_t>(y * 12 + x), img.At(x, y)[3] = 1;
-    const Rect r{1, 1, 11, 11};
-    const std::int32_t size = 4;
-    ASSERT_EQ(img.info.GeneralEffect(5, &r, &size), 0);
-    for (int y = 0; y < 12; ++y) {
-        for (int x = 0; x < 12; ++x) {
-            const bool inside = x >= 1 && x < 11 && y >= 1 && y < 11;
-            const int sx = inside ? 1 + (x - 1) / 4 * 4 : x, sy = inside ? 1 + (y - 1) / 4 * 4 : y;
-            EXPECT_EQ(img.At(x, y)[0], sy * 12 + sx) << x << "," << y;
+    // Every byte of every pixel distinct (byte b of pixel (x, y) starts as
+    // Initial); the pad byte of the 16-bit alpha pixels stays, every other
+    // byte comes from the block's top left pixel. Rows padded, and stored
+    // bottom up too.
+    const auto initial = [](int x, int y, int b) { return static_cast<std::uint8_t>((y * 13 + x) * 4 + b); };
+    struct Case {
+        SurfaceType type;
+        int copied;  // bytes of a pixel the mosaic writes
+    };
+    for (const Case c : {Case{Xrgb8888, 4}, Case{Argb8888, 4}, Case{Rgb888, 3}, Case{Rgb565, 2}, Case{Argb565, 3}}) {
+        for (const std::int32_t size : {1, 2, 3, 4, 7, 13}) {
+            for (const bool bottomUp : {false, true}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "type " << c.type << " size " << size << " bottom up " << bottomUp);
+                TestImage img(c.type, 13, 12, 5, bottomUp);
+                const int bytes = GetBytesPerPixel(c.type);
+                for (int y = 0; y < 12; ++y)
+                    for (int x = 0; x < 13; ++x)
+                        for (int b = 0; b < bytes; ++b) img.At(x, y)[b] = initial(x, y, b);
+                const Rect r{1, 2, 12, 11};
+                ASSERT_EQ(img.info.GeneralEffect(5, &r, &size), 0);
+                for (int y = 0; y < 12; ++y) {
+                    for (int x = 0; x < 13; ++x) {
+                        const bool inside = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                        const int sx = inside ? r.left + (x - r.left) / size * size : x;
+                        const int sy = inside ? r.top + (y - r.top) / size * size : y;
+                        for (int b = 0; b < bytes; ++b)
+                            EXPECT_EQ(img.At(x, y)[b], b < c.copied ? initial(sx, sy, b) : initial(x, y, b))
+                                << x << "," << y << " byte " << b;
+                    }
+                }
+            }
         }
     }
 }
