@@ -27,9 +27,10 @@ int Rand8() { return crt::Rand() & 255; }
 // Walks the picture in rows of kBlockW x kBlockH blocks, rows from the top,
 // each from the left, and draws in place the blocks for which
 // chosen(bx, by) is true (called for every block in that order, as the
-// choice spends random numbers). A row's chosen blocks are handed over as
-// one set of columns: in place, they never share a pixel, so the drawing is
-// the same as block by block at a fraction of the queueing.
+// choice spends random numbers; it may draw the others elsewhere itself,
+// with AtDisjoint). A row's chosen blocks are handed over as one set of
+// columns: in place, they never share a pixel, so the drawing is the same
+// as block by block at a fraction of the queueing.
 template <int kBlockW, int kBlockH, typename Chosen>
 requires(std::has_single_bit(unsigned{kBlockW}) && kBlockW <= 64) void DrawChosenBlocks(trans::PieceDrawer& draw,
                                                                                         Chosen chosen) {
@@ -87,25 +88,21 @@ int SettlingBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mo
     src->GetSize(&w, &h);
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int spread = phase < 128 ? 10 : phase < 200 ? 6 : phase < 230 ? 4 : 2;
-    for (int by = 0; by < h; by += 2) {
-        for (int bx = 0; bx < w; bx += 4) {
-            const Rect block = Block(bx, by, 4, 2, w, h);
-            int dx = 0, dy = 0;
-            if (Rand8() > phase) {
-                dx = crt::Rand() % spread;
-                dy = crt::Rand() % spread;
-                if (bx + dx + block.Width() > w) dx = 0;
-                if (by + dy + block.Height() > h) dy = 0;
-            }
-            // Every block lands on its own place, so no two share a pixel and
-            // the blocks in place can be gathered.
-            if (dx == 0 && dy == 0) {
-                draw.InPlace(block);
-                continue;
-            }
-            draw.AtDisjoint(x + bx, y + by, Rect{block.left + dx, block.top + dy, block.right + dx, block.bottom + dy});
+    // Every block lands on its own place, so no two share a pixel: the
+    // blocks in place are gathered, the others drawn as they come.
+    DrawChosenBlocks<4, 2>(draw, [&](int bx, int by) {
+        const Rect block = Block(bx, by, 4, 2, w, h);
+        int dx = 0, dy = 0;
+        if (Rand8() > phase) {
+            dx = crt::Rand() % spread;
+            dy = crt::Rand() % spread;
+            if (bx + dx + block.Width() > w) dx = 0;
+            if (by + dy + block.Height() > h) dy = 0;
         }
-    }
+        if (dx == 0 && dy == 0) return true;
+        draw.AtDisjoint(x + bx, y + by, Rect{block.left + dx, block.top + dy, block.right + dx, block.bottom + dy});
+        return false;
+    });
     return 0;
 }
 

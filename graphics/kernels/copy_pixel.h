@@ -35,6 +35,14 @@ struct CopyPixel {
     void Row(std::uint8_t* d, const std::uint8_t* s, int n) const requires(D == S && DF::kCopyBytes == DF::kBytes) {
         std::memcpy(d, s, static_cast<std::size_t>(n) * DF::kBytes);
     }
+    // The small blocks of the scattering transitions: copies of a size known
+    // here are a move or two, where Row's are a library call each.
+    void Row4(std::uint8_t* d, const std::uint8_t* s) const requires kVerbatim { std::memcpy(d, s, 4 * DF::kBytes); }
+    void Block2x2(std::uint8_t* d, std::ptrdiff_t dPitch, const std::uint8_t* s,
+                  std::ptrdiff_t sPitch) const requires kVerbatim {
+        std::memcpy(d, s, 2 * DF::kBytes);
+        std::memcpy(d + dPitch, s + sPitch, 2 * DF::kBytes);
+    }
 };
 
 }  // namespace blit
