@@ -4,6 +4,7 @@
 // (story_drawing.cpp) turn it into pixels frame by frame.
 
 #include <algorithm>
+#include <string>
 
 #include "game/engine/command_table.h"
 #include "game/engine/html_text.h"
@@ -19,7 +20,18 @@ namespace {
 
 int CountOf(const smart_ptr<CPlaneLoaderEx>& list) { return list ? list->GetCount() : 0; }
 
+int CountOf(const smart_ptr<CTextLoader>& list) { return list ? list->GetCount() : 0; }
+
 bool InEffectTable(int i) { return i >= 0 && i < CScenarioEngine::kEffectSlots; }
+
+// A character slot, 0 to 2; said when it is none.
+bool IsSlot(const CScenarioEngine& e, const CommandArgs& a, const char* keyword, int s) {
+    if (s >= 0 && s < CScenarioEngine::kSlots) return true;
+    script::ReportRefused(e, a.tag, keyword,
+                          "slot " + std::to_string(s) + " is not a character slot (0 to " +
+                              std::to_string(CScenarioEngine::kSlots - 1) + ")");
+    return false;
+}
 
 }  // namespace
 
@@ -30,7 +42,10 @@ struct CScenarioEngine::PictureCommands {
     static void CharacterEnters(CScenarioEngine& e, const CommandArgs& a);
     static void CharacterLeaves(CScenarioEngine& e, const CommandArgs& a);
     static void EffectOn(CScenarioEngine& e);
-    static void EffectCapturesBackground(CScenarioEngine& e, int i, int n);
+    static void EffectCapturesBackground(CScenarioEngine& e, const CommandArgs& a);
+    static void PopupOpens(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a);
+    static void PopupCloses(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a);
+    static void NameString(CScenarioEngine& e, const CommandArgs& a);
     static bool Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a);
 };
 
@@ -50,12 +65,15 @@ void CScenarioEngine::PictureCommands::ChangeBackground(CScenarioEngine& e, cons
     const int n = a.n[0];
     const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(0);
     if (n < 0 || n >= CountOf(list)) {
-        if (n < 0) script::ReportRefused(e, "BGCG", "a negative background number shows no background");
+        script::ReportCommand(e, a.tag, "BGCG", script::NotInList("background", n, "background list", CountOf(list)),
+                              "no background is shown");
         e.bgNumber = -1;
         return;
     }
     e.bgNumber = n;
     if (e.gameVars) e.gameVars->CheckCgSeen(list->GetName(n), true);
+    if (a.given[1])
+        script::CheckTransition(e, a.tag, "BGCG", a.n[1], "with transitions on, the new background is never drawn");
     if (!a.given[1] || !TransitionsOn(e)) {
         e.bgEffect = 0;
         e.bgFade.current = CScenarioEngine::kPhaseEnd;
@@ -69,11 +87,14 @@ void CScenarioEngine::PictureCommands::ChangeBackground(CScenarioEngine& e, cons
 void CScenarioEngine::PictureCommands::CharacterEnters(CScenarioEngine& e, const CommandArgs& a) {
     const int c = a.n[0];
     const int s = a.n[1];
-    if (s < 0 || s >= CScenarioEngine::kSlots) return;
-    if (c < 0 || c >= CountOf(e.GetPlaneList(1))) {
-        if (c < 0) script::ReportRefused(e, "StandCharaIn", "a negative character number");
+    if (!IsSlot(e, a, "StandCharaIn", s)) return;
+    const int count = CountOf(e.GetPlaneList(1));
+    if (c < 0 || c >= count) {
+        script::ReportRefused(e, a.tag, "StandCharaIn", script::NotInList("character", c, "character list", count));
         return;
     }
+    if (a.given[2])
+        script::CheckTransition(e, a.tag, "StandCharaIn", a.n[2], "with transitions on, the character is never drawn");
     // The slot comes first in the order: swapped with the first entry when
     // it is there already, else pushed in front of the others.
     auto found = std::find(e.slotOrder.begin(), e.slotOrder.end(), s);
@@ -98,7 +119,10 @@ void CScenarioEngine::PictureCommands::CharacterEnters(CScenarioEngine& e, const
 // "StandCharaOut" s, optional e.
 void CScenarioEngine::PictureCommands::CharacterLeaves(CScenarioEngine& e, const CommandArgs& a) {
     const int s = a.n[0];
-    if (s < 0 || s >= CScenarioEngine::kSlots) return;
+    if (!IsSlot(e, a, "StandCharaOut", s)) return;
+    if (a.given[1])
+        script::CheckTransition(e, a.tag, "StandCharaOut", a.n[1],
+                                "with transitions on, the character vanishes at once");
     if (a.given[1] && TransitionsOn(e)) {
         // The character stays and fades out with the effect.
         e.charaEffect[s] = a.n[1];
@@ -126,15 +150,69 @@ void CScenarioEngine::PictureCommands::EffectOn(CScenarioEngine& e) {
 }
 
 // "EFFECTBG" i, n: fade object i captures background picture n.
-void CScenarioEngine::PictureCommands::EffectCapturesBackground(CScenarioEngine& e, int i, int n) {
+void CScenarioEngine::PictureCommands::EffectCapturesBackground(CScenarioEngine& e, const CommandArgs& a) {
+    const int i = a.n[0];
+    const int n = a.n[1];
     if (!InEffectTable(i) || !e.effects[i]) return;
     const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(0);
     if (n < 0 || n >= CountOf(list)) {
-        script::ReportRefused(e, "EFFECTBG", "the background number is not in the background list");
+        script::ReportRefused(e, a.tag, "EFFECTBG",
+                              script::NotInList("background", n, "background list", CountOf(list)));
         return;
     }
     e.effects[i]->Capture(list->GetPlane(n));
     e.effectSlots[i].bgNumber = n;
+}
+
+// "TextIn" / "BMPIn" n, x, y, e: popup text or picture n opens at (x, y).
+// A number past the list's end still opens an item, which draws nothing (a
+// save keeps it as it is).
+void CScenarioEngine::PictureCommands::PopupOpens(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+    const bool text = command == ScriptCommand::kTextIn;
+    const char* keyword = text ? "TextIn" : "BMPIn";
+    const char* what = text ? "popup text" : "popup picture";
+    const char* listName = text ? "popup text list" : "popup picture list";
+    const int n = a.n[0];
+    const bool hasList = e.popup && (text ? bool(e.popup->GetTextList()) : bool(e.popup->GetPictureList()));
+    const int count = !hasList ? 0 : text ? CountOf(e.popup->GetTextList()) : CountOf(e.popup->GetPictureList());
+    if (n < 0) {
+        script::ReportRefused(e, a.tag, keyword, script::NotInList(what, n, listName, count));
+        return;
+    }
+    if (hasList && n >= count)
+        script::ReportCommand(e, a.tag, keyword, script::NotInList(what, n, listName, count), "nothing is shown");
+    script::CheckTransition(e, a.tag, keyword, a.n[3], "the popup shows without it once fully open");
+    if (!e.popup) return;
+    if (text) {
+        e.popup->AddText(n, a.n[1], a.n[2], a.n[3], 0, 255, 8);
+    } else {
+        e.popup->AddPicture(n, a.n[1], a.n[2], a.n[3], 0, 255, 8);
+    }
+}
+
+// "TextOut" / "BMPOut" n, e: popup text or picture n closes with effect e.
+void CScenarioEngine::PictureCommands::PopupCloses(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+    const bool text = command == ScriptCommand::kTextOut;
+    script::CheckTransition(e, a.tag, text ? "TextOut" : "BMPOut", a.n[1], "the popup vanishes at once");
+    if (e.popup) e.popup->Close(a.n[0], text ? CPopupItem::kText : CPopupItem::kPicture, a.n[1]);
+}
+
+// "NameString" n: the name plate shows entry n of its list, -1 none. A
+// number past the list's end is kept (a save keeps it) and shows no name.
+void CScenarioEngine::PictureCommands::NameString(CScenarioEngine& e, const CommandArgs& a) {
+    const int n = a.n[0];
+    const int count = CountOf(e.namePlates);
+    if (n < -1) {
+        script::ReportRefused(e, a.tag, "NameString",
+                              script::NotInList("name plate", n, "name-plate list", count, "-1: none"));
+        return;
+    }
+    if (e.namePlates && n >= count) {
+        script::ReportCommand(e, a.tag, "NameString",
+                              script::NotInList("name plate", n, "name-plate list", count, "-1: none"),
+                              "no name is shown");
+    }
+    e.nameString = n;
 }
 
 bool script::RunPictureCommand(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
@@ -156,41 +234,22 @@ bool CScenarioEngine::PictureCommands::Run(CScenarioEngine& e, ScriptCommand com
                 e.effectSlots[a.n[0]].visible = false;
             }
             return true;
-        case ScriptCommand::kEffectBG: EffectCapturesBackground(e, a.n[0], a.n[1]); return true;
+        case ScriptCommand::kEffectBG: EffectCapturesBackground(e, a); return true;
         case ScriptCommand::kTextIn:
-        case ScriptCommand::kBMPIn:
-            if (a.n[0] < 0) {
-                script::ReportRefused(e, command == ScriptCommand::kTextIn ? "TextIn" : "BMPIn",
-                                      "a negative popup number");
-            } else if (e.popup && command == ScriptCommand::kTextIn) {
-                e.popup->AddText(a.n[0], a.n[1], a.n[2], a.n[3], 0, 255, 8);
-            } else if (e.popup) {
-                e.popup->AddPicture(a.n[0], a.n[1], a.n[2], a.n[3], 0, 255, 8);
-            }
-            return true;
+        case ScriptCommand::kBMPIn: PopupOpens(e, command, a); return true;
         case ScriptCommand::kTextOut:
-            if (e.popup) e.popup->Close(a.n[0], CPopupItem::kText, a.n[1]);
-            return true;
-        case ScriptCommand::kBMPOut:
-            if (e.popup) e.popup->Close(a.n[0], CPopupItem::kPicture, a.n[1]);
-            return true;
+        case ScriptCommand::kBMPOut: PopupCloses(e, command, a); return true;
         case ScriptCommand::kTextSize:
             // A size of 0 or less would make no font.
             if (a.n[0] <= 0) {
-                script::ReportRefused(e, "TextSize", "a text size of 0 or less");
+                script::ReportRefused(e, a.tag, "TextSize", "text size " + std::to_string(a.n[0]) + " is 0 or less");
             } else if (a.n[0] > CHtmlText::kLargestFontSize) {
                 script::ReportFontSizeBeyondBound(e, a.tag, "TextSize", "the command is ignored");
             } else if (e.popup && e.popup->GetTextList()) {
                 e.popup->GetTextList()->SetFontSize(a.n[0]);
             }
             return true;
-        case ScriptCommand::kNameString:
-            if (a.n[0] < -1) {
-                script::ReportRefused(e, "NameString", "a negative name number other than -1");
-            } else {
-                e.nameString = a.n[0];
-            }
-            return true;
+        case ScriptCommand::kNameString: NameString(e, a); return true;
         default: return false;
     }
 }

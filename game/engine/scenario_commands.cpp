@@ -30,30 +30,6 @@ void Report(const CScenarioEngine& e, const std::string& what) {
     platform::ReportError(where + ": " + what);
 }
 
-}  // namespace
-
-void script::ReportRefused(const CScenarioEngine& engine, const char* keyword, const char* why) {
-    Report(engine, std::string("<") + keyword + ">: " + why + "; the command is ignored");
-}
-
-std::string script::WhereInScenario(const CScenarioEngine& engine, const char* at) {
-    std::string where = engine.GetScenarioPath().empty() ? std::string("scenario") : engine.GetScenarioPath();
-    const std::vector<char>& text = engine.GetScenarioText();
-    if (at && !text.empty() && at >= text.data() && at < text.data() + text.size())
-        where += ":" + std::to_string(1 + std::count(text.data(), at, '\n'));
-    return where;
-}
-
-void script::ReportFontSizeBeyondBound(const CScenarioEngine& engine, const char* at, const char* tag,
-                                       const std::string& what) {
-    const std::string where = WhereInScenario(engine, at);
-    platform::ReportErrorOnce("font size:" + where + tag, where + ": <" + tag + ">: a font size beyond " +
-                                                              std::to_string(CHtmlText::kLargestFontSize) +
-                                                              " pixels (the screen's height) either way; " + what);
-}
-
-namespace {
-
 enum class Pass { kGoOn, kEnd };
 
 }  // namespace

@@ -152,10 +152,12 @@ void scenario_report::ReportTextEnd(const CScenarioEngine& engine, int token, co
                                       "there, so the story ends here");
         return;
     }
-    // A stop on the terminating 0 is where the text ends; a stop outside the
-    // loaded text is a page replayed from a copy, told when it was read.
-    if (token != CHtmlText::kEndOfText || !stop || *stop == '\0' || !InText(engine, stop)) return;
+    // A stop outside the loaded text is a page replayed from a copy, told
+    // when it was read. A stop on the terminating 0 is where the text ends,
+    // unless a tag opened before it was never closed.
+    if (token != CHtmlText::kEndOfText || !stop || !InText(engine, stop)) return;
     const char* open = TagOpen(engine, stop);
+    if (*stop == '\0' && !open) return;
     const std::string tag = open ? WrittenTag(open) : WrittenTag(stop);
     const std::string what = open ? WhatIsWrong(open, stop) : "it cannot be read";
     const std::string at = Place(engine, open ? open : stop);

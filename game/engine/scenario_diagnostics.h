@@ -23,8 +23,9 @@ std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);
 // The laying out of a message stopped with the token result (3: a tag that
 // cannot be read; 4: an "<if>" or "<else>" without its "<endif>") with the
 // reading at stop. A stop on the text's terminating 0 is the text's own end
-// and says nothing; otherwise the author is told the place, the tag as
-// written and what is wrong with it, and that the story ends there.
+// and says nothing, unless a tag was left open before it; otherwise the
+// author is told the place, the tag as written and what is wrong with it,
+// and that the story ends there.
 void ReportTextEnd(const CScenarioEngine& engine, int token, const char* stop);
 
 // Says every tag of a message that no command of the game reads, each

@@ -20,8 +20,22 @@ bool RunSoundCommand(CScenarioEngine& engine, ScriptCommand command, const Comma
 // Game variables, affection values, game options and the read position.
 bool RunVariableCommand(CScenarioEngine& engine, ScriptCommand command, const CommandArgs& args);
 
-// Tells the scenario's author about a command that was refused.
-void ReportRefused(const CScenarioEngine& engine, const char* keyword, const char* why);
+// What the author is told about a command that cannot do what it says
+// (command_reports.cpp): each once for the file and line of its tag (`at`,
+// the tag in the scenario text), however often the line runs.
+
+// "<keyword>: wrong; outcome" after the file and line.
+void ReportCommand(const CScenarioEngine& engine, const char* at, const char* keyword, const std::string& wrong,
+                   const std::string& outcome);
+// The same for a command that is ignored.
+void ReportRefused(const CScenarioEngine& engine, const char* at, const char* keyword, const std::string& why);
+// "what n is not in the list (count entries: 0 to count - 1; note)": the
+// wrong of a number outside a list.
+std::string NotInList(const char* what, int n, const char* list, int count, const char* note = nullptr);
+// True when the game has the transition effect; otherwise the author is
+// told, with what becomes of the change (`outcome`).
+bool CheckTransition(const CScenarioEngine& engine, const char* at, const char* keyword, int effect,
+                     const char* outcome);
 // The scenario file and the line of the text at `at` ("scenario/a.html:12");
 // the file alone when `at` is not in the loaded text.
 std::string WhereInScenario(const CScenarioEngine& engine, const char* at);

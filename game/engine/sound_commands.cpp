@@ -14,7 +14,7 @@
 struct CScenarioEngine::SoundCommands {
     static bool VoiceModeOn(const CScenarioEngine& e);
     static void PlaySoundEffect(CScenarioEngine& e, const CommandArgs& args);
-    static void StopSoundEffect(CScenarioEngine& e, int n);
+    static void StopSoundEffect(CScenarioEngine& e, const CommandArgs& args);
     static void PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn);
     static bool Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& args);
 };
@@ -32,9 +32,10 @@ bool CScenarioEngine::SoundCommands::VoiceModeOn(const CScenarioEngine& e) {
 void CScenarioEngine::SoundCommands::PlaySoundEffect(CScenarioEngine& e, const CommandArgs& args) {
     CSoundListPlayer* player = e.soundEffects.get();
     const int n = args.n[0];
-    if (!player || n >= player->GetCount()) return;
-    if (n < 0) {
-        script::ReportRefused(e, "SEPLAY", "a negative sound number");
+    if (!player) return;
+    if (n < 0 || n >= player->GetCount()) {
+        script::ReportRefused(e, args.tag, "SEPLAY",
+                              script::NotInList("sound effect", n, "sound-effect list", player->GetCount()));
         return;
     }
     const int a = args.n[1];
@@ -50,14 +51,16 @@ void CScenarioEngine::SoundCommands::PlaySoundEffect(CScenarioEngine& e, const C
 }
 
 // "SESTOP" n: -1 stops every sound effect.
-void CScenarioEngine::SoundCommands::StopSoundEffect(CScenarioEngine& e, int n) {
+void CScenarioEngine::SoundCommands::StopSoundEffect(CScenarioEngine& e, const CommandArgs& args) {
     CSoundListPlayer* player = e.soundEffects.get();
+    const int n = args.n[0];
     if (!player) return;
     if (n == -1) {
         player->ReleaseAll();
-    } else if (n < -1) {
-        script::ReportRefused(e, "SESTOP", "a negative sound number other than -1");
-    } else if (n < player->GetCount()) {
+    } else if (n < -1 || n >= player->GetCount()) {
+        script::ReportRefused(e, args.tag, "SESTOP",
+                              script::NotInList("sound effect", n, "sound-effect list", player->GetCount(), "-1: all"));
+    } else {
         player->Stop(n);
     }
 }
@@ -65,9 +68,10 @@ void CScenarioEngine::SoundCommands::StopSoundEffect(CScenarioEngine& e, int n) 
 // "BGMPLAY" / "BGMFADEPLAY" n, optional l = 1.
 void CScenarioEngine::SoundCommands::PlayMusic(CScenarioEngine& e, const CommandArgs& args, bool fadeIn) {
     const int n = args.n[0];
-    if (!e.musicPlayer || n >= e.musicPlayer->GetCount()) return;
-    if (n < 0) {
-        script::ReportRefused(e, fadeIn ? "BGMFADEPLAY" : "BGMPLAY", "a negative music number");
+    if (!e.musicPlayer) return;
+    if (n < 0 || n >= e.musicPlayer->GetCount()) {
+        script::ReportRefused(e, args.tag, fadeIn ? "BGMFADEPLAY" : "BGMPLAY",
+                              script::NotInList("music", n, "music list", e.musicPlayer->GetCount()));
         return;
     }
     const bool loop = args.n[1] != 0;
@@ -86,7 +90,7 @@ bool script::RunSoundCommand(CScenarioEngine& e, ScriptCommand command, const Co
 bool CScenarioEngine::SoundCommands::Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& args) {
     switch (command) {
         case ScriptCommand::kSEPlay: PlaySoundEffect(e, args); return true;
-        case ScriptCommand::kSEStop: StopSoundEffect(e, args.n[0]); return true;
+        case ScriptCommand::kSEStop: StopSoundEffect(e, args); return true;
         case ScriptCommand::kBGMPlay: PlayMusic(e, args, false); return true;
         case ScriptCommand::kBGMFadePlay: PlayMusic(e, args, true); return true;
         case ScriptCommand::kBGMStop:
@@ -102,7 +106,7 @@ bool CScenarioEngine::SoundCommands::Run(CScenarioEngine& e, ScriptCommand comma
             return true;
         case ScriptCommand::kVoice:
             if (args.text.empty()) {
-                script::ReportRefused(e, "VOICE", "no voice name");
+                script::ReportRefused(e, args.tag, "VOICE", "no voice name");
             } else if (VoiceModeOn(e)) {
                 e.PlayVoice(args.text);
             }

@@ -181,3 +181,10 @@ std::vector<smart_ptr<CTransEffect>>& CTransBlt::Registry() {
     static std::vector<smart_ptr<CTransEffect>> registry;
     return registry;
 }
+
+bool CTransBlt::HasEffect(int effect) {
+    if (effect >= 0) return effect < kEffectCount;
+    const auto& registry = Registry();
+    const std::size_t index = static_cast<std::size_t>(-(static_cast<long long>(effect) + 1));
+    return index < registry.size() && registry[index];
+}

@@ -48,6 +48,10 @@ public:
     static int Blt(int effect, CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha,
                    const Rect* clip);
 
+    // Whether the number draws anything: a built-in effect (0..82) or a
+    // registered effect object.
+    static bool HasEffect(int effect);
+
     // Builds the shared tables when they are still missing.
     static void InitTables();
     // The cosine table: entry i = cos(i * pi / 256) * 65536, 512 entries.

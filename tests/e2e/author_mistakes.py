@@ -13,7 +13,12 @@ in the trace of scenes:
 - a picture a list names that is not there: with the list's line;
 - a choice, and a goscene, to a scenario that is missing, and a goscene to a
   name longer than a save keeps: with the scenario and line of the tag that
-  asked, and the same road back to the title (not the staff roll).
+  asked, and the same road back to the title (not the staff roll);
+- numbers that name nothing (a background, a character, a sound effect and
+  music past their lists, a negative music number, a transition effect the
+  game does not have), read twice through a jump back: each said once with
+  the file, the line and the number; and a tag left open at the end of a
+  file, said as such, the story ending in the staff roll.
     tests/e2e/author_mistakes.py [BUILD_DIR]     (default: build)"""
 
 import os
@@ -134,15 +139,40 @@ def jumps_that_cannot_be_taken(copy):
             fail(f'{what}: not the road back to the title: {scenes}')
 
 
+def numbers_that_name_nothing(copy):
+    # The second reading of the start scenario jumps to one that ends in a
+    # tag left open.
+    write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n<BGCG 5000, 44>ページ二。<HR>\n'
+                            '<StandCharaIn 99, 1>ページ三。<HR>\n<BGCG 1, 83>ページ四。<HR>\n'
+                            '<SEPLAY 9999><BGMPLAY 9999><BGMPLAY -2>ページ五。<HR>\n'
+                            '<selectflag 9,1,open_end,0><flagset 9,1><goscene demo_start><HR>\n'))
+    write(copy, 'scenario/open_end.html', sjis('<BGCG 1>ページ。<HR>\n<BGCG 1, 4'))
+    stderr, scenes = play(copy, 'numbers that name nothing')
+    for line, said in ((2, '<BGCG>: background 5000 is not in the background list ('),
+                       (3, '<StandCharaIn>: character 99 is not in the character list ('),
+                       (4, "<BGCG>: transition effect 83 is none of the game's (0 to 82); with transitions on, the "
+                           'new background is never drawn\n'),
+                       (5, '<SEPLAY>: sound effect 9999 is not in the sound-effect list ('),
+                       (5, '<BGMPLAY>: music 9999 is not in the music list ('),
+                       (5, '<BGMPLAY>: music -2 is not in the music list (')):
+        said_once(stderr, f'morvel: {START}:{line}: {said}', 'numbers that name nothing')
+    said_once(stderr, 'morvel: scenario/open_end.html line 2: <BGCG 1, 4: it has no closing >; the text ends at '
+              'this tag, so the story ends here\n', 'a tag left open at the end')
+    if STAFF_ROLL not in scenes:
+        fail(f'a tag left open at the end: the story did not end in the staff roll: {scenes}')
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
-    checks = (misspelled_attribute, unknown_commands, utf8_texts, missing_picture, jumps_that_cannot_be_taken)
+    checks = (misspelled_attribute, unknown_commands, utf8_texts, missing_picture, jumps_that_cannot_be_taken,
+              numbers_that_name_nothing)
     for check in checks:
         # A fresh copy for each: a mistake of one does not reach the next.
         with GameCopy(build, prefix='morvel-mistakes-') as copy:
             check(copy)
-    print('author mistakes: a misspelled attribute, tags that are no command, UTF-8 texts, a missing picture '
-          'and three jumps that cannot be taken, each said once with its file and line')
+    print('author mistakes: a misspelled attribute, tags that are no command, UTF-8 texts, a missing picture, '
+          'three jumps that cannot be taken, numbers that name nothing and a tag left open at the end, each said '
+          'once with its file and line')
 
 
 if __name__ == '__main__':

@@ -64,6 +64,12 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatCannotBeReadIsSaidWithItsLineAndWhatIsWr
          "\"#RRGGBB\")"},
         {"an external character without its number", "a<GAIJI x>b<HR>",
          "scenario/m7.html line 1: <GAIJI x>: it cannot be read from \"x>\" on"},
+        // Left open at the end of the file: the reading stops on the text's
+        // own end, inside the tag.
+        {"a command left open at the end", "a<HR>\r\n<BGCG 1, 4",
+         "scenario/m8.html line 2: <BGCG 1, 4: it has no closing >"},
+        {"a comment left open after text", "a<HR>\r\nb\r\n<!-- note",
+         "scenario/m9.html line 3: <!-- note: it has no closing >"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -205,6 +205,17 @@ TEST_F(TransBltRegistry, EmptyHandleInTheRegistryIsNoObject) {
     EXPECT_EQ(CTransBlt::Blt(-1, &dst, &src, 0, 0, 10, 0, 255, nullptr), 1);
 }
 
+// The numbers a script may name: what Blt draws with, and nothing else.
+TEST_F(TransBltRegistry, HasEffectIsTheNumbersThatDraw) {
+    for (int effect : {0, 54, 82}) EXPECT_TRUE(CTransBlt::HasEffect(effect)) << effect;
+    for (int effect : {83, 1000, INT_MAX, -1, INT_MIN}) EXPECT_FALSE(CTransBlt::HasEffect(effect)) << effect;
+    CTransBlt::Registry().push_back(smart_ptr<CTransEffect>(new RecordingEffect(0), true));
+    CTransBlt::Registry().emplace_back();
+    EXPECT_TRUE(CTransBlt::HasEffect(-1));
+    EXPECT_FALSE(CTransBlt::HasEffect(-2)) << "an empty handle";
+    EXPECT_FALSE(CTransBlt::HasEffect(-3));
+}
+
 TEST(TransBltTables, RandomTableIsTheGeneratorsFirst256ValuesAfterSeedZero) {
     CTransBlt::InitTables();
     const std::int32_t* table = CTransBlt::RandTable();

@@ -1,0 +1,65 @@
+// What the author is told about a script command that names nothing: a
+// number outside its list or table, a transition effect the game does not
+// have, a font size past the screen. The command still does what it does
+// without the report; the report only keeps the mistake from passing in
+// silence, once for each file, line and mistake.
+
+#include <algorithm>
+#include <string>
+
+#include "game/engine/html_text.h"
+#include "game/engine/scenario_engine.h"
+#include "game/engine/script_commands.h"
+#include "game/transitions/trans_blt.h"
+#include "platform/diagnostics.h"
+
+std::string script::WhereInScenario(const CScenarioEngine& engine, const char* at) {
+    std::string where = engine.GetScenarioPath().empty() ? std::string("scenario") : engine.GetScenarioPath();
+    const std::vector<char>& text = engine.GetScenarioText();
+    if (at && !text.empty() && at >= text.data() && at < text.data() + text.size())
+        where += ":" + std::to_string(1 + std::count(text.data(), at, '\n'));
+    return where;
+}
+
+void script::ReportCommand(const CScenarioEngine& engine, const char* at, const char* keyword, const std::string& wrong,
+                           const std::string& outcome) {
+    const std::string message = WhereInScenario(engine, at) + ": <" + keyword + ">: " + wrong + "; " + outcome;
+    // The message names the place, the command and the number: the same
+    // mistake read again is not said again, another one on the line is.
+    platform::ReportErrorOnce("command:" + message, message);
+}
+
+void script::ReportRefused(const CScenarioEngine& engine, const char* at, const char* keyword, const std::string& why) {
+    ReportCommand(engine, at, keyword, why, "the command is ignored");
+}
+
+std::string script::NotInList(const char* what, int n, const char* list, int count, const char* note) {
+    std::string entries;
+    if (count <= 0) {
+        entries = "the list is empty";
+    } else if (count == 1) {
+        entries = "1 entry: 0";
+    } else {
+        entries = std::to_string(count) + " entries: 0 to " + std::to_string(count - 1);
+    }
+    if (note) entries += std::string("; ") + note;
+    return std::string(what) + " " + std::to_string(n) + " is not in the " + list + " (" + entries + ")";
+}
+
+bool script::CheckTransition(const CScenarioEngine& engine, const char* at, const char* keyword, int effect,
+                             const char* outcome) {
+    if (CTransBlt::HasEffect(effect)) return true;
+    ReportCommand(engine, at, keyword,
+                  "transition effect " + std::to_string(effect) + " is none of the game's (0 to " +
+                      std::to_string(CTransBlt::kEffectCount - 1) + ")",
+                  outcome);
+    return false;
+}
+
+void script::ReportFontSizeBeyondBound(const CScenarioEngine& engine, const char* at, const char* tag,
+                                       const std::string& what) {
+    const std::string where = WhereInScenario(engine, at);
+    platform::ReportErrorOnce("font size:" + where + tag, where + ": <" + tag + ">: a font size beyond " +
+                                                              std::to_string(CHtmlText::kLargestFontSize) +
+                                                              " pixels (the screen's height) either way; " + what);
+}

@@ -1,0 +1,153 @@
+// What the engine tells an author about a command whose number names
+// nothing: a picture, character, popup, name-plate, sound-effect or music
+// number outside its list, a character slot that is not one, and a
+// transition effect the game does not have. Each is said once for its file
+// and line however often the line runs, and the command still does what it
+// did without the report (script_commands_test.cpp checks that).
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/text.h"
+#include "tests/game/engine/engine_probe.h"
+#include "tests/game/engine/story_engine_fixture.h"
+
+namespace {
+
+class CommandReportsTest : public ::testing::Test {
+protected:
+    CommandReportsTest() {
+        // Two entries for the popup texts and the name plates; the fixture
+        // has 4 backgrounds (also the popup pictures), 3 characters, 5 sound
+        // effects and 8 pieces of music.
+        f.folder.Write("names.txt", Bytes{'H', 'a', 'r', 'u', 'k', 'a', '\r', '\n', 'K', 'a', 'n', 'a', '\r', '\n'});
+        f.popupTexts->Set(f.folder.System("names.txt"));
+        names = MakeSmart<CTextLoader>(&f.bound.screen);
+        names->Set(f.folder.System("names.txt"));
+        f.engine.SetNamePlateList(names);
+    }
+
+    // Loads the text as the engine's scenario file `path` and runs its
+    // message that begins after the last "<HR>" and line end; what was said
+    // on standard error comes back.
+    std::string RunScenario(const std::string& path, const std::string& text) {
+        Probe(f.engine).scenarioPath = path;
+        Probe(f.engine).scenarioText.assign(text.begin(), text.end());
+        Probe(f.engine).scenarioText.push_back('\0');
+        f.text->committed.SetText(Probe(f.engine).scenarioText.data());
+        const std::size_t last = text.rfind("<HR>\r\n");
+        if (last != std::string::npos) f.text->committed.SetPosition(static_cast<int>(last + 6));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(f.engine.RunNextMessage(), 0);
+        return testing::internal::GetCapturedStderr();
+    }
+
+    StoryEngineFixture f;
+    smart_ptr<CTextLoader> names;
+};
+
+TEST_F(CommandReportsTest, ANumberThatNamesNothingIsSaidOnceWithItsFileAndLine) {
+    const std::string ignored = "the command is ignored";
+    const std::string effect = "is none of the game's (0 to 82)";
+    const struct {
+        const char* tags;
+        std::string said;
+    } cases[] = {
+        {"<BGCG 5000, 44>",
+         "<BGCG>: background 5000 is not in the background list (4 entries: 0 to 3); no background "
+         "is shown"},
+        {"<BGCG -3>",
+         "<BGCG>: background -3 is not in the background list (4 entries: 0 to 3); no background is "
+         "shown"},
+        {"<BGCG 1, 83>", "<BGCG>: transition effect 83 " + effect +
+                             "; with transitions on, the new background is "
+                             "never drawn"},
+        {"<BGCG 1, -1>", "<BGCG>: transition effect -1 " + effect +
+                             "; with transitions on, the new background is "
+                             "never drawn"},
+        {"<StandCharaIn 7, 1>",
+         "<StandCharaIn>: character 7 is not in the character list (3 entries: 0 to 2); " + ignored},
+        {"<StandCharaIn -1, 1, 3>",
+         "<StandCharaIn>: character -1 is not in the character list (3 entries: 0 to 2); " + ignored},
+        {"<StandCharaIn 0, 3>", "<StandCharaIn>: slot 3 is not a character slot (0 to 2); " + ignored},
+        {"<StandCharaIn 0, 1, 90>",
+         "<StandCharaIn>: transition effect 90 " + effect + "; with transitions on, the character is never drawn"},
+        {"<StandCharaOut 5>", "<StandCharaOut>: slot 5 is not a character slot (0 to 2); " + ignored},
+        {"<StandCharaOut 1, 200>",
+         "<StandCharaOut>: transition effect 200 " + effect + "; with transitions on, the character vanishes at once"},
+        {"<SEPLAY 5>", "<SEPLAY>: sound effect 5 is not in the sound-effect list (5 entries: 0 to 4); " + ignored},
+        {"<SEPLAY -2, 1>", "<SEPLAY>: sound effect -2 is not in the sound-effect list (5 entries: 0 to 4); " + ignored},
+        {"<SESTOP 9>",
+         "<SESTOP>: sound effect 9 is not in the sound-effect list (5 entries: 0 to 4; -1: all); " + ignored},
+        {"<SESTOP -2>",
+         "<SESTOP>: sound effect -2 is not in the sound-effect list (5 entries: 0 to 4; -1: all); " + ignored},
+        {"<BGMPLAY 8>", "<BGMPLAY>: music 8 is not in the music list (8 entries: 0 to 7); " + ignored},
+        {"<BGMFADEPLAY -12, 0>", "<BGMFADEPLAY>: music -12 is not in the music list (8 entries: 0 to 7); " + ignored},
+        {"<EFFECTON 1><EFFECTBG 8, 4>",
+         "<EFFECTBG>: background 4 is not in the background list (4 entries: 0 to 3); " + ignored},
+        {"<TextIn 2, 10, 10, 7>",
+         "<TextIn>: popup text 2 is not in the popup text list (2 entries: 0 to 1); nothing "
+         "is shown"},
+        {"<TextIn -1, 10, 10, 7>",
+         "<TextIn>: popup text -1 is not in the popup text list (2 entries: 0 to 1); " + ignored},
+        {"<BMPIn 4, 0, 0, 7>",
+         "<BMPIn>: popup picture 4 is not in the popup picture list (4 entries: 0 to 3); "
+         "nothing is shown"},
+        {"<TextIn 0, 0, 0, 99>",
+         "<TextIn>: transition effect 99 " + effect + "; the popup shows without it once fully open"},
+        {"<BMPOut 0, 83>", "<BMPOut>: transition effect 83 " + effect + "; the popup vanishes at once"},
+        {"<NameString 2>",
+         "<NameString>: name plate 2 is not in the name-plate list (2 entries: 0 to 1; -1: none); "
+         "no name is shown"},
+        {"<NameString -2>",
+         "<NameString>: name plate -2 is not in the name-plate list (2 entries: 0 to 1; -1: "
+         "none); " +
+             ignored},
+        {"<TextSize 0>", "<TextSize>: text size 0 is 0 or less; " + ignored},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tags);
+        const std::string path = "scenario/n" + std::to_string(&c - cases + 1) + ".html";
+        const std::string text = std::string("a<HR>\r\n") + c.tags + "b<HR>";
+        EXPECT_EQ(RunScenario(path, text), "morvel: " + path + ":2: " + c.said + "\n");
+        // The same line read again (the page after a load, a second
+        // playthrough): not said again.
+        EXPECT_EQ(RunScenario(path, text), "");
+    }
+}
+
+TEST_F(CommandReportsTest, EachMistakeOfALineIsSaid) {
+    const std::string said = RunScenario("scenario/two.html", "a<HR>\r\n\r\n<SEPLAY 7><SEPLAY 8><SEPLAY 7>b<HR>");
+    EXPECT_EQ(said,
+              "morvel: scenario/two.html:3: <SEPLAY>: sound effect 7 is not in the sound-effect list (5 entries: 0 "
+              "to 4); the command is ignored\n"
+              "morvel: scenario/two.html:3: <SEPLAY>: sound effect 8 is not in the sound-effect list (5 entries: 0 "
+              "to 4); the command is ignored\n");
+}
+
+TEST_F(CommandReportsTest, TheCommandStillDoesWhatItDid) {
+    f.Run("<BGCG 1><StandCharaIn 0, 0>a<HR>");
+    RunScenario("scenario/same.html", "a<HR>\r\n<BGCG 9, 3><StandCharaIn 5, 1><NameString 7><BMPIn 6, 1, 2, 3>b<HR>");
+    EXPECT_EQ(Probe(f.engine).bgNumber, -1) << "no background";
+    EXPECT_EQ(Probe(f.engine).previousBg, 1);
+    EXPECT_EQ(Probe(f.engine).charaNumber[0], 0);
+    EXPECT_EQ(Probe(f.engine).charaNumber[1], -1);
+    EXPECT_EQ(Probe(f.engine).nameString, 7) << "kept, drawn as no name";
+    ASSERT_EQ(Probe(f.engine).popup->GetItems().size(), 1u) << "kept, drawn as nothing";
+    EXPECT_EQ(Probe(f.engine).popup->GetItems().front()->index, 6);
+    RunScenario("scenario/same.html", "a<HR>\r\n<BGCG 2, 99>b<HR>");
+    EXPECT_EQ(Probe(f.engine).bgNumber, 2);
+    EXPECT_EQ(Probe(f.engine).bgEffect, 99);
+}
+
+TEST_F(CommandReportsTest, CommandsWithinTheirListsSayNothing) {
+    EXPECT_EQ(RunScenario("scenario/fine.html",
+                          "a<HR>\r\n<BGCG 3, 82><BGCG><StandCharaIn 2, 2, 0><StandCharaOut 2, 5><SEPLAY 4><SESTOP -1>"
+                          "<SESTOP 4><BGMPLAY 7><BGMFADEPLAY 0, 0><EFFECTON 1><EFFECTBG 8, 3><TextIn 1, 0, 0, 82>"
+                          "<BMPIn 3, 0, 0, 0><TextOut 1, 5><BMPOut 3, 5><NameString -1><NameString 1><TextSize 20>"
+                          "b<HR>"),
+              "");
+}
+
+}  // namespace
