@@ -2,14 +2,28 @@
 // The game's random numbers: the generator of the C runtime the game's data
 // was made with (state * 214013 + 2531011, 15-bit results), one per process.
 // Effects and tables rely on its exact sequence after a given seed, which the
-// host C library's rand() does not give.
+// host C library's rand() does not give. Inline: the dissolves draw one for
+// every block, tens of thousands a frame.
 
+#include <atomic>
 #include <cstdint>
 
 namespace crt {
 
-void Srand(std::uint32_t seed);
+namespace detail {
+// Drawing and the game logic run on one thread; the atomic only keeps a
+// stray caller on another thread from tearing the state, so relaxed order is
+// enough (a sequentially consistent store costs a full fence per number).
+inline std::atomic<std::uint32_t> state{1};
+}  // namespace detail
+
+inline void Srand(std::uint32_t seed) { detail::state.store(seed, std::memory_order_relaxed); }
+
 // 0..32767.
-int Rand();
+inline int Rand() {
+    const std::uint32_t next = detail::state.load(std::memory_order_relaxed) * 214013u + 2531011u;
+    detail::state.store(next, std::memory_order_relaxed);
+    return static_cast<int>((next >> 16) & 0x7fff);
+}
 
 }  // namespace crt
