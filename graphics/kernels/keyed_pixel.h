@@ -23,6 +23,31 @@ struct Keyed {
         if (pixel::Format<kSrc>::KeyPart(s) != key) op(d, s);
     }
 
+    // A row through the operation's own row form, run by run: every pixel
+    // of a run of pixels that are not the key gets the operation, so a
+    // keyed picture fading in (a level blend of the whole screen) goes at
+    // the pace of the plain one. Short runs go pixel by pixel.
+    void Row(std::uint8_t* d, const std::uint8_t* s, int n) const requires
+        requires(const Op& o, std::uint8_t* dd, const std::uint8_t* ss) {
+        o.Row(dd, ss, 1);
+    }
+    {
+        constexpr int kD = pixel::Format<kDst>::kBytes, kS = pixel::Format<kSrc>::kBytes;
+        constexpr int kShortRun = 8;
+        const auto isKey = [&](int i) { return pixel::Format<kSrc>::KeyPart(s + i * kS) == key; };
+        for (int i = 0; i < n;) {
+            while (i < n && isKey(i)) ++i;
+            int end = i;
+            while (end < n && !isKey(end)) ++end;
+            if (end - i >= kShortRun) {
+                op.Row(d + i * kD, s + i * kS, end - i);
+            } else {
+                for (int k = i; k < end; ++k) op(d + k * kD, s + k * kS);
+            }
+            i = end;
+        }
+    }
+
     std::uint32_t key;
     Op op;
 };
