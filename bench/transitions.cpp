@@ -21,7 +21,8 @@
 // call each, CPU time) and the costliest few phases are timed again (the
 // median of several calls): the costliest phase of each effect and mode is
 // benched beside phases 1, 128 and 255, and the sweep's table names it.
-// --sweep=0 leaves the sweep out.
+// --sweep=0 leaves the sweep out; --phases=7,100 benches those phases of
+// every effect as well (to look into a costly phase without the sweep).
 
 #include <benchmark/benchmark.h>
 
@@ -284,7 +285,7 @@ void ReportSweep(const std::vector<CostliestPhase>& all) {
                 worst->ms);
 }
 
-void RegisterAll(const std::vector<CostliestPhase>& costliest) {
+void RegisterAll(const std::vector<CostliestPhase>& costliest, const std::vector<int>& extraPhases) {
     const TransEffectTable& table = BuiltInTransEffects();
     for (int mode : kModes) {
         benchmark::RegisterBenchmark(("whole/mode" + std::to_string(mode)).c_str(),
@@ -295,6 +296,8 @@ void RegisterAll(const std::vector<CostliestPhase>& costliest) {
         if (!table[effect]) continue;
         for (int mode : kModes) {
             std::vector<int> phases(std::begin(kPhases), std::end(kPhases));
+            for (int phase : extraPhases)
+                if (std::find(phases.begin(), phases.end(), phase) == phases.end()) phases.push_back(phase);
             for (const CostliestPhase& c : costliest)
                 if (c.effect == effect && c.mode == mode &&
                     std::find(phases.begin(), phases.end(), c.phase) == phases.end())
@@ -319,7 +322,20 @@ int main(int argc, char** argv) {
     // --first_calls=N: starts per case for the first calls (0: none).
     // --sweep=0: no sweep of every phase.
     int starts = 5, sweep = 1;
+    std::vector<int> extraPhases;
     for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--phases=", 9) == 0) {
+            for (const char* p = argv[i] + 9; *p;) {
+                char* end = nullptr;
+                const long phase = std::strtol(p, &end, 10);
+                if (end == p) break;
+                if (phase >= 0 && phase < kPhaseCount) extraPhases.push_back(static_cast<int>(phase));
+                p = *end == ',' ? end + 1 : end;
+            }
+            for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
+            --argc, --i;
+            continue;
+        }
         int* flag = std::strncmp(argv[i], "--first_calls=", 14) == 0 ? &starts
                     : std::strncmp(argv[i], "--sweep=", 8) == 0      ? &sweep
                                                                      : nullptr;
@@ -341,7 +357,7 @@ int main(int argc, char** argv) {
     const std::vector<FirstCalls> firstCalls = MeasureAllFirstCalls(starts);
     // The sweep after them, so that no first call of the process lands in it.
     const std::vector<CostliestPhase> costliest = sweep ? SweepAllPhases() : std::vector<CostliestPhase>{};
-    RegisterAll(costliest);
+    RegisterAll(costliest, extraPhases);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
 

@@ -255,13 +255,21 @@ void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstP
     constexpr std::ptrdiff_t kD = pixel::Format<Op::kDst>::kBytes;
     constexpr std::ptrdiff_t kS = pixel::Format<Op::kSrc>::kBytes;
     constexpr std::int32_t kShortRow = 4;
+    constexpr std::int32_t kPairedStrip = 16;
     const Op op(arg);
     for (const BltBlock* b = blocks; b != blocks + count; ++b) {
         std::uint8_t* d = b->dst;
         const std::uint8_t* s = b->src;
         if constexpr (requires { op.Block2x2(d, dstPitch, s, srcPitch); }) {
-            if (b->width == 2 && b->height == 2) {
+            // Neighbouring 2x2 blocks merged into a short strip (blocks
+            // that kept their distance) go block by block too: rows of a
+            // few pixels would each end in the row form's padded tail.
+            if (b->height == 2 && b->width == 2) {
                 op.Block2x2(d, dstPitch, s, srcPitch);
+                continue;
+            }
+            if (b->height == 2 && (b->width & 1) == 0 && b->width < kPairedStrip) {
+                for (std::int32_t c = 0; c < b->width; c += 2) op.Block2x2(d + c * kD, dstPitch, s + c * kS, srcPitch);
                 continue;
             }
         }
