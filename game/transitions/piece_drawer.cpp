@@ -522,11 +522,12 @@ void PieceDrawer::DrawColumnRows(int dx, const int* tops, const int* heights) {
                 open = false;
                 continue;
             }
+            // The extra row without a branch: neighbouring columns take it
+            // on different rows, which a predictor cannot follow.
             walk.error += walk.remainder;
-            if (walk.error >= 0) {
-                walk.src += srcPitch;
-                walk.error -= walk.denominator;
-            }
+            const std::ptrdiff_t extra = walk.error >= 0 ? -1 : 0;
+            walk.src += srcPitch & extra;
+            walk.error -= walk.denominator & static_cast<std::int32_t>(extra);
             if (!open || !walk.joins) {
                 drawRun();
                 runX = walk.x;
