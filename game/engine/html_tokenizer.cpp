@@ -164,7 +164,13 @@ int CHtmlText::ReadToken(int* code, int rubyIndex) {
             continue;
         }
         if (Match(p, "<head>")) {
-            if (!SkipPast(p, "</head>")) return kEndOfText;
+            // Without its end the text ends here: the reading stays on the
+            // head's tag, so that the author is told which tag it was.
+            const char* head = p - std::strlen("<head>");
+            if (!SkipPast(p, "</head>")) {
+                p = head;
+                return kEndOfText;
+            }
             continue;
         }
         if (Match(p, "<html>") || Match(p, "</html>") || Match(p, "<body>") || Match(p, "</body>")) continue;

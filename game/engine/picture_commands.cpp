@@ -22,7 +22,13 @@ int CountOf(const smart_ptr<CPlaneLoaderEx>& list) { return list ? list->GetCoun
 
 int CountOf(const smart_ptr<CTextLoader>& list) { return list ? list->GetCount() : 0; }
 
-bool InEffectTable(int i) { return i >= 0 && i < CScenarioEngine::kEffectSlots; }
+// An effect slot, 0 to 15; said when it is none.
+bool InEffectTable(const CScenarioEngine& e, const CommandArgs& a, const char* keyword, int i) {
+    if (i >= 0 && i < CScenarioEngine::kEffectSlots) return true;
+    script::ReportRefused(e, a.tag, keyword,
+                          script::NotInList("effect slot", i, "effect-slot table", CScenarioEngine::kEffectSlots));
+    return false;
+}
 
 // A character slot, 0 to 2; said when it is none.
 bool IsSlot(const CScenarioEngine& e, const CommandArgs& a, const char* keyword, int s) {
@@ -153,7 +159,7 @@ void CScenarioEngine::PictureCommands::EffectOn(CScenarioEngine& e) {
 void CScenarioEngine::PictureCommands::EffectCapturesBackground(CScenarioEngine& e, const CommandArgs& a) {
     const int i = a.n[0];
     const int n = a.n[1];
-    if (!InEffectTable(i) || !e.effects[i]) return;
+    if (!InEffectTable(e, a, "EFFECTBG", i) || !e.effects[i]) return;
     const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(0);
     if (n < 0 || n >= CountOf(list)) {
         script::ReportRefused(e, a.tag, "EFFECTBG",
@@ -193,8 +199,15 @@ void CScenarioEngine::PictureCommands::PopupOpens(CScenarioEngine& e, ScriptComm
 // "TextOut" / "BMPOut" n, e: popup text or picture n closes with effect e.
 void CScenarioEngine::PictureCommands::PopupCloses(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
     const bool text = command == ScriptCommand::kTextOut;
-    script::CheckTransition(e, a.tag, text ? "TextOut" : "BMPOut", a.n[1], "the popup vanishes at once");
-    if (e.popup) e.popup->Close(a.n[0], text ? CPopupItem::kText : CPopupItem::kPicture, a.n[1]);
+    const char* keyword = text ? "TextOut" : "BMPOut";
+    script::CheckTransition(e, a.tag, keyword, a.n[1], "the popup vanishes at once");
+    if (e.popup && e.popup->Close(a.n[0], text ? CPopupItem::kText : CPopupItem::kPicture, a.n[1]) != 0) {
+        // Nothing open (or still open) under the number: a TextIn or BMPIn
+        // of another number, or one already closed.
+        script::ReportRefused(
+            e, a.tag, keyword,
+            std::string(text ? "popup text " : "popup picture ") + std::to_string(a.n[0]) + " is not open");
+    }
 }
 
 // "NameString" n: the name plate shows entry n of its list, -1 none. A
@@ -226,10 +239,10 @@ bool CScenarioEngine::PictureCommands::Run(CScenarioEngine& e, ScriptCommand com
         case ScriptCommand::kStandCharaOut: CharacterLeaves(e, a); return true;
         case ScriptCommand::kEffectOn: EffectOn(e); return true;
         case ScriptCommand::kEffectChange:
-            if (InEffectTable(a.n[0])) e.effectSlots[a.n[0]].alpha.Set(a.n[1], a.n[2], a.n[3]);
+            if (InEffectTable(e, a, "EFFECTCHANGE", a.n[0])) e.effectSlots[a.n[0]].alpha.Set(a.n[1], a.n[2], a.n[3]);
             return true;
         case ScriptCommand::kEffectOff:
-            if (InEffectTable(a.n[0])) {
+            if (InEffectTable(e, a, "EFFECTOFF", a.n[0])) {
                 e.effects[a.n[0]].Release();
                 e.effectSlots[a.n[0]].visible = false;
             }

@@ -8,6 +8,7 @@
 #include "game/engine/command_tag.h"
 #include "game/engine/html_text.h"
 #include "game/engine/scenario_engine.h"
+#include "game/engine/script_commands.h"
 #include "platform/diagnostics.h"
 
 namespace {
@@ -34,11 +35,6 @@ bool InText(const CScenarioEngine& e, const char* at) {
 
 std::string FileName(const CScenarioEngine& e) {
     return e.GetScenarioPath().empty() ? std::string("scenario") : e.GetScenarioPath();
-}
-
-std::string Place(const CScenarioEngine& e, const char* at) {
-    const int line = scenario_report::LineOf(e, at);
-    return line > 0 ? FileName(e) + " line " + std::to_string(line) : FileName(e);
 }
 
 // The tag as written from its "<": up to and with its ">", within the line
@@ -128,6 +124,8 @@ std::string WhatIsWrong(const char* open, const char* stop) {
         if (const Attribute* a = FindAttribute(tag, name))
             return "the value of " + name + " cannot be read (" + a->name + " takes " + a->form + ")";
     }
+    // A head is skipped up to its exact, lower-case end.
+    if (tag == "HEAD") return "it has no </head> before the end of the file";
     const std::string written = WrittenTag(open);
     if (written.empty() || written.back() != '>') return "it has no closing >";
     return "it cannot be read from \"" + WrittenTag(stop) + "\" on";
@@ -142,7 +140,7 @@ int scenario_report::LineOf(const CScenarioEngine& engine, const char* at) {
 
 std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {
     if (!afterOpen) return FileName(engine);
-    return Place(engine, afterOpen - 1) + " (" + WrittenTag(afterOpen - 1) + ")";
+    return script::WhereInScenario(engine, afterOpen - 1) + " (" + WrittenTag(afterOpen - 1) + ")";
 }
 
 void scenario_report::ReportTextEnd(const CScenarioEngine& engine, int token, const char* stop) {
@@ -160,7 +158,7 @@ void scenario_report::ReportTextEnd(const CScenarioEngine& engine, int token, co
     if (*stop == '\0' && !open) return;
     const std::string tag = open ? WrittenTag(open) : WrittenTag(stop);
     const std::string what = open ? WhatIsWrong(open, stop) : "it cannot be read";
-    const std::string at = Place(engine, open ? open : stop);
+    const std::string at = script::WhereInScenario(engine, open ? open : stop);
     platform::ReportErrorOnce("text end:" + at + ":" + tag,
                               at + ": " + tag + ": " + what + "; the text ends at this tag, so the story ends here");
 }
@@ -176,7 +174,7 @@ void scenario_report::ReportUnknownCommands(const CScenarioEngine& engine, const
         if (blockEnd.IsMatch("/select")) continue;
         const std::string keyword = Upper(TagWord(afterOpen));
         platform::ReportErrorOnce("not a command:" + FileName(engine) + ":" + keyword,
-                                  TagPlace(engine, afterOpen) +
+                                  script::WhereInScenario(engine, afterOpen - 1) + ": " + WrittenTag(afterOpen - 1) +
                                       ": not a command of the game; it does nothing (docs/content.md lists "
                                       "the commands)");
     }

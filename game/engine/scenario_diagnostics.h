@@ -16,7 +16,7 @@ namespace scenario_report {
 // byte outside it (a page the backlog keeps in a copy of its own).
 int LineOf(const CScenarioEngine& engine, const char* at);
 
-// "scenario/a.html line 12 (<goscene b>)": the scenario, the line and the
+// "scenario/a.html:12 (<goscene b>)": the scenario, the line and the
 // tag as written, for the tag whose "<" stands just before afterOpen.
 std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);
 

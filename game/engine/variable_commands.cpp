@@ -1,21 +1,55 @@
 // Script commands that change game variables (affection values and flags),
 // the sixteen game options and the place from which messages are revealed.
 
+#include <string>
+
 #include "game/engine/command_table.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
 #include "game/engine/select_block.h"
+#include "game/shell/flag_table.h"
 #include "game/shell/game_vars.h"
 
 namespace {
 
 constexpr int kHeroines = 6;
 
-bool IsHeroine(int h) { return h >= 0 && h < kHeroines; }
+// A heroine, 0 to 5; said when it is none.
+bool IsHeroine(const CScenarioEngine& e, const CommandArgs& a, const char* keyword, int h) {
+    if (h >= 0 && h < kHeroines) return true;
+    script::ReportRefused(
+        e, a.tag, keyword,
+        "heroine " + std::to_string(h) + " is none of the game's (0 to " + std::to_string(kHeroines - 1) + ")");
+    return false;
+}
+
+// The keyword of a heroine's command as the table names it.
+const char* HeroineKeyword(ScriptCommand command) {
+    switch (command) {
+        case ScriptCommand::kLove1Up: return "love1up";
+        case ScriptCommand::kLove1Down: return "love1down";
+        case ScriptCommand::kLove2Up: return "love2up";
+        case ScriptCommand::kLove2Down: return "love2down";
+        case ScriptCommand::kLove3Up: return "love3up";
+        case ScriptCommand::kLove3Down: return "love3down";
+        case ScriptCommand::kFlagSetCheck: return "flagsetcheck";
+        case ScriptCommand::kFlagSetComp: return "flagsetcomp";
+        default: return nullptr;
+    }
+}
+
+// The heroines a command names are all heroines (flagsetcomp names two,
+// each said when it is none); true for a command that names none.
+bool HeroinesAreSo(const CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+    const char* keyword = HeroineKeyword(command);
+    if (!keyword) return true;
+    const bool first = IsHeroine(e, a, keyword, a.n[0]);
+    const bool second = command != ScriptCommand::kFlagSetComp || IsHeroine(e, a, keyword, a.n[1]);
+    return first && second;
+}
 
 // "love{1,2,3}{up,down}" h, v: kind 1..3 is the heroine's variable 3h + kind.
 void ChangeAffection(CGameVars& vars, int kind, bool up, const CommandArgs& a) {
-    if (!IsHeroine(a.n[0])) return;
     const int variable = 3 * a.n[0] + kind;
     if (up) {
         vars.AddVar(variable, a.n[1]);
@@ -38,11 +72,27 @@ bool script::RunVariableCommand(CScenarioEngine& e, ScriptCommand command, const
 bool CScenarioEngine::VariableCommands::Run(CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
     switch (command) {
         case ScriptCommand::kGameOption:
-            if (a.n[0] >= 0 && a.n[0] < CScenarioEngine::kGameOptions) e.gameOptions[a.n[0]] = a.n[1];
+            if (a.n[0] >= 0 && a.n[0] < CScenarioEngine::kGameOptions) {
+                e.gameOptions[a.n[0]] = a.n[1];
+            } else {
+                script::ReportRefused(
+                    e, a.tag, "GAMEOPTION",
+                    script::NotInList("game option", a.n[0], "game-option table", CScenarioEngine::kGameOptions));
+            }
             return true;
         case ScriptCommand::kSetReadPosition: e.reveal.start = a.n[0]; return true;
+        case ScriptCommand::kFlagSet:
+            // The variable table has no entry kTableSize (the command's own
+            // bound lets it through, the table ignores it).
+            if (a.n[0] < 0 || a.n[0] >= kTableSize) {
+                script::ReportRefused(e, a.tag, "flagset",
+                                      script::NotInList("game variable", a.n[0], "variable table", kTableSize));
+                return true;
+            }
+            break;
         default: break;
     }
+    if (!HeroinesAreSo(e, command, a)) return true;
     if (!e.gameVars) {
         switch (command) {
             case ScriptCommand::kLove1Up:
@@ -67,21 +117,17 @@ bool CScenarioEngine::VariableCommands::Run(CScenarioEngine& e, ScriptCommand co
         case ScriptCommand::kLove3Down: ChangeAffection(vars, 3, false, a); return true;
         case ScriptCommand::kFlagSetCheck:
             // h, k, t, F, V: heroine h's affection of kind k reaches t.
-            if (IsHeroine(a.n[0]) && ::AffectionValue(vars, a.n[0], a.n[1]) >= a.n[2]) vars.SetVar(a.n[3], a.n[4]);
+            if (::AffectionValue(vars, a.n[0], a.n[1]) >= a.n[2]) vars.SetVar(a.n[3], a.n[4]);
             return true;
         case ScriptCommand::kFlagSetComp: {
             // h, g, k, d, F, V: h's affection reaches g's plus d (compared
             // without overflow).
-            if (!IsHeroine(a.n[0]) || !IsHeroine(a.n[1])) return true;
             const long long mine = ::AffectionValue(vars, a.n[0], a.n[2]);
             const long long theirs = ::AffectionValue(vars, a.n[1], a.n[2]);
             if (mine >= theirs + a.n[3]) vars.SetVar(a.n[4], a.n[5]);
             return true;
         }
-        case ScriptCommand::kFlagSet:
-            // 4096 itself passes here and is ignored by the variable table.
-            if (a.n[0] <= 0x1000) vars.SetVar(a.n[0], a.n[1]);
-            return true;
+        case ScriptCommand::kFlagSet: vars.SetVar(a.n[0], a.n[1]); return true;
         default: return false;
     }
 }

@@ -1,7 +1,8 @@
 // What the engine tells an author about a command whose number names
 // nothing: a picture, character, popup, name-plate, sound-effect or music
-// number outside its list, a character slot that is not one, and a
-// transition effect the game does not have. Each is said once for its file
+// number outside its list, a character slot, effect slot, game option,
+// heroine or game variable that is not one, a popup closed that is not
+// open, and a transition effect the game does not have. Each is said once for its file
 // and line however often the line runs, and the command still does what it
 // did without the report (script_commands_test.cpp checks that).
 
@@ -96,7 +97,29 @@ TEST_F(CommandReportsTest, ANumberThatNamesNothingIsSaidOnceWithItsFileAndLine) 
          "nothing is shown"},
         {"<TextIn 0, 0, 0, 99>",
          "<TextIn>: transition effect 99 " + effect + "; the popup shows without it once fully open"},
-        {"<BMPOut 0, 83>", "<BMPOut>: transition effect 83 " + effect + "; the popup vanishes at once"},
+        {"<BMPIn 0, 0, 0, 0><BMPOut 0, 83>",
+         "<BMPOut>: transition effect 83 " + effect + "; the popup vanishes at once"},
+        {"<TextOut 1, 5>", "<TextOut>: popup text 1 is not open; " + ignored},
+        {"<BMPIn 2, 0, 0, 0><BMPOut 3, 0>", "<BMPOut>: popup picture 3 is not open; " + ignored},
+        {"<BMPIn 1, 0, 0, 0><BMPOut 1, 0><BMPOut 1, 0>", "<BMPOut>: popup picture 1 is not open; " + ignored},
+        {"<EFFECTCHANGE 16, 0, 255>",
+         "<EFFECTCHANGE>: effect slot 16 is not in the effect-slot table (16 entries: 0 to 15); " + ignored},
+        {"<EFFECTOFF -1>",
+         "<EFFECTOFF>: effect slot -1 is not in the effect-slot table (16 entries: 0 to 15); " + ignored},
+        {"<EFFECTBG 16, 1>",
+         "<EFFECTBG>: effect slot 16 is not in the effect-slot table (16 entries: 0 to 15); " + ignored},
+        {"<GAMEOPTION 16, 1>",
+         "<GAMEOPTION>: game option 16 is not in the game-option table (16 entries: 0 to 15); " + ignored},
+        {"<GAMEOPTION -3, 1>",
+         "<GAMEOPTION>: game option -3 is not in the game-option table (16 entries: 0 to 15); " + ignored},
+        {"<love1up 6, 9>", "<love1up>: heroine 6 is none of the game's (0 to 5); " + ignored},
+        {"<love3down -1, 2>", "<love3down>: heroine -1 is none of the game's (0 to 5); " + ignored},
+        {"<flagsetcheck 6, 0, 0, 70, 1>", "<flagsetcheck>: heroine 6 is none of the game's (0 to 5); " + ignored},
+        {"<flagsetcomp 0, 9, 0, 0, 70, 1>", "<flagsetcomp>: heroine 9 is none of the game's (0 to 5); " + ignored},
+        {"<flagset 4096, 1>",
+         "<flagset>: game variable 4096 is not in the variable table (4096 entries: 0 to 4095); " + ignored},
+        {"<flagset -1, 1>",
+         "<flagset>: game variable -1 is not in the variable table (4096 entries: 0 to 4095); " + ignored},
         {"<NameString 2>",
          "<NameString>: name plate 2 is not in the name-plate list (2 entries: 0 to 1; -1: none); "
          "no name is shown"},
@@ -126,6 +149,14 @@ TEST_F(CommandReportsTest, EachMistakeOfALineIsSaid) {
               "to 4); the command is ignored\n");
 }
 
+TEST_F(CommandReportsTest, BothHeroinesOfAComparisonAreSaid) {
+    EXPECT_EQ(RunScenario("scenario/both.html", "a<HR>\r\n<flagsetcomp 6, -2, 0, 0, 70, 1>b<HR>"),
+              "morvel: scenario/both.html:2: <flagsetcomp>: heroine 6 is none of the game's (0 to 5); the command is "
+              "ignored\n"
+              "morvel: scenario/both.html:2: <flagsetcomp>: heroine -2 is none of the game's (0 to 5); the command "
+              "is ignored\n");
+}
+
 TEST_F(CommandReportsTest, TheCommandStillDoesWhatItDid) {
     f.Run("<BGCG 1><StandCharaIn 0, 0>a<HR>");
     RunScenario("scenario/same.html", "a<HR>\r\n<BGCG 9, 3><StandCharaIn 5, 1><NameString 7><BMPIn 6, 1, 2, 3>b<HR>");
@@ -139,6 +170,17 @@ TEST_F(CommandReportsTest, TheCommandStillDoesWhatItDid) {
     RunScenario("scenario/same.html", "a<HR>\r\n<BGCG 2, 99>b<HR>");
     EXPECT_EQ(Probe(f.engine).bgNumber, 2);
     EXPECT_EQ(Probe(f.engine).bgEffect, 99);
+    // Numbers outside their tables change nothing; the others on the line
+    // still run.
+    f.vars->SetVar(1, 4);
+    RunScenario("scenario/same.html",
+                "a<HR>\r\n<GAMEOPTION 3, 7><GAMEOPTION 16, 9><love1up 6, 9><love1up 0, 2><flagset 4096, 1>"
+                "<flagsetcheck 6, 2, 0, 70, 1><flagsetcomp 0, 6, 2, 0, 71, 1><flagset 72, 1>b<HR>");
+    EXPECT_EQ(Probe(f.engine).gameOptions[3], 7);
+    EXPECT_EQ(f.vars->GetVar(1), 6) << "heroine 0's love1: 4 + 2";
+    EXPECT_EQ(f.vars->GetVar(70), 0);
+    EXPECT_EQ(f.vars->GetVar(71), 0);
+    EXPECT_EQ(f.vars->GetVar(72), 1);
 }
 
 TEST_F(CommandReportsTest, CommandsWithinTheirListsSayNothing) {
@@ -146,7 +188,9 @@ TEST_F(CommandReportsTest, CommandsWithinTheirListsSayNothing) {
                           "a<HR>\r\n<BGCG 3, 82><BGCG><StandCharaIn 2, 2, 0><StandCharaOut 2, 5><SEPLAY 4><SESTOP -1>"
                           "<SESTOP 4><BGMPLAY 7><BGMFADEPLAY 0, 0><EFFECTON 1><EFFECTBG 8, 3><TextIn 1, 0, 0, 82>"
                           "<BMPIn 3, 0, 0, 0><TextOut 1, 5><BMPOut 3, 5><NameString -1><NameString 1><TextSize 20>"
-                          "b<HR>"),
+                          "<EFFECTCHANGE 15, 0, 255><EFFECTOFF 0><GAMEOPTION 15, 1><GAMEOPTION 0, 1><love1up 5, 1>"
+                          "<love3down 0, 1><flagsetcheck 5, 0, 0, 70, 1><flagsetcomp 0, 5, 0, 0, 70, 1>"
+                          "<flagset 4095, 1><flagset 0, 1>b<HR>"),
               "");
 }
 

@@ -47,29 +47,35 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatCannotBeReadIsSaidWithItsLineAndWhatIsWr
         std::string said;
     } cases[] = {
         {"misspelled attribute", "one\r\ntwo <FONT colour=\"#FF6060\">red</FONT><HR>",
-         "scenario/m1.html line 2: <FONT colour=\"#FF6060\">: unknown attribute colour"},
+         "scenario/m1.html:2: <FONT colour=\"#FF6060\">: unknown attribute colour"},
         {"second attribute misspelled", "<P align=\"center\">\r\n\r\n<FONT size=\"1\" colr=\"#FF0000\">a<HR>",
-         "scenario/m2.html line 3: <FONT size=\"1\" colr=\"#FF0000\">: unknown attribute colr"},
+         "scenario/m2.html:3: <FONT size=\"1\" colr=\"#FF0000\">: unknown attribute colr"},
         {"a size without quotes", "<FONT size=2>big<HR>",
-         "scenario/m3.html line 1: <FONT size=2>: the value of size cannot be read (size takes a step from \"-4\" "
+         "scenario/m3.html:1: <FONT size=2>: the value of size cannot be read (size takes a step from \"-4\" "
          "to \"4\" in double quotes)"},
         {"an alignment the text does not know", "a\r\n<P align=\"middle\">b<HR>",
-         "scenario/m4.html line 2: <P align=\"middle\">: the value of align cannot be read (align takes \"left\", "
+         "scenario/m4.html:2: <P align=\"middle\">: the value of align cannot be read (align takes \"left\", "
          "\"center\" or \"right\")"},
         {"a face the game does not have", "<FONT face=\"Arial\">a<HR>",
-         "scenario/m5.html line 1: <FONT face=\"Arial\">: the value of face cannot be read (face takes "
+         "scenario/m5.html:1: <FONT face=\"Arial\">: the value of face cannot be read (face takes "
          "\"ＭＳ ゴシック\", \"ＭＳ Ｐゴシック\", \"ＭＳ 明朝\", \"ＭＳ Ｐ明朝\" or \"\")"},
         {"a colour by name", "<FONT color=\"red\">a<HR>",
-         "scenario/m6.html line 1: <FONT color=\"red\">: the value of color cannot be read (color takes "
+         "scenario/m6.html:1: <FONT color=\"red\">: the value of color cannot be read (color takes "
          "\"#RRGGBB\")"},
         {"an external character without its number", "a<GAIJI x>b<HR>",
-         "scenario/m7.html line 1: <GAIJI x>: it cannot be read from \"x>\" on"},
+         "scenario/m7.html:1: <GAIJI x>: it cannot be read from \"x>\" on"},
         // Left open at the end of the file: the reading stops on the text's
         // own end, inside the tag.
         {"a command left open at the end", "a<HR>\r\n<BGCG 1, 4",
-         "scenario/m8.html line 2: <BGCG 1, 4: it has no closing >"},
+         "scenario/m8.html:2: <BGCG 1, 4: it has no closing >"},
         {"a comment left open after text", "a<HR>\r\nb\r\n<!-- note",
-         "scenario/m9.html line 3: <!-- note: it has no closing >"},
+         "scenario/m9.html:3: <!-- note: it has no closing >"},
+        // A head is skipped up to its end in these exact bytes; without it
+        // the rest of the file would go in silence.
+        {"a head without its end", "a<HR>\r\n<html><head><title>one</title>\r\n<body>b<HR>",
+         "scenario/m10.html:2: <head>: it has no </head> before the end of the file"},
+        {"a head whose end is in capitals", "a<HR>\r\nb<HR>\r\n\r\n<HEAD>c</HEAD>d<HR>",
+         "scenario/m11.html:4: <HEAD>: it has no </head> before the end of the file"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,14 +105,14 @@ TEST_F(ScenarioDiagnosticsTest, AnIfWithoutItsEndifIsSaid) {
 TEST_F(ScenarioDiagnosticsTest, ATagThatIsNoCommandIsSaidOncePerScenario) {
     const std::string text = "<BGCG 1>\r\n<wait 60>a<NameStrng 3>\r\n<WAIT 10><select><case 0,b,0,0></select><HR>";
     EXPECT_EQ(RunScenario("scenario/u1.html", text),
-              "morvel: scenario/u1.html line 2 (<wait 60>): not a command of the game; it does nothing "
+              "morvel: scenario/u1.html:2: <wait 60>: not a command of the game; it does nothing "
               "(docs/content.md lists the commands)\n"
-              "morvel: scenario/u1.html line 2 (<NameStrng 3>): not a command of the game; it does nothing "
+              "morvel: scenario/u1.html:2: <NameStrng 3>: not a command of the game; it does nothing "
               "(docs/content.md lists the commands)\n");
     EXPECT_EQ(Probe(f.engine).bgNumber, 1) << "the commands around them run";
     EXPECT_EQ(RunScenario("scenario/u1.html", text), "");
     // Another scenario with the same mistake is told too.
-    EXPECT_NE(RunScenario("scenario/u2.html", "<wait 60>a<HR>").find("scenario/u2.html line 1 (<wait 60>)"),
+    EXPECT_NE(RunScenario("scenario/u2.html", "<wait 60>a<HR>").find("scenario/u2.html:1: <wait 60>: not a command"),
               std::string::npos);
     // Known commands, cases and the block's end are not.
     EXPECT_EQ(RunScenario("scenario/u3.html", "<bgcg 2><flagset 9, 1><select><case 0,b,0,0></select><HR>"), "");
@@ -122,10 +128,10 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
         std::string text;
         std::string asker;
     } cases[] = {
-        {"goscene", "a<HR>\r\n\r\n<goscene nothere><HR>", "scenario/j1.html line 3 (<goscene nothere>)"},
-        {"selectflag", "<selectflag 5,0,nothere,0><HR>", "scenario/j2.html line 1 (<selectflag 5,0,nothere,0>)"},
+        {"goscene", "a<HR>\r\n\r\n<goscene nothere><HR>", "scenario/j1.html:3 (<goscene nothere>)"},
+        {"selectflag", "<selectflag 5,0,nothere,0><HR>", "scenario/j2.html:1 (<selectflag 5,0,nothere,0>)"},
         {"case", "a\r\n<select><case 0,other,0,0>\r\n<case 3,nothere,0,0></select><HR>",
-         "scenario/j3.html line 3 (<case 3,nothere,0,0>)"},
+         "scenario/j3.html:3 (<case 3,nothere,0,0>)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -157,7 +163,7 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryFor
     f.engine.MoveModes(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario \"scenario/abcdefghijklmnopqr.html\" not started: its path is longer than the 31 "
-              "bytes a saved game keeps; asked by scenario/long.html line 2 (<goscene abcdefghijklmnopqr>); the "
+              "bytes a saved game keeps; asked by scenario/long.html:2 (<goscene abcdefghijklmnopqr>); the "
               "story stops\n");
     EXPECT_TRUE(Probe(f.engine).stopped);
     EXPECT_FALSE(Probe(f.engine).scenarioChanged);
