@@ -16,7 +16,9 @@ in the trace of scenes:
   asked, and the same road back to the title (not the staff roll);
 - numbers that name nothing (a background, a character, a sound effect and
   music past their lists, a negative music number, a transition effect the
-  game does not have), read twice through a jump back: each said once with
+  game does not have, an effect slot, game option, heroine and game
+  variable past their tables, a popup closed that is not open), read twice
+  through a jump back: each said once with
   the file, the line and the number; and a tag left open at the end of a
   file, said as such, the story ending in the staff roll.
     tests/e2e/author_mistakes.py [BUILD_DIR]     (default: build)"""
@@ -71,7 +73,7 @@ def said_once(stderr, line, what):
 def misspelled_attribute(copy):
     write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n<FONT colour="#FF6060">ページ二。</FONT><HR>\n'))
     stderr, scenes = play(copy, 'misspelled attribute')
-    said_once(stderr, f'morvel: {START} line 2: <FONT colour="#FF6060">: unknown attribute colour; the text ends at '
+    said_once(stderr, f'morvel: {START}:2: <FONT colour="#FF6060">: unknown attribute colour; the text ends at '
               'this tag, so the story ends here\n', 'misspelled attribute')
     if STAFF_ROLL not in scenes:
         fail(f'misspelled attribute: the story did not end in the staff roll: {scenes}')
@@ -84,7 +86,7 @@ def unknown_commands(copy):
     for line in (2, 3):
         tag = '<wait 60>' if line == 2 else '<NameStrng 3>'
         at = 1 if line == 2 else 2
-        said_once(stderr, f'morvel: {START} line {at} ({tag}): not a command of the game; it does nothing '
+        said_once(stderr, f'morvel: {START}:{at}: {tag}: not a command of the game; it does nothing '
                   '(docs/content.md lists the commands)\n', 'unknown commands')
     if stderr.count('not a command') != 2:
         fail(f'unknown commands: said other than once per tag and scenario:\n{stderr}')
@@ -121,15 +123,15 @@ def jumps_that_cannot_be_taken(copy):
     cases = (
         ('a goscene to a missing scenario', '<goscene nothere><HR>', READ_ON,
          'scenario "scenario/nothere.html" not loaded: not found, neither as a file nor in an archive; asked by '
-         f'{START} line 2 (<goscene nothere>); the story stops'),
+         f'{START}:2 (<goscene nothere>); the story stops'),
         ('a goscene to a name longer than a save keeps', '<goscene abcdefghijklmnopqr><HR>', READ_ON,
          'scenario "scenario/abcdefghijklmnopqr.html" not started: its path is longer than the 31 bytes a saved '
-         f'game keeps; asked by {START} line 2 (<goscene abcdefghijklmnopqr>); the story stops'),
+         f'game keeps; asked by {START}:2 (<goscene abcdefghijklmnopqr>); the story stops'),
         # One choice stands at height 151, centred; Ctrl is let go before it.
         ('a choice to a missing scenario', '<select><case 0,nothere,0,0></select><HR>',
          READ_ON + '20 key 0x1D up\n60 mouse 320 165\n70 button left down\n71 button left up\n',
          'scenario "scenario/nothere.html" not loaded: not found, neither as a file nor in an archive; asked by '
-         f'{START} line 2 (<case 0,nothere,0,0>); the story stops'),
+         f'{START}:2 (<case 0,nothere,0,0>); the story stops'),
     )
     for what, jump, script, line in cases:
         write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n' + jump + '\n'))
@@ -145,6 +147,8 @@ def numbers_that_name_nothing(copy):
     write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n<BGCG 5000, 44>ページ二。<HR>\n'
                             '<StandCharaIn 99, 1>ページ三。<HR>\n<BGCG 1, 83>ページ四。<HR>\n'
                             '<SEPLAY 9999><BGMPLAY 9999><BGMPLAY -2>ページ五。<HR>\n'
+                            '<EFFECTCHANGE 16, 0, 255><GAMEOPTION -1, 1><love2up 6, 1><flagset 4096, 1>'
+                            '<TextOut 0, 0>ページ六。<HR>\n'
                             '<selectflag 9,1,open_end,0><flagset 9,1><goscene demo_start><HR>\n'))
     write(copy, 'scenario/open_end.html', sjis('<BGCG 1>ページ。<HR>\n<BGCG 1, 4'))
     stderr, scenes = play(copy, 'numbers that name nothing')
@@ -154,9 +158,17 @@ def numbers_that_name_nothing(copy):
                            'new background is never drawn\n'),
                        (5, '<SEPLAY>: sound effect 9999 is not in the sound-effect list ('),
                        (5, '<BGMPLAY>: music 9999 is not in the music list ('),
-                       (5, '<BGMPLAY>: music -2 is not in the music list (')):
+                       (5, '<BGMPLAY>: music -2 is not in the music list ('),
+                       (6, '<EFFECTCHANGE>: effect slot 16 is not in the effect-slot table (16 entries: 0 to 15); '
+                           'the command is ignored\n'),
+                       (6, '<GAMEOPTION>: game option -1 is not in the game-option table (16 entries: 0 to 15); '
+                           'the command is ignored\n'),
+                       (6, "<love2up>: heroine 6 is none of the game's (0 to 5); the command is ignored\n"),
+                       (6, '<flagset>: game variable 4096 is not in the variable table (4096 entries: 0 to 4095); '
+                           'the command is ignored\n'),
+                       (6, '<TextOut>: popup text 0 is not open; the command is ignored\n')):
         said_once(stderr, f'morvel: {START}:{line}: {said}', 'numbers that name nothing')
-    said_once(stderr, 'morvel: scenario/open_end.html line 2: <BGCG 1, 4: it has no closing >; the text ends at '
+    said_once(stderr, 'morvel: scenario/open_end.html:2: <BGCG 1, 4: it has no closing >; the text ends at '
               'this tag, so the story ends here\n', 'a tag left open at the end')
     if STAFF_ROLL not in scenes:
         fail(f'a tag left open at the end: the story did not end in the staff roll: {scenes}')

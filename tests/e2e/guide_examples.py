@@ -227,9 +227,9 @@ def told_mistakes(copy, blocks, read_on):
     start = 'scenario/story_start.html'
     goscene_line = blocks[start].split('\n').index('<goscene story_choice><HR>') + 1
     cases = (
-        ('a misspelled FONT attribute', 'morvel: scenario/story_start.html line 4: <FONT size="2" colour',
+        ('a misspelled FONT attribute', 'morvel: scenario/story_start.html:4: <FONT size="2" colour',
          {start: as_saved(replaced(blocks, start, ' color="#FFE080"', ' colour="#FFE080"'))}, []),
-        ('a tag that is no command', 'morvel: scenario/story_start.html line 7 (<wait 60>)',
+        ('a tag that is no command', 'morvel: scenario/story_start.html:7: <wait 60>: not a command',
          {start: as_saved(replaced(blocks, start, '"Good morning!', '<wait 60>"Good morning!'))}, []),
         ('a jump to a missing scenario', 'morvel: scenario "scenario/story_x.html" not loaded',
          {start: as_saved(replaced(blocks, start, '<goscene story_choice>', '<goscene story_x>'))}, []),
@@ -240,7 +240,7 @@ def told_mistakes(copy, blocks, read_on):
     )
     for what, start_of_line, files, removed in cases:
         line = sample(samples, start_of_line)
-        if what == 'a jump to a missing scenario' and f'{start} line {goscene_line} ' not in line:
+        if what == 'a jump to a missing scenario' and f'{start}:{goscene_line} ' not in line:
             fail(f'the guide\'s line for {what} does not name line {goscene_line} of {start}: {line}')
         for name, data in files.items():
             with open(os.path.join(copy.game, *name.split('/')), 'wb') as f:
@@ -471,7 +471,7 @@ def main():
         run, trace = copy.run(read_on, frames=80, scene=27)
         goscene_line = blocks['scenario/story_start.html'].split('\n').index('<goscene story_choice><HR>') + 1
         said = ('morvel: scenario "scenario/story_choice.html" not loaded: not found, neither as a file nor in '
-                f'an archive; asked by scenario/story_start.html line {goscene_line} (<goscene story_choice>); '
+                f'an archive; asked by scenario/story_start.html:{goscene_line} (<goscene story_choice>); '
                 'the story stops')
         if said not in run.stderr:
             fail(f'the missing scenario was not said as "{said}":\n{run.stderr}')
