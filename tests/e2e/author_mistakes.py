@@ -6,6 +6,7 @@ reads it headless with Ctrl held to read on. Checked on standard error and
 in the trace of scenes:
 - a misspelled FONT attribute: the file, the line, the tag as written, what
   is wrong, and that the story ends there (it then ends in the staff roll);
+- a <head> without </head>: said the same way, the story ending there;
 - tags that are no command: each once per scenario, as "not a command of the
   game", however often the scenario has it;
 - a scenario, a list and the layout saved as UTF-8: said as such with the
@@ -77,6 +78,15 @@ def misspelled_attribute(copy):
               'this tag, so the story ends here\n', 'misspelled attribute')
     if STAFF_ROLL not in scenes:
         fail(f'misspelled attribute: the story did not end in the staff roll: {scenes}')
+
+
+def head_without_its_end(copy):
+    write(copy, START, sjis('<html><head><title>一</title>\n<body><BGCG 1>ページ一。<HR>\n'))
+    stderr, scenes = play(copy, 'a head without its end')
+    said_once(stderr, f'morvel: {START}:1: <head>: it has no </head> before the end of the file; the text ends at '
+              'this tag, so the story ends here\n', 'a head without its end')
+    if STAFF_ROLL not in scenes:
+        fail(f'a head without its end: the story did not end in the staff roll: {scenes}')
 
 
 def unknown_commands(copy):
@@ -176,15 +186,15 @@ def numbers_that_name_nothing(copy):
 
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
-    checks = (misspelled_attribute, unknown_commands, utf8_texts, missing_picture, jumps_that_cannot_be_taken,
-              numbers_that_name_nothing)
+    checks = (misspelled_attribute, head_without_its_end, unknown_commands, utf8_texts, missing_picture,
+              jumps_that_cannot_be_taken, numbers_that_name_nothing)
     for check in checks:
         # A fresh copy for each: a mistake of one does not reach the next.
         with GameCopy(build, prefix='morvel-mistakes-') as copy:
             check(copy)
-    print('author mistakes: a misspelled attribute, tags that are no command, UTF-8 texts, a missing picture, '
-          'three jumps that cannot be taken, numbers that name nothing and a tag left open at the end, each said '
-          'once with its file and line')
+    print('author mistakes: a misspelled attribute, a head without its end, tags that are no command, UTF-8 texts, '
+          'a missing picture, three jumps that cannot be taken, numbers that name nothing and a tag left open at the '
+          'end, each said once with its file and line')
 
 
 if __name__ == '__main__':
