@@ -71,22 +71,25 @@ def said_once(stderr, line, what):
         fail(f'{what}: "{line}" said {count} times, not once:\n{stderr}')
 
 
-def misspelled_attribute(copy):
-    write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n<FONT colour="#FF6060">ページ二。</FONT><HR>\n'))
-    stderr, scenes = play(copy, 'misspelled attribute')
-    said_once(stderr, f'morvel: {START}:2: <FONT colour="#FF6060">: unknown attribute colour; the text ends at '
-              'this tag, so the story ends here\n', 'misspelled attribute')
+def story_ends_at_the_tag(copy, what, text, line, said):
+    """The scenario text is played; the tag on line `line` is said once
+    (`said` after the place) and the story ends there, in the staff roll."""
+    write(copy, START, sjis(text))
+    stderr, scenes = play(copy, what)
+    said_once(stderr, f'morvel: {START}:{line}: {said}; the text ends at this tag, so the story ends here\n', what)
     if STAFF_ROLL not in scenes:
-        fail(f'misspelled attribute: the story did not end in the staff roll: {scenes}')
+        fail(f'{what}: the story did not end in the staff roll: {scenes}')
+
+
+def misspelled_attribute(copy):
+    story_ends_at_the_tag(copy, 'misspelled attribute',
+                          '<BGCG 1>ページ一。<HR>\n<FONT colour="#FF6060">ページ二。</FONT><HR>\n', 2,
+                          '<FONT colour="#FF6060">: unknown attribute colour')
 
 
 def head_without_its_end(copy):
-    write(copy, START, sjis('<html><head><title>一</title>\n<body><BGCG 1>ページ一。<HR>\n'))
-    stderr, scenes = play(copy, 'a head without its end')
-    said_once(stderr, f'morvel: {START}:1: <head>: it has no </head> before the end of the file; the text ends at '
-              'this tag, so the story ends here\n', 'a head without its end')
-    if STAFF_ROLL not in scenes:
-        fail(f'a head without its end: the story did not end in the staff roll: {scenes}')
+    story_ends_at_the_tag(copy, 'a head without its end', '<html><head><title>一</title>\n<body><BGCG 1>ページ一。<HR>\n',
+                          1, '<head>: it has no </head> before the end of the file')
 
 
 def unknown_commands(copy):

@@ -29,19 +29,13 @@ protected:
         f.engine.SetNamePlateList(names);
     }
 
-    // Loads the text as the engine's scenario file `path` and runs its
-    // message that begins after the last "<HR>" and line end; what was said
-    // on standard error comes back.
+    // The scenario's message run (see StoryEngineFixture::RunScenarioFile),
+    // which must succeed; what was said comes back.
     std::string RunScenario(const std::string& path, const std::string& text) {
-        Probe(f.engine).scenarioPath = path;
-        Probe(f.engine).scenarioText.assign(text.begin(), text.end());
-        Probe(f.engine).scenarioText.push_back('\0');
-        f.text->committed.SetText(Probe(f.engine).scenarioText.data());
-        const std::size_t last = text.rfind("<HR>\r\n");
-        if (last != std::string::npos) f.text->committed.SetPosition(static_cast<int>(last + 6));
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(f.engine.RunNextMessage(), 0);
-        return testing::internal::GetCapturedStderr();
+        int result = -1;
+        std::string said = f.RunScenarioFile(path, text, &result);
+        EXPECT_EQ(result, 0);
+        return said;
     }
 
     StoryEngineFixture f;

@@ -21,20 +21,8 @@ namespace {
 
 class ScenarioDiagnosticsTest : public ::testing::Test {
 protected:
-    // Loads the text as the engine's scenario file `path` and runs its
-    // message that begins after the last "<HR>" and line end (or its first);
-    // what was said on standard error comes back.
     std::string RunScenario(const std::string& path, const std::string& text, int* result = nullptr) {
-        Probe(f.engine).scenarioPath = path;
-        Probe(f.engine).scenarioText.assign(text.begin(), text.end());
-        Probe(f.engine).scenarioText.push_back('\0');
-        f.text->committed.SetText(Probe(f.engine).scenarioText.data());
-        const std::size_t last = text.rfind("<HR>\r\n");
-        if (last != std::string::npos) f.text->committed.SetPosition(static_cast<int>(last + 6));
-        testing::internal::CaptureStderr();
-        const int r = f.engine.RunNextMessage();
-        if (result) *result = r;
-        return testing::internal::GetCapturedStderr();
+        return f.RunScenarioFile(path, text, result);
     }
 
     StoryEngineFixture f;

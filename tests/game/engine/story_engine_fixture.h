@@ -6,6 +6,8 @@
 // system flags, and a message text that records instead of drawing. A test
 // runs one message with Run(text).
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <list>
 #include <string>
@@ -181,6 +183,23 @@ public:
         texts.push_back(message);
         text->committed.SetText(texts.back().c_str());
         return engine.RunNextMessage();
+    }
+
+    // Loads the text as the engine's scenario file `path` and runs its
+    // message that begins after the last "<HR>" and line end (or its first);
+    // what was said on standard error comes back, the run's result in
+    // *result.
+    std::string RunScenarioFile(const std::string& path, const std::string& text, int* result = nullptr) {
+        Probe(engine).scenarioPath = path;
+        Probe(engine).scenarioText.assign(text.begin(), text.end());
+        Probe(engine).scenarioText.push_back('\0');
+        this->text->committed.SetText(Probe(engine).scenarioText.data());
+        const std::size_t last = text.rfind("<HR>\r\n");
+        if (last != std::string::npos) this->text->committed.SetPosition(static_cast<int>(last + 6));
+        testing::internal::CaptureStderr();
+        const int r = engine.RunNextMessage();
+        if (result) *result = r;
+        return testing::internal::GetCapturedStderr();
     }
 
     // The sound effects' frame step, n times.
