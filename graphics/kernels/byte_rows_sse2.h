@@ -104,7 +104,7 @@ inline void PutPairs(std::uint8_t* p, std::ptrdiff_t pitch, __m128i v) {
 
 // The colour bytes as they are and the fourth byte made `fourth`; stored
 // only when that changes something.
-inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {
+[[gnu::always_inline]] inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {
     const __m128i db = Load(d), alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i out = _mm_or_si128(_mm_andnot_si128(alpha, db), _mm_set1_epi32(static_cast<int>(fourth) << 24));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(out, db)) != 0xFFFF) Store(d, out);
@@ -112,7 +112,7 @@ inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {
 
 // The same for sixteen pixels whose fourth byte is 0 or 255 (the usual
 // case: the screen's own) tested at once.
-inline void FinishFourth16(std::uint8_t* d, std::uint8_t fourth) {
+[[gnu::always_inline]] inline void FinishFourth16(std::uint8_t* d, std::uint8_t fourth) {
     const __m128i d0 = Load(d), d1 = Load(d + 16), d2 = Load(d + 32), d3 = Load(d + 48);
     if (fourth == 0 ? AllClear(_mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3)))
                     : AllOpaque(_mm_and_si128(_mm_and_si128(d0, d1), _mm_and_si128(d2, d3))))
@@ -292,9 +292,9 @@ template <Weight W, bool Swap>
         const Gap gap(db, sb);
         Store(dp, finish(gap.Move(db, ScaleByWeights(gap.Size(), w))));
     };
-    if (W == Weight::SourceAlpha && n >= 16) {
-        if (fourth == 0) i = AlphaBlend16<Swap, 0>(d, s, n);
-        if (fourth == 255) i = AlphaBlend16<Swap, 255>(d, s, n);
+    if constexpr (W == Weight::SourceAlpha) {
+        if (n >= 16 && fourth == 0) i = AlphaBlend16<Swap, 0>(d, s, n);
+        if (n >= 16 && fourth == 255) i = AlphaBlend16<Swap, 255>(d, s, n);
     }
     for (; i + 16 <= n; i += 16) {
         std::uint8_t* dp = d + 4 * i;
