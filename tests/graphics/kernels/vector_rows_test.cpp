@@ -106,10 +106,13 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
                                           : blit::rows::Blend<blit::rows::Weight::SourceAlpha, false>(
                                                 wide, dst.data(), src.data(), kPixels, 0, fourth);
             ASSERT_EQ(done, kPixels);
+            const auto weight = [&](int a) { return c.timesLevel ? blit::Mul255(a, c.level) : a; };
+            const std::uint8_t* const rowTable = table(weight(alpha)).data();
+            const std::uint8_t* const opaqueTable = table(weight(255)).data();
             for (int i = 0; i < kPixels; ++i) {
                 const int a = opaqueAt(i) ? 255 : alpha;
-                const int w = c.timesLevel ? blit::Mul255(a, c.level) : a;
-                const std::uint8_t* expected = table(w).data();
+                const int w = weight(a);
+                const std::uint8_t* expected = a == alpha ? rowTable : opaqueTable;
                 bool same = dst[4 * i + 3] == c.fourth;
                 for (int ch = 0; ch < 3; ++ch) {
                     const int d = (i % 256 + 85 * ch) & 255, s = (i / 256 + 85 * ch) & 255;
