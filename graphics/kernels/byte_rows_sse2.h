@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -103,7 +104,7 @@ inline void PutPairs(std::uint8_t* p, std::ptrdiff_t pitch, __m128i v) {
 
 // The colour bytes as they are and the fourth byte made `fourth`; stored
 // only when that changes something.
-inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {
+[[gnu::always_inline]] inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {
     const __m128i db = Load(d), alpha = _mm_set1_epi32(static_cast<int>(0xFF000000u));
     const __m128i out = _mm_or_si128(_mm_andnot_si128(alpha, db), _mm_set1_epi32(static_cast<int>(fourth) << 24));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(out, db)) != 0xFFFF) Store(d, out);
@@ -111,7 +112,7 @@ inline void FinishFourth(std::uint8_t* d, std::uint8_t fourth) {
 
 // The same for sixteen pixels whose fourth byte is 0 or 255 (the usual
 // case: the screen's own) tested at once.
-inline void FinishFourth16(std::uint8_t* d, std::uint8_t fourth) {
+[[gnu::always_inline]] inline void FinishFourth16(std::uint8_t* d, std::uint8_t fourth) {
     const __m128i d0 = Load(d), d1 = Load(d + 16), d2 = Load(d + 32), d3 = Load(d + 48);
     if (fourth == 0 ? AllClear(_mm_or_si128(_mm_or_si128(d0, d1), _mm_or_si128(d2, d3)))
                     : AllOpaque(_mm_and_si128(_mm_and_si128(d0, d1), _mm_and_si128(d2, d3))))
@@ -161,6 +162,36 @@ inline __m128i ScaleByWeights(__m128i e, __m128i w) {
     return _mm_or_si128(even, _mm_slli_epi16(odd, 8));
 }
 
+// floor(a * e / 255) for a byte e is the high half of e times a * 257 + 1
+// (LevelFactor(a)) for every alpha a below 255, and for e in the high byte
+// of a 16-bit lane that half's high byte is it: one multiply for the even
+// bytes and one for the odd, no division. The factor is built from the
+// alpha bytes as the two bytes a + 1 and a, so an alpha of 255 (whose
+// factor, 65536, fits no lane) comes as 0xFF00, which no other alpha gives:
+// there the scale is made 255, which moves the byte all the way.
+constexpr bool AlphaFactorIsExact() {
+    for (unsigned a = 0; a < 256; ++a) {
+        const unsigned f = ((a << 8) | ((a + 1) & 0xFFu)) & 0xFFFFu;
+        if ((f == 0xFF00u) != (a == 255)) return false;
+        if (a == 255) continue;
+        for (unsigned e = 0; e <= 255; ++e)
+            if ((e * f) >> 16 != a * e / 255 || (((e << 8) * f) >> 16 & 0xFF00u) != (a * e / 255) << 8) return false;
+    }
+    return true;
+}
+static_assert(AlphaFactorIsExact());
+
+// floor(a * e / 255) per byte, each pixel's factor (above) in both 16-bit
+// halves of it; without Opaque, no pixel may have an alpha of 255.
+template <bool Opaque>
+inline __m128i ScaleByFactors(__m128i e, __m128i f) {
+    const __m128i high = _mm_set1_epi16(static_cast<short>(0xFF00));
+    const __m128i even = _mm_mulhi_epu16(_mm_andnot_si128(high, e), f);
+    const __m128i odd = _mm_and_si128(_mm_mulhi_epu16(_mm_and_si128(e, high), f), high);
+    if constexpr (Opaque) return _mm_or_si128(_mm_or_si128(even, odd), _mm_cmpeq_epi16(f, high));
+    return _mm_or_si128(even, odd);
+}
+
 // Each pixel's alpha in both 16-bit halves of it.
 inline __m128i AlphaWeights(__m128i s) {
     const __m128i a = _mm_srli_epi32(s, 24);
@@ -172,6 +203,59 @@ inline __m128i AlphaWeights(__m128i s) {
 inline __m128i TowardByAlpha(__m128i db, __m128i sb) {
     const Gap gap(db, sb);
     return gap.Move(db, ScaleByWeights(gap.Size(), AlphaWeights(sb)));
+}
+
+// BlendRow by the source alpha onto a destination whose fourth byte is
+// kFourth (0 or 255), sixteen pixels at a time; returns how many it did.
+// The sixteen alphas are gathered into one register's bytes: they tell the
+// blocks all opaque or all clear, they make the factors of ScaleByFactors
+// (bytes a + 1 and a, then spread over both halves of each pixel), and a
+// block with no opaque pixel, as in art translucent everywhere, skips the
+// opaque pixels' fix.
+template <bool Swap, int kFourth>
+[[gnu::noinline]] int AlphaBlend16(std::uint8_t* d, const std::uint8_t* s, int n) {
+    const auto finish = [](__m128i v) MORVEL_INLINE_LAMBDA {
+        if constexpr (kFourth == 0) return _mm_and_si128(v, _mm_set1_epi32(0x00FFFFFF));
+        return _mm_or_si128(v, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    };
+    int i = 0;
+    for (; i + 16 <= n; i += 16) {
+        std::uint8_t* dp = d + 4 * i;
+        const __m128i s0 = Load(s + 4 * i), s1 = Load(s + 4 * i + 16), s2 = Load(s + 4 * i + 32),
+                      s3 = Load(s + 4 * i + 48);
+        const __m128i a = _mm_packus_epi16(_mm_packs_epi32(_mm_srli_epi32(s0, 24), _mm_srli_epi32(s1, 24)),
+                                           _mm_packs_epi32(_mm_srli_epi32(s2, 24), _mm_srli_epi32(s3, 24)));
+        const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(-1)));
+        if (opaque == 0xFFFF) {
+            Store(dp, finish(Order<Swap>(s0)));
+            Store(dp + 16, finish(Order<Swap>(s1)));
+            Store(dp + 32, finish(Order<Swap>(s2)));
+            Store(dp + 48, finish(Order<Swap>(s3)));
+            continue;
+        }
+        if (_mm_movemask_epi8(a) == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF) {
+            FinishFourth16(dp, static_cast<std::uint8_t>(kFourth));
+            continue;
+        }
+        const __m128i a1 = _mm_sub_epi8(a, _mm_set1_epi8(-1));
+        const __m128i f0 = _mm_unpacklo_epi8(a1, a), f1 = _mm_unpackhi_epi8(a1, a);
+        const auto blend = [&](auto withOpaque) MORVEL_INLINE_LAMBDA {
+            const auto one = [&](std::uint8_t* p, __m128i raw, __m128i f) MORVEL_INLINE_LAMBDA {
+                const __m128i db = Load(p);
+                const Gap gap(db, Order<Swap>(raw));
+                Store(p, finish(gap.Move(db, ScaleByFactors<decltype(withOpaque)::value>(gap.Size(), f))));
+            };
+            one(dp, s0, _mm_unpacklo_epi16(f0, f0));
+            one(dp + 16, s1, _mm_unpackhi_epi16(f0, f0));
+            one(dp + 32, s2, _mm_unpacklo_epi16(f1, f1));
+            one(dp + 48, s3, _mm_unpackhi_epi16(f1, f1));
+        };
+        if (opaque != 0)
+            blend(std::true_type{});
+        else
+            blend(std::false_type{});
+    }
+    return i;
 }
 
 // Colour bytes blended toward the source; the fourth destination byte
@@ -208,6 +292,10 @@ template <Weight W, bool Swap>
         const Gap gap(db, sb);
         Store(dp, finish(gap.Move(db, ScaleByWeights(gap.Size(), w))));
     };
+    if constexpr (W == Weight::SourceAlpha) {
+        if (n >= 16 && fourth == 0) i = AlphaBlend16<Swap, 0>(d, s, n);
+        if (n >= 16 && fourth == 255) i = AlphaBlend16<Swap, 255>(d, s, n);
+    }
     for (; i + 16 <= n; i += 16) {
         std::uint8_t* dp = d + 4 * i;
         const __m128i s0 = Load(s + 4 * i), s1 = Load(s + 4 * i + 16), s2 = Load(s + 4 * i + 32),

@@ -51,8 +51,12 @@ TEST_P(VectorRows, LevelBlendIsTheByteBlendForEveryValue) {
 }
 
 // Every source alpha with every pair of bytes. A row holds one alpha, so its
-// blocks are all clear (alpha 0), all opaque (255) or all weighed; rows of
-// mixed alphas are the differential tests' part. With a level the weight is
+// blocks are all clear (alpha 0), all opaque (255) or all weighed; in the
+// mixed rows every third pixel of every other block of sixteen is opaque
+// instead (the other blocks' pixels keep the row's alpha), so blocks of
+// translucent pixels meet opaque ones among them as well as none, onto a
+// destination whose fourth byte becomes 0 or 255. Rows of alphas at random
+// are the differential tests' part. With a level the weight is
 // alpha x level / 255: levels where that product rounds differently.
 // The colour bytes are laid once; each row starts from the same
 // destination, and its bytes are compared with the byte blend's table for
@@ -68,7 +72,7 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
             src[4 * i + ch] = static_cast<std::uint8_t>(i / 256 + 85 * ch);
             start[4 * i + ch] = static_cast<std::uint8_t>(i % 256 + 85 * ch);
         }
-        start[4 * i + 3] = static_cast<std::uint8_t>(i);  // made 255 by every blend
+        start[4 * i + 3] = static_cast<std::uint8_t>(i);  // made the fourth byte by every blend
     }
     // blended[w][s * 256 + d]: the byte blend of destination d toward source
     // s with weight w, made when a weight first comes up.
@@ -86,21 +90,30 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
     struct Case {
         bool timesLevel;
         int level;
-    } const cases[] = {{false, 0}, {true, 1}, {true, 128}, {true, 160}, {true, 254}, {true, 255}};
+        int fourth = 255;
+        int mixedBlocks = -1;  // the blocks (i / 16 % 2) with opaque pixels among them
+    } const cases[] = {{false, 0},  {true, 1},   {true, 128},      {true, 160},
+                       {true, 254}, {true, 255}, {false, 0, 0, 0}, {false, 0, 255, 1}};
     for (const Case& c : cases) {
+        const auto opaqueAt = [&](int i) { return i / 16 % 2 == c.mixedBlocks && i % 3 == 0; };
         for (int alpha = 0; alpha < 256; ++alpha) {
-            for (int i = 0; i < kPixels; ++i) src[4 * i + 3] = static_cast<std::uint8_t>(alpha);
+            for (int i = 0; i < kPixels; ++i) src[4 * i + 3] = static_cast<std::uint8_t>(opaqueAt(i) ? 255 : alpha);
             dst = start;
             const bool wide = blit::rows::Wide();
+            const auto fourth = static_cast<std::uint8_t>(c.fourth);
             const int done = c.timesLevel ? blit::rows::Blend<blit::rows::Weight::SourceAlphaTimesLevel, false>(
-                                                wide, dst.data(), src.data(), kPixels, c.level, 255)
+                                                wide, dst.data(), src.data(), kPixels, c.level, fourth)
                                           : blit::rows::Blend<blit::rows::Weight::SourceAlpha, false>(
-                                                wide, dst.data(), src.data(), kPixels, 0, 255);
+                                                wide, dst.data(), src.data(), kPixels, 0, fourth);
             ASSERT_EQ(done, kPixels);
-            const int w = c.timesLevel ? blit::Mul255(alpha, c.level) : alpha;
-            const std::uint8_t* expected = table(w).data();
+            const auto weight = [&](int a) { return c.timesLevel ? blit::Mul255(a, c.level) : a; };
+            const std::uint8_t* const rowTable = table(weight(alpha)).data();
+            const std::uint8_t* const opaqueTable = table(weight(255)).data();
             for (int i = 0; i < kPixels; ++i) {
-                bool same = dst[4 * i + 3] == 255;
+                const int a = opaqueAt(i) ? 255 : alpha;
+                const int w = weight(a);
+                const std::uint8_t* expected = a == alpha ? rowTable : opaqueTable;
+                bool same = dst[4 * i + 3] == c.fourth;
                 for (int ch = 0; ch < 3; ++ch) {
                     const int d = (i % 256 + 85 * ch) & 255, s = (i / 256 + 85 * ch) & 255;
                     same = same && dst[4 * i + ch] == expected[s * 256 + d];
@@ -109,9 +122,10 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
                 for (int ch = 0; ch < 3; ++ch) {
                     const int d = (i % 256 + 85 * ch) & 255, s = (i / 256 + 85 * ch) & 255;
                     ASSERT_EQ(dst[4 * i + ch], blit::BlendByte(d, s, w))
-                        << "alpha " << alpha << " level " << c.level << " destination " << d << " source " << s;
+                        << "alpha " << a << " level " << c.level << " fourth " << c.fourth << " destination " << d
+                        << " source " << s;
                 }
-                ASSERT_EQ(dst[4 * i + 3], 255) << "alpha " << alpha << " pixel " << i;
+                ASSERT_EQ(dst[4 * i + 3], c.fourth) << "alpha " << a << " pixel " << i;
             }
         }
     }
