@@ -205,18 +205,26 @@ inline __m128i TowardByAlpha(__m128i db, __m128i sb) {
     return gap.Move(db, ScaleByWeights(gap.Size(), AlphaWeights(sb)));
 }
 
-// BlendRow by the source alpha onto a destination whose fourth byte is
-// kFourth (0 or 255), sixteen pixels at a time; returns how many it did.
+// BlendRow by the source alpha (or the alpha times the level) onto a
+// destination whose fourth byte is kFourth (0 or 255), sixteen pixels at a
+// time; returns how many it did.
 // The sixteen alphas are gathered into one register's bytes: they tell the
 // blocks all opaque or all clear, they make the factors of ScaleByFactors
 // (bytes a + 1 and a, then spread over both halves of each pixel), and a
-// block with no opaque pixel, as in art translucent everywhere, skips the
-// opaque pixels' fix.
-template <bool Swap, int kFourth>
-[[gnu::noinline]] int AlphaBlend16(std::uint8_t* d, const std::uint8_t* s, int n) {
+// block with no pixel of weight 255, as in art translucent everywhere (or
+// any art below the full level), skips the opaque pixels' fix.
+template <Weight W, bool Swap, int kFourth>
+[[gnu::noinline]] int AlphaBlend16(std::uint8_t* d, const std::uint8_t* s, int n, int level) {
+    static_assert(W != Weight::Level);
     const auto finish = [](__m128i v) MORVEL_INLINE_LAMBDA {
         if constexpr (kFourth == 0) return _mm_and_si128(v, _mm_set1_epi32(0x00FFFFFF));
         return _mm_or_si128(v, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
+    };
+    const __m128i factor = _mm_set1_epi16(static_cast<short>(LevelFactor(level < 255 ? level : 0)));
+    const auto byLevel = [&](std::uint8_t* dp, __m128i sb) MORVEL_INLINE_LAMBDA {
+        const __m128i db = Load(dp);
+        const Gap gap(db, sb);
+        Store(dp, finish(gap.Move(db, ScaleByLevel(gap.Size(), factor))));
     };
     int i = 0;
     for (; i + 16 <= n; i += 16) {
@@ -227,18 +235,33 @@ template <bool Swap, int kFourth>
                                            _mm_packs_epi32(_mm_srli_epi32(s2, 24), _mm_srli_epi32(s3, 24)));
         const int opaque = _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_set1_epi8(-1)));
         if (opaque == 0xFFFF) {
-            Store(dp, finish(Order<Swap>(s0)));
-            Store(dp + 16, finish(Order<Swap>(s1)));
-            Store(dp + 32, finish(Order<Swap>(s2)));
-            Store(dp + 48, finish(Order<Swap>(s3)));
+            if (W == Weight::SourceAlpha || level == 255) {
+                Store(dp, finish(Order<Swap>(s0)));
+                Store(dp + 16, finish(Order<Swap>(s1)));
+                Store(dp + 32, finish(Order<Swap>(s2)));
+                Store(dp + 48, finish(Order<Swap>(s3)));
+            } else {
+                // Alpha 255 times the level is the level.
+                byLevel(dp, Order<Swap>(s0));
+                byLevel(dp + 16, Order<Swap>(s1));
+                byLevel(dp + 32, Order<Swap>(s2));
+                byLevel(dp + 48, Order<Swap>(s3));
+            }
             continue;
         }
         if (_mm_movemask_epi8(a) == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(a, _mm_setzero_si128())) == 0xFFFF) {
             FinishFourth16(dp, static_cast<std::uint8_t>(kFourth));
             continue;
         }
-        const __m128i a1 = _mm_sub_epi8(a, _mm_set1_epi8(-1));
-        const __m128i f0 = _mm_unpacklo_epi8(a1, a), f1 = _mm_unpackhi_epi8(a1, a);
+        // Each pixel's weight: its alpha, or floor(alpha * level / 255).
+        __m128i w = a;
+        if constexpr (W == Weight::SourceAlphaTimesLevel) {
+            const __m128i zero = _mm_setzero_si128(), lv = _mm_set1_epi16(static_cast<short>(level));
+            w = _mm_packus_epi16(Div255(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), lv)),
+                                 Div255(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), lv)));
+        }
+        const __m128i w1 = _mm_sub_epi8(w, _mm_set1_epi8(-1));
+        const __m128i f0 = _mm_unpacklo_epi8(w1, w), f1 = _mm_unpackhi_epi8(w1, w);
         const auto blend = [&](auto withOpaque) MORVEL_INLINE_LAMBDA {
             const auto one = [&](std::uint8_t* p, __m128i raw, __m128i f) MORVEL_INLINE_LAMBDA {
                 const __m128i db = Load(p);
@@ -250,7 +273,9 @@ template <bool Swap, int kFourth>
             one(dp + 32, s2, _mm_unpacklo_epi16(f1, f1));
             one(dp + 48, s3, _mm_unpackhi_epi16(f1, f1));
         };
-        if (opaque != 0)
+        // A weight of 255 needs an opaque pixel (and, times a level, the
+        // full level).
+        if (opaque != 0 && (W == Weight::SourceAlpha || level == 255))
             blend(std::true_type{});
         else
             blend(std::false_type{});
@@ -292,9 +317,9 @@ template <Weight W, bool Swap>
         const Gap gap(db, sb);
         Store(dp, finish(gap.Move(db, ScaleByWeights(gap.Size(), w))));
     };
-    if constexpr (W == Weight::SourceAlpha) {
-        if (n >= 16 && fourth == 0) i = AlphaBlend16<Swap, 0>(d, s, n);
-        if (n >= 16 && fourth == 255) i = AlphaBlend16<Swap, 255>(d, s, n);
+    if constexpr (W != Weight::Level) {
+        if (n >= 16 && fourth == 0) i = AlphaBlend16<W, Swap, 0>(d, s, n, level);
+        if (n >= 16 && fourth == 255) i = AlphaBlend16<W, Swap, 255>(d, s, n, level);
     }
     for (; i + 16 <= n; i += 16) {
         std::uint8_t* dp = d + 4 * i;
