@@ -205,6 +205,15 @@ inline __m128i TowardByAlpha(__m128i db, __m128i sb) {
     return gap.Move(db, ScaleByWeights(gap.Size(), AlphaWeights(sb)));
 }
 
+// Four pixels blended toward sb by a level (factor = LevelFactor(level),
+// level below 255), the fourth byte made by finish.
+template <class Finish>
+[[gnu::always_inline]] inline void TowardByLevel(std::uint8_t* dp, __m128i sb, __m128i factor, Finish finish) {
+    const __m128i db = Load(dp);
+    const Gap gap(db, sb);
+    Store(dp, finish(gap.Move(db, ScaleByLevel(gap.Size(), factor))));
+}
+
 // BlendRow by the source alpha (or the alpha times the level) onto a
 // destination whose fourth byte is kFourth (0 or 255), sixteen pixels at a
 // time; returns how many it did.
@@ -221,11 +230,8 @@ template <Weight W, bool Swap, int kFourth>
         return _mm_or_si128(v, _mm_set1_epi32(static_cast<int>(0xFF000000u)));
     };
     const __m128i factor = _mm_set1_epi16(static_cast<short>(LevelFactor(level < 255 ? level : 0)));
-    const auto byLevel = [&](std::uint8_t* dp, __m128i sb) MORVEL_INLINE_LAMBDA {
-        const __m128i db = Load(dp);
-        const Gap gap(db, sb);
-        Store(dp, finish(gap.Move(db, ScaleByLevel(gap.Size(), factor))));
-    };
+    const auto byLevel = [&](std::uint8_t* dp, __m128i sb)
+                             MORVEL_INLINE_LAMBDA { TowardByLevel(dp, sb, factor, finish); };
     int i = 0;
     for (; i + 16 <= n; i += 16) {
         std::uint8_t* dp = d + 4 * i;
@@ -284,74 +290,39 @@ template <Weight W, bool Swap, int kFourth>
 }
 
 // Colour bytes blended toward the source; the fourth destination byte
-// becomes `fourth` (0 for Xrgb, 255 for Argb destinations). Sixteen pixels
-// of source alpha 0 (at any level) only set the fourth byte where needed;
-// sixteen of alpha 255 are copied, or blended by the level alone.
+// becomes `fourth` (0 for Xrgb, 255 for Argb destinations). By the alpha,
+// rows onto those two go sixteen pixels at a time (AlphaBlend16: clear and
+// opaque blocks skip the arithmetic); the rest, and any other fourth byte,
+// four at a time.
 template <Weight W, bool Swap>
 [[gnu::always_inline]] inline int BlendRow(std::uint8_t* d, const std::uint8_t* s, int n, int level,
                                            std::uint8_t fourth) {
     const __m128i colour = _mm_set1_epi32(0x00FFFFFF), top = _mm_set1_epi32(static_cast<int>(fourth) << 24);
     const auto finish = [&](__m128i v) MORVEL_INLINE_LAMBDA { return _mm_or_si128(_mm_and_si128(v, colour), top); };
     int i = 0;
-    if (W != Weight::SourceAlpha && level == 255) {
-        if constexpr (W == Weight::Level) {  // every pixel weighs 255: the source's colour
+    if constexpr (W == Weight::Level) {
+        if (level == 255) {  // every pixel weighs 255: the source's colour
             for (; i + 4 <= n; i += 4) Store(d + 4 * i, finish(Order<Swap>(Load(s + 4 * i))));
             return i;
         }
-    }
-    const __m128i factor = _mm_set1_epi16(static_cast<short>(LevelFactor(level < 255 ? level : 0)));
-    const auto byLevel = [&](std::uint8_t* dp, __m128i sb) MORVEL_INLINE_LAMBDA {
-        const __m128i db = Load(dp);
-        const Gap gap(db, sb);
-        Store(dp, finish(gap.Move(db, ScaleByLevel(gap.Size(), factor))));
-    };
-    if constexpr (W == Weight::Level) {
-        for (; i + 4 <= n; i += 4) byLevel(d + 4 * i, Order<Swap>(Load(s + 4 * i)));
+        const __m128i factor = _mm_set1_epi16(static_cast<short>(LevelFactor(level)));
+        for (; i + 4 <= n; i += 4) TowardByLevel(d + 4 * i, Order<Swap>(Load(s + 4 * i)), factor, finish);
         return i;
-    }
-    const __m128i lv = _mm_set1_epi16(static_cast<short>(level));
-    const auto byAlpha = [&](std::uint8_t* dp, __m128i raw) MORVEL_INLINE_LAMBDA {
-        __m128i w = AlphaWeights(raw);
-        if constexpr (W == Weight::SourceAlphaTimesLevel) w = Div255(_mm_mullo_epi16(w, lv));
-        const __m128i db = Load(dp), sb = Order<Swap>(raw);
-        const Gap gap(db, sb);
-        Store(dp, finish(gap.Move(db, ScaleByWeights(gap.Size(), w))));
-    };
-    if constexpr (W != Weight::Level) {
+    } else {
         if (n >= 16 && fourth == 0) i = AlphaBlend16<W, Swap, 0>(d, s, n, level);
         if (n >= 16 && fourth == 255) i = AlphaBlend16<W, Swap, 255>(d, s, n, level);
-    }
-    for (; i + 16 <= n; i += 16) {
-        std::uint8_t* dp = d + 4 * i;
-        const __m128i s0 = Load(s + 4 * i), s1 = Load(s + 4 * i + 16), s2 = Load(s + 4 * i + 32),
-                      s3 = Load(s + 4 * i + 48);
-        if (AllOpaque(_mm_and_si128(_mm_and_si128(s0, s1), _mm_and_si128(s2, s3)))) {
-            // Alpha 255 times the level is the level.
-            if (W == Weight::SourceAlpha || level == 255) {
-                Store(dp, finish(Order<Swap>(s0)));
-                Store(dp + 16, finish(Order<Swap>(s1)));
-                Store(dp + 32, finish(Order<Swap>(s2)));
-                Store(dp + 48, finish(Order<Swap>(s3)));
-            } else {
-                byLevel(dp, Order<Swap>(s0));
-                byLevel(dp + 16, Order<Swap>(s1));
-                byLevel(dp + 32, Order<Swap>(s2));
-                byLevel(dp + 48, Order<Swap>(s3));
-            }
-            continue;
+        const __m128i lv = _mm_set1_epi16(static_cast<short>(level));
+        for (; i + 4 <= n; i += 4) {
+            // Weights 0 and 255 need no case of their own: they give d and s.
+            const __m128i raw = Load(s + 4 * i);
+            __m128i w = AlphaWeights(raw);
+            if constexpr (W == Weight::SourceAlphaTimesLevel) w = Div255(_mm_mullo_epi16(w, lv));
+            const __m128i db = Load(d + 4 * i);
+            const Gap gap(db, Order<Swap>(raw));
+            Store(d + 4 * i, finish(gap.Move(db, ScaleByWeights(gap.Size(), w))));
         }
-        if (AllClear(_mm_or_si128(_mm_or_si128(s0, s1), _mm_or_si128(s2, s3)))) {
-            FinishFourth16(dp, fourth);
-            continue;
-        }
-        // Weights 0 and 255 need no case of their own: they give d and s.
-        byAlpha(dp, s0);
-        byAlpha(dp + 16, s1);
-        byAlpha(dp + 32, s2);
-        byAlpha(dp + 48, s3);
+        return i;
     }
-    for (; i + 4 <= n; i += 4) byAlpha(d + 4 * i, Load(s + 4 * i));
-    return i;
 }
 
 // Saturated add (or subtract) of the source colour times its own alpha into
