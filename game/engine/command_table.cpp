@@ -1,5 +1,7 @@
 #include "game/engine/command_table.h"
 
+#include <algorithm>
+
 #include "game/engine/command_tag.h"
 
 namespace {
@@ -57,6 +59,12 @@ const std::array<CommandForm, kCommandCount> kTable{{
 }  // namespace
 
 const std::array<CommandForm, kCommandCount>& ScriptCommandTable() { return kTable; }
+
+const char* ScriptCommandKeyword(ScriptCommand command) {
+    const auto it =
+        std::find_if(kTable.begin(), kTable.end(), [&](const CommandForm& f) { return f.command == command; });
+    return it != kTable.end() ? it->keyword : "";
+}
 
 const CommandForm* FindScriptCommand(CCommandTag& tag) {
     for (const CommandForm& form : kTable) {

@@ -105,6 +105,9 @@ constexpr int kCommandCount = 42;
 // The table in its test order.
 const std::array<CommandForm, kCommandCount>& ScriptCommandTable();
 
+// The keyword of a command as the table spells it (for reports).
+const char* ScriptCommandKeyword(ScriptCommand command);
+
 // The first command whose keyword the tag begins with, the tag's cursor moved
 // past the keyword; null (cursor unmoved) when none matches.
 const CommandForm* FindScriptCommand(CCommandTag& tag);

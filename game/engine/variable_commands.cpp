@@ -23,26 +23,21 @@ bool IsHeroine(const CScenarioEngine& e, const CommandArgs& a, const char* keywo
     return false;
 }
 
-// The keyword of a heroine's command as the table names it.
-const char* HeroineKeyword(ScriptCommand command) {
-    switch (command) {
-        case ScriptCommand::kLove1Up: return "love1up";
-        case ScriptCommand::kLove1Down: return "love1down";
-        case ScriptCommand::kLove2Up: return "love2up";
-        case ScriptCommand::kLove2Down: return "love2down";
-        case ScriptCommand::kLove3Up: return "love3up";
-        case ScriptCommand::kLove3Down: return "love3down";
-        case ScriptCommand::kFlagSetCheck: return "flagsetcheck";
-        case ScriptCommand::kFlagSetComp: return "flagsetcomp";
-        default: return nullptr;
-    }
-}
-
 // The heroines a command names are all heroines (flagsetcomp names two,
 // each said when it is none); true for a command that names none.
 bool HeroinesAreSo(const CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
-    const char* keyword = HeroineKeyword(command);
-    if (!keyword) return true;
+    switch (command) {
+        case ScriptCommand::kLove1Up:
+        case ScriptCommand::kLove1Down:
+        case ScriptCommand::kLove2Up:
+        case ScriptCommand::kLove2Down:
+        case ScriptCommand::kLove3Up:
+        case ScriptCommand::kLove3Down:
+        case ScriptCommand::kFlagSetCheck:
+        case ScriptCommand::kFlagSetComp: break;
+        default: return true;
+    }
+    const char* keyword = ScriptCommandKeyword(command);
     const bool first = IsHeroine(e, a, keyword, a.n[0]);
     const bool second = command != ScriptCommand::kFlagSetComp || IsHeroine(e, a, keyword, a.n[1]);
     return first && second;
