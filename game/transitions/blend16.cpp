@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "graphics/blend_tables.h"
+#include "graphics/kernels/cross_fade16_rows.h"
 #include "graphics/surface.h"
 
 std::uint16_t BlendTable5[16][32][32];
@@ -93,6 +94,27 @@ struct Blend16 {
         const int bl = BlendTable5[k][a & 0x1F][b & 0x1F];
         PutWord(d, static_cast<std::uint16_t>(r << redShift | g << 5 | bl));
     }
+
+    // The same over the first pixels of a span, eight at a time where the
+    // processor has vector rows; return how many they did.
+    int OneRow(std::uint8_t* d, const std::uint8_t* s, int n, int weight) const {
+#if defined(MORVEL_SSE2_ROWS)
+        return is565 ? blit::rows::sse2::CrossFadeOne16<true>(d, s, n, weight)
+                     : blit::rows::sse2::CrossFadeOne16<false>(d, s, n, weight);
+#else
+        (void)d, (void)s, (void)n, (void)weight;
+        return 0;
+#endif
+    }
+    int TwoRow(std::uint8_t* d, const std::uint8_t* f, const std::uint8_t* t, int n, int level) const {
+#if defined(MORVEL_SSE2_ROWS)
+        return is565 ? blit::rows::sse2::CrossFadeTwo16<true>(d, f, t, n, level, k)
+                     : blit::rows::sse2::CrossFadeTwo16<false>(d, f, t, n, level, k);
+#else
+        (void)d, (void)f, (void)t, (void)n, (void)level;
+        return 0;
+#endif
+    }
 };
 
 // Locks the distinct descriptors among the three; unlocks on leaving.
@@ -150,6 +172,7 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
     const Blend16 blend16{dstType == Rgb565 || dstType == Argb565 ? Level565Table : Level555Table,
                           dstType == Rgb565 || dstType == Argb565, level * 15 / 255};
     // Each row in three spans: the outer picture alone, both, the outer alone.
+    // A span is worked by one(d, s, n, weight) or two(d, f, t, n).
     const auto rows = [&](int bytes, auto one, auto two) {
         for (int y = firstRow; y < endRow; ++y) {
             std::uint8_t* d = dstInfo->PixelAddress(0, y);
@@ -157,17 +180,33 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
             const std::uint8_t* fr = SourceRow(f, y);
             const std::uint8_t* tr = SourceRow(t, y);
             const auto at = [](const std::uint8_t* row, const Placement& p, int x) { return row + 4 * (x - p.origin); };
-            for (int x = outer.left; x < inner.left; ++x) one(d + x * bytes, at(o, outer, x), outerWeight);
-            for (int x = inner.left; x < inner.right; ++x) two(d + x * bytes, at(fr, f, x), at(tr, t, x));
-            for (int x = inner.right; x < outer.right; ++x) one(d + x * bytes, at(o, outer, x), outerWeight);
+            const auto alone = [&](int from, int to) {
+                if (from < to) one(d + from * bytes, at(o, outer, from), to - from, outerWeight);
+            };
+            alone(outer.left, inner.left);
+            if (inner.left < inner.right)
+                two(d + inner.left * bytes, at(fr, f, inner.left), at(tr, t, inner.left), inner.right - inner.left);
+            alone(inner.right, outer.right);
         }
     };
     if (wide) {
-        rows(dstBytes, BlendOne32,
-             [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b) { BlendTwo32(d, a, b, level); });
+        rows(
+            dstBytes,
+            [&](std::uint8_t* d, const std::uint8_t* s, int n, int weight) {
+                for (int i = 0; i < n; ++i) BlendOne32(d + i * dstBytes, s + 4 * i, weight);
+            },
+            [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, int n) {
+                for (int i = 0; i < n; ++i) BlendTwo32(d + i * dstBytes, a + 4 * i, b + 4 * i, level);
+            });
     } else {
         rows(
-            2, [&](std::uint8_t* d, const std::uint8_t* src, int weight) { blend16.One(d, src, weight); },
-            [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b) { blend16.Two(d, a, b, level); });
+            2,
+            [&](std::uint8_t* d, const std::uint8_t* s, int n, int weight) {
+                for (int i = blend16.OneRow(d, s, n, weight); i < n; ++i) blend16.One(d + 2 * i, s + 4 * i, weight);
+            },
+            [&](std::uint8_t* d, const std::uint8_t* a, const std::uint8_t* b, int n) {
+                for (int i = blend16.TwoRow(d, a, b, n, level); i < n; ++i)
+                    blend16.Two(d + 2 * i, a + 4 * i, b + 4 * i, level);
+            });
     }
 }

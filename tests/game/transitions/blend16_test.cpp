@@ -129,6 +129,11 @@ const Case kCases[] = {
     {"16-bit 565", 26, 8, 15, 8, Rgb565, 40, 8, 128, 18, 0, 8, Argb565},
     {"16-bit 555", 15, 8, 26, 8, Rgb555, 40, 8, 40, 18, 2, 7, Argb555},
     {"16-bit level 255", 26, 4, 15, 4, Rgb565, 40, 4, 255, 18, 0, 4, Argb565},
+    // Spans long enough for the eight-pixel rows and their leftovers.
+    {"16-bit 565 long spans", 90, 6, 61, 6, Rgb565, 120, 6, 200, 60, 0, 6, Argb565},
+    {"16-bit 555 long spans, to wider", 45, 6, 97, 6, Rgb555, 130, 6, 77, 62, 0, 6, Argb555},
+    {"16-bit level 0, long spans", 83, 3, 64, 3, Rgb565, 100, 3, 0, 45, 0, 3, Argb565},
+    {"16-bit 555 level 255, long spans", 70, 3, 50, 3, Rgb555, 100, 3, 255, 45, 0, 3, Argb555},
     {"centre far right", 30, 4, 20, 4, Xrgb8888, 40, 4, 128, INT_MAX, 0, 4, Argb8888, false},
     {"centre far left", 30, 4, 20, 4, Xrgb8888, 40, 4, 128, INT_MIN, 0, 4, Argb8888, false},
     {"rows reversed", 30, 4, 20, 4, Xrgb8888, 40, 4, 128, 20, 3, 1, Argb8888, false},
