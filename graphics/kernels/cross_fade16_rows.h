@@ -52,8 +52,8 @@ inline __m128i OverScreen(__m128i d, PictureWords s, __m128i weight) {
     const __m128i a = _mm_srli_epi16(_mm_mullo_epi16(s.alpha, weight), 8);
     const __m128i rest = _mm_sub_epi16(_mm_set1_epi16(15), a);
     // Where a is 0 the screen's factor would be 65536; those lanes keep the screen.
-    const __m128i blended = _mm_add_epi16(ScaleFields<Is565>(s.colour, LaneFactor(a)),
-                                          ScaleFields<Is565>(d, LaneFactor(rest)));
+    const __m128i blended =
+        _mm_add_epi16(ScaleFields<Is565>(s.colour, LaneFactor(a)), ScaleFields<Is565>(d, LaneFactor(rest)));
     const __m128i keep = _mm_cmpeq_epi16(a, _mm_setzero_si128());
     const __m128i screen = _mm_and_si128(d, _mm_set1_epi16(static_cast<short>(Fields16<Is565>::kColour)));
     return _mm_or_si128(_mm_and_si128(keep, screen), _mm_andnot_si128(keep, blended));
@@ -67,7 +67,8 @@ inline __m128i MeanOfFields(__m128i f, __m128i t, int k) {
     const auto mean = [&](__m128i a, __m128i b) {
         return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(a, kf), _mm_mullo_epi16(b, kt)), 4);
     };
-    const __m128i r = mean(_mm_and_si128(_mm_srli_epi16(f, redShift), five), _mm_and_si128(_mm_srli_epi16(t, redShift), five));
+    const __m128i r =
+        mean(_mm_and_si128(_mm_srli_epi16(f, redShift), five), _mm_and_si128(_mm_srli_epi16(t, redShift), five));
     const __m128i g = mean(_mm_and_si128(_mm_srli_epi16(f, 5), green), _mm_and_si128(_mm_srli_epi16(t, 5), green));
     const __m128i b = mean(_mm_and_si128(f, five), _mm_and_si128(t, five));
     return _mm_or_si128(_mm_or_si128(_mm_slli_epi16(r, redShift), _mm_slli_epi16(g, 5)), b);
