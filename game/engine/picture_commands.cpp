@@ -159,7 +159,11 @@ void CScenarioEngine::PictureCommands::EffectOn(CScenarioEngine& e) {
 void CScenarioEngine::PictureCommands::EffectCapturesBackground(CScenarioEngine& e, const CommandArgs& a) {
     const int i = a.n[0];
     const int n = a.n[1];
-    if (!InEffectTable(e, a, "EFFECTBG", i) || !e.effects[i]) return;
+    if (!InEffectTable(e, a, "EFFECTBG", i)) return;
+    if (!e.effects[i]) {
+        script::ReportRefused(e, a.tag, "EFFECTBG", "effect slot " + std::to_string(i) + " holds no effect");
+        return;
+    }
     const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(0);
     if (n < 0 || n >= CountOf(list)) {
         script::ReportRefused(e, a.tag, "EFFECTBG",

@@ -43,6 +43,23 @@ bool HeroinesAreSo(const CScenarioEngine& e, ScriptCommand command, const Comman
     return first && second;
 }
 
+// What a flagsetcheck or flagsetcomp compares and sets: an affection kind
+// other than 0 to 3 reads 0 and a variable outside the table is never set.
+// The command still runs as it is written; the author is told.
+void CheckComparison(const CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+    if (command != ScriptCommand::kFlagSetCheck && command != ScriptCommand::kFlagSetComp) return;
+    const char* keyword = ScriptCommandKeyword(command);
+    const bool comp = command == ScriptCommand::kFlagSetComp;
+    const int kind = a.n[comp ? 2 : 1], variable = a.n[comp ? 4 : 3];
+    if (kind < 0 || kind > 3)
+        script::ReportCommand(e, a.tag, keyword, "affection kind " + std::to_string(kind) + " is none of 0 to 3",
+                              "the affection reads 0");
+    if (variable < 0 || variable >= kTableSize)
+        script::ReportCommand(e, a.tag, keyword,
+                              script::NotInList("game variable", variable, "variable table", kTableSize),
+                              "nothing is set");
+}
+
 // "love{1,2,3}{up,down}" h, v: kind 1..3 is the heroine's variable 3h + kind.
 void ChangeAffection(CGameVars& vars, int kind, bool up, const CommandArgs& a) {
     const int variable = 3 * a.n[0] + kind;
@@ -88,6 +105,7 @@ bool CScenarioEngine::VariableCommands::Run(CScenarioEngine& e, ScriptCommand co
         default: break;
     }
     if (!HeroinesAreSo(e, command, a)) return true;
+    CheckComparison(e, command, a);
     if (!e.gameVars) {
         switch (command) {
             case ScriptCommand::kLove1Up:

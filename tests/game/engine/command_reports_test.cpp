@@ -1,8 +1,9 @@
 // What the engine tells an author about a command whose number names
 // nothing: a picture, character, popup, name-plate, sound-effect or music
 // number outside its list, a character slot, effect slot, game option,
-// heroine or game variable that is not one, a popup closed that is not
-// open, and a transition effect the game does not have. Each is said once for its file
+// heroine, affection kind or game variable that is not one, an effect slot
+// with no effect in it, a popup closed that is not open, and a transition
+// effect the game does not have. Each is said once for its file
 // and line however often the line runs, and the command still does what it
 // did without the report (script_commands_test.cpp checks that).
 
@@ -100,6 +101,7 @@ TEST_F(CommandReportsTest, ANumberThatNamesNothingIsSaidOnceWithItsFileAndLine) 
          "<EFFECTCHANGE>: effect slot 16 is not in the effect-slot table (16 entries: 0 to 15); " + ignored},
         {"<EFFECTOFF -1>",
          "<EFFECTOFF>: effect slot -1 is not in the effect-slot table (16 entries: 0 to 15); " + ignored},
+        {"<EFFECTBG 3, 1>", "<EFFECTBG>: effect slot 3 holds no effect; " + ignored},
         {"<EFFECTBG 16, 1>",
          "<EFFECTBG>: effect slot 16 is not in the effect-slot table (16 entries: 0 to 15); " + ignored},
         {"<GAMEOPTION 16, 1>",
@@ -110,6 +112,13 @@ TEST_F(CommandReportsTest, ANumberThatNamesNothingIsSaidOnceWithItsFileAndLine) 
         {"<love3down -1, 2>", "<love3down>: heroine -1 is none of the game's (0 to 5); " + ignored},
         {"<flagsetcheck 6, 0, 0, 70, 1>", "<flagsetcheck>: heroine 6 is none of the game's (0 to 5); " + ignored},
         {"<flagsetcomp 0, 9, 0, 0, 70, 1>", "<flagsetcomp>: heroine 9 is none of the game's (0 to 5); " + ignored},
+        {"<flagsetcheck 0, 4, 0, 70, 1>", "<flagsetcheck>: affection kind 4 is none of 0 to 3; the affection reads 0"},
+        {"<flagsetcomp 0, 1, -1, 0, 70, 1>",
+         "<flagsetcomp>: affection kind -1 is none of 0 to 3; the affection reads 0"},
+        {"<flagsetcheck 0, 0, 0, 4096, 1>",
+         "<flagsetcheck>: game variable 4096 is not in the variable table (4096 entries: 0 to 4095); nothing is set"},
+        {"<flagsetcomp 0, 1, 0, 0, -5, 1>",
+         "<flagsetcomp>: game variable -5 is not in the variable table (4096 entries: 0 to 4095); nothing is set"},
         {"<flagset 4096, 1>",
          "<flagset>: game variable 4096 is not in the variable table (4096 entries: 0 to 4095); " + ignored},
         {"<flagset -1, 1>",
@@ -184,6 +193,7 @@ TEST_F(CommandReportsTest, CommandsWithinTheirListsSayNothing) {
                           "<BMPIn 3, 0, 0, 0><TextOut 1, 5><BMPOut 3, 5><NameString -1><NameString 1><TextSize 20>"
                           "<EFFECTCHANGE 15, 0, 255><EFFECTOFF 0><GAMEOPTION 15, 1><GAMEOPTION 0, 1><love1up 5, 1>"
                           "<love3down 0, 1><flagsetcheck 5, 0, 0, 70, 1><flagsetcomp 0, 5, 0, 0, 70, 1>"
+                          "<flagsetcheck 5, 3, 0, 4095, 1><flagsetcomp 0, 5, 3, 0, 0, 1>"
                           "<flagset 4095, 1><flagset 0, 1>b<HR>"),
               "");
 }
