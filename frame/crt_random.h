@@ -26,4 +26,26 @@ inline int Rand() {
     return static_cast<int>((next >> 16) & 0x7fff);
 }
 
+// The numbers a loop draws one after another, the same sequence as calling
+// Rand() each time, but with the state held in a register for the loop's
+// length and put back when the run ends: a loop drawing tens of thousands
+// spends most of its time waiting on the shared state's store and reload.
+// Nothing else may draw numbers while a run lasts.
+class Run {
+public:
+    Run() : state_(detail::state.load(std::memory_order_relaxed)) {}
+    ~Run() { detail::state.store(state_, std::memory_order_relaxed); }
+    Run(const Run&) = delete;
+    Run& operator=(const Run&) = delete;
+
+    // 0..32767, as Rand().
+    int operator()() {
+        state_ = state_ * 214013u + 2531011u;
+        return static_cast<int>((state_ >> 16) & 0x7fff);
+    }
+
+private:
+    std::uint32_t state_;
+};
+
 }  // namespace crt

@@ -22,7 +22,7 @@ namespace {
 using trans::Block;
 using trans::Finished;
 
-int Rand8() { return crt::Rand() & 255; }
+int Rand8(crt::Run& rand) { return rand() & 255; }
 
 // Walks the picture in rows of kBlockW x kBlockH blocks, rows from the top,
 // each from the left, and draws in place the blocks for which
@@ -59,7 +59,8 @@ void DissolveBlocks(CSurface* dst, CSurface* src, int x, int y, int mode, int al
                     Threshold threshold) {
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int w = draw.Width(), h = draw.Height();
-    DrawChosenBlocks<4, 2>(draw, [&](int bx, int by) { return Rand8() <= threshold(bx, by, w, h); });
+    crt::Run rand;
+    DrawChosenBlocks<4, 2>(draw, [&](int bx, int by) { return Rand8(rand) <= threshold(bx, by, w, h); });
 }
 
 // Effect 5: every row drawn with a random sideways offset whose span m
@@ -71,8 +72,9 @@ int RowJitter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, i
     src->GetSize(&w, &h);
     trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
     const int m = 256 - phase;
+    crt::Run rand;
     for (int r = 0; r < h; ++r) {
-        const int offset = crt::Rand() % m - (m >> 1);
+        const int offset = rand() % m - (m >> 1);
         draw.At(x + offset, y + r, Rect{0, r, w, r + 1});
     }
     return 0;
@@ -80,22 +82,21 @@ int RowJitter(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, i
 
 // Effect 6: every 4 x 2 block is drawn at its own place; a block that loses
 // the draw against the phase shows the picture from a little off its place,
-// the spread narrowing in steps as the phase rises.
-int SettlingBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
-    int result = 0;
-    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
-    int w = 0, h = 0;
-    src->GetSize(&w, &h);
-    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
-    const int spread = phase < 128 ? 10 : phase < 200 ? 6 : phase < 230 ? 4 : 2;
+// the spread narrowing in steps as the phase rises. The spread is one of
+// four constants, so that its remainders, two for nearly every block early
+// on, are multiplications rather than divisions.
+template <int kSpread>
+void SettleBlocks(trans::PieceDrawer& draw, int x, int y, int phase) {
+    const int w = draw.Width(), h = draw.Height();
     // Every block lands on its own place, so no two share a pixel: the
     // blocks in place are gathered, the others drawn as they come.
+    crt::Run rand;
     DrawChosenBlocks<4, 2>(draw, [&](int bx, int by) {
         const Rect block = Block(bx, by, 4, 2, w, h);
         int dx = 0, dy = 0;
-        if (Rand8() > phase) {
-            dx = crt::Rand() % spread;
-            dy = crt::Rand() % spread;
+        if (Rand8(rand) > phase) {
+            dx = rand() % kSpread;
+            dy = rand() % kSpread;
             if (bx + dx + block.Width() > w) dx = 0;
             if (by + dy + block.Height() > h) dy = 0;
         }
@@ -103,6 +104,21 @@ int SettlingBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mo
         draw.AtDisjoint(x + bx, y + by, Rect{block.left + dx, block.top + dy, block.right + dx, block.bottom + dy});
         return false;
     });
+}
+
+int SettlingBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip) {
+    int result = 0;
+    if (Finished(dst, src, x, y, phase, mode, alpha, clip, &result)) return result;
+    trans::PieceDrawer draw(dst, src, x, y, mode, alpha, clip);
+    if (phase < 128) {
+        SettleBlocks<10>(draw, x, y, phase);
+    } else if (phase < 200) {
+        SettleBlocks<6>(draw, x, y, phase);
+    } else if (phase < 230) {
+        SettleBlocks<4>(draw, x, y, phase);
+    } else {
+        SettleBlocks<2>(draw, x, y, phase);
+    }
     return 0;
 }
 
@@ -158,8 +174,9 @@ int RadialBlocks(CSurface* dst, CSurface* src, int x, int y, int phase, int mode
     const long long reach = (static_cast<long long>(w + h) * phase) >> 8;
     // A random byte r admits a block at distance d when r <= reach - d,
     // that is d <= reach - r: compared in squares, exactly, without a root.
+    crt::Run rand;
     DrawChosenBlocks<2, 2>(draw, [&](int bx, int by) {
-        const long long dx = 2LL * bx - w, dy = 2LL * by - h, room = reach - Rand8();
+        const long long dx = 2LL * bx - w, dy = 2LL * by - h, room = reach - Rand8(rand);
         return room >= 0 && dx * dx + dy * dy <= room * room;
     });
     return 0;
