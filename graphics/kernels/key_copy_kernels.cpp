@@ -44,6 +44,24 @@ struct KeyCopyPixel {
         const keyrows::Word32 w = KeyWords();
         avx2 ? keyrows::Copy32Avx2(d, s, n, w) : keyrows::Copy32Sse2(d, s, n, w);
     }
+    // Four pixels (the rows of the blocks transitions scatter): one vector,
+    // without the call and the padded tail of the row form.
+    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const
+        requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
+#if defined(__SSE2__)
+        const keyrows::Word32 w = KeyWords();
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
+        const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(w.keyMask))),
+                                              _mm_set1_epi32(static_cast<int>(w.key)));
+        const __m128i converted = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(w.keep))),
+                                               _mm_set1_epi32(static_cast<int>(w.set)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
+                         _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, converted)));
+#else
+        Row(d, s, 4);
+#endif
+    }
     // A run of the source's run form holds no key pixel: converted without
     // the compare.
     void RunRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
