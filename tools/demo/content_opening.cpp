@@ -35,7 +35,7 @@ MORVEL_DEMO_CONTENT(opening) {
         Canvas slide(160, 120, colour);
         slide.Frame(0, 0, 160, 120, 0xE0E0E0, 2);
         slide.TextCentered(0, 0, 160, 120, "SLIDE " + std::to_string(k + 1), 0xFFFFFF, 2);
-        char round[8];
+        char round[12];  // room for any int, as -O1 and up check the bound
         std::snprintf(round, sizeof round, "%02d", k / 15 + 1);
         content.Add(Road::Loose, folder + kStems[k % 15] + round + ".bmp", slide.Bmp());
     }
