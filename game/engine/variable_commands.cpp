@@ -23,9 +23,8 @@ bool IsHeroine(const CScenarioEngine& e, const CommandArgs& a, const char* keywo
     return false;
 }
 
-// The heroines a command names are all heroines (flagsetcomp names two,
-// each said when it is none); true for a command that names none.
-bool HeroinesAreSo(const CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+// The commands that name a heroine first (flagsetcomp a second one).
+bool NamesHeroines(ScriptCommand command) {
     switch (command) {
         case ScriptCommand::kLove1Up:
         case ScriptCommand::kLove1Down:
@@ -34,9 +33,15 @@ bool HeroinesAreSo(const CScenarioEngine& e, ScriptCommand command, const Comman
         case ScriptCommand::kLove3Up:
         case ScriptCommand::kLove3Down:
         case ScriptCommand::kFlagSetCheck:
-        case ScriptCommand::kFlagSetComp: break;
-        default: return true;
+        case ScriptCommand::kFlagSetComp: return true;
+        default: return false;
     }
+}
+
+// The heroines a command names are all heroines (flagsetcomp names two,
+// each said when it is none); true for a command that names none.
+bool HeroinesAreSo(const CScenarioEngine& e, ScriptCommand command, const CommandArgs& a) {
+    if (!NamesHeroines(command)) return true;
     const char* keyword = ScriptCommandKeyword(command);
     const bool first = IsHeroine(e, a, keyword, a.n[0]);
     const bool second = command != ScriptCommand::kFlagSetComp || IsHeroine(e, a, keyword, a.n[1]);
@@ -106,20 +111,8 @@ bool CScenarioEngine::VariableCommands::Run(CScenarioEngine& e, ScriptCommand co
     }
     if (!HeroinesAreSo(e, command, a)) return true;
     CheckComparison(e, command, a);
-    if (!e.gameVars) {
-        switch (command) {
-            case ScriptCommand::kLove1Up:
-            case ScriptCommand::kLove1Down:
-            case ScriptCommand::kLove2Up:
-            case ScriptCommand::kLove2Down:
-            case ScriptCommand::kLove3Up:
-            case ScriptCommand::kLove3Down:
-            case ScriptCommand::kFlagSetCheck:
-            case ScriptCommand::kFlagSetComp:
-            case ScriptCommand::kFlagSet: return true;
-            default: return false;
-        }
-    }
+    // Without game variables the variable commands are taken and do nothing.
+    if (!e.gameVars) return NamesHeroines(command) || command == ScriptCommand::kFlagSet;
     CGameVars& vars = *e.gameVars;
     switch (command) {
         case ScriptCommand::kLove1Up: ChangeAffection(vars, 1, true, a); return true;
