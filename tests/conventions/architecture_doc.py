@@ -5,9 +5,12 @@ content_<area>.cpp, matches at least one file), every link to another page
 leads to a file, the scene table has one row for each scene 0..37 and the
 mode table one for each mode 0..15, each row names the class that its
 file declares under that number (the scene's kSceneNo, the mode's entry in
-the mode factory's table), and every name of the code written as code
+the mode factory's table), every name of the code written as code
 (`CGameData::DispatchMessage`, `flag::kBaseMode`, `PickBaseMode`) is a name
-the sources have.
+the sources have, and a name written with its class, namespace or
+enumeration is a member of it (cpp_index.py reads the code for that). The
+tables of numbers, keys and layout lines are held to the code by
+architecture_tables.py.
     tests/conventions/architecture_doc.py [SOURCE_DIR]   (default: .)"""
 
 import glob
@@ -17,8 +20,11 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import architecture_tables  # noqa: E402
+import cpp_index  # noqa: E402
+import layering  # noqa: E402
 
-DOC = 'docs/architecture.md'
+DOC = architecture_tables.DOC
 SCENE_COUNT = 38
 MODE_COUNT = 16
 MODE_FACTORY = 'game/menus/adv_mode_factory.cpp'
@@ -96,7 +102,6 @@ def SourceWords(root):
     """Every word of the tree's C++ sources, read once a run."""
     if root in _WORDS:
         return _WORDS[root]
-    import layering  # noqa: E402 (beside this file)
     words = _WORDS[root] = set()
     for path in layering.SourceFiles(root):
         with open(os.path.join(root, path), encoding='latin-1') as f:
@@ -106,32 +111,30 @@ def SourceWords(root):
 
 def CheckCodeNames(root, text):
     words = SourceWords(root)
+    index = cpp_index.Read(root)
     problems = []
     for name in CodeNames(text):
-        missing = [part for part in name.split('(', 1)[0].split('::') if part not in words]
+        parts = name.split('(', 1)[0].split('::')
+        missing = [part for part in parts if part not in words]
         if missing:
             problems.append('%s: the sources have no %s (written `%s`)' % (DOC, '::'.join(missing), name))
+            continue
+        if len(parts) > 1 and not index.HasScope(parts[0]):
+            problems.append('%s: %s is no class, enumeration or namespace of the program (written `%s`)' %
+                            (DOC, parts[0], name))
+            continue
+        for scope, member in zip(parts, parts[1:]):
+            if not index.Declares(scope, member):
+                problems.append('%s: %s is not a member of %s (written `%s`)' % (DOC, member, scope, name))
+                break
     return problems
 
 
 def TableRows(text, heading):
     """The rows under the table whose header starts with `| heading |`:
     (number, class, file) with the backticks taken off; '—' for none."""
-    rows = []
-    inside = False
-    for line in text.splitlines():
-        cells = [c.strip() for c in line.strip().strip('|').split('|')] if line.startswith('|') else None
-        if cells is None:
-            if inside:
-                break
-            continue
-        if cells[0] == heading:
-            inside = True
-            continue
-        if not inside or set(cells[0]) <= set('- '):
-            continue
-        rows.append((cells[0], cells[1].strip('`'), cells[2].strip('`')))
-    return rows
+    return [(cells[0], cells[1].strip('`'), cells[2].strip('`'))
+            for cells in architecture_tables.Table(text, heading) if len(cells) >= 3]
 
 
 def ClassBody(source, name):
@@ -228,6 +231,7 @@ def Check(root, text=None):
     problems += CheckCodeNames(root, text)
     problems += CheckNumberedRows(root, TableRows(text, 'scene'), SCENE_COUNT, 'scene', SceneDeclarer(root))
     problems += CheckNumberedRows(root, TableRows(text, 'mode'), MODE_COUNT, 'mode', ModeDeclarer(root))
+    problems += architecture_tables.Check(root, cpp_index.Read(root), text)
     return problems
 
 
