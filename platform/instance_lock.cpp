@@ -64,13 +64,38 @@ std::string PathOf(std::string_view name, const char* suffix) {
     return RuntimeDirectory() + "/" + FileStem(name) + suffix;
 }
 
-bool SocketAddress(const std::string& path, sockaddr_un* address) {
-    std::memset(address, 0, sizeof *address);
-    address->sun_family = AF_UNIX;
-    if (path.size() >= sizeof address->sun_path) return false;
-    std::memcpy(address->sun_path, path.data(), path.size());
-    return true;
-}
+// The address of the socket file at `path`, for one bind or connect. An
+// address holds at most 107 bytes of path, and a runtime folder deep in the
+// tree (a TMPDIR under a build folder, say) leaves no room for the file's
+// name: such a folder is reached through a descriptor of it, held for the
+// call, as /proc/self/fd/N/NAME, which is short whatever the folder.
+class SocketAddress {
+public:
+    explicit SocketAddress(const std::string& path) {
+        address_.sun_family = AF_UNIX;
+        if (Fits(path)) return;
+        const std::size_t slash = path.rfind('/');
+        if (slash == std::string::npos) return;
+        folder_.Reset(::open(slash == 0 ? "/" : path.substr(0, slash).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        if (folder_.IsOpen()) Fits("/proc/self/fd/" + std::to_string(folder_.Get()) + path.substr(slash));
+    }
+
+    bool IsUsable() const { return usable_; }
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t Size() const { return sizeof address_; }
+
+private:
+    bool Fits(const std::string& path) {
+        if (path.size() >= sizeof address_.sun_path) return false;
+        std::memcpy(address_.sun_path, path.data(), path.size());
+        usable_ = true;
+        return true;
+    }
+
+    sockaddr_un address_{};
+    UniqueFd folder_;
+    bool usable_ = false;
+};
 
 void Report(const std::string& what) {
     ReportError(Utf8ToSjis("single-instance lock: " + what + ": " + std::strerror(errno)));
@@ -119,12 +144,11 @@ InstanceLock::Result InstanceLock::Acquire(std::string_view name, bool wait) {
 
     // The lock is ours, so a socket file left by a process that died is stale.
     socketPath_ = PathOf(name, ".sock");
-    sockaddr_un address;
-    if (!SocketAddress(socketPath_, &address)) return Result::Acquired;
     ::unlink(socketPath_.c_str());
+    const SocketAddress address(socketPath_);
     listenFd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     wakeFd_ = ::eventfd(0, EFD_CLOEXEC);
-    if (listenFd_ < 0 || wakeFd_ < 0 || ::bind(listenFd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+    if (!address.IsUsable() || listenFd_ < 0 || wakeFd_ < 0 || ::bind(listenFd_, address.Get(), address.Size()) != 0 ||
         ::listen(listenFd_, 4) != 0) {
         // The lock still guards; only the raise requests are lost.
         Report("cannot listen on " + socketPath_);
@@ -205,11 +229,11 @@ void InstanceLock::Listen() {
 }
 
 bool AskHolderToRaise(std::string_view name) {
-    sockaddr_un address;
-    if (!SocketAddress(PathOf(name, ".sock"), &address)) return false;
+    const SocketAddress address(PathOf(name, ".sock"));
+    if (!address.IsUsable()) return false;
     const UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.IsOpen()) return false;
-    if (::connect(fd.Get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+    if (::connect(fd.Get(), address.Get(), address.Size()) != 0) return false;
     const ssize_t n = ::send(fd.Get(), kRaiseRequest, sizeof kRaiseRequest - 1, MSG_NOSIGNAL);
     return n == static_cast<ssize_t>(sizeof kRaiseRequest - 1);
 }

@@ -4,7 +4,9 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -80,6 +82,38 @@ TEST(InstanceLock, LongNamesAndNamesWithAnyBytesWork) {
     const std::uint32_t before = platform::RaiseRequestCount();
     EXPECT_TRUE(platform::AskHolderToRaise(name));
     EXPECT_TRUE(WaitForRaises(before + 1));
+}
+
+// A runtime folder deep in the tree leaves a socket's address no room for the
+// path of the socket file (107 bytes at most): the lock and its raise
+// requests work there all the same, and the release leaves the folder empty.
+TEST(InstanceLock, ARuntimeFolderWithAPathTooLongForASocketAddressWorks) {
+    const char* scratch = std::getenv("TEST_TMPDIR");
+    std::filesystem::path folder = scratch && *scratch ? scratch : "/tmp/";
+    folder /= "runtime-" + std::to_string(::getpid()) + "/" + std::string(60, 'd') + "/" + std::string(60, 'e');
+    std::filesystem::create_directories(folder);
+    ASSERT_GT(folder.string().size() + std::string("/morvel-0123456789abcdef.sock").size(), 107u);
+    const char* old = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = old ? old : "";
+    ::setenv("XDG_RUNTIME_DIR", folder.c_str(), 1);
+    {
+        const std::string name = UniqueName("deep");
+        platform::InstanceLock lock;
+        ASSERT_EQ(lock.Acquire(name), Result::Acquired);
+        platform::InstanceLock second;
+        EXPECT_EQ(second.Acquire(name), Result::HeldElsewhere);
+        const std::uint32_t before = platform::RaiseRequestCount();
+        EXPECT_TRUE(platform::AskHolderToRaise(name)) << "the request was not delivered";
+        EXPECT_TRUE(WaitForRaises(before + 1));
+        lock.Release();
+        EXPECT_FALSE(platform::AskHolderToRaise(name)) << "nobody listens after the release";
+        EXPECT_TRUE(std::filesystem::is_empty(folder)) << "a lock or socket file stayed behind";
+    }
+    if (old)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(folder.parent_path().parent_path());
 }
 
 TEST(InstanceLock, ExecutablePathNamesThisProgram) {
