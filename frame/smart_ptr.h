@@ -2,9 +2,16 @@
 // smart_ptr<T>: the one counted handle of the system, for single objects and
 // arrays alike. A handle shares a SmartPtrRefBlock with its copies; the block
 // counts them, knows whether they own the object, and destroys it on the last
-// release. Element and member access is bounds-tested. Counts are plain
-// integers: a block and its handles belong to one thread at a time.
+// release. Element and member access is bounds-tested.
+//
+// Handles cross threads by one rule: the count is atomic, so copies of a
+// handle may be made and dropped on any threads at once (a thread's runnable
+// is dropped by the thread while its starter drops its own copy), and the
+// last release, on whichever thread, destroys the object after every use
+// made through the other handles. The object itself is not guarded: what
+// several threads use in it takes a lock of its own.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,7 +25,7 @@ public:
     virtual void Delete() = 0;
     virtual ~SmartPtrRefBlock() = default;
 
-    std::uint32_t useCount = 0;
+    std::atomic<std::uint32_t> useCount{0};
     bool owner = false;
     std::uint32_t elementSize = 0;
     std::uint32_t elementCount = 0;
@@ -54,7 +61,7 @@ public:
     }
 
     smart_ptr(const smart_ptr& other) : object_(other.object_), offset_(other.offset_), block_(other.block_) {
-        if (block_) ++block_->useCount;
+        if (block_) block_->useCount.fetch_add(1, std::memory_order_relaxed);
     }
 
     smart_ptr(smart_ptr&& other) noexcept
@@ -65,14 +72,15 @@ public:
     // A handle to a derived object shares its block with a handle to the base.
     template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*> && !std::is_same_v<U, T>>>
     smart_ptr(const smart_ptr<U>& other) : object_(other.object_), offset_(other.offset_), block_(other.block_) {
-        if (block_) ++block_->useCount;
+        if (block_) block_->useCount.fetch_add(1, std::memory_order_relaxed);
     }
 
     ~smart_ptr() { Release(); }
 
     smart_ptr& operator=(const smart_ptr& other) {
         if (this == &other) return *this;
-        if (other.block_) ++other.block_->useCount;  // first: other may share our block
+        // First: other may share our block.
+        if (other.block_) other.block_->useCount.fetch_add(1, std::memory_order_relaxed);
         Release();
         object_ = other.object_;
         offset_ = other.offset_;
@@ -111,7 +119,7 @@ public:
                 block = new smart_ptr_detail::ScalarBlock<U>;
             block->object = p;
         }
-        block->useCount = 1;
+        block->useCount.store(1, std::memory_order_relaxed);
         block->owner = owner;
         block->elementSize = sizeof(U);
         block->elementCount = static_cast<std::uint32_t>(count);
@@ -132,7 +140,9 @@ public:
 
     void Release() {
         if (!block_) return;
-        if (--block_->useCount == 0) {
+        // Release, so that this handle's uses come before the destruction;
+        // acquire on the last, so that the destruction comes after the others'.
+        if (block_->useCount.fetch_sub(1, std::memory_order_acq_rel) == 1) {
             if (block_->owner) block_->Delete();
             delete block_;
         }
@@ -154,7 +164,7 @@ public:
     std::uint32_t GetOffset() const { return offset_; }
     void SetOffset(std::uint32_t offset) { offset_ = offset; }
     std::uint32_t GetCount() const { return block_ ? block_->elementCount : 0; }
-    std::uint32_t GetUseCount() const { return block_ ? block_->useCount : 0; }
+    std::uint32_t GetUseCount() const { return block_ ? block_->useCount.load(std::memory_order_relaxed) : 0; }
     bool IsOwner() const { return block_ && block_->owner; }
 
     friend bool operator==(const smart_ptr& a, const smart_ptr& b) { return a.object_ == b.object_; }
@@ -169,7 +179,7 @@ public:
         result.object_ = p;
         result.offset_ = offset_;
         result.block_ = block_;
-        if (block_) ++block_->useCount;
+        if (block_) block_->useCount.fetch_add(1, std::memory_order_relaxed);
         return result;
     }
 
@@ -179,7 +189,7 @@ private:
 
     void AttachBlock(T* p, SmartPtrRefBlock* block, bool owner, std::uint32_t size, std::uint32_t count) {
         block->object = p;
-        block->useCount = 1;
+        block->useCount.store(1, std::memory_order_relaxed);
         block->owner = owner;
         block->elementSize = size;
         block->elementCount = count;

@@ -4,7 +4,9 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -209,6 +211,33 @@ TEST_F(SmartPtrTest, MakeSmartOfADerivedClassGoesIntoABaseHandleWithOneOwner) {
     EXPECT_EQ(Counted::destroyed, 1) << "the old object goes when the handle takes a new one";
     base.Release();
     EXPECT_EQ(Counted::alive, 0);
+}
+
+// Copies of one handle made and dropped on several threads at once: the
+// count stays exact, and the object goes once, with the last handle, on
+// whichever thread drops it.
+TEST_F(SmartPtrTest, HandlesCopiedAndDroppedOnSeveralThreadsKeepAnExactCount) {
+    smart_ptr<Counted> origin = MakeSmart<Counted>();
+    constexpr int kThreads = 4, kRounds = 20000;
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([own = origin] {
+            for (int i = 0; i < kRounds; ++i) {
+                smart_ptr<Counted> copy = own;
+                smart_ptr<Counted> other(copy);
+                copy.Release();
+            }
+        });
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(origin.GetUseCount(), 1u);
+    EXPECT_EQ(Counted::alive, 1);
+
+    // The last handle dropped on another thread while this one drops its own.
+    std::thread last([held = origin]() mutable { held.Release(); });
+    origin.Release();
+    last.join();
+    EXPECT_EQ(Counted::alive, 0);
+    EXPECT_EQ(Counted::destroyed, 1);
 }
 
 }  // namespace
