@@ -165,8 +165,7 @@ TEST_F(AppFrameTest, FrameLimitStopsTheRun) {
             while (f.PumpMessage()) ++frames;
         });
         ::unsetenv("MORVEL_FRAMES");
-        frame.StartAndWait();
-        while (!frame.done && frame.IsStarted()) platform::SleepMs(1);
+        if (frame.StartAndWait() == 0) frame.WaitForTheEnd();
         frame.StopThread();
     }
     EXPECT_EQ(frames, 5);

@@ -16,21 +16,34 @@ public:
     ~BodyFrame() override { StopThread(); }
     int MainThread() override {
         body_(*this);
-        done = true;
         return 0;
     }
+    // The whole run, however it ends (a refused start, a body that throws).
+    void Run() override {
+        struct Ended {
+            std::atomic<bool>& flag;
+            ~Ended() {
+                flag.store(true);
+                flag.notify_all();
+            }
+        } ended{finished};
+        CAppFrame::Run();
+    }
 
-    std::atomic<bool> done{false};
+    // Waits until a run started with StartAndWait has ended. The waiting
+    // thread waits on that event, not on the clock: bodies install clocks of
+    // their own and destroy them as they end.
+    void WaitForTheEnd() { finished.wait(false); }
 
 private:
+    std::atomic<bool> finished{false};
     std::function<void(BodyFrame&)> body_;
 };
 
 inline void RunOnAppThread(std::function<void(BodyFrame&)> body) {
     platform::SelectBackend(platform::Backend::Headless);
     BodyFrame frame(std::move(body));
-    frame.StartAndWait();
     // The body runs to its end before the thread is asked to stop.
-    while (!frame.done && frame.IsStarted()) platform::SleepMs(1);
+    if (frame.StartAndWait() == 0) frame.WaitForTheEnd();
     frame.StopThread();
 }
