@@ -118,13 +118,15 @@ void CGameMain::StartUp() {
     CreateGameSystem();
     CreateFlagTable();
 
-    // 44,100 Hz, 16 bits, stereo.
-    soundFactory_.AddRefWaveOutput();
-    if (CWaveOutputDirectSound* output = soundFactory_.GetWaveOutput()) output->SetFormat(3, 1, true);
-
     capture_ = false;
     screen_->SetDisplayFromMain(false, 0, 0, 0);
     flags_->At(flag::kScreenMode) = kWindowed;
+
+    // 44,100 Hz, 16 bits, stereo. Only after the display: making the window
+    // and its renderer writes the window system's settings table, which the
+    // sound device's thread reads, unguarded, as it starts.
+    soundFactory_.AddRefWaveOutput();
+    if (CWaveOutputDirectSound* output = soundFactory_.GetWaveOutput()) output->SetFormat(3, 1, true);
 
     CSceneFactory::Register(kStartupScene, [] { return static_cast<CScene*>(new CSceneStartup); });
     smart_ptr<ISceneFactory> factory = MakeSmart<CSceneFactory>(this);

@@ -1,5 +1,7 @@
 // The sdl sound output: SDL's audio device pulls 16-bit frames from the mixer
-// on its own thread.
+// on its own thread. That thread reads SDL's hints as it starts, which SDL
+// does not guard: a device is opened only where no other thread changes them
+// (the game opens it once its window and renderer stand).
 
 #include <atomic>
 #include <cstdint>
