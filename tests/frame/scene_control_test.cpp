@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -429,16 +430,23 @@ TEST(Trace, FrameTimesCountTheFrameLoopThreadsWorkOnly) {
     ::setenv("MORVEL_TRACE", pattern, 1);
     ::setenv("MORVEL_TRACE_CPU", "1", 1);
     ASSERT_TRUE(OpenTraceFromEnvironment(&error)) << error;
-    ResetTraceFrame();
-    Spin(30000);  // frame 0: 30 ms of this thread's own work
-    TraceEvent("scene", 4);
-    AdvanceTraceFrame();
     std::uint64_t otherUsed = 0;
-    std::thread other([&otherUsed] {  // frame 1: the work is another thread's
+    std::atomic<bool> go{false};
+    // Made before the frames: making a thread costs its maker processor time
+    // of its own (much of it under ThreadSanitizer), which frame 1 must not
+    // hold when it is to show that another thread's work is not counted.
+    std::thread other([&otherUsed, &go] {  // frame 1: the work is another thread's
+        go.wait(false);
         const std::uint64_t start = platform::ThreadCpuMicroseconds();
         Spin(60000);
         otherUsed = platform::ThreadCpuMicroseconds() - start;
     });
+    ResetTraceFrame();
+    Spin(30000);  // frame 0: 30 ms of this thread's own work
+    TraceEvent("scene", 4);
+    AdvanceTraceFrame();
+    go.store(true);
+    go.notify_one();
     other.join();
     AdvanceTraceFrame();
     CloseTrace();

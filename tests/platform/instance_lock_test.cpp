@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/clock.h"
 #include "platform/window.h"
@@ -58,6 +59,10 @@ std::size_t ThreadCount() {
 // Taking the lock starts no thread: requests wait in its queue until the
 // raise count is first asked for, and none is lost meanwhile.
 TEST(InstanceLock, TheListenerStartsWhenTheRaiseCountIsFirstAskedFor) {
+    // ThreadSanitizer starts a thread of its own with the process's first new
+    // thread, which would be counted as the listener: one made and ended
+    // first leaves only the listener to count, in every build.
+    std::thread([] {}).join();
     const std::string name = UniqueName("later");
     const std::uint32_t before = platform::RaiseRequestCount();
     const std::size_t threads = ThreadCount();
