@@ -218,6 +218,9 @@ TEST(DIBSurface, DrawingContextOfScreenMemoryHasOneHolder) {
 // (beyond any allocator's reuse of freed memory) adds almost nothing to the
 // memory in use until it is drawn on.
 TEST(DIBSurface, ANewBlockReadsZeroWithoutBeingWritten) {
+#if defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's calloc writes the zeros of a new block itself (all 64 MB resident at once)";
+#endif
     auto residentBytes = [] {
         std::ifstream statm("/proc/self/statm");
         long size = 0, resident = 0;
