@@ -96,7 +96,9 @@ function(morvel_test name dir)
   # split an ENVIRONMENT list of several variables into property names.
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${CMAKE_COMMAND};-E;env;MORVEL_PLATFORM=headless;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;sh;${PROJECT_SOURCE_DIR}/tests/private_scratch.sh;${scratch}")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+  # Each case is labelled with its suite, so that a run can pick whole suites
+  # (scripts/test runs the threaded ones under ThreadSanitizer).
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
 endfunction()
 
 # morvel_library_soname(VAR NAME DIRS): the file name (soname) the host's
