@@ -194,7 +194,10 @@ TEST_F(GameRunTest, HeadlessRunsSaveLoadCloseAndSecondInstance) {
         fs::create_directories(dump);
         const std::string input = "MORVEL_INPUT=" + (dir / ("click" + std::to_string(clicks) + ".txt")).string();
         const std::string frames = clicks == 1 ? "MORVEL_FRAMES=40" : "MORVEL_FRAMES=100";
-        EXPECT_EQ(FinishWithin(Start(dir, {frames, input, "MORVEL_DUMP=" + dump.string()}), 20000), 0);
+        // Bounded only against a run that never reaches its limit, far above
+        // a passing run's time: under ThreadSanitizer, with other tests'
+        // games sharing the machine, one took more than 20 s.
+        EXPECT_EQ(FinishWithin(Start(dir, {frames, input, "MORVEL_DUMP=" + dump.string()}), 90000), 0);
         const std::vector<std::uint32_t> last = LastDumpedFrame(dump);
         ASSERT_EQ(last.size(), 640u * 480u) << clicks << " clicks";
         // Inside the title's start button (the demo's row picture).
