@@ -16,6 +16,9 @@ void ResetForNewGame(CScene& scene, CPartGroup* group) {
     if (vars) {
         vars->SetFlag(flag::kNewStory, 0);
         vars->InitGameVars();
+        // A new story starts in normal reading, whatever mode the last one
+        // was read in.
+        vars->SetBaseMode(mode::kReading);
     }
 }
 

@@ -1,14 +1,15 @@
 #include "game/scenes/staff_roll_scene.h"
 
-#include <cstdio>
 #include <vector>
 
 #include "frame/mouse.h"
+#include "game/engine/message_step.h"
 #include "game/engine/scenario_engine.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/skit_voices.h"
 #include "game/shell/band_part.h"
+#include "game/shell/epilogue_names.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
 #include "game/shell/scene_answer.h"
@@ -59,9 +60,14 @@ void CStaffRollScene::OnInit() {
     m_scroll.Set(0, kRollScrollEnd, RollSteps(duration));
     m_epilogue = 0;
     if (m_ending > 0 && m_ending < 16 && gameVars) {
-        // The epilogue is offered once: the flag is set right after.
-        if (heroine >= 0 && gameVars->GetFlag(flag::EndingSeen(m_ending)) == 0) m_epilogue = heroine + 1;
-        gameVars->SetFlag(flag::EndingSeen(m_ending), 1);
+        // A heroine's ending not yet seen offers her epilogue, and stays
+        // unmarked until the epilogue has been read to its last page (the
+        // routing marks it then): an epilogue left unread, by quitting or by
+        // closing the window, is offered again, never lost.
+        if (heroine >= 0 && gameVars->GetFlag(flag::EndingSeen(m_ending)) == 0)
+            m_epilogue = heroine + 1;
+        else
+            gameVars->SetFlag(flag::EndingSeen(m_ending), 1);
     }
 }
 
@@ -121,17 +127,14 @@ void CStaffRollScene::OnDraw(CPlane* target) {
     scene_parts::DrawParts(partGroup, target);
 }
 
-std::string CStaffRollScene::EpilogueScenario(int heroine) {
-    char name[64];
-    std::snprintf(name, sizeof name, "./scenario/kaitui%d.html", heroine);
-    return name;
-}
-
 void CStaffRollScene::StartEpilogue() {
     smart_ptr<CScenarioEngine> engine = partGroup ? partGroup->GetEngine() : smart_ptr<CScenarioEngine>();
     if (!engine) return;
     // The epilogue is a fresh run: no history of the story before it.
     engine->ClearHistory();
     engine->SetHistorySwitch(true);
-    engine->StartScenario(EpilogueScenario(m_epilogue));
+    // An epilogue that cannot be read is never offered: the ending counts
+    // as seen at once, as after any other ending.
+    if (engine->StartScenario(EpilogueScenario(m_epilogue)) == StepCode(MessageStep::kNotStarted) && gameVars)
+        gameVars->SetFlag(flag::EndingSeen(m_ending), 1);
 }

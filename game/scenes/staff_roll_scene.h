@@ -3,12 +3,12 @@
 // up through a window between black bars, fading in and out at its edges.
 // After a heroine's ending her voice skit plays under the roll and sets its
 // length; after any other ending music 1 plays once over a roll of fixed
-// length. The ending is marked seen; the first time a heroine's ending is
-// seen her epilogue follows in the main scene, otherwise the save screen.
+// length. The first time a heroine's ending is seen her epilogue follows in
+// the main scene (the ending is marked seen once the epilogue is read to its
+// end); otherwise the ending is marked seen and the save screen follows.
 // Holding the left button scrolls five times as fast, and leaves once the
 // roll has reached its end.
 
-#include <string>
 #include <vector>
 
 #include "frame/counter_interpolate.h"
@@ -32,8 +32,6 @@ public:
 
     // The heroine (0..3) whose ending number n is, or -1.
     static int HeroineOfEnding(int n);
-    // "./scenario/kaitui<heroine>.html", heroine 1..4.
-    static std::string EpilogueScenario(int heroine);
 
     int GetScroll() const { return m_scroll.current; }
     int GetSteps() const { return m_scroll.steps; }

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+#include "game/shell/epilogue_names.h"
+#include "game/shell/mode_numbers.h"
 #include "game/shell/object_refs.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/scene_numbers.h"
@@ -147,8 +149,16 @@ smart_ptr<CSerialize> CGameData::DispatchMessage(smart_ptr<CSerialize> request) 
                 return MakeMessage(scene::kTitle);
             }
             gameVars_->MergeIntoSystemFlags();
+            // Skip and auto-play end with the story run: what follows (the
+            // epilogue, a story started again from the end screen) starts in
+            // normal reading, so nothing offered once passes unread.
+            gameVars_->SetBaseMode(mode::kReading);
             const std::string last = LastScenarioName(*partGroup_);
-            return MakeMessage(last.find("kaitui") != std::string::npos ? scene::kAfterSaveData : scene::kStaffRoll);
+            if (last.find("kaitui") == std::string::npos) return MakeMessage(scene::kStaffRoll);
+            // An epilogue read to its last page: its heroine's ending counts
+            // as seen from now on, and her epilogue is not offered again.
+            if (const int heroine = EpilogueHeroine(last)) gameVars_->MarkHeroineEndingSeen(heroine - 1);
+            return MakeMessage(scene::kAfterSaveData);
         }
         const std::optional<scene::SceneNo> v = ReadScene(in);
         if (!v) return MakeMessage(scene::kTitle);

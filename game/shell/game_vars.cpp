@@ -67,6 +67,10 @@ bool CGameVars::IsHeroineEndingSeen(int k) const {
     return GetFlag(flag::kEndingsSeenFirst + EndingFlagOffsets[k]) != 0;
 }
 
+void CGameVars::MarkHeroineEndingSeen(int k) {
+    if (k >= 0 && k <= 3) SetFlag(flag::kEndingsSeenFirst + EndingFlagOffsets[k], 1);
+}
+
 int CGameVars::CountHeroineEndingsSeen() const {
     int count = 0;
     for (int k = 0; k < 4; ++k) count += IsHeroineEndingSeen(k);

@@ -57,6 +57,7 @@ public:
     void MarkMusicPlayed(int i) { SetFlag(flag::MusicPlayed(i), 1); }
     // Heroine k's (0..3) ending seen, and how many of the four are.
     bool IsHeroineEndingSeen(int k) const;
+    void MarkHeroineEndingSeen(int k);
     int CountHeroineEndingsSeen() const;
 
     // The settings that reach their objects at once.

@@ -21,6 +21,7 @@
 #include "game/scenes/select_items.h"
 #include "game/scenes/skit_voices.h"
 #include "game/scenes/staff_roll_layout.h"
+#include "game/shell/epilogue_names.h"
 #include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/playback_names.h"
@@ -423,7 +424,7 @@ void AddReplayScenarios(Adder& files) {
     // the heroines' memories (content_memories.cpp).
     for (int h = 1; h <= 4; ++h) {
         const std::string name = demo::kHeroineNames[h - 1];
-        files.Add(Road::Loose, Path(ReplayScenarioPath("kaitui" + std::to_string(h))),
+        files.Add(Road::Loose, Path(EpilogueScenario(h)),
                   demo::MakeText(Scenario("kaitui" + std::to_string(h),
                                           {
                                               "<BGCG 1, 12><NameString -1>",

@@ -1,7 +1,8 @@
 // The end screen driven frame by frame: the three centred choices with their
 // help, the entry fade that holds input back, and for each choice its exit
-// fade, the new game it begins (marked as coming from a cleared game) and
-// where it leads.
+// fade, the new game it begins (marked as coming from a cleared game, read
+// in normal reading whatever mode the story before was read in) and where it
+// leads.
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,7 @@ TEST(EndScene, EveryChoiceBeginsAClearedNewGameAndLeadsOn) {
             Rig rig(frame, Widths());
             rig.Vars().SetVar(5, 7);
             rig.Vars().SetFlag(130, 1);
+            rig.Vars().SetBaseMode(mode::kSkip);
             auto* scene = StartShown(rig);
             rig.ForgetSounds();
             rig.ClickAt(kChoiceX[c.button] + 5, kChoiceY[c.button] + 5);
@@ -111,6 +113,7 @@ TEST(EndScene, EveryChoiceBeginsAClearedNewGameAndLeadsOn) {
             EXPECT_EQ(rig.Vars().GetVar(46), 1);
             EXPECT_EQ(rig.Vars().GetFlag(46), 1);
             EXPECT_EQ(rig.Vars().GetFlag(130), 0);
+            EXPECT_EQ(rig.Vars().GetBaseMode(), mode::kReading) << "the new story starts in normal reading";
             EXPECT_EQ(rig.engine->GetScenarioFileName(), c.storyStarted ? "scenario/1-02.html" : "");
         });
     }

@@ -67,12 +67,12 @@ public:
         folder.Put(name, std::string(bmp.begin(), bmp.end()));
     }
     // An engine in the part group, with a text object that lays out
-    // without drawing; the epilogues are one-message scenarios.
-    smart_ptr<CScenarioEngine> AddEngine() {
+    // without drawing; the epilogues are one-message scenarios, or missing.
+    smart_ptr<CScenarioEngine> AddEngine(bool epilogues = true) {
         auto engine = MakeSmart<CScenarioEngine>();
         engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         harness.data.GetPartGroup()->engine = engine;
-        for (int h = 1; h <= 4; ++h)
+        for (int h = 1; h <= 4 && epilogues; ++h)
             folder.Put("scenario/kaitui" + std::to_string(h) + ".html", "<html><body>epilogue<HR></body></html>");
         return engine;
     }
@@ -128,7 +128,9 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             CStaffRollScene* scene = rig.StartAfter(6);
             EXPECT_EQ(scene->GetSteps(), 120) << "her last cue at 90, and 30 frames";
             EXPECT_EQ(scene->GetCuePlayer()->GetLastCueTime(), 90);
-            EXPECT_EQ(rig.Vars().GetFlag(1505), 1);
+            // Offered, the epilogue leaves the ending unmarked: the routing
+            // marks it once the epilogue has been read to its end.
+            EXPECT_EQ(rig.Vars().GetFlag(1505), seenBefore ? 1 : 0);
             EXPECT_EQ(scene->GetEpilogue(), seenBefore ? 0 : 2);
             EXPECT_EQ(rig.logs.at(1), "") << "no music under a skit";
             // Held from the start: five steps a frame, leaving in the frame
@@ -146,6 +148,21 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             EXPECT_TRUE(Probe(*engine).choiceHistory.empty());
         });
     }
+}
+
+TEST(StaffRollScene, AnEpilogueThatCannotBeReadMarksTheEndingAtOnce) {
+    RunOnAppThread([](BodyFrame& frame) {
+        RollRig rig(frame);
+        smart_ptr<CScenarioEngine> engine = rig.AddEngine(false);
+        rig.Vars().SetFlag(1505, 0);
+        CStaffRollScene* scene = rig.StartAfter(6);
+        EXPECT_EQ(scene->GetEpilogue(), 2);
+        EXPECT_EQ(rig.Vars().GetFlag(1505), 0);
+        hl::PressMouseButton(hl::MouseButton::Left, true);
+        rig.RunToReturn(100);
+        ASSERT_TRUE(rig.Returned());
+        EXPECT_EQ(rig.Vars().GetFlag(1505), 1) << "nothing is left to offer";
+    });
 }
 
 TEST(StaffRollScene, AnEndingOutsideTheTableMarksNothing) {

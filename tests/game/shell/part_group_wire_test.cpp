@@ -240,7 +240,8 @@ TEST(PartGroupReferences, CapturesGoToTheGameMainTheGroupKnows) {
 
 class KaituiDispatchTest : public GameDataFixture {
 protected:
-    std::int32_t NextAfterTheStoryEnded(const std::string& scenario) {
+    // broken: the story was left (the in-game menu's QUIT), not read to its end.
+    std::int32_t NextAfterTheStoryEnded(const std::string& scenario, std::uint8_t broken = 0) {
         if (!scenario.empty()) {
             auto* fake = new FakeEngine;
             fake->scenario = scenario;
@@ -250,9 +251,8 @@ protected:
         request = MakeSmart<CSerialize>();
         request->SetStoring(true);
         std::int32_t id = 27;
-        std::uint8_t ended = 0;
         request->Serialize(id);
-        request->Serialize(ended);
+        request->Serialize(broken);
         smart_ptr<CSerialize> next = data.DispatchMessage(request);
         next->SetStoring(false);
         std::int32_t scene = -1;
@@ -274,6 +274,35 @@ TEST_F(KaituiDispatchTest, TheLastScenarioPicksTheScreenAfterTheStory) {
         {"", 30},                       // no engine
     };
     for (const auto& c : cases) EXPECT_EQ(NextAfterTheStoryEnded(c.scenario), c.scene) << c.scenario;
+}
+
+// Skip and auto-play end with the story run, and an epilogue read to its
+// end marks its heroine's ending seen (and no other).
+TEST_F(KaituiDispatchTest, TheEndOfAStoryRunEndsSkipAndAnEpilogueMarksItsEnding) {
+    const struct {
+        std::string scenario;
+        int endingFlag;  // the one ending flag set afterwards, 0 for none
+    } cases[] = {
+        {"./scenario/kaitui1.html", 1500}, {"./scenario/kaitui2.html", 1505},
+        {"./scenario/kaitui4.html", 1513}, {"./scenario/kaitui5.html", 0},
+        {"./scenario/kaitui12.html", 0},   {"scenario/kaitui_end.txt", 0},
+        {"scenario/H06-2-01-04.html", 0},  {"", 0},
+    };
+    CGameVars& vars = *data.GetGameVars();
+    for (const auto& c : cases) {
+        for (int i = 1500; i < 1515; ++i) vars.SetFlag(i, 0);
+        for (mode::ModeNo reading : {mode::kSkip, mode::kAutoPlay}) {
+            vars.SetBaseMode(reading);
+            NextAfterTheStoryEnded(c.scenario);
+            EXPECT_EQ(vars.GetBaseMode(), mode::kReading) << c.scenario;
+        }
+        for (int i = 1500; i < 1515; ++i)
+            EXPECT_EQ(vars.GetFlag(i), i == c.endingFlag ? 1 : 0) << c.scenario << " " << i;
+    }
+    // An epilogue left before its end marks nothing: it is offered again.
+    for (int i = 1500; i < 1515; ++i) vars.SetFlag(i, 0);
+    EXPECT_EQ(NextAfterTheStoryEnded("./scenario/kaitui2.html", 1), 5);
+    EXPECT_EQ(vars.GetFlag(1505), 0);
 }
 
 // A message text whose glyphs are all 20 pixels square; it counts the
