@@ -40,6 +40,8 @@ SETTINGS_FIRST_PAGE, TRANSPARENCY_100 = (584, 100), (498, 256)
 TITLE_CONTINUE, TITLE_QUIT, QUIT_YES = (260, 368), (480, 408), (271, 225)
 FIRST_CHOICE = (320, 100)
 NOWHERE = (630, 2)
+# The message window's REVIEW button, right of the text.
+REVIEW_BUTTON = (592, 378)
 
 # System flags: the message speed, the picture-area setting, the window's
 # transparency (50 in new system data).
@@ -336,6 +338,16 @@ def review(c):
     after, _ = c.run(after=click(NOWHERE, start + 40), frames=start + 60)
     if c.entered(after, ('mode', 12)) and (start + 41, 'mode', 0) not in after:
         c.fail(f'a click did not return to reading: {after}')
+    # With pages read before it, F4 again leaves the page shown, and the
+    # window's REVIEW button steps back to the page before.
+    c.place = Place(27, click(NOWHERE, 20) + click(NOWHERE, 40), at=150, name=c.place.name)
+    at = c.place.at
+    shown, again, back = at + 15, at + 35, at + 55
+    c.run(after=c.press(at + 20) + click(REVIEW_BUTTON, at + 40), frames=back + 1, dump=[shown, again, back])
+    if message_area(c.frame_file(again)) != message_area(c.frame_file(shown)):
+        c.fail('F4 pressed again in the review changed the page shown')
+    if message_area(c.frame_file(back)) == message_area(c.frame_file(again)):
+        c.fail('the window\'s REVIEW button did not step back a page')
 
 
 def picture_area(c):
@@ -443,6 +455,11 @@ def ends_the_game(c):
     if not shown or not continued or not fresh or continued[:2] != fresh[:2]:
         c.fail(f'CONTINUE did not go on from the page shown at the close {shown}: reading on from it gave '
                f'{continued}, reading on without the close {fresh}')
+    # The settings open at the close keep the change made on them.
+    c.place = Place(25, click(SETTINGS_FIRST_PAGE, 80) + click(TRANSPARENCY_100, 100), at=120)
+    c.run(frames=180)
+    if system_flag(c.copy, TRANSPARENCY) != 100:
+        c.fail(f'closed with the settings open, the transparency changed to 100 is {system_flag(c.copy, TRANSPARENCY)}')
 
 
 # Each claim is recognised by its phrase, which the row's third column holds.
