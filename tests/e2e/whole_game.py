@@ -5,21 +5,23 @@ virtual clock, from the first frame:
 first pass  logo (2), warning (3), title (5), game start (6), cinema (23,
             read in mode 8), film enter (24), main scene (27): auto-play
             (mode 1), a save into slot 1 through the in-game menu (5) and
-            the data screen (14), a settings change (11: the window 75 %
-            opaque), three pages on, a load from slot 1 (15) that brings the
-            saved page back, skip (2) through the script's auto-play (10) to
-            the choice (3), the river; the river's ending (3), the staff roll
-            (30, held to its end), the after-ending data screen (31) with a
-            save into slot 2, the end scene (32), the film escape (34) and
-            the film end (33), back to the title; the roll's sound (the
-            levels the headless output writes) is music all through;
+            the data screen (14), settings changes (11: the window 75 %
+            opaque, RUBY ON), three pages on, a load from slot 1 (15) that
+            brings the saved page back, skip (2) through the script's
+            auto-play (10) to the choice (3), the river; the river's ending
+            (3), the staff roll (30, held to its end), the after-ending data
+            screen (31) with a save into slot 2, the end scene (32), the film
+            escape (34) and the film end (33), back to the title; the roll's
+            sound (the levels the headless output writes) is music all
+            through;
 second pass the title's continue (the resume slot), back to the last choice
             (F6), the hill; its ending (6) with the staff roll, Kana's
             epilogue in the main scene, 31, 32, 34, 33, the title;
 extras      extras menu (8), CG gallery (14) and viewer (19), recollections
-            (15) and one replayed (20, mode 9), skits (17), music room (22),
-            memories (7), their bookmarks (13) and Kana's memories read
-            (18, mode 9), her album (16) and an episode of it (21).
+            (15) and one replayed (20, mode 9; the ruby over its 川 read
+            whole), skits (17), music room (22), memories (7), their
+            bookmarks (13) and Kana's memories read (18, mode 9), her album
+            (16) and an episode of it (21).
 
 It is played in five parts, each a run of its own that starts the game
 again on the save folder the part before left (first: to the save and the
@@ -57,6 +59,7 @@ TITLE_QUIT, QUIT_NO = (480, 408), (367, 225)
 BACK = button(4)
 SLOT_1, SLOT_2 = (80, 120), (240, 120)          # the data screens' first two slots
 CHOICE_RIVER, CHOICE_HILL = (320, 100), (320, 245)
+RUBY_ON = (262, 256)                            # the settings' text page
 LEAVE_THE_FILM = (320, 247)
 KEY_ESC, KEY_CTRL, KEY_F2, KEY_F3, KEY_F6 = 0x01, 0x1D, 0x3C, 0x3D, 0x40
 
@@ -139,6 +142,7 @@ def first_pass(s):
     s.click(button(20), 40)                                        # the display page
     s.click((406, 252), 40).check('window 75 %', ('mode', 11), -5)
     s.click(button(28), 40).check('text page', ('mode', 11), -5)
+    s.click(RUBY_ON, 40).check('ruby on', ('mode', 11), -5)
     s.click(button(32), 40).check('sound page', ('mode', 11), -5)
     s.click(BACK)                                                  # keep it: back to the menu
     s.click(BACK).check('saved page', ('mode', 0), -5)
@@ -194,7 +198,11 @@ def extras(s):
     s.click(BACK, 80)
     s.click(button(316), 80).check('recollections', ('scene', 15), -10)
     s.click((500, 300), 80).check('recollection replayed', ('mode', 9), -10)
-    s.clicks((320, 240), 8, 20)
+    # Its pages after the first: the evening bell, and the day's end with
+    # its ruby over 川.
+    s.click((320, 240), 20).check('recollection, the bell', ('mode', 9), -2)
+    s.click((320, 240), 20).check('recollection, the river', ('mode', 9), -2)
+    s.clicks((320, 240), 6, 20)
     s.click(button(328), 80).check('skits', ('scene', 17), -10)
     s.click(button(296), 150).check("Kana's skit", ('scene', 17), -10)
     s.click(button(348), 40)                                       # stop
@@ -360,6 +368,12 @@ def read_bmp(path):
 KEY_GREEN = 0x00FF00
 
 
+def neutral_light(colour):
+    """A light pixel of white text: its three channels alike."""
+    channels = (colour >> 16, colour >> 8 & 255, colour & 255)
+    return min(channels) > 0x90 and max(channels) - min(channels) <= 6
+
+
 def close(colour, expected, tolerance=24):
     return all(abs((colour >> s & 255) - (expected >> s & 255)) <= tolerance for s in (0, 8, 16))
 
@@ -386,6 +400,8 @@ PIXELS = {
     'auto-play': [((60, 410), 0x6090C0)],
     # The chosen speed (fast) marked as every page marks a choice, orange.
     'text page': [((320, 166), 0xB07830), (fill_point(28), 0xB07830)],
+    # RUBY ON chosen, and marked as every page marks a choice.
+    'ruby on': [((240, 246), 0xB07830), ((312, 246), 0x304870)],
     'the choice': [((200, 100), 0x305080), ((200, 244), 0x508030)],
     # Under the pointer the river's button lights up in its own colours.
     'the river pointed at': [((170, 85), 0x4878B8), ((200, 244), 0x508030)],
@@ -724,6 +740,15 @@ def compare_frames(pictures, new):
         inked = {x for x in range(165, 300) if any(close(pixel(x, y), 0xE0E0E0, 24) for y in range(63, 80))}
         if not inked & set(range(165, 203)) or not inked & set(range(207, 260)) or inked & set(range(203, 207)):
             fail('slot 2: its number and its CLEAR mark run into each other')
+    # With RUBY ON the day's end shows the whole reading over 川 (x 250 to
+    # 273 of its line): か over its left half and わ over its right, not か
+    # alone. The ruby's ink is white, grey where it is smoothed, which the
+    # picture behind it is not.
+    if due('recollection, the river'):
+        pixel = pictures['recollection, the river']
+        ink = {x for y in range(356, 372) for x in range(244, 282) if neutral_light(pixel(x, y))}
+        if not {x for x in ink if x < 260} or not {x for x in ink if x > 265}:
+            fail(f'the ruby over 川 does not span both its halves (its ink in columns {sorted(ink)})')
     # The quit question shows its words in its box.
     if due('quit question'):
         pixel = pictures['quit question']

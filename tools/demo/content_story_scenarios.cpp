@@ -200,7 +200,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
             "<P align=\"center\"><FONT size=\"1\" color=\"#FFE080\">モーベル・デモ</FONT></P>",
             "<B>朝</B>の光が、カーテンのすきまから部屋に差しこんでいる。<HR>",
             "<StandCharaIn 0, 1, 12><NameString 0><NamePlate 0><FaceMark 0><SEPLAY 2><VOICE ha_0001 />",
-            "「おはよう！　今日はよく晴<ruby><rb 0>は</rb></ruby>れたね」<HR>",
+            "「おはよう！　今日はよく晴<ruby><rb 5>は</rb></ruby>れたね」<HR>",
             "<StandCharaIn 1, 0><NameString 1><SEPLAY 3, -2, 20>",
             "<IndentForBracket "
             "1>「ハルカ、おそいよ。鐘が二回鳴ったら出発って、きのう約束したでしょう？　もう待ちくたびれちゃった」<HR>",
