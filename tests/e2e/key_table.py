@@ -442,11 +442,11 @@ def ends_the_game(c):
     if c.place.scene != 27:
         return
     shown = c.resume()
-    # The title's CONTINUE, then two clicks: the first shows the page whole,
-    # the second turns it; the same page as a fresh run reading one page
-    # more than before the close.
+    # The title's CONTINUE, then a click on the page once it shows whole
+    # turns it: the same page as a fresh run reading one page more than
+    # before the close.
     c.place = Place(5, at=100)
-    c.run(lead=click(TITLE_CONTINUE, 100) + click(NOWHERE, 230) + click(NOWHERE, 260),
+    c.run(lead=click(TITLE_CONTINUE, 100) + click(NOWHERE, 260),
           with_input=False, frames=300, fresh=False)
     continued = c.resume()
     c.place = Place(27, at=20)

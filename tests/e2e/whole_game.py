@@ -825,6 +825,20 @@ def check_story_text(game):
             fail(f'scenario {name} shows {words[:3]} to the player')
 
 
+def check_story_pages(game):
+    """No page a player is shown is an empty window or a name plate alone:
+    every message of every scenario has words, unless it jumps on (goscene,
+    selectflag, a choice) and is not shown as a page."""
+    folder = os.path.join(game, 'scenario')
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), encoding='cp932') as f:
+            text = re.sub(r'<head>.*?</head>|<!--.*?-->', '', f.read(), flags=re.S | re.I)
+        for message in re.split(r'<HR>', text, flags=re.I)[:-1]:
+            words = re.sub(r'<[^>]*>|\s', '', message)
+            if not words and not re.search(r'<\s*(goscene|selectflag|select)\b', message, re.I):
+                fail(f'scenario {name} has a page without words: {" ".join(message.split())[:80]}')
+
+
 def run_part(build, chain, index):
     """Plays part `index` in chain/NAME from the save folder the part before
     it left there, and checks it; the last part checks the save files that
@@ -859,6 +873,7 @@ def run_part(build, chain, index):
     if index == len(PARTS) - 1:
         check_help_lines(game)
         check_story_text(game)
+        check_story_pages(game)
         check_system_data(os.path.join(game, 'save', 'morvel.sav'))
         check_slots(game)
 

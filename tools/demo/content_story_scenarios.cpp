@@ -13,6 +13,7 @@
 // are not indented (a blank before a tag is swallowed, before text it is a
 // character).
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -85,6 +86,38 @@ Bytes MakeScenery(std::uint32_t top, std::uint32_t bottom, std::uint32_t ground,
     return canvas.Bmp();
 }
 
+// The river: a far bank under the sky, the water with its ripples and the
+// near bank of sand.
+Bytes MakeRiver() {
+    Canvas canvas(640, 480);
+    canvas.Gradient(0, 0, 640, 220, 0x5C94D8, 0xC8E0F0);
+    canvas.Fill(0, 220, 640, 40, 0x3C6A30);
+    canvas.Gradient(0, 260, 640, 150, 0x3878B0, 0x205888);
+    for (int y = 272; y < 404; y += 14)
+        for (int x = (y * 37) % 90; x < 640; x += 90) canvas.Fill(x, y, 36, 2, 0x78B0D8);
+    canvas.Fill(0, 410, 640, 70, 0xC8B080);
+    DrawPictureName(canvas, "RIVER");
+    return canvas.Bmp();
+}
+
+// The hill: its green slope under a sky turning to evening, the town small
+// and far below the crest.
+Bytes MakeHill() {
+    Canvas canvas(640, 480);
+    canvas.Gradient(0, 0, 640, 330, 0x4070B0, 0xF0C890);
+    for (int x = 0; x < 640; x += 22) {
+        const int roof = 300 - (x * 13) % 24;
+        canvas.Fill(x, roof, 16, 330 - roof, 0x505870);
+    }
+    for (int x = 0; x < 640; ++x) {
+        const int dx = x - 200;
+        const int crest = 250 + dx * dx / 400;
+        canvas.Fill(x, std::min(crest, 480), 1, 480 - std::min(crest, 480), 0x4C8A38);
+    }
+    DrawPictureName(canvas, "HILL");
+    return canvas.Bmp();
+}
+
 // The event picture: the sky of the park with a large pale disc.
 Bytes MakeEventPicture() {
     Canvas canvas(640, 480);
@@ -143,6 +176,8 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.List("cfg/chara_list.txt").Set(2, "chara\\st_mio.voz\tミオ", area);
 
     content.Add(Road::Packed, "bg/bg_park.bmp", MakeScenery(0x4080E0, 0xA0D0F0, 0x306020, "PARK"));
+    content.Add(Road::Packed, "bg/bg_river.bmp", MakeRiver());
+    content.Add(Road::Packed, "bg/bg_hill.bmp", MakeHill());
     // Its name holds a CG name, so showing it marks that CG as seen.
     content.Add(Road::Packed, "bg/ev_cg_n001.bmp", MakeEventPicture());
     content.List("cfg/bg_list.txt").Set(2, "bg\\bg_park.bmp\t公園", area);
@@ -151,6 +186,8 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     // group (the extras write these pictures for the CG viewer).
     content.List("cfg/bg_list.txt").Set(4, "res\\bg\\cg_n002.bmp\t川辺", area);
     content.List("cfg/bg_list.txt").Set(5, "res\\bg\\cg_n003.bmp\t夕日", area);
+    content.List("cfg/bg_list.txt").Set(6, "bg\\bg_river.bmp\t川", area);
+    content.List("cfg/bg_list.txt").Set(7, "bg\\bg_hill.bmp\t丘", area);
 
     content.Add(Road::Loose, "snd/se/se_step.wav", demo::MakeTone({330.0, 495.0}, 0.3, 0.4));
     content.Add(Road::Loose, "snd/se/se_bell.wav", demo::MakeTone({1318.5, 1975.5}, 0.6, 0.4));
@@ -204,7 +241,8 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
             "<StandCharaIn 1, 0><NameString 1><SEPLAY 3, -2, 20>",
             "<IndentForBracket "
             "1>「ハルカ、おそいよ。鐘が二回鳴ったら出発って、きのう約束したでしょう？　もう待ちくたびれちゃった」<HR>",
-            "<StandCharaIn 2, 2, 3><SEPLAY 2, 1><GAMEOPTION 0, 1><SetReadPosition 4><HR>",
+            "<StandCharaIn 2, 2, 3><SEPLAY 2, 1><GAMEOPTION 0, 1><SetReadPosition 4><NameString -1>",
+            "足音がして、ミオが部屋に入ってきた。<HR>",
             "<SESTOP 2><NameString 2><love1up 0, 3><love2up 0, 2><love3up 1, 5><love1up 1, 2><love1down 1, 1>",
             "「ふたりとも、朝から元気だね。<FONT face=\"ＭＳ 明朝\" size=\"-1\">……わたしは眠いけど</FONT>」<HR>",
             "<SetReadPosition 0><StandCharaIn 2, 0, 7><StandCharaOut 2><TextSize 24>",
@@ -247,7 +285,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.Add(Road::Loose, "scenario/demo_river.html",
                 demo::MakeText({
                     Head("川").c_str(),
-                    "<BGCG 2, 12><NameString 1>",
+                    "<BGCG 6, 12><StandCharaIn 0, 1><StandCharaIn 1, 0, 12><NameString 1>",
                     "「川の音が聞こえる。<if 1>水がきれいだね<else>水がにごっているね<endif>」<HR>",
                     "<goscene HA1-1-01-01><HR>",
                     "</body></html>",
@@ -256,7 +294,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.Add(Road::Loose, "scenario/demo_hill.html",
                 demo::MakeText({
                     Head("丘").c_str(),
-                    "<BGCG 3, 12><NameString 0>",
+                    "<BGCG 7, 12><StandCharaIn 1, 0, 12><NameString 1>",
                     "「丘の上から、町が<FONT size=\"1\">ぜんぶ</FONT>見える！」<HR>",
                     "<goscene H06-2-01-04><HR>",
                     "</body></html>",

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -55,8 +58,8 @@ void PlayThrough(int choice) {
     EXPECT_EQ(s.soundEffects->m_countdown[3], -2);
     const int backlogBefore = Probe(s.engine).backLog->GetCount();
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_TRUE(s.renderer->glyphBoxes.empty()) << "a message of commands only";
-    EXPECT_EQ(Probe(s.engine).backLog->GetCount(), backlogBefore);
+    EXPECT_EQ(Probe(s.engine).backLog->GetCount(), backlogBefore + 1) << "Mio comes in: a page of its own";
+    EXPECT_EQ(Probe(s.engine).nameString, -1) << "told, not spoken";
     EXPECT_EQ(Probe(s.engine).slotOrder, (std::array<int, 3>{2, 0, 1}));
     EXPECT_EQ(Probe(s.engine).gameOptions[0], 1);
     EXPECT_EQ(Probe(s.engine).reveal.start, 4);
@@ -142,10 +145,14 @@ void PlayThrough(int choice) {
                                         river ? "scenario/demo_river.html" : "scenario/demo_hill.html", ending}));
 }
 
-// A saved game keeps the first 250 game variables in a byte each: the demo
-// story leaves every one of them within 0..255 after each of its messages,
-// on both roads, so saving anywhere keeps the story's values.
-void ExpectEveryMessageSavable(int choice) {
+// What a walk through a road sees of each message: the story, the
+// message's number, and whether the message is the choice not yet taken.
+using MessageVisit = std::function<void(const DemoStory& s, int message, bool choicePage)>;
+
+// Reads the demo story on one road to its end, message by message as the
+// reader goes on, taking the road's choice when it is offered; visit sees
+// every message before the reader goes on from it.
+void WalkRoad(int choice, const MessageVisit& visit) {
     SCOPED_TRACE(choice);
     std::string why;
     auto folder = WriteDemoContent(&why);
@@ -156,12 +163,9 @@ void ExpectEveryMessageSavable(int choice) {
     bool chosen = false;
     for (int messages = 0; !Probe(s.engine).stopped; ++messages) {
         ASSERT_LT(messages, 60);
-        for (int v = 0; v < 250; ++v) {
-            const int value = s.vars->GetVar(v);
-            EXPECT_TRUE(value >= 0 && value <= 255)
-                << "game variable " << v << " is " << value << " in " << Probe(s.engine).scenarioPath;
-        }
-        if (!chosen && !Probe(s.engine).choices.empty()) {
+        const bool choicePage = !chosen && !Probe(s.engine).choices.empty();
+        visit(s, messages, choicePage);
+        if (choicePage) {
             s.engine.LoadScenario(Probe(s.engine).choices[static_cast<std::size_t>(choice)].text);
             chosen = true;
         }
@@ -170,13 +174,54 @@ void ExpectEveryMessageSavable(int choice) {
     EXPECT_TRUE(chosen);
 }
 
+// A saved game keeps the first 250 game variables in a byte each: the demo
+// story leaves every one of them within 0..255 after each of its messages,
+// on both roads, so saving anywhere keeps the story's values.
+void ExpectMessageSavable(const DemoStory& s, int, bool) {
+    for (int v = 0; v < 250; ++v) {
+        const int value = s.vars->GetVar(v);
+        EXPECT_TRUE(value >= 0 && value <= 255)
+            << "game variable " << v << " is " << value << " in " << Probe(s.engine).scenarioPath;
+    }
+}
+
+// Every page a reader is shown has text: none is an empty window or a name
+// plate alone. A page that shows a speaker's name plate shows that speaker
+// standing (the demo's name plates and characters are listed in the same
+// order: Haruka, Kana, Mio). The choice is the one page without text: its
+// buttons are what it shows; a message that jumps on is not shown. Counts
+// the pages it looked at.
+void ExpectPageReadable(const DemoStory& s, int message, bool choicePage, int& pages) {
+    if (s.engine.IsScenarioChanged() || choicePage) return;
+    ++pages;
+    const std::string where = Probe(s.engine).scenarioPath + ", message " + std::to_string(message);
+    EXPECT_FALSE(s.renderer->glyphBoxes.empty()) << where << ": a page without text";
+    const int speaker = Probe(s.engine).nameString;
+    const auto& standing = Probe(s.engine).charaNumber;
+    if (speaker >= 0) {
+        EXPECT_NE(std::find(std::begin(standing), std::end(standing), speaker), std::end(standing))
+            << where << ": name plate " << speaker << " without its character on the picture";
+    }
+}
+
 TEST(DemoStoryRun, TheStoryRunsToItsEndByTheRiver) { PlayThrough(0); }
 
 TEST(DemoStoryRun, TheStoryRunsToItsEndOverTheHill) { PlayThrough(1); }
 
+TEST(DemoStoryRun, EveryPageHasTextAndItsSpeakerStands) {
+    for (int choice : {0, 1}) {
+        int pages = 0;
+        WalkRoad(choice, [&pages](const DemoStory& s, int message, bool choicePage) {
+            ExpectPageReadable(s, message, choicePage, pages);
+        });
+        if (IsSkipped()) return;
+        EXPECT_GE(pages, 12) << choice;
+    }
+}
+
 TEST(DemoStoryRun, EveryGameVariableFitsASaveOnBothRoads) {
-    ExpectEveryMessageSavable(0);
-    ExpectEveryMessageSavable(1);
+    WalkRoad(0, ExpectMessageSavable);
+    WalkRoad(1, ExpectMessageSavable);
 }
 
 }  // namespace
