@@ -411,7 +411,8 @@ PIXELS = {
     'film escape': [((320, 150), 0x6A6A64), ((20, 20), 0x070707)],
     'film end': [((10, 100), 0x701820), ((320, 150), 0x000000)],
     'title again': [((320, 40), 0x302050)],
-    'continued': [((320, 240), 0xE8E0D0), ((600, 20), 0x5D2F3F)],
+    # The river's ending over its CG: the far bank under the evening sky.
+    'continued': [((320, 208), 0x3A4A2A), ((600, 100), 0xDD9271)],
     'the choice again': [((200, 100), 0x305080), ((200, 244), 0x508030)],
     'staff roll, Kana': [((20, 20), 0x080810), ((320, 200), 0x000000)],
     'epilogue': [((320, 100), 0x775737)],
@@ -420,12 +421,15 @@ PIXELS = {
     'extras menu': [((20, 300), 0x2C3C4C), ((100, 20), 0x203040)],
     # Group 1 (two CGs seen) and group 2 (one) open, group 3 locked.
     'CG gallery': [((76, 100), 0xC04060), ((236, 100), 0xC04060), ((396, 100), 0x303030)],
-    'CG viewer': [((320, 240), 0xE8E0D0), ((600, 94), 0x284878)],
+    # The first CG is the park's event as the story showed it: its disc.
+    'CG viewer': [((320, 240), 0xE0E0C0), ((600, 94), 0x284878)],
+    # The next, the river's ending: its far bank.
+    'the next CG': [((320, 208), 0x3A4A2A)],
     # The river's recollection open, the first one locked.
     'recollections': [((500, 260), 0xC04060), ((60, 100), 0x303030)],
-    # The river's recollection over the river's CG (its disc and its
-    # gradient), as the story showed it, not the room.
-    'recollection replayed': [((440, 240), 0xE8E0D0), ((60, 100), 0x502A38), ((600, 414), 0x304870)],
+    # The river's recollection over the river's CG (its far bank and its
+    # sky), as the story showed it, not the room.
+    'recollection replayed': [((600, 208), 0x3A4A2A), ((60, 100), 0xDD9271), ((600, 414), 0x304870)],
     'skits': [((100, 20), 0x203040), (fill_point(296), 0x284878)],
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
     'memories': [((100, 20), 0x203040), ((320, 200), 0x000000)],
@@ -716,6 +720,9 @@ def compare_frames(pictures, new):
     if due('after-ending data again', 'after-ending data') and \
             area('after-ending data again', 164, 60, 310, 190) == area('after-ending data', 164, 60, 310, 190):
         fail('slot 2 looks empty after the clear data was saved in it')
+    # The viewer's click shows the group's next CG, a picture of its own.
+    if due('CG viewer', 'the next CG') and area('CG viewer', 0, 40, 520, 360) == area('the next CG', 0, 40, 520, 360):
+        fail('the next CG of the group looks the same as the first')
     # The data screens' completion line (endings, CGs, recollections) keeps
     # to its three rows: none wraps into a fourth at the window's foot.
     for name in ('save screen', 'load screen'):

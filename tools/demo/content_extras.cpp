@@ -27,6 +27,7 @@
 #include "game/shell/playback_names.h"
 #include "row_places.h"
 #include "story_people.h"
+#include "story_pictures.h"
 
 namespace {
 
@@ -283,24 +284,31 @@ void AddGallery(Adder& files) {
     }
 }
 
-// A full-screen CG: the heroine's colour, a large disc and the CG's name.
-Bytes CgPicture(const std::string& name, std::uint32_t colour, bool variant) {
+// A full-screen CG the story never shows: the given colour, a large disc
+// and the CG's name; place moves the disc, so that no two look alike.
+Bytes CgPicture(const std::string& name, std::uint32_t colour, bool variant, int place = 0) {
     Canvas canvas(640, 480);
     canvas.Gradient(0, 0, 640, 480, colour, variant ? 0xF0F0F0 : 0x101018);
-    for (int y = 100; y < 380; ++y)
-        for (int x = 180; x < 460; ++x) {
-            const int dx = x - 320, dy = y - 240;
+    const int cx = 320 + 90 * (place % 3 - 1), cy = 240 - 40 * (place % 2);
+    for (int y = cy - 130; y <= cy + 130; ++y)
+        for (int x = cx - 130; x <= cx + 130; ++x) {
+            const int dx = x - cx, dy = y - cy;
             if (dx * dx + dy * dy <= 130 * 130) canvas.Set(x, y, variant ? 0x202020 : 0xE8E0D0);
         }
     canvas.TextCentered(0, 400, 640, 60, name, 0xFFFFFF, 4);
     return canvas.Bmp();
 }
 
-// The CGs of the first two groups (the story shows the first), and the
-// slide show of track 1, which holds them.
+// The CGs of the first two groups, and the slide show of track 1, which
+// holds them. The three the story shows (the park's event and the two
+// endings) are its own pictures, so the viewer shows again what the story
+// showed; the two it never reaches each have a look of their own.
 void AddCgPictures(Adder& files) {
+    files.Add(Road::Loose, "res/bg/cg_n001.bmp", demo::EventPicture());
+    files.Add(Road::Loose, "res/bg/cg_n002.bmp", demo::RiversideCg());
+    files.Add(Road::Loose, "res/bg/cg_n003.bmp", demo::SunsetCg());
     for (int i = GetCgGroupStart(0); i < GetCgGroupStart(2); ++i)
-        files.Add(Road::Loose, "res/bg/" + GetCgNameAt(i) + ".bmp", CgPicture(GetCgNameAt(i), 0x603040, false));
+        files.Add(Road::Loose, "res/bg/" + GetCgNameAt(i) + ".bmp", CgPicture(GetCgNameAt(i), 0x603040, false, i));
     for (const std::string& name : MusicPictureGroup(1)) {
         const bool variant = name.back() == 's';
         files.Add(Road::Loose, "res/bg/" + name + ".bmp", CgPicture(name, 0x304060, variant));

@@ -13,7 +13,6 @@
 // are not indented (a blank before a tag is swallowed, before text it is a
 // character).
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -23,6 +22,7 @@
 #include "demo_content.h"
 #include "demo_ogg.h"
 #include "story_people.h"
+#include "story_pictures.h"
 
 namespace {
 
@@ -72,66 +72,6 @@ Bytes MakeCharacter(std::uint32_t body, std::uint32_t hair, const std::string& n
     return out;
 }
 
-// A placeholder picture's name, in its top-right corner: the top-left one
-// holds the reading row's speed button.
-void DrawPictureName(Canvas& canvas, const std::string& name) {
-    canvas.Text(canvas.Width() - 16 - Canvas::TextWidth(name, 2), 16, name, 0xFFFFFF, 2);
-}
-
-Bytes MakeScenery(std::uint32_t top, std::uint32_t bottom, std::uint32_t ground, const std::string& label) {
-    Canvas canvas(640, 480);
-    canvas.Gradient(0, 0, 640, 300, top, bottom);
-    canvas.Fill(0, 300, 640, 180, ground);
-    DrawPictureName(canvas, label);
-    return canvas.Bmp();
-}
-
-// The river: a far bank under the sky, the water with its ripples and the
-// near bank of sand.
-Bytes MakeRiver() {
-    Canvas canvas(640, 480);
-    canvas.Gradient(0, 0, 640, 220, 0x5C94D8, 0xC8E0F0);
-    canvas.Fill(0, 220, 640, 40, 0x3C6A30);
-    canvas.Gradient(0, 260, 640, 150, 0x3878B0, 0x205888);
-    for (int y = 272; y < 404; y += 14)
-        for (int x = (y * 37) % 90; x < 640; x += 90) canvas.Fill(x, y, 36, 2, 0x78B0D8);
-    canvas.Fill(0, 410, 640, 70, 0xC8B080);
-    DrawPictureName(canvas, "RIVER");
-    return canvas.Bmp();
-}
-
-// The hill: its green slope under a sky turning to evening, the town small
-// and far below the crest.
-Bytes MakeHill() {
-    Canvas canvas(640, 480);
-    canvas.Gradient(0, 0, 640, 330, 0x4070B0, 0xF0C890);
-    for (int x = 0; x < 640; x += 22) {
-        const int roof = 300 - (x * 13) % 24;
-        canvas.Fill(x, roof, 16, 330 - roof, 0x505870);
-    }
-    for (int x = 0; x < 640; ++x) {
-        const int dx = x - 200;
-        const int crest = 250 + dx * dx / 400;
-        canvas.Fill(x, std::min(crest, 480), 1, 480 - std::min(crest, 480), 0x4C8A38);
-    }
-    DrawPictureName(canvas, "HILL");
-    return canvas.Bmp();
-}
-
-// The event picture: the sky of the park with a large pale disc.
-Bytes MakeEventPicture() {
-    Canvas canvas(640, 480);
-    canvas.Gradient(0, 0, 640, 480, 0x102040, 0x406080);
-    for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) {
-            const int dx = x - 320, dy = y - 200;
-            if (dx * dx + dy * dy <= 120 * 120) canvas.Set(x, y, 0xE0E0C0);
-        }
-    }
-    DrawPictureName(canvas, "EVENT");
-    return canvas.Bmp();
-}
-
 // "<html>" .. "<body>" and a comment before a scenario's first message.
 std::string Head(const char* title) { return std::string("<html><head><title>") + title + "</title></head><body>"; }
 
@@ -175,11 +115,11 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     content.List("cfg/chara_list.txt").Set(1, "chara\\st_kana.voz\tカナ", area);
     content.List("cfg/chara_list.txt").Set(2, "chara\\st_mio.voz\tミオ", area);
 
-    content.Add(Road::Packed, "bg/bg_park.bmp", MakeScenery(0x4080E0, 0xA0D0F0, 0x306020, "PARK"));
-    content.Add(Road::Packed, "bg/bg_river.bmp", MakeRiver());
-    content.Add(Road::Packed, "bg/bg_hill.bmp", MakeHill());
+    content.Add(Road::Packed, "bg/bg_park.bmp", demo::ParkPicture());
+    content.Add(Road::Packed, "bg/bg_river.bmp", demo::RiverPicture());
+    content.Add(Road::Packed, "bg/bg_hill.bmp", demo::HillPicture());
     // Its name holds a CG name, so showing it marks that CG as seen.
-    content.Add(Road::Packed, "bg/ev_cg_n001.bmp", MakeEventPicture());
+    content.Add(Road::Packed, "bg/ev_cg_n001.bmp", demo::EventPicture());
     content.List("cfg/bg_list.txt").Set(2, "bg\\bg_park.bmp\t公園", area);
     content.List("cfg/bg_list.txt").Set(3, "bg\\ev_cg_n001.bmp\tイベント", area);
     // The endings' CGs: one more of the event's group, one of the next
