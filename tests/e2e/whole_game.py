@@ -15,8 +15,8 @@ first pass  logo (2), warning (3), title (5), game start (6), cinema (23,
             sound (the levels the headless output writes) is music all
             through;
 second pass the title's continue (the resume slot), back to the last choice
-            (F6), the hill; its ending (6) with the staff roll, Kana's
-            epilogue in the main scene, 31, 32, 34, 33, the title;
+            (F6), the hill; its ending (6) with the staff roll (stopped at
+            its end, then held), Kana's epilogue in the main scene, 31, 32, 34, 33, the title;
 extras      extras menu (8), CG gallery (14) and viewer (19), recollections
             (15) and one replayed (20, mode 9; the ruby over its 川 read
             whole), skits (17), music room (22), memories (7), their
@@ -179,6 +179,7 @@ def second_pass(s):
     s.clicks(CHOICE_HILL, 6)
     s.hold_key(KEY_CTRL, 150)
     s.check('staff roll, Kana', ('scene', 30), -40)
+    s.wait(260).check('staff roll, the end', ('scene', 30), -5)  # stopped, waiting
     s.hold_button(400)
     s.check('epilogue', ('mode', 0), -10)
     s.hold_key(KEY_CTRL, 100)
@@ -414,7 +415,7 @@ PIXELS = {
     # The river's ending over its CG: the far bank under the evening sky.
     'continued': [((320, 208), 0x3A4A2A), ((600, 100), 0xDD9271)],
     'the choice again': [((200, 100), 0x305080), ((200, 244), 0x508030)],
-    'staff roll, Kana': [((20, 20), 0x080810), ((320, 200), 0x000000)],
+    'staff roll, Kana': [((20, 20), 0x080810), ((320, 200), 0x080810)],
     'epilogue': [((320, 100), 0x775737)],
     'after-ending data again': [((300, 350), 0x6676B1), ((80, 150), 0x304870)],
     'title with extras': [((320, 40), 0x302050)],
@@ -756,6 +757,12 @@ def compare_frames(pictures, new):
         ink = {x for y in range(356, 372) for x in range(244, 282) if neutral_light(pixel(x, y))}
         if not {x for x in ink if x < 260} or not {x for x in ink if x > 265}:
             fail(f'the ruby over 川 does not span both its halves (its ink in columns {sorted(ink)})')
+    # The stopped roll says how to leave it: the words under THE END.
+    if due('staff roll, the end'):
+        pixel = pictures['staff roll, the end']
+        words = [(x, y) for y in range(195, 225) for x in range(140, 500) if close(pixel(x, y), 0xA0B8E0, 16)]
+        if len(words) < 200:
+            fail(f'the stopped staff roll shows {len(words)} pixels of its words on leaving')
     # The quit question shows its words in its box.
     if due('quit question'):
         pixel = pictures['quit question']

@@ -41,6 +41,10 @@ constexpr const char* kArea = "extras";
 // The left edge of the widest button the column shows on the music room.
 constexpr int kRowColumnLeft = demo::kRowColumnRight - 112;
 
+// The staff roll's background, which its credit pictures share: the roll
+// shows words on the dark, and no box around them.
+constexpr std::uint32_t kRollBackground = 0x080810;
+
 // Heroine colours, heroine 1 to 4.
 constexpr std::uint32_t kHeroineColours[4] = {0xC04060, 0x4060C0, 0x40A060, 0xC09020};
 
@@ -153,7 +157,7 @@ void AddScreens(DemoContent& content, Adder& files) {
     files.Add(Road::Packed, "interface/system/menu_back.bmp", menu.Bmp());
     content.List("cfg/systembg_list.txt").Set(226, "interface\\system\\menu_back.bmp\tメニュー背景", kArea);
 
-    Canvas roll(640, 480, 0x080810);
+    Canvas roll(640, 480, kRollBackground);
     files.Add(Road::Packed, "interface/system/staffroll_back.bmp", roll.Bmp());
     content.List("cfg/systembg_list.txt").Set(238, "interface\\system\\staffroll_back.bmp\tスタッフロール背景", kArea);
 
@@ -317,22 +321,33 @@ void AddCgPictures(Adder& files) {
 
 // ---- staff roll --------------------------------------------------------------------
 
-// Credit pictures: each fills the gap to the next one's place (the last one
-// is tall enough to stay on screen when the roll stops), a heading and a
-// line of names.
+// Credit pictures: each fills the gap to the next one's place, a heading and
+// a line of names. The last one is tall enough to stay on screen when the
+// roll stops, and its words stand where the stopped roll shows them plainly:
+// the end, and that a held left button leaves (the roll waits for it, in
+// silence once its music or skit is over).
 void AddStaffRoll(Adder& files) {
-    const char* const headings[kRollPictureCount] = {
-        "STAFF",   "STORY",  "SCENARIO", "CHARACTERS", "ART",    "BACKGROUNDS", "MUSIC",    "SOUND",   "VOICES",
-        "PROGRAM", "ENGINE", "TOOLS",    "TESTING",    "THANKS", "PRODUCER",    "DIRECTOR", "THE END",
+    const char* const headings[kRollPictureCount - 1] = {
+        "STAFF",  "STORY",   "SCENARIO", "CHARACTERS", "ART",     "BACKGROUNDS", "MUSIC",    "SOUND",
+        "VOICES", "PROGRAM", "ENGINE",   "TOOLS",      "TESTING", "THANKS",      "PRODUCER", "DIRECTOR",
     };
-    for (int i = 0; i < kRollPictureCount; ++i) {
-        const int next = i + 1 < kRollPictureCount ? RollPictureTable[i + 1].y : RollPictureTable[i].y + 320;
-        const int height = std::min(next - RollPictureTable[i].y - 8, 320);
-        Canvas canvas(400, height, 0x000000);
+    for (int i = 0; i + 1 < kRollPictureCount; ++i) {
+        const int height = std::min(RollPictureTable[i + 1].y - RollPictureTable[i].y - 8, 320);
+        Canvas canvas(400, height, kRollBackground);
         canvas.TextCentered(0, 0, 400, std::min(height, 28), headings[i], 0xE0C080, 3);
         if (height > 40) canvas.TextCentered(0, 28, 400, std::min(height - 28, 24), "MORVEL DEMO TEAM", 0xD0D0D0, 2);
         files.Add(Road::Packed, RollPictureTable[i].file, canvas.Bmp());
     }
+    constexpr int kLast = kRollPictureCount - 1;
+    // Where the stopped roll shows the last picture: its row 0 on this
+    // screen row, its words below the window's fading top band.
+    const int top = RollPictureTop(kLast, kRollScrollEnd);
+    const int middle = (kRollWindowRows - kRollBandRows) / 2 - top;
+    Canvas last(400, 312, kRollBackground);
+    last.TextCentered(0, middle - 70, 400, 28, "THE END", 0xE0C080, 3);
+    last.TextCentered(0, middle - 30, 400, 24, "MORVEL DEMO TEAM", 0xD0D0D0, 2);
+    last.TextCentered(0, middle + 30, 400, 24, "HOLD THE LEFT BUTTON TO LEAVE", 0xA0B8E0, 2);
+    files.Add(Road::Packed, RollPictureTable[kLast].file, last.Bmp());
 }
 
 // ---- music room ------------------------------------------------------------------------
