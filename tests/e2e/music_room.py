@@ -2,8 +2,9 @@
 """The music room (scene 22) in the real executable, headless on the virtual
 clock, with system data that offers tracks 3 and 7 (flags 1003 and 1007):
 - with the music on (the settings the game writes itself), a click on PLAY
-  starts track 3, whose 5 seconds the button shows PAUSE, and PLAY again once
-  it has ended; with continuous play on, track 7 follows it at its end;
+  starts track 3, for whose whole length (its Ogg file's, some forty
+  seconds) the button shows PAUSE, and PLAY again once it has ended; with
+  continuous play on, track 7 follows it at its end;
 - TRACK+ while track 3 plays moves only the shown title: track 3 goes on
   (the help line under the pointer on the play button still offers to
   pause) until its own end;
@@ -16,6 +17,7 @@ from dumped frames and compared between frames.
     tests/e2e/music_room.py [BUILD_DIR]     (default: build)"""
 
 import os
+import struct
 import sys
 import tempfile
 
@@ -30,9 +32,25 @@ PLAY_BUTTON = (PLACES[PLAY][0] - 96, PLACES[PLAY][1], PLACES[PLAY][0], PLACES[PL
 HELP_LINE = (100, 366, 420, 396)
 HELP_TEXT = (100, 396, 420, 426)
 AWAY = '320 240'
-# Track 3 lasts 5 seconds, 150 frames, from the click at frame 30.
-BEFORE, PLAYING, NEAR_END, AFTER_END = 20, 60, 170, 200
-FRAMES = AFTER_END + 1
+# PLAY is clicked at frame 30; track 3 ends its length later (main() sets
+# NEAR_END and AFTER_END from its file, 10 frames before and 20 after).
+BEFORE, PLAYING, CLICK = 20, 60, 30
+NEAR_END = AFTER_END = FRAMES = None
+
+
+def track_frames(game, track):
+    """How many frames track plays: its file's length (the music list's entry
+    `track`, an Ogg file) at 30 frames a second."""
+    with open(os.path.join(game, 'cfg', 'bgm_list.txt'), encoding='cp932') as f:
+        entries = [line.split('\t')[0].strip() for line in f if line.strip() and not line.startswith('//')]
+    with open(os.path.join(game, *entries[track].split('\\')), 'rb') as f:
+        data = f.read()
+    ident = data.find(b'\x01vorbis')
+    if ident < 0:
+        fail(f'track {track} ({entries[track]}) is not an Ogg Vorbis file')
+    (rate,) = struct.unpack_from('<I', data, ident + 12)
+    (samples,) = struct.unpack_from('<q', data, data.rfind(b'OggS') + 6)
+    return samples * 30 // rate
 
 
 def fail(message):
@@ -60,7 +78,7 @@ def check_music_on(game, base):
         if play == pause:
             fail(f'{what}: the play button does not change when track 3 starts')
         if game.look(NEAR_END, PLAY_BUTTON) != pause:
-            fail(f'{what}: track 3 ended before its 5 seconds')
+            fail(f'{what}: track 3 ended before its {(NEAR_END - CLICK + 10) // 30} seconds')
         if game.look(PLAYING, HELP_LINE) != game.look(NEAR_END, HELP_LINE):
             fail(f'{what}: the shown track changed while track 3 played')
         after = game.look(AFTER_END, PLAY_BUTTON)
@@ -106,7 +124,13 @@ def check_music_off(game):
 
 
 def main():
+    global NEAR_END, AFTER_END, FRAMES
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    length = track_frames(os.path.join(build, 'demo'), 3)
+    if length < 30 * 20:
+        fail(f'track 3 lasts {length} frames, not a length to listen to')
+    NEAR_END, AFTER_END = CLICK + length - 10, CLICK + length + 20
+    FRAMES = AFTER_END + 1
     with tempfile.TemporaryDirectory(prefix='morvel-music-') as folder:
         game = Game(build, folder, fail)
         base = game.own_system_data()

@@ -14,6 +14,7 @@
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "demo_music.h"
 #include "demo_ogg.h"
 #include "game/scenes/cg_gallery_items.h"
 #include "game/scenes/grid_item_frame.h"
@@ -352,6 +353,8 @@ void AddStaffRoll(Adder& files) {
 
 // ---- music room ------------------------------------------------------------------------
 
+constexpr std::uint32_t kTuneRate = 11025;
+
 void AddMusicRoom(DemoContent& content, Adder& files) {
     Canvas room(640, 480);
     room.Gradient(0, 0, 640, 480, 0x102030, 0x304050);
@@ -359,13 +362,19 @@ void AddMusicRoom(DemoContent& content, Adder& files) {
     // the room.
     for (int x = 40; x + 24 <= kRowColumnLeft; x += 40) room.Fill(x, 120 + (x * 7) % 160, 24, 60, 0x506070);
     files.Add(Road::Packed, kMusicRoomPicture, room.Bmp());
-    // Tracks 0 and 1 belong to the story; the room's other thirteen are
-    // short chords, each a step higher, so one tells them apart.
+    // Tracks 0 and 1 belong to the title and the park; the room's other
+    // thirteen (the endings play 2 and 3) are tunes of about forty seconds,
+    // each in its own key, a step higher than the one before, at its own
+    // pace, major and minor in turn.
     for (int t = 2; t < kMusicTrackCount; ++t) {
-        const double root = 130.81 * std::pow(2.0, t / 12.0);
+        demo::Tune tune;
+        tune.root = 196.0 * std::pow(2.0, (t - 2) / 12.0);
+        tune.minor = t % 2 == 1;
+        tune.beatsPerMinute = 84 + (t * 7) % 36;
+        tune.seed = static_cast<std::uint32_t>(t);
         char path[64];
-        std::snprintf(path, sizeof path, "snd/bgm/bgm_track%02d.wav", t + 1);
-        files.Add(Road::Loose, path, demo::MakeTone({root, root * 1.25, root * 1.5}, 5.0 + t % 3, 0.3));
+        std::snprintf(path, sizeof path, "snd/bgm/bgm_track%02d.ogg", t + 1);
+        files.Add(Road::Loose, path, demo::EncodeOgg(demo::MakeTune(tune, kTuneRate), kTuneRate));
         content.List("cfg/bgm_list.txt").Set(t, ListName(path) + "\t" + MusicTitleTable[t], kArea);
     }
 }

@@ -6,6 +6,8 @@
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "demo_music.h"
+#include "demo_ogg.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ struct ListDeclaration {
 constexpr ListDeclaration kLists[] = {
     {"cfg/bg_list.txt", "背景", "bg\\bg_room.bmp"},
     {"cfg/se_list.txt", "効果音", "snd\\se\\se_click.wav"},
-    {"cfg/bgm_list.txt", "ＢＧＭ", "snd\\bgm\\bgm_title.wav"},
+    {"cfg/bgm_list.txt", "ＢＧＭ", "snd\\bgm\\bgm_title.ogg"},
     {"cfg/chara_list.txt", "立ち絵", "interface\\placeholder.bmp"},
     {"cfg/face_list.txt", "顔", "interface\\placeholder.bmp"},
     {"cfg/name_list.txt", "名前", "interface\\placeholder.bmp"},
@@ -76,10 +78,14 @@ MORVEL_DEMO_CONTENT(layout) {
 
     content.Add(Road::Loose, "snd/se/se_click.wav", demo::MakeTone({880.0}, 0.12, 0.5));
     content.Add(Road::Loose, "snd/se/se_select.wav", demo::MakeTone({660.0, 990.0}, 0.25, 0.5));
-    content.Add(Road::Loose, "snd/bgm/bgm_title.wav", demo::MakeTone({220.0, 277.18, 329.63}, 4.0, 0.3));
+    // The title's music, which the opening plays too.
+    demo::Tune title;
+    title.beatsPerMinute = 88;
+    constexpr std::uint32_t kTitleRate = 11025;
+    content.Add(Road::Loose, "snd/bgm/bgm_title.ogg", demo::EncodeOgg(demo::MakeTune(title, kTitleRate), kTitleRate));
     content.List("cfg/se_list.txt").Set(0, "snd\\se\\se_click.wav\tクリック", "layout");
     content.List("cfg/se_list.txt").Set(1, "snd\\se\\se_select.wav\t選択", "layout");
-    content.List("cfg/bgm_list.txt").Set(0, "snd\\bgm\\bgm_title.wav\tタイトル", "layout");
+    content.List("cfg/bgm_list.txt").Set(0, "snd\\bgm\\bgm_title.ogg\tタイトル", "layout");
 
     // The message window: one panel across the screen's foot, the text
     // between the reading row's two columns of buttons (x 52..124 and
