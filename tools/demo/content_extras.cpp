@@ -93,9 +93,24 @@ struct ButtonLabel {
 // The buttons of the extras' rows; the back, next and previous buttons
 // (4, 8 and 12) they share with the menu screens come with those.
 constexpr ButtonLabel kButtons[] = {
-    {148, "HIDE"}, {292, "HEROINE 1"}, {296, "HEROINE 2"}, {300, "HEROINE 3"}, {304, "HEROINE 4"}, {308, "PAGE"},
-    {312, "CG"},   {316, "RECALL"},    {320, "MUSIC"},     {324, "ALBUM"},     {328, "SKIT"},      {332, "TITLE"},
-    {336, "PLAY"}, {340, "PAUSE"},     {344, "REPEAT"},    {348, "STOP"},      {352, "TRACK+"},    {360, "PAGE 2"},
+    {148, "HIDE"},
+    {292, demo::kVoiceLetters[0]},
+    {296, demo::kVoiceLetters[1]},
+    {300, demo::kVoiceLetters[2]},
+    {304, demo::kVoiceLetters[3]},
+    {308, "PAGE"},
+    {312, "CG"},
+    {316, "RECALL"},
+    {320, "MUSIC"},
+    {324, "ALBUM"},
+    {328, "SKIT"},
+    {332, "TITLE"},
+    {336, "PLAY"},
+    {340, "PAUSE"},
+    {344, "REPEAT"},
+    {348, "STOP"},
+    {352, "TRACK+"},
+    {360, "PAGE 2"},
 };
 
 // Wide enough for the label in the large letters.
@@ -179,10 +194,10 @@ void AddScreens(DemoContent& content, Adder& files) {
         int n;
         const char* text;
     } help[] = {
-        {105, "ヒロイン１の思い出を選びます。"},
-        {106, "ヒロイン２の思い出を選びます。"},
-        {107, "ヒロイン３の思い出を選びます。"},
-        {108, "ヒロイン４の思い出を選びます。"},
+        {105, "ハルカの思い出を選びます。"},
+        {106, "カナの思い出を選びます。"},
+        {107, "ミオの思い出を選びます。"},
+        {108, "ナナの思い出を選びます。"},
         {109, "立ち絵を次のページへ進めます。"},
         {110, "タイトル画面へ戻ります。"},
         {111, "誰の思い出を見ますか。"},
@@ -213,17 +228,17 @@ void AddScreens(DemoContent& content, Adder& files) {
         {136, "漫才へ移ります。"},
         {137, "タイトル画面へ戻ります。"},
         {138, "見たい回想を選んでください。"},
-        {139, "ヒロイン１のアルバムを見ます。"},
-        {140, "ヒロイン２のアルバムを見ます。"},
-        {141, "ヒロイン３のアルバムを見ます。"},
-        {142, "ヒロイン４のアルバムを見ます。"},
+        {139, "ハルカのアルバムを見ます。"},
+        {140, "カナのアルバムを見ます。"},
+        {141, "ミオのアルバムを見ます。"},
+        {142, "ナナのアルバムを見ます。"},
         {143, "もう一方のページを表示します。"},
         {144, "おまけのメニューへ戻ります。"},
         {145, "見たいエピソードを選んでね。"},
-        {146, "ヒロイン１の漫才を再生します。"},
-        {147, "ヒロイン２の漫才を再生します。"},
-        {148, "ヒロイン３の漫才を再生します。"},
-        {149, "ヒロイン４の漫才を再生します。"},
+        {146, "ハルカの漫才を再生します。"},
+        {147, "カナの漫才を再生します。"},
+        {148, "ミオの漫才を再生します。"},
+        {149, "ナナの漫才を再生します。"},
         {150, "漫才を止めます。"},
         {151, "おまけのメニューへ戻ります。"},
         {152, "聞きたい漫才を選んでください。"},
@@ -266,7 +281,7 @@ void AddGallery(Adder& files) {
         files.Add(Road::Packed, Path(CCGGalleryPictures::BarFile(look)), Caption(10, "/", look));
         for (int h = 0; h < CCGGalleryPictures::kHeroines; ++h)
             files.Add(Road::Packed, Path(CCGGalleryPictures::HeroineLabelFile(h, look)),
-                      Caption(90, "HEROINE " + std::to_string(h + 1), look));
+                      Caption(90, demo::kVoiceLetters[h], look));
     }
     for (int i = 0; i < CRecollectionItem::kCount; ++i) {
         const int h = CRecollectionItem::HeroineOf(i);

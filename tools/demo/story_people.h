@@ -13,7 +13,9 @@ namespace demo {
 inline constexpr const char* kHeroineNames[4] = {"ハルカ", "カナ", "ミオ", "ナナ"};
 
 // The voices the settings switch, by the prefix of their files (ha_, ka_,
-// mi_, na_, sa_): the four heroines and Saki, who speaks in the skits.
+// mi_, na_, sa_): the four heroines and Saki, who speaks in the skits. The
+// names in Latin letters are for the pictures the built-in font draws: the
+// settings' voice names, and the heroines' buttons and labels in the extras.
 inline constexpr const char* kVoiceNames[5] = {"ハルカ", "カナ", "ミオ", "ナナ", "サキ"};
 inline constexpr const char* kVoiceLetters[5] = {"HARUKA", "KANA", "MIO", "NANA", "SAKI"};
 
