@@ -686,6 +686,21 @@ def compare_frames(pictures, new):
         heading, label = rows(0xA0B8E0), rows(0xF0F0F0)
         if not heading or not label or min(label) - max(heading) < 5:
             fail(f'sound page: AUDIO (rows {heading[:1]}..{heading[-1:]}) runs into MUSIC (rows {label[:1]}..)')
+    # The first voice's name on the sound page (between VOICE, which ends
+    # before x 172, and its ON button from x 206) stands clear of both, in
+    # letters at least 9 pixels tall.
+    if due('sound page'):
+        pixel = pictures['sound page']
+        def ink(left, right):
+            return [(x, y) for y in range(200, 232) for x in range(left, right) if close(pixel(x, y), 0xF0F0F0, 16)]
+        name, voice = ink(172, 206), ink(100, 172)
+        if not name or not voice:
+            fail(f'sound page: no first voice name ({len(name)} pixels) or no VOICE ({len(voice)} pixels)')
+        top, bottom = min(y for _, y in name), max(y for _, y in name)
+        left, right = min(x for x, _ in name), max(x for x, _ in name)
+        if bottom - top < 8 or left - max(x for x, _ in voice) < 4 or right > 202:
+            fail(f'sound page: the first voice name spans x {left}..{right}, y {top}..{bottom}: too small, or '
+                 f'touching VOICE (to x {max(x for x, _ in voice)}) or its ON button (from x 206)')
     # The pointer on the window's AUTO button frames that button alone
     # (the message mode lights the whole row at once).
     if due('auto pointed at'):

@@ -94,10 +94,10 @@ struct ButtonLabel {
 // (4, 8 and 12) they share with the menu screens come with those.
 constexpr ButtonLabel kButtons[] = {
     {148, "HIDE"},
-    {292, demo::kVoiceLetters[0]},
-    {296, demo::kVoiceLetters[1]},
-    {300, demo::kVoiceLetters[2]},
-    {304, demo::kVoiceLetters[3]},
+    {292, demo::kHeroineLetters[0]},
+    {296, demo::kHeroineLetters[1]},
+    {300, demo::kHeroineLetters[2]},
+    {304, demo::kHeroineLetters[3]},
     {308, "PAGE"},
     {312, "CG"},
     {316, "RECALL"},
@@ -281,7 +281,7 @@ void AddGallery(Adder& files) {
         files.Add(Road::Packed, Path(CCGGalleryPictures::BarFile(look)), Caption(10, "/", look));
         for (int h = 0; h < CCGGalleryPictures::kHeroines; ++h)
             files.Add(Road::Packed, Path(CCGGalleryPictures::HeroineLabelFile(h, look)),
-                      Caption(90, demo::kVoiceLetters[h], look));
+                      Caption(90, demo::kHeroineLetters[h], look));
     }
     for (int i = 0; i < CRecollectionItem::kCount; ++i) {
         const int h = CRecollectionItem::HeroineOf(i);

@@ -11,8 +11,8 @@
 
 #include "demo_canvas.h"
 #include "demo_content.h"
+#include "demo_words.h"
 #include "row_places.h"
-#include "story_people.h"
 
 namespace {
 
@@ -120,9 +120,6 @@ struct PageLabelPicture {
 constexpr std::uint32_t kHeadingInk = 0xF0D890;
 constexpr std::uint32_t kSubheadingInk = 0xA0B8E0;
 constexpr std::uint32_t kLabelInk = 0xF0F0F0;
-// The small names stand 5 pixels below the row's top; the rows keep them
-// level with the middle of their buttons.
-constexpr int kVoiceTop = 5;
 constexpr PageLabelPicture kPageLabels[] = {
     {25, "set_display", "DISPLAY", 3, kHeadingInk},
     {29, "set_display_sub", "SCREEN AND WINDOW", 2, kSubheadingInk},
@@ -142,16 +139,28 @@ constexpr PageLabelPicture kPageLabels[] = {
     {202, "set_music", "MUSIC", 2, kLabelInk, 5},
     {203, "set_se", "SFX", 2, kLabelInk},
     {204, "set_voice", "VOICE", 2, kLabelInk},
-    // The five voices by their speakers' names (story_people.h), in the
-    // small letters: the page leaves the names of its left column 30
-    // pixels before their buttons.
-    {205, "set_voice_a", demo::kVoiceLetters[0], 1, kLabelInk, kVoiceTop, 30},
-    {206, "set_voice_b", demo::kVoiceLetters[1], 1, kLabelInk, kVoiceTop, 51},
-    {207, "set_voice_c", demo::kVoiceLetters[2], 1, kLabelInk, kVoiceTop, 30},
-    {208, "set_voice_d", demo::kVoiceLetters[3], 1, kLabelInk, kVoiceTop, 51},
-    {209, "set_voice_e", demo::kVoiceLetters[4], 1, kLabelInk, kVoiceTop, 52},
     {210, "set_volume", "VOLUME", 3, kHeadingInk},
 };
+
+// The five voices by their speakers' names, in kana in the game's own font
+// as the help lines name them. The page leaves the names of its left column
+// 30 pixels before their buttons: too few for a name in the built-in
+// letters, or for ハルカ in kana of a size one reads, so the names are the
+// two kana each is called by (the help line under the pointer gives the
+// whole name). Each stands level with the middle of its buttons (the page
+// puts the picture 5 pixels below the row's top).
+struct VoiceLabel {
+    int index;
+    const char* file;
+    const char* name;
+    int room;
+};
+constexpr VoiceLabel kVoiceLabels[] = {
+    {205, "set_voice_a", "ハル", 30}, {206, "set_voice_b", "カナ", 51}, {207, "set_voice_c", "ミオ", 30},
+    {208, "set_voice_d", "ナナ", 51}, {209, "set_voice_e", "サキ", 52},
+};
+constexpr int kVoiceNameTop = 3;
+constexpr int kVoiceNameCell = 13;
 
 // Help lines by help code.
 struct HelpLine {
@@ -328,6 +337,14 @@ void AddSystemPictures(demo::DemoContent& content) {
         for (std::size_t i = 0; i < text.size(); ++i)
             words.Text(left + advance * static_cast<int>(i), 1 + label.top, text.substr(i, 1), label.ink, label.scale);
         content.Add(demo::Road::Packed, path, words.Bmp());
+        content.List("cfg/systembg_list.txt").Set(label.index, Entry(path), kArea);
+    }
+    for (const VoiceLabel& label : kVoiceLabels) {
+        const std::string path = Path("menu", label.file);
+        demo::Canvas name(label.room, kVoiceNameTop + kVoiceNameCell + 2, demo::kRowKey);
+        if (!demo::DrawWords(name, 0, kVoiceNameTop, label.name, kVoiceNameCell, kVoiceNameCell, kLabelInk))
+            content.Fail(path, "the game's gothic face draws nothing (are the fonts of scripts/deps installed?)");
+        content.Add(demo::Road::Packed, path, name.Bmp());
         content.List("cfg/systembg_list.txt").Set(label.index, Entry(path), kArea);
     }
     content.Add(demo::Road::Packed, Path("menu", "menu_panel"), MenuPanel().Bmp());

@@ -73,10 +73,15 @@ void DemoContent::Add(Road road, const std::string& path, Bytes data) {
     files_.push_back(File{road, path, std::move(data), area_});
 }
 
+void DemoContent::Fail(const std::string& path, const std::string& why) {
+    failures_.push_back(path + ": " + why + " (" + area_ + ")");
+}
+
 DemoList& DemoContent::List(const std::string& path) { return lists_[path]; }
 
 std::vector<DemoContent::File> DemoContent::Files(std::vector<std::string>& errors) const {
     std::vector<File> files = files_;
+    errors.insert(errors.end(), failures_.begin(), failures_.end());
     for (const auto& [path, list] : lists_)
         files.push_back(File{Road::Loose, path, MakeText(list.Lines(path, errors)), "lists"});
     std::set<std::string> seen;

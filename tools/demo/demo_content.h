@@ -52,6 +52,8 @@ class DemoContent {
 public:
     // path uses "/" separators, relative to the game folder.
     void Add(Road road, const std::string& path, Bytes data);
+    // A file the area could not make as it should: said with the others.
+    void Fail(const std::string& path, const std::string& why);
     // The list file at path (for instance "cfg/button_list.txt"), made on
     // first use; the area that declares it sets its filler and comment.
     DemoList& List(const std::string& path);
@@ -71,6 +73,7 @@ public:
 
 private:
     std::vector<File> files_;
+    std::vector<std::string> failures_;
     std::map<std::string, DemoList> lists_;
     const char* area_ = "";
 };

@@ -1,7 +1,7 @@
 #pragma once
 // The people of the demo story and the pages of its two endings, which the
-// story, the recollections, the memories, the epilogues and the settings'
-// voice switches all tell in the same words.
+// story, the recollections, the memories, the epilogues and the extras all
+// tell in the same words.
 
 #include <string>
 #include <vector>
@@ -12,12 +12,9 @@ namespace demo {
 // the story, Mio joins them in the room; Nana is the fourth of the extras.
 inline constexpr const char* kHeroineNames[4] = {"ハルカ", "カナ", "ミオ", "ナナ"};
 
-// The voices the settings switch, by the prefix of their files (ha_, ka_,
-// mi_, na_, sa_): the four heroines and Saki, who speaks in the skits. The
-// names in Latin letters are for the pictures the built-in font draws: the
-// settings' voice names, and the heroines' buttons and labels in the extras.
-inline constexpr const char* kVoiceNames[5] = {"ハルカ", "カナ", "ミオ", "ナナ", "サキ"};
-inline constexpr const char* kVoiceLetters[5] = {"HARUKA", "KANA", "MIO", "NANA", "SAKI"};
+// The same names in Latin letters, for the pictures the built-in font draws:
+// the extras' heroine buttons and labels.
+inline constexpr const char* kHeroineLetters[4] = {"HARUKA", "KANA", "MIO", "NANA"};
 
 // The river's ending (the recollection of Haruka's day by the river) and the
 // hill's (Kana's), page by page, without the commands that mark the ending.
