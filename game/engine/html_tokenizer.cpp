@@ -260,15 +260,25 @@ int CHtmlText::ReadToken(int* code, int rubyIndex) {
             continue;
         }
         if (Match(p, "<if ")) {
+            const char* tag = p - std::strlen("<if ");
             int n = 0;
             if (!ReadNumber(p, &n) || n < 0 || !ExpectClose(p)) return kEndOfText;
             if (condition && condition->IsTrue(n) == 0) {
-                if (const int r = SkipFalseBranch(p, true)) return r;
+                if (const int r = SkipFalseBranch(p, true)) {
+                    p = tag;
+                    return r;
+                }
             }
             continue;
         }
         if (Match(p, "<else>")) {
-            if (const int r = SkipFalseBranch(p, false)) return r;
+            // Without its "<endif>" the reading stays on the tag whose
+            // skipping found none, so that the author is told which it was.
+            const char* tag = p - std::strlen("<else>");
+            if (const int r = SkipFalseBranch(p, false)) {
+                p = tag;
+                return r;
+            }
             continue;
         }
         if (Match(p, "<endif>") || Match(p, "<ruby>") || Match(p, "</ruby>")) continue;

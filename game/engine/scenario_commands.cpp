@@ -131,22 +131,28 @@ int CScenarioEngine::RunNextMessage() {
     CHtmlText& text = *messageText;
     const int laidOut = text.Layout(true);
     if (laidOut != 0) {
+        // A restore lays out the scenario's first message before it seeks
+        // the saved one, and a replayed message was told when it was read.
+        if (restoring) return StepCode(MessageStep::kEnded);
         if (laidOut == -1) {
-            Report(*this, "byte " + std::to_string(text.working.GetPosition()) + " (message at byte " +
-                              std::to_string(text.committed.GetPosition()) +
-                              "): a character could not be measured; the story ends");
+            platform::ReportError(script::WhereInScenario(*this, text.working.cursor) +
+                                  ": a character could not be measured; the story ends here");
         } else {
-            scenario_report::ReportTextEnd(*this, laidOut, text.working.cursor);
+            scenario_report::ReportTextEnd(*this, laidOut, text);
         }
         return StepCode(MessageStep::kEnded);
     }
     // A scenario saved as UTF-8 runs long on every page: it was said as such.
     if (text.pageCut && !scenarioUtf8) {
         const std::string where = scenarioPath.empty() ? std::string("scenario") : scenarioPath;
-        platform::ReportErrorOnce("page cut: " + where,
-                                  where + ": the message at byte " + std::to_string(text.committed.GetPosition()) +
-                                      " is longer than the message window shows; it goes on on the next page (" +
-                                      "put <HR> where a page should end)");
+        // The message's line is that of its first byte after the line end
+        // of the message before.
+        const char* begin = text.committed.cursor;
+        while (begin && (*begin == '\r' || *begin == '\n' || *begin == ' ' || *begin == '\t')) ++begin;
+        platform::ReportErrorOnce("page cut: " + where, script::WhereInScenario(*this, begin) +
+                                                            ": the message is longer than the message window shows; "
+                                                            "it goes on on the next page (put <HR> where a page "
+                                                            "should end)");
     }
     for (const char* at : text.heldFontSizes)
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstring>
 
 #include "frame/string_scanner.h"
 #include "game/engine/command_table.h"
@@ -131,6 +132,88 @@ std::string WhatIsWrong(const char* open, const char* stop) {
     return "it cannot be read from \"" + WrittenTag(stop) + "\" on";
 }
 
+// The script commands among a message's tags (each as written): what does
+// not run when the message is not shown.
+std::vector<std::string> CommandsOf(const std::vector<const char*>& tags) {
+    std::vector<std::string> commands;
+    for (const char* afterOpen : tags) {
+        CCommandTag command(afterOpen);
+        if (FindScriptCommand(command)) commands.push_back(WrittenTag(afterOpen - 1));
+    }
+    return commands;
+}
+
+// An "<HR>" in either case at p (p stops short at the text's end).
+bool IsHrAt(const char* p) {
+    for (const char* hr = "<HR>"; *hr != '\0'; ++hr, ++p)
+        if (*p == '\0' || CStringScanner::ToUpper(*p) != *hr) return false;
+    return true;
+}
+
+// The script commands written after `from` (inside or after a tag that
+// cannot be read) up to the message's "<HR>" or the end of the text.
+std::vector<std::string> CommandsAfter(const char* from) {
+    std::vector<const char*> tags;
+    const char* p = std::strchr(from, '>');
+    while (p && *p != '\0') {
+        p = std::strchr(p, '<');
+        if (!p) break;
+        if (IsHrAt(p)) break;
+        tags.push_back(p + 1);
+        p = std::strchr(p, '>');
+    }
+    return CommandsOf(tags);
+}
+
+// "<a>", "<a> and <b>", "<a>, <b> and <c>".
+std::string Listed(const std::vector<std::string>& items) {
+    std::string list;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0) list += i + 1 == items.size() ? " and " : ", ";
+        list += items[i];
+    }
+    return list;
+}
+
+// " does not run" for one command, " do not run" for more.
+const char* DoNotRun(std::size_t commands) { return commands == 1 ? " does not run" : " do not run"; }
+
+// The first byte of text (outside tags, not blank) from `from` on, or null.
+const char* FirstText(const char* from) {
+    for (const char* p = from; p && *p != '\0'; ++p) {
+        if (*p == '<') {
+            p = std::strchr(p, '>');
+            if (!p) return nullptr;
+        } else if (!IsBlank(*p)) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+// The last message of the file has no "<HR>": the reading stopped on the
+// text's own end. Said with its first command (the one the author most
+// likely meant to run: a jump, a choice) or, without one, its text.
+void ReportMessageWithoutEnd(const CScenarioEngine& engine, const CHtmlText& text,
+                             const std::vector<std::string>& commands) {
+    const char* firstText = FirstText(text.committed.cursor);
+    const char* firstCommand = nullptr;
+    for (const char* afterOpen : text.commandTags) {
+        CCommandTag command(afterOpen);
+        if (FindScriptCommand(command)) {
+            firstCommand = afterOpen - 1;
+            break;
+        }
+    }
+    if (!firstText && !firstCommand) return;
+    const std::string at = script::WhereInScenario(engine, firstCommand ? firstCommand : firstText);
+    std::string effects;
+    if (firstText) effects = "its text is not shown, ";
+    if (!commands.empty()) effects += Listed(commands) + DoNotRun(commands.size()) + ", ";
+    platform::ReportErrorOnce("no end:" + at, at + ": the file ends without the <HR> that ends this message: " +
+                                                  effects + "and the story ends here (end the message with <HR>)");
+}
+
 }  // namespace
 
 int scenario_report::LineOf(const CScenarioEngine& engine, const char* at) {
@@ -143,24 +226,35 @@ std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char*
     return script::WhereInScenario(engine, afterOpen - 1) + " (" + WrittenTag(afterOpen - 1) + ")";
 }
 
-void scenario_report::ReportTextEnd(const CScenarioEngine& engine, int token, const char* stop) {
-    if (token == CHtmlText::kUnclosedIf) {
-        platform::ReportErrorOnce("unclosed if:" + FileName(engine),
-                                  FileName(engine) + ": an <if> or <else> without its <endif>; the text ends " +
-                                      "there, so the story ends here");
+void scenario_report::ReportTextEnd(const CScenarioEngine& engine, int token, const CHtmlText& text) {
+    const char* stop = text.working.cursor;
+    // A stop outside the loaded text is a page replayed from a copy, told
+    // when it was read.
+    if ((token != CHtmlText::kEndOfText && token != CHtmlText::kUnclosedIf) || !stop || !InText(engine, stop)) return;
+    // An "<if>" or "<else>" without its "<endif>" leaves the reading on its
+    // own "<".
+    const char* open = TagOpen(engine, stop);
+    // A tag left open is read as a command tag up to the end of the text:
+    // it is the tag said, not one of the message's commands.
+    std::vector<const char*> tags = text.commandTags;
+    if (open) std::erase(tags, open + 1);
+    std::vector<std::string> commands = CommandsOf(tags);
+    if (*stop == '\0' && !open) {
+        ReportMessageWithoutEnd(engine, text, commands);
         return;
     }
-    // A stop outside the loaded text is a page replayed from a copy, told
-    // when it was read. A stop on the terminating 0 is where the text ends,
-    // unless a tag opened before it was never closed.
-    if (token != CHtmlText::kEndOfText || !stop || !InText(engine, stop)) return;
-    const char* open = TagOpen(engine, stop);
-    if (*stop == '\0' && !open) return;
-    const std::string tag = open ? WrittenTag(open) : WrittenTag(stop);
-    const std::string what = open ? WhatIsWrong(open, stop) : "it cannot be read";
+    for (std::string& c : CommandsAfter(open ? open + 1 : stop)) commands.push_back(std::move(c));
+    const std::string tag = WrittenTag(open ? open : stop);
+    std::string what = open ? WhatIsWrong(open, stop) : "it cannot be read";
+    if (token == CHtmlText::kUnclosedIf)
+        what = Upper(TagWord(stop + 1)) == "ELSE" ? "its <if> has no <endif> before the end of the file"
+                                                  : "it has no <endif> before the end of the file";
     const std::string at = script::WhereInScenario(engine, open ? open : stop);
-    platform::ReportErrorOnce("text end:" + at + ":" + tag,
-                              at + ": " + tag + ": " + what + "; the text ends at this tag, so the story ends here");
+    std::string notRun;
+    if (!commands.empty()) notRun = "; " + Listed(commands) + " of its message" + DoNotRun(commands.size());
+    platform::ReportErrorOnce(
+        "text end:" + at + ":" + tag,
+        at + ": " + tag + ": " + what + "; the text ends at this tag, so the story ends here" + notRun);
 }
 
 void scenario_report::ReportUnknownCommands(const CScenarioEngine& engine, const std::vector<const char*>& tags) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+class CHtmlText;
 class CScenarioEngine;
 
 namespace scenario_report {
@@ -20,13 +21,14 @@ int LineOf(const CScenarioEngine& engine, const char* at);
 // tag as written, for the tag whose "<" stands just before afterOpen.
 std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);
 
-// The laying out of a message stopped with the token result (3: a tag that
-// cannot be read; 4: an "<if>" or "<else>" without its "<endif>") with the
-// reading at stop. A stop on the text's terminating 0 is the text's own end
-// and says nothing, unless a tag was left open before it; otherwise the
-// author is told the place, the tag as written and what is wrong with it,
-// and that the story ends there.
-void ReportTextEnd(const CScenarioEngine& engine, int token, const char* stop);
+// The laying out of the message stopped with the token result (3: a tag that
+// cannot be read, or the end of the text; 4: an "<if>" or "<else>" without
+// its "<endif>"), the reading where it stopped. The author is told the
+// place, the tag as written and what is wrong with it, the commands of the
+// message that do not run, and that the story ends there. The end of the
+// text after the last "<HR>" is the text's own end and says nothing; a last
+// message without its "<HR>" is said, with its first command or its text.
+void ReportTextEnd(const CScenarioEngine& engine, int token, const CHtmlText& text);
 
 // Says every tag of a message that no command of the game reads, each
 // keyword once per scenario, as "not a command of the game".

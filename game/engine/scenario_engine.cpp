@@ -262,7 +262,12 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     messageText->committed = *defaultTextState;
     messageText->working = *defaultTextState;
     if (gameVars) gameVars->MarkScenarioSeen(path);
-    return RunNextMessage();
+    // A first message that ends the text (a tag that cannot be read, no
+    // "<HR>") ends the story as any other message does: the reading does not
+    // go on from inside it. A restore places the reading itself afterwards.
+    const int result = RunNextMessage();
+    if (result == StepCode(MessageStep::kEnded) && !restoring) StopAll();
+    return result;
 }
 
 std::optional<mode::ModeNo> CScenarioEngine::PickBaseMode() {

@@ -127,7 +127,7 @@ TEST(MessageStepTest, AGlyphThatCannotBeMeasuredEndsTheStoryAndSaysWhere) {
     EXPECT_EQ(f.Run("<BGCG 1>abxd<HR>"), 2);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("scenario/broken.html"), std::string::npos) << said;
-    EXPECT_NE(said.find("byte 11"), std::string::npos) << said;
+    EXPECT_NE(said.find("a character could not be measured; the story ends here"), std::string::npos) << said;
     EXPECT_EQ(Probe(f.engine).bgNumber, -1);
 }
 

@@ -79,15 +79,104 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatCannotBeReadIsSaidWithItsLineAndWhatIsWr
 }
 
 TEST_F(ScenarioDiagnosticsTest, TheTextsOwnEndSaysNothing) {
-    int result = 0;
-    EXPECT_EQ(RunScenario("scenario/end.html", "the last words", &result), "");
-    EXPECT_EQ(result, 2);
+    for (const char* text : {"a<HR>\r\n", "a<HR>\r\n</body></html>\r\n", "a<HR>\r\n<!-- the end -->\r\n\r\n"}) {
+        SCOPED_TRACE(text);
+        int result = 0;
+        EXPECT_EQ(RunScenario("scenario/end.html", text, &result), "");
+        EXPECT_EQ(result, 2);
+    }
 }
 
-TEST_F(ScenarioDiagnosticsTest, AnIfWithoutItsEndifIsSaid) {
-    EXPECT_EQ(RunScenario("scenario/if.html", "a<if 3>b<HR>"),
-              "morvel: scenario/if.html: an <if> or <else> without its <endif>; the text ends there, so the story "
-              "ends here\n");
+// The last message of a file without its <HR> is not shown and its commands
+// do not run (the story ends there): said once, at its first command (the
+// jump or the choice the author meant) or, without one, at its text.
+TEST_F(ScenarioDiagnosticsTest, ALastMessageWithoutItsHrIsSaidWithTheCommandThatDoesNotRun) {
+    const std::string ends = "the file ends without the <HR> that ends this message: ";
+    const std::string end = "and the story ends here (end the message with <HR>)";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"a jump", "a<HR>\r\n\r\n<goscene next>\r\n</body></html>",
+         "e1.html:3: " + ends + "<goscene next> does not run, " + end},
+        {"a choice", "a<HR>\r\n<select><case 0,x,0,0>\r\n<case 3,y,0,0></select>",
+         "e2.html:2: " + ends + "<select> does not run, " + end},
+        {"a branch", "a<HR>\r\n<selectflag 70,1,x,y>",
+         "e3.html:2: " + ends + "<selectflag 70,1,x,y> does not run, " + end},
+        {"text and commands", "a<HR>\r\nThe last words.\r\n<BGCG 2><SEPLAY 1>",
+         "e4.html:3: " + ends + "its text is not shown, <BGCG 2> and <SEPLAY 1> do not run, " + end},
+        {"text alone", "a<HR>\r\n\r\nThe last words.", "e5.html:3: " + ends + "its text is not shown, " + end},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "scenario/e" + std::to_string(&c - cases + 1) + ".html";
+        int result = 0;
+        EXPECT_EQ(RunScenario(path, c.text, &result), "morvel: scenario/" + c.said + "\n");
+        EXPECT_EQ(result, 2) << "the story ends";
+        EXPECT_FALSE(Probe(f.engine).scenarioChanged) << "no jump";
+        EXPECT_EQ(RunScenario(path, c.text), "") << "said once";
+    }
+}
+
+// A tag that cannot be read ends the text; the commands of its message, on
+// both sides of it, are named as not run.
+TEST_F(ScenarioDiagnosticsTest, TheCommandsOfAMessageThatEndsTheTextAreNamed) {
+    const std::string ends = "; the text ends at this tag, so the story ends here";
+    const struct {
+        const char* name;
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {"a misspelled alignment among commands", "<BGCG 2><BGMPLAY 0>\r\n<P allign=\"center\"><SEPLAY 1>Morning<HR>",
+         "c1.html:2: <P allign=\"center\">: unknown attribute allign" + ends +
+             "; <BGCG 2>, <BGMPLAY 0> and <SEPLAY 1> of its message do not run"},
+        {"a jump whose end has no >", "a<HR>\r\n<goscene next><HR",
+         "c2.html:2: <HR: it has no closing >" + ends + "; <goscene next> of its message does not run"},
+        {"the next message's commands are not named", "<FONT colour=\"#FF0000\">a<HR><BGCG 1>b<HR>",
+         "c3.html:1: <FONT colour=\"#FF0000\">: unknown attribute colour" + ends},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        int result = 0;
+        EXPECT_EQ(RunScenario("scenario/c" + std::to_string(&c - cases + 1) + ".html", c.text, &result),
+                  "morvel: scenario/" + c.said + "\n");
+        EXPECT_EQ(result, 2);
+        EXPECT_EQ(Probe(f.engine).bgNumber, -1) << "no command ran";
+    }
+}
+
+TEST_F(ScenarioDiagnosticsTest, AnIfWithoutItsEndifIsSaidWithItsLine) {
+    // Variable 3 is 0: the text after the false "<if>" is skipped to an
+    // "<else>" or "<endif>" that never comes.
+    EXPECT_EQ(RunScenario("scenario/if.html", "a<HR>\r\nb\r\n<if 3>b<BGCG 1><HR>"),
+              "morvel: scenario/if.html:3: <if 3>: it has no <endif> before the end of the file; the text ends at "
+              "this tag, so the story ends here; <BGCG 1> of its message does not run\n");
+    // Variable 4 is not 0: its first part is read, and the "<else>" skips to
+    // an "<endif>" that never comes.
+    f.vars->SetVar(4, 1);
+    EXPECT_EQ(RunScenario("scenario/else.html", "<if 4>b\r\n<else>c<HR>"),
+              "morvel: scenario/else.html:2: <else>: its <if> has no <endif> before the end of the file; the text "
+              "ends at this tag, so the story ends here\n");
+}
+
+// The first message of a scenario started (by a jump, the story's start)
+// ends the story like any other when it ends the text: the reading does not
+// go on from inside the tag, showing its markup as text.
+TEST_F(ScenarioDiagnosticsTest, AFirstMessageThatEndsTheTextEndsTheStory) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(f.folder.SystemFolder());
+    f.folder.MakeFolder("scenario");
+    const std::string text = "<BGCG 2>\r\n<P allign=\"center\">Morning</P><HR>\r\nnext<HR>";
+    f.folder.Write("scenario/first.html", Bytes(text.begin(), text.end()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f.engine.StartScenario("scenario/first.html"), 2);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario/first.html:2: <P allign=\"center\">: unknown attribute allign; the text ends at this "
+              "tag, so the story ends here; <BGCG 2> of its message does not run\n");
+    EXPECT_TRUE(Probe(f.engine).stopped);
+    EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 0) << "the story ends (the staff roll), as the message says";
+    CFile::SetCurrentDir(oldBase);
 }
 
 TEST_F(ScenarioDiagnosticsTest, ATagThatIsNoCommandIsSaidOncePerScenario) {
