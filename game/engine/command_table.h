@@ -83,6 +83,8 @@ struct CommandForm {
     CommandText text;
     // A missing required number also ends the message's command pass.
     bool missingEndsPass;
+    // The arguments as an author writes them ("c, s [, e]"), for messages.
+    const char* arguments;
 };
 
 // The arguments one tag gave.

@@ -98,7 +98,9 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
             continue;
         }
         CommandArgs args;
-        if (!ReadCommandArgs(*form, tag, args)) {
+        const bool read = ReadCommandArgs(*form, tag, args);
+        scenario_report::ReportCommandReading(e, tags[i], *form, args, read);
+        if (!read) {
             if (form->missingEndsPass) return;
             ++i;
             continue;

@@ -1,6 +1,7 @@
 #include "game/engine/scenario_diagnostics.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstring>
 
@@ -272,4 +273,41 @@ void scenario_report::ReportUnknownCommands(const CScenarioEngine& engine, const
                                       ": not a command of the game; it does nothing (docs/content.md lists "
                                       "the commands)");
     }
+}
+
+void scenario_report::ReportCommandReading(const CScenarioEngine& engine, const char* afterOpen,
+                                           const CommandForm& form, const CommandArgs& args, bool read) {
+    CCommandTag tag(afterOpen);
+    if (FindScriptCommand(tag) != &form) return;
+    const std::string& bytes = tag.GetText();
+    const std::string rest = bytes.substr(tag.GetOffset());
+    // A letter right after the keyword: the author wrote another word.
+    const bool wordGoesOn = !rest.empty() && (std::isalpha(static_cast<unsigned char>(rest[0])) || rest[0] == '_');
+    if (!wordGoesOn && read) return;
+    const int needed = form.required;
+    const auto given = static_cast<int>(std::count(args.given.begin(), args.given.begin() + needed, true));
+    const std::string command = std::string("<") + form.keyword + (*form.arguments ? " " : "") + form.arguments + ">";
+    std::string what;
+    if (wordGoesOn) {
+        what = std::string("the word goes on past the command's keyword: read as <") + form.keyword + "> with \"" +
+               rest + "\" after it, from which ";
+        const bool takesNumbers = form.required + form.optional > 0;
+        if (!read)
+            what += "its numbers cannot be read; the command is ignored";
+        else if (takesNumbers)
+            what += "no number is read; it runs as " + std::string("<") + form.keyword + "> without numbers";
+        else
+            what += "nothing is read; it runs as <" + std::string(form.keyword) + ">";
+    } else {
+        what = "too few numbers for " + command + ": " +
+               (needed == 1 ? std::string("its number is missing")
+                : given == 0
+                    ? "none of its " + std::to_string(needed) + " numbers is given"
+                    : "only " + std::to_string(given) + " of its " + std::to_string(needed) + " numbers are given") +
+               "; the command is ignored";
+    }
+    if (!read && form.missingEndsPass) what += ", and so are the commands after it in its message";
+    const std::string at = script::WhereInScenario(engine, afterOpen - 1);
+    platform::ReportErrorOnce("command reading:" + at + ":" + WrittenTag(afterOpen - 1),
+                              at + ": " + WrittenTag(afterOpen - 1) + ": " + what);
 }

@@ -10,6 +10,8 @@
 
 class CHtmlText;
 class CScenarioEngine;
+struct CommandArgs;
+struct CommandForm;
 
 namespace scenario_report {
 
@@ -33,5 +35,12 @@ void ReportTextEnd(const CScenarioEngine& engine, int token, const CHtmlText& te
 // Says every tag of a message that no command of the game reads, each
 // keyword once per scenario, as "not a command of the game".
 void ReportUnknownCommands(const CScenarioEngine& engine, const std::vector<const char*>& tags);
+
+// A tag read as the command `form` whose word goes on past the command's
+// keyword ("<SEPLAYS 5>" is read as SEPLAY), or that lacks a number the
+// command needs (`read` false; `args` holds what was read): said once for
+// its place, with the tag as written and what the game did instead.
+void ReportCommandReading(const CScenarioEngine& engine, const char* afterOpen, const CommandForm& form,
+                          const CommandArgs& args, bool read);
 
 }  // namespace scenario_report

@@ -195,6 +195,46 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatIsNoCommandIsSaidOncePerScenario) {
     EXPECT_EQ(RunScenario("scenario/u3.html", "<bgcg 2><flagset 9, 1><select><case 0,b,0,0></select><HR>"), "");
 }
 
+// A command with too few numbers, or whose word goes on past its keyword, is
+// said with what the game did instead; the other commands run.
+TEST_F(ScenarioDiagnosticsTest, ACommandReadShortIsSaidWithWhatTheGameDidInstead) {
+    const std::string ignored = "; the command is ignored";
+    const std::string goesOn = "the word goes on past the command's keyword: read as ";
+    const struct {
+        std::string tag;
+        std::string said;
+    } cases[] = {
+        {"<StandCharaIn 4>",
+         "too few numbers for <StandCharaIn c, s [, e]>: only 1 of its 2 numbers are given" + ignored},
+        {"<SEPLAY>", "too few numbers for <SEPLAY n [, a [, b]]>: its number is missing" + ignored},
+        {"<flagset 10>", "too few numbers for <flagset F, V>: only 1 of its 2 numbers are given" + ignored},
+        {"<TextIn>", "too few numbers for <TextIn n, x, y, e>: none of its 4 numbers is given" + ignored},
+        {"<SEPLAYS 5>", goesOn + "<SEPLAY> with \"S 5\" after it, from which its numbers cannot be read" + ignored},
+        {"<StandCharaInside 4, 2, 28>",
+         goesOn + "<StandCharaIn> with \"side 4, 2, 28\" after it, from which its numbers cannot be read" + ignored},
+        {"<BGCGX 1>", goesOn + "<BGCG> with \"X 1\" after it, from which no number is read; it runs as <BGCG> "
+                               "without numbers"},
+        {"<BGMSTOPS>", goesOn + "<BGMSTOP> with \"S\" after it, from which nothing is read; it runs as <BGMSTOP>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string path = "scenario/r" + std::to_string(&c - cases + 1) + ".html";
+        Probe(f.engine).bgNumber = 3;
+        const std::string text = "a<HR>\r\n\r\n" + c.tag + "<BGCG 1>b<HR>";
+        EXPECT_EQ(RunScenario(path, text), "morvel: " + path + ":3: " + c.tag + ": " + c.said + "\n");
+        EXPECT_EQ(Probe(f.engine).bgNumber, 1) << "the command after it runs";
+        EXPECT_EQ(RunScenario(path, text), "") << "said once";
+    }
+    // A command whose missing number ends the message's command pass says so.
+    EXPECT_EQ(RunScenario("scenario/pass.html", "<autoplay><BGCG 2>b<HR>"),
+              "morvel: scenario/pass.html:1: <autoplay>: too few numbers for <autoplay n>: its number is missing; the "
+              "command is ignored, and so are the commands after it in its message\n");
+    EXPECT_EQ(Probe(f.engine).bgNumber, 1) << "<BGCG 2> did not run";
+    // Written whole, nothing is said.
+    EXPECT_EQ(RunScenario("scenario/whole.html", "<StandCharaIn 0, 1><SEPLAY 1><flagset 10, 1><BGMSTOP><BGCG>b<HR>"),
+              "");
+}
+
 TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
     const std::string oldBase = CFile::GetCurrentDir();
     CFile::SetCurrentDir(f.folder.SystemFolder());
