@@ -35,6 +35,10 @@ struct RubyEntry {
     int glyphIndex = 0;
     int xOffset = 0;
     int code = 0;
+    // The "<rb" of the entry in the text, and whether more characters stood
+    // before its "</rb>" (they are not drawn).
+    const char* tag = nullptr;
+    bool moreCharacters = false;
     // Filled by the ruby pass of Layout.
     Rect box;
 };

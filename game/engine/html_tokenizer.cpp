@@ -429,6 +429,8 @@ int CHtmlText::SkipFalseBranch(const char*& p, bool stopAtElse) {
 
 int CHtmlText::ReadRuby(const char*& p, int rubyIndex) {
     do {
+        // The "<rb" just read.
+        const char* tag = p - std::strlen("<rb");
         int x = 0;
         if (!ReadNumber(p, &x)) x = 0;
         if (!ExpectClose(p)) return kEndOfText;
@@ -439,6 +441,10 @@ int CHtmlText::ReadRuby(const char*& p, int rubyIndex) {
             entry.glyphIndex = rubyIndex;
             entry.xOffset = x;
             entry.code = c;
+            entry.tag = tag;
+            // A ruby is one character: what follows it up to "</rb>" is
+            // skipped.
+            entry.moreCharacters = *p != '\0' && std::strncmp(p, "</rb>", 5) != 0;
             rubyEntries.push_back(entry);
         }
         if (!SkipPast(p, "</rb>")) return kEndOfText;

@@ -160,6 +160,7 @@ int CScenarioEngine::RunNextMessage() {
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");
     // A restored or replayed message is only shown: its commands have run.
     if (restoring) return StepCode(MessageStep::kShown);
+    scenario_report::ReportRubies(*this, text);
     RunCommandTags(*this, text.commandTags);
     if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) {
         if (text.pageCut) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 
 #include "frame/string_scanner.h"
@@ -215,6 +216,20 @@ void ReportMessageWithoutEnd(const CScenarioEngine& engine, const CHtmlText& tex
                                                   effects + "and the story ends here (end the message with <HR>)");
 }
 
+// A ruby as written, from its "<rb" to its "</rb>" within the line.
+std::string RubyAsWritten(const char* tag) {
+    std::string written = WrittenTag(tag);
+    if (written.empty() || written.back() != '>') return written;
+    const char* p = tag + written.size();
+    std::string inner;
+    while (*p != '\0' && *p != '\r' && *p != '\n' && std::strncmp(p, "</rb>", 5) != 0 && inner.size() < 16) {
+        const bool pair = CStringScanner::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0';
+        inner.append(p, pair ? 2 : 1);
+        p += pair ? 2 : 1;
+    }
+    return written + inner + (std::strncmp(p, "</rb>", 5) == 0 ? "</rb>" : "...");
+}
+
 }  // namespace
 
 int scenario_report::LineOf(const CScenarioEngine& engine, const char* at) {
@@ -310,4 +325,36 @@ void scenario_report::ReportCommandReading(const CScenarioEngine& engine, const 
     const std::string at = script::WhereInScenario(engine, afterOpen - 1);
     platform::ReportErrorOnce("command reading:" + at + ":" + WrittenTag(afterOpen - 1),
                               at + ": " + WrittenTag(afterOpen - 1) + ": " + what);
+}
+
+void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlText& text) {
+    const std::vector<RubyEntry>& rubies = text.rubyEntries;
+    const auto say = [&](const RubyEntry& ruby, const std::string& what) {
+        if (!InText(engine, ruby.tag)) return;
+        const std::string at = script::WhereInScenario(engine, ruby.tag);
+        const std::string written = RubyAsWritten(ruby.tag);
+        platform::ReportErrorOnce("ruby:" + at + ":" + written, at + ": " + written + ": " + what);
+    };
+    for (std::size_t i = 0; i < rubies.size(); ++i) {
+        const RubyEntry& ruby = rubies[i];
+        if (ruby.moreCharacters)
+            say(ruby, "a ruby is one character: only \"" + CHtmlText::CharacterText(ruby.code) +
+                          "\" is drawn (write one <rb x> for each character, x pixels from the left of the "
+                          "character below)");
+        if (ruby.glyphIndex < 1) {
+            say(ruby,
+                "a ruby stands over the character before it, and this message has none before it; it is "
+                "not drawn");
+            continue;
+        }
+        for (std::size_t j = 0; j < i; ++j) {
+            const RubyEntry& before = rubies[j];
+            if (before.glyphIndex != ruby.glyphIndex || std::abs(before.xOffset - ruby.xOffset) >= text.rubySize)
+                continue;
+            say(ruby, "it is drawn over " + RubyAsWritten(before.tag) + " on the same character, which is not seen (" +
+                          "a ruby character is " + std::to_string(text.rubySize) +
+                          " pixels across: give each its own x, that many apart)");
+            break;
+        }
+    }
 }

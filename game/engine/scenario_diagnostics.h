@@ -43,4 +43,10 @@ void ReportUnknownCommands(const CScenarioEngine& engine, const std::vector<cons
 void ReportCommandReading(const CScenarioEngine& engine, const char* afterOpen, const CommandForm& form,
                           const CommandArgs& args, bool read);
 
+// The rubies of the laid-out message that are not drawn as written: a
+// ruby of more than one character (only the first is drawn), one before the
+// message's first character (nothing to stand over), and one drawn over
+// another ruby of the same character. Each said once for its place.
+void ReportRubies(const CScenarioEngine& engine, const CHtmlText& text);
+
 }  // namespace scenario_report

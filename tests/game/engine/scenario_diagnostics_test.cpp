@@ -235,6 +235,31 @@ TEST_F(ScenarioDiagnosticsTest, ACommandReadShortIsSaidWithWhatTheGameDidInstead
               "");
 }
 
+// Ruby that is not drawn as written: more than one character in a <rb>, a
+// ruby before the message's first character, and a second ruby drawn over
+// another of the same character. Rubies over one character at their own
+// places are not said.
+TEST_F(ScenarioDiagnosticsTest, RubyThatIsNotDrawnAsWrittenIsSaid) {
+    const std::string kanji = "\x8A\xBF";  // a kanji, Shift-JIS
+    const std::string ka = "\x82\xA9", n = "\x82\xF1";
+    const std::string text = "a<HR>\r\n" + kanji + "<ruby><rb 0>" + ka + "</rb><rb 12>" + n + "</rb></ruby>\r\n" +
+                             kanji + "<ruby><rb 0>" + ka + "</rb></ruby><ruby><rb 4>" + n + "</rb></ruby>\r\n" + kanji +
+                             "<ruby><rb 0>" + ka + n + "</rb></ruby><HR>";
+    EXPECT_EQ(RunScenario("scenario/ruby.html", text),
+              platform::SjisToUtf8("morvel: scenario/ruby.html:3: <rb 4>" + n + "</rb>: it is drawn over <rb 0>" + ka +
+                                   "</rb> on the same character, which is not seen (a ruby character is 12 pixels "
+                                   "across: give each its own x, that many apart)\n"
+                                   "morvel: scenario/ruby.html:4: <rb 0>" +
+                                   ka + n + "</rb>: a ruby is one character: only \"" + ka +
+                                   "\" is drawn (write one <rb x> for each character, x pixels from the left of the "
+                                   "character below)\n"));
+    EXPECT_EQ(RunScenario("scenario/ruby.html", text), "") << "said once";
+    EXPECT_EQ(RunScenario("scenario/lead.html", "<ruby><rb 0>" + ka + "</rb></ruby>" + kanji + "<HR>"),
+              platform::SjisToUtf8("morvel: scenario/lead.html:1: <rb 0>" + ka +
+                                   "</rb>: a ruby stands over the character before it, and this message has none "
+                                   "before it; it is not drawn\n"));
+}
+
 TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
     const std::string oldBase = CFile::GetCurrentDir();
     CFile::SetCurrentDir(f.folder.SystemFolder());
