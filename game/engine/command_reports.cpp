@@ -9,7 +9,9 @@
 
 #include "game/engine/html_text.h"
 #include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
 #include "game/engine/script_commands.h"
+#include "game/shell/flag_table.h"
 #include "game/transitions/trans_blt.h"
 #include "platform/diagnostics.h"
 
@@ -62,4 +64,16 @@ void script::ReportFontSizeBeyondBound(const CScenarioEngine& engine, const char
     platform::ReportErrorOnce("font size:" + where + tag, where + ": <" + tag + ">: a font size beyond " +
                                                               std::to_string(CHtmlText::kLargestFontSize) +
                                                               " pixels (the screen's height) either way; " + what);
+}
+
+void script::ReportUnsavedVariable(const CScenarioEngine& engine, const char* at, const char* keyword, int variable,
+                                   bool sets) {
+    constexpr int kKept = CScenarioState::kStoredVars;
+    if (variable < kKept || variable >= kTableSize) return;
+    ReportCommand(engine, at, keyword,
+                  "game variable " + std::to_string(variable) + " is past the " + std::to_string(kKept) +
+                      " a saved game keeps (0 to " + std::to_string(kKept - 1) + ")",
+                  sets ? "the game plays on with it, but a save does not carry it"
+                       : "the game plays on, but a save does not carry it: a loaded game reads what the run last "
+                         "set there (0 after a new start)");
 }

@@ -61,6 +61,7 @@ void CScenarioEngine::MessageCommands::ScriptAutoPlay(CScenarioEngine& e, int n)
 // "selectflag" F, V, A, B: branch A when variable F is V, else B; "0" makes
 // no jump and the pass goes on.
 Pass CScenarioEngine::MessageCommands::SelectFlag(CScenarioEngine& e, const CommandArgs& a, const char* tag) {
+    script::ReportUnsavedVariable(e, tag, "selectflag", a.n[0], false);
     const bool matches = e.gameVars && e.gameVars->GetVar(a.n[0]) == a.n[1];
     const std::string& branch = matches ? a.text : a.text2;
     if (branch == "0") return Pass::kGoOn;

@@ -36,6 +36,9 @@ std::string NotInList(const char* what, int n, const char* list, int count, cons
 // told, with what becomes of the change (`outcome`).
 bool CheckTransition(const CScenarioEngine& engine, const char* at, const char* keyword, int effect,
                      const char* outcome);
+// Tells the author once for the place that a game variable past those a
+// saved game keeps (0 to 249) is set (`sets`) or read; the command runs.
+void ReportUnsavedVariable(const CScenarioEngine& engine, const char* at, const char* keyword, int variable, bool sets);
 // The scenario file and the line of the text at `at` ("scenario/a.html:12");
 // the file alone when `at` is not in the loaded text.
 std::string WhereInScenario(const CScenarioEngine& engine, const char* at);

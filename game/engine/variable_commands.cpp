@@ -111,6 +111,12 @@ bool CScenarioEngine::VariableCommands::Run(CScenarioEngine& e, ScriptCommand co
     }
     if (!HeroinesAreSo(e, command, a)) return true;
     CheckComparison(e, command, a);
+    switch (command) {
+        case ScriptCommand::kFlagSet: script::ReportUnsavedVariable(e, a.tag, "flagset", a.n[0], true); break;
+        case ScriptCommand::kFlagSetCheck: script::ReportUnsavedVariable(e, a.tag, "flagsetcheck", a.n[3], true); break;
+        case ScriptCommand::kFlagSetComp: script::ReportUnsavedVariable(e, a.tag, "flagsetcomp", a.n[4], true); break;
+        default: break;
+    }
     // Without game variables the variable commands are taken and do nothing.
     if (!e.gameVars) return NamesHeroines(command) || command == ScriptCommand::kFlagSet;
     CGameVars& vars = *e.gameVars;

@@ -193,9 +193,36 @@ TEST_F(CommandReportsTest, CommandsWithinTheirListsSayNothing) {
                           "<BMPIn 3, 0, 0, 0><TextOut 1, 5><BMPOut 3, 5><NameString -1><NameString 1><TextSize 20>"
                           "<EFFECTCHANGE 15, 0, 255><EFFECTOFF 0><GAMEOPTION 15, 1><GAMEOPTION 0, 1><love1up 5, 1>"
                           "<love3down 0, 1><flagsetcheck 5, 0, 0, 70, 1><flagsetcomp 0, 5, 0, 0, 70, 1>"
-                          "<flagsetcheck 5, 3, 0, 4095, 1><flagsetcomp 0, 5, 3, 0, 0, 1>"
-                          "<flagset 4095, 1><flagset 0, 1>b<HR>"),
+                          "<flagsetcheck 5, 3, 0, 249, 1><flagsetcomp 0, 5, 3, 0, 0, 1>"
+                          "<flagset 249, 1><flagset 0, 1><selectflag 249,1,0,0>b<HR>"),
               "");
+}
+
+// Variables past the 250 a saved game keeps work, and a save would lose
+// them: said once for each place, with the variable.
+TEST_F(CommandReportsTest, AVariableASaveDoesNotKeepIsSaidOnceWhereItIsSetOrRead) {
+    const std::string text =
+        "a<HR>\r\n<flagset 250, 1><flagsetcheck 5, 3, 0, 4095, 1>\r\n"
+        "<flagsetcomp 0, 5, 3, 0, 300, 1><selectflag 250,1,0,0>b<HR>";
+    const std::string kept = "is past the 250 a saved game keeps (0 to 249); ";
+    EXPECT_EQ(RunScenario("scenario/keep.html", text),
+              "morvel: scenario/keep.html:2: <flagset>: game variable 250 " + kept +
+                  "the game plays on with it, but a save does not carry it\n"
+                  "morvel: scenario/keep.html:2: <flagsetcheck>: game variable 4095 " +
+                  kept +
+                  "the game plays on with it, but a save does not carry it\n"
+                  "morvel: scenario/keep.html:3: <flagsetcomp>: game variable 300 " +
+                  kept +
+                  "the game plays on with it, but a save does not carry it\n"
+                  "morvel: scenario/keep.html:3: <selectflag>: game variable 250 " +
+                  kept +
+                  "the game plays on, but a save does not carry it: a loaded game reads what the run last set there (0 "
+                  "after a "
+                  "new start)\n");
+    EXPECT_EQ(f.vars->GetVar(250), 1) << "the game plays on with it";
+    EXPECT_EQ(f.vars->GetVar(4095), 1);
+    EXPECT_EQ(f.vars->GetVar(300), 1);
+    EXPECT_EQ(RunScenario("scenario/keep.html", text), "") << "said once";
 }
 
 }  // namespace
