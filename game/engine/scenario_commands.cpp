@@ -21,14 +21,10 @@
 #include "game/shell/game_vars.h"
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group_links.h"
+#include "game/shell/plane_loader.h"
 #include "platform/diagnostics.h"
 
 namespace {
-
-void Report(const CScenarioEngine& e, const std::string& what) {
-    const std::string where = e.GetScenarioPath().empty() ? std::string("scenario") : e.GetScenarioPath();
-    platform::ReportError(where + ": " + what);
-}
 
 enum class Pass { kGoOn, kEnd };
 
@@ -76,10 +72,32 @@ std::size_t CScenarioEngine::MessageCommands::SelectBlockAt(CScenarioEngine& e, 
     const SelectBlock block = WalkSelectBlock(tags, i + 1, *e.gameVars, e.choices);
     e.choiceAskers.clear();
     for (const std::size_t t : block.caseTags) e.choiceAskers.push_back(scenario_report::TagPlace(e, tags[t]));
-    if (!block.closed) Report(e, "<select> without </select>: the choices read up to the message's last tag are shown");
+    const std::string at = script::WhereInScenario(e, tags[i]);
+    if (!block.closed)
+        platform::ReportErrorOnce("select end:" + at, at + ": <select> without </select>: the choices read up to "
+                                                           "the message's last tag are offered");
     if (block.dropped > 0) {
-        Report(e, "<select> with more than " + std::to_string(CChoiceList::kMaxChoices) +
-                      " choices: " + std::to_string(block.dropped) + " left out");
+        platform::ReportErrorOnce("select size:" + at, at + ": <select> with more than " +
+                                                           std::to_string(CChoiceList::kMaxChoices) +
+                                                           " choices: " + std::to_string(block.dropped) + " left out");
+    }
+    // A choice without its picture shows no button: with none to show the
+    // player would stand before a darkened scene with nothing to click. The
+    // story stops there as it does for a jump that cannot be taken.
+    // (A list never read, as an engine without a layout has, decides nothing.)
+    CPlaneLoaderEx* pictures = e.selectButtons.get();
+    if (pictures && pictures->GetListFile().empty()) pictures = nullptr;
+    const auto shown = [&](const ChoiceEntry& c) {
+        return !pictures || (c.number >= 0 && c.number < pictures->GetCount());
+    };
+    if (std::none_of(e.choices.begin(), e.choices.end(), shown)) {
+        const std::string why = e.choices.empty()
+                                    ? "every <case> of the block is hidden by its condition (its variable F is not V)"
+                                    : "no <case> the block offers has its picture in " + pictures->GetListFile();
+        platform::ReportErrorOnce("no choice:" + at,
+                                  at + ": <select>: " + why + ", so there is no choice to click; the story stops");
+        e.StopAllKeepMark();
+        return tags.size();
     }
     e.ShowChoices();
     return block.next;

@@ -44,13 +44,14 @@ void CChoiceButtonRow::SetPictureList(const smart_ptr<CPlaneLoaderEx>& pictures)
     for (smart_ptr<CButton>& button : buttons_) button->SetLayout(pictures_.get());
 }
 
-void CChoiceButtonRow::SetChoice(int i, int picture) {
+void CChoiceButtonRow::SetChoice(int i, int picture, const std::string& asker) {
     if (!pictures_ || i < 0 || i >= count_) return;
     if (picture < 0 || picture >= pictures_->GetCount()) {
         // Nothing to show or click: the other choices stay playable.
         const std::string& list = pictures_->GetListFile();
-        platform::ReportErrorOnce("choice picture:" + list + ":" + std::to_string(picture),
-                                  "choice picture " + std::to_string(picture) + " is missing from \"" + list + "\" (" +
+        platform::ReportErrorOnce("choice picture:" + asker + ":" + list + ":" + std::to_string(picture),
+                                  (asker.empty() ? std::string() : asker + ": ") + "choice picture " +
+                                      std::to_string(picture) + " is missing from \"" + list + "\" (" +
                                       std::to_string(pictures_->GetCount()) + " pictures); that choice is not shown");
         return;
     }

@@ -4,6 +4,7 @@
 // across the screen, at a height that depends on how many there are.
 
 #include <array>
+#include <string>
 #include <vector>
 
 #include "frame/smart_ptr.h"
@@ -25,8 +26,9 @@ public:
     void SetMouse(const smart_ptr<CMouse>& mouse);
     void SetPictureList(const smart_ptr<CPlaneLoaderEx>& pictures);
     // Button i shows picture `picture`, centred on x 320 at its row's
-    // height; nothing for an i outside the row or a picture the list lacks.
-    void SetChoice(int i, int picture);
+    // height; nothing for an i outside the row or a picture the list lacks
+    // (said once, after `asker`, the place of the case that asked for it).
+    void SetChoice(int i, int picture, const std::string& asker = std::string());
     // The first button clicked this frame, else -1.
     int GetClicked() const;
     // Entered by the pointer this frame.

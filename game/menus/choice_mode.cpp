@@ -43,7 +43,8 @@ void CAdvScenarioListMode::OnInit() {
     if (e.GetSelectButtonList()) {
         row_->SetPictureList(e.GetSelectButtonList());
         for (int i = 0; i < row_->Count(); ++i)
-            row_->SetChoice(i, e.GetChoiceList()[static_cast<std::size_t>(i)].number);
+            row_->SetChoice(i, e.GetChoiceList()[static_cast<std::size_t>(i)].number,
+                            e.GetChoiceAsker(static_cast<std::size_t>(i)));
     }
     if (e.GetMouse()) row_->SetMouse(e.GetMouse());
     row_->SetEnabled(true);

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "game/shell/game_numbers.h"
 #include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
@@ -425,10 +426,15 @@ std::vector<CommandCase> Cases() {
                      EXPECT_EQ(Probe(f.engine).charaFade[0].current, 256);
                      EXPECT_EQ(Probe(f.engine).charaFade[1].current, 0);
                  }});
-    c.push_back({"select whose cases all fail shows an empty list", Nothing, "<select><case 0,a-01,5,1></select>a<HR>",
-                 [](F& f) {
+    // No button to click would leave the player before a darkened scene:
+    // the story stops instead, as for a jump that cannot be taken.
+    c.push_back({"select whose cases all fail offers nothing and stops the story", Nothing,
+                 "<select><case 0,a-01,5,1></select><flagset 9, 1>a<HR>", [](F& f) {
                      EXPECT_TRUE(Probe(f.engine).choices.empty());
-                     EXPECT_EQ(f.modes->jumps, (std::vector<int>{3}));
+                     EXPECT_TRUE(f.modes->jumps.empty()) << "no choice mode";
+                     EXPECT_TRUE(Probe(f.engine).stopped);
+                     EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
+                     EXPECT_EQ(f.vars->GetVar(9), 0) << "the message's commands after the block do not run";
                  }});
     c.push_back({"select without its end shows what it read", Nothing,
                  "<select><case 0,a-01,0,0><case 1,a-02,0,0>a<HR>", [](F& f) {

@@ -339,12 +339,18 @@ TEST(ChoiceButtonRowTest, ACasePictureOutsideTheListIsReportedAndLeftOut) {
     row.SetChoice(0, 7);
     row.SetChoice(0, 7);
     row.SetChoice(1, 0);
+    // Named with the case that asked for it, the place comes first.
+    row.SetChoice(0, 9, "scenario/a.html:3 (<case 9,b,0,0>)");
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(row.Picture(0), -1);
     EXPECT_EQ(row.Picture(1), 0);
     const std::string expected = "choice picture 7 is missing from \"" + list->GetListFile() + "\"";
     EXPECT_NE(err.find(expected), std::string::npos) << err;
     EXPECT_EQ(err.find(expected), err.rfind(expected)) << "reported once: " << err;
+    EXPECT_NE(err.find("morvel: scenario/a.html:3 (<case 9,b,0,0>): choice picture 9 is missing from \"" +
+                       list->GetListFile() + "\" (3 pictures); that choice is not shown\n"),
+              std::string::npos)
+        << err;
     row.SetMouse(mouse);
     row.SetEnabled(true);
     RecordingSurface* surface = nullptr;
