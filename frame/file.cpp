@@ -94,6 +94,7 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
     Close();
     name_ = name;
     openError_.clear();
+    archive_.clear();
 
     if (name[0] == '!') {
         const std::uint8_t* data = nullptr;
@@ -117,6 +118,10 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
     platform::InputFile file;
     if (!file.Open(path)) {
         const int result = ReadFromPackArchives(*this, path);
+        if (result == ReadCode(ReadResult::kDamaged) && !archive_.empty()) {
+            openError_ = archive_;
+            return result;
+        }
         if (result != 0) {
             openError_ = file.OpenError();
             return result;
@@ -150,6 +155,23 @@ void CFile::AdoptBlock(std::uint8_t* block, std::uint32_t size, bool fromArchive
     marked_ = false;
     borrowed_ = false;
     fromArchive_ = fromArchive;
+}
+
+void CFile::SetArchive(const std::string& fullPath) {
+    // Inside the game folder the archive is named from there, as content
+    // names files; elsewhere as the host spells its path.
+    const std::string base = GetCurrentDir();
+    std::string head = fullPath.substr(0, base.size());
+    std::string lowerBase = base;
+    ToLower(head);
+    ToLower(lowerBase);
+    if (fullPath.size() > base.size() && head == lowerBase) {
+        archive_ = fullPath.substr(base.size());
+        for (char& c : archive_)
+            if (c == '\\') c = '/';
+    } else {
+        archive_ = platform::Utf8ToSjis(platform::HostPath(fullPath));
+    }
 }
 
 void CFile::ApplyMarker() {

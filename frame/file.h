@@ -69,7 +69,12 @@ public:
     // After a read that found no file: why the loose file could not be
     // opened although something stands under its name (the host's error
     // text, or what the name is instead of a file); empty when nothing did.
+    // After a read that found the entry damaged in an archive: that
+    // archive, as the game folder names it ("bg.dat").
     const std::string& GetOpenError() const { return openError_; }
+    // The archive the last read took its data from (or found damaged), as
+    // the game folder names it ("bg.dat"); empty for a loose file.
+    const std::string& GetArchive() const { return archive_; }
     std::string GetPureFileName() override { return GetPureFileName(name_); }
     std::string GetSuffix() override { return GetSuffix(name_); }
     std::uint8_t* GetMemory() override;
@@ -125,6 +130,9 @@ public:
     // Installs a loaded block (used by the archive reader): the file owns it.
     // `size` bytes of data followed by one 0 byte.
     void AdoptBlock(std::uint8_t* block, std::uint32_t size, bool fromArchive);
+    // Notes the archive (its full path) the read road looks into for the
+    // data: GetArchive names it.
+    void SetArchive(const std::string& fullPath);
 
 private:
     void ReleaseBlock();
@@ -140,6 +148,7 @@ private:
     std::uint8_t* cursor_ = nullptr;
     std::string name_;
     std::string openError_;
+    std::string archive_;
     bool marked_ = false;
     bool temporary_ = false;
     bool fromArchive_ = false;

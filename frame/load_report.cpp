@@ -30,6 +30,15 @@ void ReportUnloadable(const char* kind, const std::string& name, const std::stri
                                   (asker.empty() ? std::string() : "; named by " + asker));
 }
 
+std::string InArchive(const std::string& archive) {
+    return archive.empty() ? std::string() : " (its entry in the archive " + archive + ")";
+}
+
+std::string NotTextReason(const std::string& why, const std::string& archive) {
+    if (archive.empty()) return "its bytes are not Shift-JIS text (" + why + "): damaged, or not a text";
+    return "its entry in the archive " + archive + " is damaged: its bytes are not Shift-JIS text (" + why + ")";
+}
+
 std::string ReadFailureReason(int code, const std::string& openError) {
     switch (static_cast<ReadResult>(code)) {
         case ReadResult::kNotFound:
@@ -37,7 +46,9 @@ std::string ReadFailureReason(int code, const std::string& openError) {
             return "not found, neither as a file nor in an archive";
         case ReadResult::kNoSize: return "its size cannot be told";
         case ReadResult::kTooLarge: return "too large to load";
-        case ReadResult::kDamaged: return "the file or its archive entry cannot be read whole (damaged)";
+        case ReadResult::kDamaged:
+            if (!openError.empty()) return "its entry in the archive " + openError + " cannot be read whole (damaged)";
+            return "the file cannot be read whole (damaged)";
         case ReadResult::kNotClosed: return "the file could not be closed";
         case ReadResult::kBadMemoryName: return "not a valid memory file name";
         case ReadResult::kRefused:

@@ -30,6 +30,16 @@ private:
     const LoadAsker* outer_;
 };
 
+// " (its entry in the archive bg.dat)" for the data of a picture or sound
+// read from an archive (CFile::GetArchive), nothing for a loose file: what a
+// message that finds the data damaged adds, so that the author knows where
+// the damage lies.
+std::string InArchive(const std::string& archive);
+
+// Why a text the game read cannot be used: its bytes are not Shift-JIS
+// (`why`, from WhyNotShiftJis), named with the archive that held it.
+std::string NotTextReason(const std::string& why, const std::string& archive);
+
 // The result codes of CFile::Read (and ReadVector): 0 read, else why not.
 // -1 is a name that is empty.
 enum class ReadResult : int {
@@ -46,7 +56,8 @@ constexpr int ReadCode(ReadResult r) { return static_cast<int>(r); }
 
 // Why CFile::Read failed, from its result code and, for a file not found,
 // what stopped the loose file from opening (CFile::GetOpenError); for a
-// refused name, why it was refused (also GetOpenError).
+// refused name, why it was refused, and for a damaged archive entry, the
+// archive (also GetOpenError).
 std::string ReadFailureReason(int code, const std::string& openError = std::string());
 
 // The format the bytes' signature shows ("PNG", "JPEG", "Ogg", ...), or empty

@@ -199,6 +199,7 @@ int ReadFromPackArchives(CFile& file, const std::string& fullPath) {
             archive.Close();
             continue;
         }
+        file.SetArchive(folder);
         std::uint8_t* block = nullptr;
         const int result = archive.ReadData(entry, block);
         if (result != 0) {

@@ -13,6 +13,15 @@ std::size_t SequenceLength(std::uint8_t lead) {
     return 0;
 }
 
+bool IsTrailByte(std::uint8_t b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+
+bool IsLeadByte(std::uint8_t b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+std::string Hex(std::uint8_t b) {
+    const char* digits = "0123456789ABCDEF";
+    return std::string("0x") + digits[b >> 4] + digits[b & 0xF];
+}
+
 }  // namespace
 
 bool SavedAsUtf8(const std::uint8_t* data, std::size_t size) {
@@ -36,4 +45,22 @@ bool SavedAsUtf8(const std::uint8_t* data, std::size_t size) {
 
 std::string SavedAsUtf8Message(const std::string& file, const char* rule) {
     return file + ": saved as UTF-8; " + rule + ": convert it with iconv -f UTF-8 -t CP932 (lines end in CR LF)";
+}
+
+std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size) {
+    std::size_t line = 1;
+    for (std::size_t i = 0; data && i < size; ++i) {
+        const std::uint8_t b = data[i];
+        if (b == '\n') ++line;
+        if (b == 0) return "a NUL byte on line " + std::to_string(line);
+        if (IsLeadByte(b)) {
+            if (i + 1 == size || !IsTrailByte(data[i + 1]))
+                return "byte " + Hex(b) + " on line " + std::to_string(line) + " begins a Shift-JIS character " +
+                       (i + 1 == size ? "the text ends in" : "that byte " + Hex(data[i + 1]) + " cannot end");
+            ++i;
+        } else if (b == 0x80 || b == 0xA0 || b >= 0xFD) {
+            return "byte " + Hex(b) + " on line " + std::to_string(line) + " begins no Shift-JIS character";
+        }
+    }
+    return std::string();
 }

@@ -17,3 +17,9 @@ bool SavedAsUtf8(const std::uint8_t* data, std::size_t size);
 // The message for such a file: its name, that it is UTF-8, the rule it
 // breaks ("scenarios are Shift-JIS") and how to convert it.
 std::string SavedAsUtf8Message(const std::string& file, const char* rule);
+
+// Why the bytes cannot be a Shift-JIS text ("a NUL byte on line 3", "byte
+// 0xFF on line 7 begins no Shift-JIS character"): a NUL byte, a byte no
+// character begins with (0x80, 0xA0, 0xFD to 0xFF), or a lead byte whose
+// second byte cannot follow it. Empty when they can be.
+std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size);

@@ -31,12 +31,14 @@ std::string RefusalReason(CFile& file, const CGraphicLoader& loader) {
                "of it)";
     if (!format.empty() && format != "BMP" && format != "JPEG" && format != "GIF")
         return "it holds " + format + " data, not a picture";
-    if (!loader.LastError().empty()) return "damaged or unreadable: " + loader.LastError();
+    if (!loader.LastError().empty())
+        return "damaged or unreadable" + InArchive(file.GetArchive()) + ": " + loader.LastError();
     return "not a picture the game reads (BMP, VOZ, JPEG or GIF)";
 }
 
-std::string DamageReason(const CGraphicLoader& loader) {
-    return "damaged: " + (loader.LastError().empty() ? std::string("its data does not decode") : loader.LastError());
+std::string DamageReason(const CFile& file, const CGraphicLoader& loader) {
+    return "damaged" + InArchive(file.GetArchive()) + ": " +
+           (loader.LastError().empty() ? std::string("its data does not decode") : loader.LastError());
 }
 
 }  // namespace
@@ -56,7 +58,7 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     const SurfaceType create = loader->IsVOZ() ? AlphaTypeFor(type) : type;
     int width = 0, height = 0;
     if (loader->GetSize(&width, &height) != 0) {
-        ReportUnloadable("picture", name, DamageReason(*loader));
+        ReportUnloadable("picture", name, DamageReason(file, *loader));
         return -2;
     }
     if (CreateSurface(width, height, create) != 0) return -3;
@@ -72,7 +74,9 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     if (decoded == 0) return 0;
     if (loader->IsVOZ()) {
         // VOZ only decodes directly: painting cannot do better.
-        ReportUnloadable("picture", name, "damaged: the VOZ data does not unpack to the picture's size");
+        ReportUnloadable(
+            "picture", name,
+            "damaged" + InArchive(file.GetArchive()) + ": the VOZ data does not unpack to the picture's size");
         Clear(nullptr);
         return -5;
     }
@@ -80,7 +84,7 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     CDIBitmap plane;
     if (plane.CreateSurface(width, height, 24, false) != 0) return -4;
     if (loader->Draw(plane.GetDC()) != 0) {
-        ReportUnloadable("picture", name, DamageReason(*loader));
+        ReportUnloadable("picture", name, DamageReason(file, *loader));
         Clear(nullptr);
         return -5;
     }

@@ -18,7 +18,7 @@ int ReadSequence(CFile& file, const std::string& name, std::shared_ptr<const CMi
         ReportUnloadable("sound", name,
                          parse == 1   ? "not a standard MIDI file"
                          : parse == 3 ? "a MIDI file of format 2 or without tracks, which is not played"
-                                      : "a damaged MIDI file");
+                                      : "a damaged MIDI file" + InArchive(file.GetArchive()));
         return 2;
     }
     sequence = std::move(parsed);

@@ -19,9 +19,10 @@ std::string RefusalReason(const std::string& path, int code) {
     if (code == 3)
         why = "a compressed WAVE format with no decoder here (PCM WAVE, MP3 and Ogg Vorbis play)";
     else if (format == "Ogg")
-        why = "an Ogg stream that no reader took (damaged, more than two channels, or no Ogg plug-in)";
+        why = "an Ogg stream that no reader took (damaged" + InArchive(file.GetArchive()) +
+              ", more than two channels, or no Ogg plug-in)";
     else if (format == "WAVE" || format == "MPEG audio")
-        why = "damaged " + format + " data";
+        why = "damaged " + format + " data" + InArchive(file.GetArchive());
     else if (!format.empty())
         why = "it holds " + format + " data, not a sound the game streams (PCM WAVE, MP3, Ogg Vorbis)";
     else

@@ -253,6 +253,16 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     }
     scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
     if (scenarioUtf8) platform::ReportErrorOnce("utf-8:" + path, SavedAsUtf8Message(path, "scenarios are Shift-JIS"));
+    // Bytes that cannot be text (a damaged archive entry, a file that is no
+    // scenario) would read as a blank page up to the first NUL byte and then
+    // end the story: such a scenario takes the road of a missing one.
+    const std::string notText = scenarioUtf8 ? std::string() : WhyNotShiftJis(bytes.data(), bytes.size());
+    if (!notText.empty()) {
+        platform::ReportError("scenario \"" + path + "\" not loaded: " + NotTextReason(notText, file.GetArchive()) +
+                              askedBy + "; the story stops");
+        StopAllKeepMark();
+        return StepCode(MessageStep::kNotStarted);
+    }
     std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');
     scenarioText.swap(text);

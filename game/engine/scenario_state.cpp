@@ -8,6 +8,7 @@
 
 #include "frame/file.h"
 #include "frame/load_report.h"
+#include "frame/text_encoding.h"
 #include "game/engine/html_text.h"
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_engine.h"
@@ -199,6 +200,10 @@ int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
     if (path.empty()) return Refuse(record, "no scenario named, and the layout names no first scenario");
     if (const int read = file.ReadVector(path, text); read != 0)
         return Refuse(record, "scenario \"" + path + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
+    if (const std::string why =
+            SavedAsUtf8(text.data(), text.size()) ? std::string() : WhyNotShiftJis(text.data(), text.size());
+        !why.empty())
+        return Refuse(record, "scenario \"" + path + "\" not loaded: " + NotTextReason(why, file.GetArchive()));
     if (record.textPosition < 0 || static_cast<std::size_t>(record.textPosition) > text.size())
         return Refuse(record, "text position " + std::to_string(record.textPosition) + " is outside the file");
     if (record.bgNumber != -1 && !InList(record.bgNumber, engine.GetPlaneList(0), true))

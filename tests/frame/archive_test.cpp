@@ -8,6 +8,7 @@
 
 #include "file_test_support.h"
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "frame/lzss.h"
 
 namespace {
@@ -214,6 +215,28 @@ TEST(PackArchive, ArchivedDataMayBeMarkedAndGoesToATemporaryFile) {
     EXPECT_EQ(Loaded(again), "hi");
     file.Close();
     EXPECT_FALSE(CFile::IsExist(temporary));
+}
+
+// The file names the archive it took its data from, as the game folder
+// names it, and for an entry that cannot be read whole the archive is what
+// the read failure says.
+TEST(PackArchive, TheArchiveOfAnEntryIsNamedAlsoWhenItIsDamaged) {
+    ScratchFolder dir;
+    std::string archive = Archive(3, {{"a.txt", V(Compressible(3000))}, {"b.txt", V("fine")}});
+    Patch(archive, 3, 0, 1, 3001u);  // a.txt's stream ends before its size
+    dir.Put("res/bg.dat", archive);
+    dir.Put("loose.txt", "loose");
+    CFile file;
+    ASSERT_EQ(file.Read("res\\bg\\b.txt"), 0);
+    EXPECT_EQ(file.GetArchive(), "res/bg.dat");
+    ASSERT_EQ(file.Read("loose.txt"), 0);
+    EXPECT_EQ(file.GetArchive(), "") << "a loose file";
+    const int read = file.Read("res\\bg\\a.txt");
+    ASSERT_EQ(read, 4);
+    EXPECT_EQ(file.GetArchive(), "res/bg.dat");
+    EXPECT_EQ(ReadFailureReason(read, file.GetOpenError()),
+              "its entry in the archive res/bg.dat cannot be read whole (damaged)");
+    EXPECT_EQ(ReadFailureReason(4), "the file cannot be read whole (damaged)");
 }
 
 }  // namespace

@@ -42,4 +42,32 @@ TEST(TextEncodingTest, TheMessageNamesTheFileTheRuleAndTheConversion) {
               "(lines end in CR LF)");
 }
 
+// Bytes that no Shift-JIS text holds are found with their line; every kind
+// of Shift-JIS character passes.
+TEST(TextEncodingTest, BytesThatCannotBeShiftJISAreFoundWithTheirLine) {
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* why;
+    } cases[] = {
+        {"kana, kanji, half-width katakana and ASCII",
+         {0x82, 0xA0, 0x92, 0xA9, 0xB1, '<', 'H', 'R', '>', '\r', '\n'},
+         ""},
+        {"a lead byte with the highest trail", {0x81, 0xFC}, ""},
+        {"nothing", {}, ""},
+        {"a NUL byte", {'a', '\r', '\n', 'b', 0, 'c'}, "a NUL byte on line 2"},
+        {"0x80 alone", {0x80}, "byte 0x80 on line 1 begins no Shift-JIS character"},
+        {"0xA0 alone", {'a', '\n', '\n', 0xA0}, "byte 0xA0 on line 3 begins no Shift-JIS character"},
+        {"0xFF", {0xFF, 'a'}, "byte 0xFF on line 1 begins no Shift-JIS character"},
+        {"a lead byte before a line end",
+         {0x82, '\r'},
+         "byte 0x82 on line 1 begins a Shift-JIS character that byte 0x0D cannot end"},
+        {"a lead byte at the end", {'a', 0xE0}, "byte 0xE0 on line 1 begins a Shift-JIS character the text ends in"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(WhyNotShiftJis(c.bytes.data(), c.bytes.size()), c.why);
+    }
+}
+
 }  // namespace

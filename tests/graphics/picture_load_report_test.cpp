@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "frame/pack_archive.h"
 #include "graphics/dib_surface.h"
 #include "graphics/voz_format.h"
 #include "image_test_support.h"
@@ -60,6 +61,22 @@ TEST(PictureLoadReport, EachFaultNamesThePictureAndWhyOnce) {
                 << said;
             EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         }
+    }
+    // Damaged data from an archive: the archive is named.
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(
+        BuildPackArchive(1, {{"cut.bmp", std::vector<std::uint8_t>(cutBmp.begin(), cutBmp.end())}}, archive, error));
+    folder.Write("packed.dat", Bytes(archive.begin(), archive.end()));
+    {
+        CDIBSurface s(nullptr);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(s.LoadFromFile(folder.System("packed\\cut.bmp"), Xrgb8888), -2);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_NE(said.find("not loaded: damaged or unreadable (its entry in the archive " + folder.Host("packed.dat") +
+                            "): "),
+                  std::string::npos)
+            << said;
     }
     // The same VOZ under its own name loads, and silently.
     folder.Write("good.voz", voz);

@@ -12,6 +12,7 @@
 #include <string>
 
 #include "frame/file.h"
+#include "frame/pack_archive.h"
 #include "game/shell/game_numbers.h"
 #include "platform/text.h"
 #include "tests/game/engine/engine_probe.h"
@@ -328,6 +329,43 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioSavedAsUTF8IsSaidOnceInsteadOfItsLength
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/utf8.html: saved as UTF-8; scenarios are Shift-JIS: convert it with iconv -f UTF-8 "
               "-t CP932 (lines end in CR LF)\n");
+    CFile::SetCurrentDir(oldBase);
+}
+
+// A scenario whose bytes cannot be text (NUL bytes, broken Shift-JIS: an
+// archive entry with random bytes over it) takes the road of a missing one:
+// said with the archive that holds it, the story stopped for the title.
+TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndStopsTheStory) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(f.folder.SystemFolder());
+    f.folder.MakeFolder("scenario");
+    const std::string nul = std::string("<BGCG 1>a<HR>\r\nb") + '\0' + "c<HR>";
+    f.folder.Write("scenario/nul.html", Bytes(nul.begin(), nul.end()));
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(BuildPackArchive(1, {{"broken.html", {'<', 'H', 'R', '>', 0x82, '\r', '\n'}}}, archive, error));
+    f.folder.Write("scenario.dat", Bytes(archive.begin(), archive.end()));
+    const struct {
+        const char* path;
+        std::string why;
+    } cases[] = {
+        {"scenario/nul.html", "its bytes are not Shift-JIS text (a NUL byte on line 2): damaged, or not a text"},
+        {"scenario/broken.html",
+         "its entry in the archive scenario.dat is damaged: its bytes are not Shift-JIS "
+         "text (byte 0x82 on line 1 begins a Shift-JIS character that byte 0x0D cannot end)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Probe(f.engine).stopped = false;
+        f.vars->SetFlag(flag::kStoryBroken, 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(f.engine.StartScenario(c.path), 1);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  "morvel: scenario \"" + std::string(c.path) + "\" not loaded: " + c.why + "; the story stops\n");
+        EXPECT_TRUE(Probe(f.engine).stopped);
+        EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
+        EXPECT_NE(f.engine.GetScenarioFileName(), c.path) << "the text was not taken";
+    }
     CFile::SetCurrentDir(oldBase);
 }
 
