@@ -195,6 +195,7 @@ int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uin
     std::uint32_t produced = 0;
     auto done = [&] {
         static_cast<void>(owned.release());
+        consumed_ = in;
         return 0;
     };
     while (in < sourceSize) {

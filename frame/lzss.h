@@ -52,6 +52,10 @@ public:
     // shorter than 17 bytes or does not pack small enough.
     int Encode(const std::uint8_t* source, std::uint8_t** out, std::uint32_t size, std::uint32_t* packedSize,
                bool allocate) override;
+    // The packed bytes the last successful Decode into *out read: a whole
+    // stream ends with its last item, so fewer than it was given means the
+    // stream is not the one its size says.
+    std::uint32_t LastConsumed() const { return consumed_; }
 
 private:
     void InsertNode(int r);
@@ -63,4 +67,5 @@ private:
     std::int32_t right_[N + 257];
     int matchPosition_ = 0;
     int matchLength_ = 0;
+    std::uint32_t consumed_ = 0;
 };

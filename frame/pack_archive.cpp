@@ -147,7 +147,7 @@ bool PackArchiveReader::Find(const std::string& name, PackArchiveEntry& entry) {
     return false;
 }
 
-int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& block) {
+int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& block, bool whole) {
     block = nullptr;
     if (entry.damaged || !layout_) return 4;
     if (!file_.Seek(entry.offset)) return 4;
@@ -169,6 +169,7 @@ int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& bl
             auto lzss = std::make_unique_for_overwrite<CLZSS>();
             std::uint8_t* out = data.get();
             if (lzss->Decode(stored.get(), entry.storedSize, &out, entry.size, false) != 0) return 4;
+            if (whole && lzss->LastConsumed() != entry.storedSize) return 4;
         }
     }
     block = data.release();

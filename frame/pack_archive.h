@@ -62,8 +62,11 @@ public:
     // (Shift-JIS aware); false when the directory ends without one.
     bool Find(const std::string& name, PackArchiveEntry& entry);
     // Reads an entry's data into a new[] block of size + 1 bytes whose last
-    // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable.
-    int ReadData(const PackArchiveEntry& entry, std::uint8_t*& block);
+    // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable. `whole` also
+    // takes a packed entry as damaged when its stream ends before its stored
+    // size (bytes over it unpack to the size with bytes to spare); the game
+    // reads such an entry as it unpacks, the pack tool checks it.
+    int ReadData(const PackArchiveEntry& entry, std::uint8_t*& block, bool whole = false);
     // False when closing failed.
     bool Close() { return file_.Close(); }
 

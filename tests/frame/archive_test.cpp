@@ -239,4 +239,38 @@ TEST(PackArchive, TheArchiveOfAnEntryIsNamedAlsoWhenItIsDamaged) {
     EXPECT_EQ(ReadFailureReason(4), "the file cannot be read whole (damaged)");
 }
 
+// Bytes over a packed entry unpack to its size with packed bytes to spare:
+// the game reads them as they unpack; read whole, they are damaged.
+TEST(PackArchive, AStreamThatEndsBeforeItsStoredSizeIsNotWhole) {
+    ScratchFolder dir;
+    std::string archive = Archive(2, {{"a.txt", V(Compressible(3000))}});
+    const PackArchiveLayout* layout = FindPackArchiveLayout(2);
+    const std::size_t data = 12 + layout->entrySize;
+    // Literal groups of 8 bytes: the 3000 bytes come out of 3375 packed bytes,
+    // and the entry stores more than that.
+    std::string stream;
+    for (int group = 0; group < 375; ++group) stream += '\xFF' + std::string(8, 'x');
+    std::string grown = archive.substr(0, data) + stream + std::string(40, 'y');
+    Patch(grown, 2, 0, 2, static_cast<std::uint32_t>(stream.size() + 40));
+    dir.Put("d.dat", grown);
+    PackArchiveReader reader;
+    ASSERT_TRUE(reader.Open(dir.system() + "d.dat"));
+    PackArchiveEntry entry;
+    ASSERT_TRUE(reader.Find("a.txt", entry));
+    std::uint8_t* block = nullptr;
+    ASSERT_EQ(reader.ReadData(entry, block), 0) << "the game's read";
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 3000), std::string(3000, 'x'));
+    delete[] block;
+    EXPECT_EQ(reader.ReadData(entry, block, true), 4) << "read whole";
+    EXPECT_EQ(block, nullptr);
+    // The stream exactly as long as it says is whole.
+    Patch(grown, 2, 0, 2, static_cast<std::uint32_t>(stream.size()));
+    dir.Put("e.dat", grown);
+    PackArchiveReader exact;
+    ASSERT_TRUE(exact.Open(dir.system() + "e.dat"));
+    ASSERT_TRUE(exact.Find("a.txt", entry));
+    ASSERT_EQ(exact.ReadData(entry, block, true), 0);
+    delete[] block;
+}
+
 }  // namespace

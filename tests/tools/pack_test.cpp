@@ -167,4 +167,50 @@ TEST(PackTool, ListReportsDamagedEntries) {
     EXPECT_NE(extracted.err.find("damaged"), std::string::npos) << extracted.err;
 }
 
+// Random bytes over the packed data of the middle one of three entries:
+// list marks it alone, and extract writes both intact files byte for byte,
+// names the damaged one, leaves it out and ends with a failing exit.
+TEST(PackTool, ADamagedEntryIsMarkedAndTheIntactOnesAroundItAreExtracted) {
+    ScratchFolder dir;
+    std::string text;
+    for (int i = 0; text.size() < 6000; ++i) text += "line " + std::to_string(i % 37) + " of a scenario\r\n";
+    const std::vector<PackArchiveFile> files = {
+        {"first.html", std::vector<std::uint8_t>(text.begin(), text.end())},
+        {"middle.html", std::vector<std::uint8_t>(text.rbegin(), text.rend())},
+        {"last.html", std::vector<std::uint8_t>(text.begin() + 7, text.end())},
+    };
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    ASSERT_TRUE(BuildPackArchive(3, files, archive, error)) << error;
+    dir.Put("scenario.dat", std::string(archive.begin(), archive.end()));
+    PackArchiveEntry middle;
+    {
+        PackArchiveReader reader;
+        ASSERT_TRUE(reader.Open(dir.system() + "scenario.dat"));
+        ASSERT_TRUE(reader.Find("middle.html", middle));
+        ASSERT_TRUE(middle.IsPacked()) << "text packs";
+    }
+    std::mt19937 random(65);
+    for (std::uint32_t i = 0; i < middle.storedSize; ++i)
+        archive[middle.offset + i] = static_cast<std::uint8_t>(random());
+    dir.Put("scenario.dat", std::string(archive.begin(), archive.end()));
+
+    const Outcome listed = Pack(dir, {"list", dir.host() + "/scenario.dat"});
+    EXPECT_EQ(listed.exit, 1);
+    std::vector<std::string> marked;
+    for (std::size_t at = 0; (at = listed.out.find("  (damaged)", at)) != std::string::npos; ++at)
+        marked.push_back(listed.out.substr(listed.out.rfind(' ', at - 1) + 1, at - listed.out.rfind(' ', at - 1) - 1));
+    EXPECT_EQ(marked, (std::vector<std::string>{"middle.html"})) << listed.out;
+    EXPECT_NE(listed.err.find("1 damaged entry in '" + dir.host() + "/scenario.dat'"), std::string::npos) << listed.err;
+
+    const Outcome extracted = Pack(dir, {"extract", dir.host() + "/scenario.dat", dir.host() + "/out"});
+    EXPECT_EQ(extracted.exit, 1);
+    EXPECT_TRUE(dir.Get("out/first.html") == text);
+    EXPECT_TRUE(dir.Get("out/last.html") == text.substr(7));
+    EXPECT_EQ(dir.Get("out/middle.html"), "<missing>");
+    EXPECT_NE(extracted.err.find("entry 'middle.html' is damaged"), std::string::npos) << extracted.err;
+    EXPECT_EQ(extracted.err.find("first.html"), std::string::npos) << extracted.err;
+    EXPECT_EQ(extracted.err.find("last.html"), std::string::npos) << extracted.err;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,12 @@ const char kHelp[] =
     "\n"
     "commands:\n"
     "  list ARCHIVE         each entry's size, its stored size and its name\n"
-    "                       (\"(damaged)\" marks entries that cannot be read)\n"
+    "                       (\"(damaged)\" marks entries that cannot be read\n"
+    "                       whole); ends with status 1 when one is damaged\n"
     "  extract ARCHIVE DIR  writes every entry as a file below DIR (made when\n"
     "                       missing); names that would land outside DIR are\n"
-    "                       refused\n"
+    "                       refused; a damaged entry is named and left out,\n"
+    "                       the others are written, and the status is 1\n"
     "  create --layout N ARCHIVE DIR\n"
     "                       packs every file below DIR, named relative to DIR\n"
     "                       with \"\\\" between folders (--layout=N works too)\n"
@@ -107,6 +110,19 @@ bool ReadDirectory(const std::string& hostArchive, PackArchiveReader& reader, st
     return true;
 }
 
+// An entry's data read whole (unpacked and checked to end where its stored
+// size says), or null when it cannot be.
+std::unique_ptr<std::uint8_t[]> ReadWholeEntry(PackArchiveReader& reader, const PackArchiveEntry& entry) {
+    std::uint8_t* block = nullptr;
+    if (reader.ReadData(entry, block, true) != 0) return nullptr;
+    return std::unique_ptr<std::uint8_t[]>(block);
+}
+
+std::string DamagedCount(int damaged, const std::string& hostArchive) {
+    return std::to_string(damaged) + (damaged == 1 ? " damaged entry" : " damaged entries") + " in '" + hostArchive +
+           "'";
+}
+
 int List(const std::string& hostArchive) {
     PackArchiveReader reader;
     std::vector<PackArchiveEntry> entries;
@@ -114,11 +130,12 @@ int List(const std::string& hostArchive) {
     if (!ReadDirectory(hostArchive, reader, entries, error)) return Fail(error);
     int damaged = 0;
     for (const auto& e : entries) {
+        const bool whole = !e.damaged && ReadWholeEntry(reader, e);
         std::printf("%10" PRIu32 " %10" PRIu32 "  %s%s\n", e.size, e.storedSize, Shown(e.name).c_str(),
-                    e.damaged ? "  (damaged)" : "");
-        damaged += e.damaged;
+                    whole ? "" : "  (damaged)");
+        damaged += whole ? 0 : 1;
     }
-    if (damaged) return Fail(std::to_string(damaged) + " damaged entries in '" + hostArchive + "'");
+    if (damaged) return Fail(DamagedCount(damaged, hostArchive));
     return 0;
 }
 
@@ -164,18 +181,22 @@ int Extract(const std::string& hostArchive, const std::string& hostDir) {
         if (!SafeName(e.name)) return Fail("entry '" + Shown(e.name) + "' would land outside the folder");
     const std::string dir = platform::SystemPathFromHost(hostDir);
     if (!platform::MakeDirectory(dir)) return Fail("cannot make the folder '" + hostDir + "'");
+    // A damaged entry is named and left out; every intact one is written.
+    int damaged = 0;
     for (const auto& e : entries) {
-        std::uint8_t* block = nullptr;
-        const int result = reader.ReadData(e, block);
-        if (result != 0)
-            return Fail("entry '" + Shown(e.name) + "' is damaged (offset " + std::to_string(e.offset) + ", size " +
-                        std::to_string(e.size) + ", stored " + std::to_string(e.storedSize) + ")");
+        const std::unique_ptr<std::uint8_t[]> block = e.damaged ? nullptr : ReadWholeEntry(reader, e);
+        if (!block) {
+            Fail("entry '" + Shown(e.name) + "' is damaged (offset " + std::to_string(e.offset) + ", size " +
+                 std::to_string(e.size) + ", stored " + std::to_string(e.storedSize) + "); not written");
+            ++damaged;
+            continue;
+        }
         const std::string target = dir + "\\" + e.name;
         const bool ok = platform::MakeDirectory(target.substr(0, LastSeparator(target))) &&
-                        platform::ReplaceFile(target, block, e.size) == platform::WriteResult::Done;
-        delete[] block;
+                        platform::ReplaceFile(target, block.get(), e.size) == platform::WriteResult::Done;
         if (!ok) return Fail("cannot write '" + HostBelow(hostDir, e.name) + "'");
     }
+    if (damaged) return Fail(DamagedCount(damaged, hostArchive) + "; the others are written");
     return 0;
 }
 
