@@ -17,7 +17,7 @@ TEST(DemoTool, HelpSaysWhatEachFolderReceives) {
     const ToolRun help = Demo("--help", "2>/dev/null");
     EXPECT_EQ(help.status, 0);
     for (const char* words : {"LOOSE_DIR", "PACK_SOURCE_DIR", "cfg/", "scenario/", "interface/", "bg/", "interface.dat",
-                              "bg.dat", "morvel-pack create", "docs/content.md"})
+                              "bg.dat", "morvel-pack create", "docs/content.md", "with layout 3"})
         EXPECT_NE(help.out.find(words), std::string::npos) << words;
 }
 

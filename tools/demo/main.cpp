@@ -52,6 +52,10 @@ constexpr const char* kHelp =
     "  morvel-pack create --layout 2 build/demo/interface.dat build/demo-pack-src/interface\n"
     "  morvel-pack create --layout 3 build/demo/bg.dat build/demo-pack-src/bg\n"
     "\n"
+    "Pack an archive of one's own with layout 3, as docs/content.md says: it\n"
+    "packs and takes long names. The demo packs interface/ with layout 2 only\n"
+    "so that the game's runs read both packed layouts.\n"
+    "\n"
     "To start a game of one's own, copy build/demo/ (or write a fresh one with\n"
     "these three commands) and replace its story (docs/content.md).\n";
 
