@@ -28,11 +28,11 @@ int CGameApp::MainThread() {
         // that follows it, is no normal stop.
         g_endedNormally = true;
     } catch (const CException& e) {
-        platform::ReportError("ゲームの実行中に例外: " + e.getMessage());
+        platform::ReportError("the game stops: " + e.getMessage());
     } catch (const std::exception& e) {
-        platform::ReportError(std::string("ゲームの実行中に例外: ") + e.what());
+        platform::ReportError(std::string("the game stops: ") + e.what());
     } catch (...) {
-        platform::ReportError("ゲームの実行中に不明な例外");
+        platform::ReportError("the game stops on an exception of unknown kind");
     }
     return 0;
 }

@@ -13,7 +13,7 @@ import tempfile
 # LeakSanitizer, UndefinedBehaviorSanitizer), and the game's own message for
 # an exception that reached the top of its loop.
 FAULT_MARKERS = ('ERROR: AddressSanitizer', 'ERROR: LeakSanitizer', 'runtime error:',
-                 'UndefinedBehaviorSanitizer', 'ゲームの実行中に例外')
+                 'UndefinedBehaviorSanitizer', 'morvel: the game stops')
 
 
 class GameCopy:
