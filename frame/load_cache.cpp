@@ -24,6 +24,12 @@ int CLoadCache::Set(const std::string& listFile) {
     }
     if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
         platform::ReportErrorOnce("utf-8:" + listFile, SavedAsUtf8Message(listFile, "lists are Shift-JIS"));
+    // Lines that end in LF alone run on into one: the entries would be
+    // wrong or none.
+    if (HasLfLineEnds(file.GetMemory(), file.GetSize())) {
+        setProblem_ = LfLineEndsMessage(listFile, "the list is not read");
+        return 1;
+    }
     // 254 characters and the terminating 0 fit; a longer line is refused
     // rather than split into two entries.
     char line[256];

@@ -64,3 +64,14 @@ std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size) {
     }
     return std::string();
 }
+
+bool HasLfLineEnds(const std::uint8_t* data, std::size_t size) {
+    for (std::size_t i = 0; data && i < size; ++i)
+        if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')) return true;
+    return false;
+}
+
+std::string LfLineEndsMessage(const std::string& file, const char* effect) {
+    return file + ": its lines end in LF alone, and a line ends only at CR LF: " + effect +
+           "; convert it with sed 's/$/\\r/' (or save it with CR LF line ends)";
+}

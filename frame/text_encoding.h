@@ -23,3 +23,11 @@ std::string SavedAsUtf8Message(const std::string& file, const char* rule);
 // character begins with (0x80, 0xA0, 0xFD to 0xFF), or a lead byte whose
 // second byte cannot follow it. Empty when they can be.
 std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size);
+
+// True when a line of the text ends in LF alone: every reader ends a line
+// only at CR LF, so that line runs on into the next.
+bool HasLfLineEnds(const std::uint8_t* data, std::size_t size);
+
+// The message for such a file: its name, what became of its lines (`effect`,
+// "the list reads as one line") and how to convert it.
+std::string LfLineEndsMessage(const std::string& file, const char* effect);

@@ -206,10 +206,10 @@ void CScenarioEngine::BuildConfigObjects() {
 }
 
 int CScenarioEngine::LoadConfig(const std::string& fileName) {
-    // The failure is kept for the caller and said once here.
+    // The failure is kept for the caller, which says it once, with what
+    // becomes of the game (the start-up ends it).
     const auto fail = [&](int result, std::string problem) {
         configProblem = std::move(problem);
-        platform::ReportError("layout: " + configProblem + (result == 1 ? "" : "; reading stops"));
         return result;
     };
     configProblem.clear();
@@ -219,6 +219,10 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         return fail(1, "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
     if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
         platform::ReportErrorOnce("utf-8:" + fileName, SavedAsUtf8Message(fileName, "the layout is Shift-JIS"));
+    // Read as one line, the file would fail on its length or its first key:
+    // the line ends are the cause to name.
+    if (HasLfLineEnds(file.GetMemory(), file.GetSize()))
+        return fail(2, LfLineEndsMessage(fileName, "the layout is not read"));
 
     partPictures.clear();
     partX.clear();
@@ -279,8 +283,7 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         }
         if (read != 0)
             return fail(2, fileName + ":" + std::to_string(lineNo) + ": a line of at most " +
-                               std::to_string(kLineBuffer - 2) +
-                               " bytes expected (a file whose lines end in LF alone reads as one line)");
+                               std::to_string(kLineBuffer - 2) + " bytes expected");
         if (line[0] == '\0' || std::strncmp(line, "//", 2) == 0) continue;
 
         char* cursor = line;

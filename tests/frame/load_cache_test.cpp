@@ -81,6 +81,30 @@ TEST(LoadCache, LineLengthLimit) {
     EXPECT_TRUE(list.Take().empty());
 }
 
+// A list whose lines end in LF alone would read as one line (a comment
+// first: no entry at all): it is not read, and the line ends are what its
+// problem and a missing entry name.
+TEST(LoadCache, AListWithLfLineEndsIsNotReadAndSaysSo) {
+    ScratchFolder dir;
+    dir.Put("two.lst", "a\r\nb\r\n");
+    dir.Put("lf.lst", "// pictures\nbg\\a.bmp\nbg\\b.bmp\nbg\\c.bmp\n");
+    dir.Put("mixed.lst", "a\r\nb\nc\r\n");
+    RecordingList list;
+    ASSERT_EQ(list.Set("two.lst"), 0);
+    list.Take();
+    for (const char* file : {"lf.lst", "mixed.lst"}) {
+        SCOPED_TRACE(file);
+        EXPECT_EQ(list.Set(file), 1);
+        const std::string named = std::string(file) +
+                                  ": its lines end in LF alone, and a line ends only at CR LF: the list is not read; "
+                                  "convert it with sed 's/$/\\r/' (or save it with CR LF line ends)";
+        EXPECT_EQ(list.GetSetProblem(), named);
+        EXPECT_EQ(list.GetCount(), 2) << "the old list stays";
+        EXPECT_TRUE(list.Take().empty());
+        EXPECT_EQ(list.DescribeMissingEntry(3), "no entry 3: " + named + "; the list holds 2 entries");
+    }
+}
+
 // An entry that a list does not have is told with the list's file and, when
 // the reading stopped, the line that stopped it: the detail of the error that
 // ends a game whose list is too short for it.

@@ -70,4 +70,19 @@ TEST(TextEncodingTest, BytesThatCannotBeShiftJISAreFoundWithTheirLine) {
     }
 }
 
+TEST(TextEncodingTest, LinesEndingInLFAloneAreFound) {
+    const auto lf = [](const std::string& text) {
+        return HasLfLineEnds(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+    };
+    EXPECT_TRUE(lf("a\nb\n"));
+    EXPECT_TRUE(lf("a\r\nb\nc\r\n")) << "one line among CR LF ones";
+    EXPECT_TRUE(lf("\n"));
+    EXPECT_FALSE(lf("a\r\nb\r\n"));
+    EXPECT_FALSE(lf("one line without an end"));
+    EXPECT_FALSE(lf(""));
+    EXPECT_EQ(LfLineEndsMessage("cfg/bg_list.txt", "the list reads as one line"),
+              "cfg/bg_list.txt: its lines end in LF alone, and a line ends only at CR LF: the list reads as one line; "
+              "convert it with sed 's/$/\\r/' (or save it with CR LF line ends)");
+}
+
 }  // namespace

@@ -183,11 +183,10 @@ TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
 }
 
 TEST_F(LayoutConfigTest, AFileThatCannotBeReadChangesNothing) {
-    testing::internal::CaptureStderr();
     EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
-    const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_NE(said.find("none.txt\" not loaded: not found, neither as a file nor in an archive"), std::string::npos)
-        << said;
+    const std::string& problem = Probe(engine).configProblem;
+    EXPECT_NE(problem.find("none.txt\" not loaded: not found, neither as a file nor in an archive"), std::string::npos)
+        << problem;
     EXPECT_FALSE(engine.GetModeControl());
 }
 
@@ -221,7 +220,7 @@ TEST_F(LayoutConfigTest, KeysMatchInAnyCaseAsPrefixesAndNumbersTakeCommasOrBlank
     // A key directly followed by more letters is still that key, and "X 5" is
     // no number.
     EXPECT_EQ(Load({"#mes_widthX 5"}), -1);
-    EXPECT_NE(err.find(":1: #mes_width"), std::string::npos) << err;
+    EXPECT_NE(Probe(engine).configProblem.find(":1: #mes_width"), std::string::npos) << Probe(engine).configProblem;
 }
 
 TEST_F(LayoutConfigTest, AMissingNumberStopsTheReadingAndKeepsWhatCameBefore) {
@@ -229,14 +228,16 @@ TEST_F(LayoutConfigTest, AMissingNumberStopsTheReadingAndKeepsWhatCameBefore) {
     EXPECT_EQ(engine.GetDefaultTextState()->width, 300);
     EXPECT_EQ(Probe(engine).skipFrames, 4);
     EXPECT_EQ(Probe(engine).autoPlayFrames, 15);  // after the error: not read
-    EXPECT_NE(err.find("layout.txt:3: #mes_xy"), std::string::npos) << err;
+    EXPECT_NE(Probe(engine).configProblem.find("layout.txt:3: #mes_xy"), std::string::npos)
+        << Probe(engine).configProblem;
 
     EXPECT_EQ(Load({"#backlog_color \"FF8000\""}), -1);
     EXPECT_EQ(Probe(engine).backlogColor, 0x808080u);
 }
 
 // What stopped the reading is kept for the caller (the startup ends the
-// game with it): the file, the line and what the line lacks.
+// game with it, the one message that says it): the file, the line and what
+// the line lacks.
 TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     const std::string file = folder.System("layout.txt");
     const struct {
@@ -263,21 +264,18 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
         {{"#mes_next 1, 99999, 3"},
          -1,
          file + ":1: #mes_next: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
-        {{"#SkipFrame 2", std::string(255, '/')},
-         2,
-         file + ":2: a line of at most 254 bytes expected (a file whose lines end in LF alone reads as one line)"},
+        {{"#SkipFrame 2", std::string(255, '/')}, 2, file + ":2: a line of at most 254 bytes expected"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Load(c.lines), c.result) << c.problem;
         EXPECT_EQ(Probe(engine).configProblem, c.problem);
-        const std::string said = c.problem.empty() ? "" : "morvel: layout: " + c.problem + "; reading stops\n";
-        EXPECT_EQ(err, said);
+        EXPECT_EQ(err, "") << "not said here";
     }
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
     const std::string problem =
         "\"" + folder.System("none.txt") + "\" not loaded: not found, neither as a file nor in an archive";
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: layout: " + problem + "\n");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(Probe(engine).configProblem, problem);
 }
 
@@ -411,18 +409,26 @@ TEST_F(LayoutConfigTest, LinesOf254BytesAreReadAndOf255EndTheReading) {
     EXPECT_EQ(Probe(engine).skipFrames, 8);
     EXPECT_EQ(Probe(engine).autoPlayFrames, 6);  // the long line is not applied
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
-    EXPECT_NE(err.find("layout.txt:2:"), std::string::npos) << err;
+    EXPECT_NE(Probe(engine).configProblem.find("layout.txt:2:"), std::string::npos) << Probe(engine).configProblem;
 }
 
-TEST_F(LayoutConfigTest, LfOnlyLineEndsReadAsOneLine) {
-    // Short: one line, matched as its first key; the others are inside it.
-    EXPECT_EQ(Load({"#SkipFrame 4", "#AutoPlayFrame 6"}, "\n"), 0);
-    EXPECT_EQ(Probe(engine).skipFrames, 4);
+// Lines ending in LF alone would read as one line, failing on its length or
+// on its first key alone: the line ends are named, short file or long, and
+// nothing of the file is applied.
+TEST_F(LayoutConfigTest, LfOnlyLineEndsAreNamedAndNothingIsApplied) {
+    const std::string file = folder.System("layout.txt");
+    const std::string named = file +
+                              ": its lines end in LF alone, and a line ends only at CR LF: the layout is not "
+                              "read; convert it with sed 's/$/\\r/' (or save it with CR LF line ends)";
+    EXPECT_EQ(Load({"#SkipFrame 4", "#AutoPlayFrame 6"}, "\n"), 2);
+    EXPECT_EQ(Probe(engine).configProblem, named);
+    EXPECT_EQ(Probe(engine).skipFrames, 15);
     EXPECT_EQ(Probe(engine).autoPlayFrames, 15);
-    // Long: the reading ends with 2 and says why.
     std::vector<std::string> many(30, "#mes_width 600");
     EXPECT_EQ(Load(many, "\n"), 2);
-    EXPECT_NE(err.find("LF"), std::string::npos) << err;
+    EXPECT_EQ(Probe(engine).configProblem, named);
+    EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
+    EXPECT_EQ(err, "");
 }
 
 }  // namespace
