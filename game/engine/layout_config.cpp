@@ -424,7 +424,10 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
                 if ((ok = args.Color(color))) backlogColor = color;
                 break;
             }
-            case kStartScene: startScene = StartScenePath(args.Name()); break;
+            case kStartScene:
+                startScene = StartScenePath(args.Name());
+                startSceneAsker = fileName + ":" + std::to_string(lineNo) + " (" + line + ")";
+                break;
             default: break;
         }
         if (!ok)

@@ -100,6 +100,7 @@ CScenarioEngine::CScenarioEngine() {
     selectButtons = MakeSmart<CPlaneLoaderEx>();
     autoAllowed = true;
     startScene.clear();
+    startSceneAsker.clear();
 }
 
 // The members go in the reverse of their order (the header says why the last
@@ -229,7 +230,8 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     // scenario starts; the jump road marks its own page after this.
     jumpPageAdded = false;
     pendingScenario.clear();
-    const std::string asker = std::exchange(jumpAsker, std::string());
+    std::string asker = std::exchange(jumpAsker, std::string());
+    if (name.empty()) asker = startSceneAsker;
     const std::string path = name.empty() ? startScene : name;
     const std::string askedBy = asker.empty() ? std::string() : "; asked by " + asker;
 

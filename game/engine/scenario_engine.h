@@ -448,6 +448,9 @@ private:
 
     // "#start_scene": the path of the story's first scenario.
     std::string startScene;
+    // The layout line that named it ("cfg/layout_define.txt:37 (#start_scene
+    // \"story_start\")"), for the message of a first scenario that is missing.
+    std::string startSceneAsker;
     // Why the last LoadConfig did not read its file whole (the file, the
     // line and what the line lacks); empty when it did.
     std::string configProblem;

@@ -212,6 +212,18 @@ TEST_F(LayoutConfigTest, TheStartSceneIsANameOrAPath) {
     }
 }
 
+// A first scenario that is missing is said with the layout line that named
+// it, as a jump names its tag.
+TEST_F(LayoutConfigTest, AMissingStartSceneIsSaidWithTheLayoutLine) {
+    ASSERT_EQ(Load({"// the story", "#mes_width 600", "#start_scene \"nothere\""}), 0);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(engine.StartScenario(""), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario \"scenario/nothere.html\" not loaded: not found, neither as a file nor in an archive; "
+              "asked by " +
+                  folder.System("layout.txt") + ":3 (#start_scene \"nothere\"); the story stops\n");
+}
+
 TEST_F(LayoutConfigTest, KeysMatchInAnyCaseAsPrefixesAndNumbersTakeCommasOrBlanks) {
     ASSERT_EQ(Load({"#MES_WIDTH,600"}), 0);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 600);
