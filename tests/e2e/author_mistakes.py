@@ -4,8 +4,10 @@ and the line: a copy of the demo content gets one mistake at a time in its
 start scenario (or its layout and lists), and the main scene (MORVEL_SCENE=27)
 reads it headless with Ctrl held to read on. Checked on standard error and
 in the trace of scenes:
-- a misspelled FONT attribute: the file, the line, the tag as written, what
-  is wrong, and that the story ends there (it then ends in the staff roll);
+- a misspelled FONT or P attribute and a P value the tag does not take: the
+  file, the line, the tag as written, what is wrong, that the story ends
+  there (it then ends in the staff roll) and the commands of the message
+  that do not run;
 - a <head> without </head>: said the same way, the story ending there;
 - tags that are no command: each once per scenario, as "not a command of the
   game", however often the scenario has it;
@@ -21,10 +23,31 @@ in the trace of scenes:
   variable past their tables, a popup closed that is not open), read twice
   through a jump back: each said once with
   the file, the line and the number; and a tag left open at the end of a
-  file, said as such, the story ending in the staff roll.
+  file, said as such, the story ending in the staff roll;
+- a malformed <P> in the first message of a scenario reached by a jump: said
+  with the commands of its message that do not run, and the story ends at
+  once (the page is not shown with the tag's markup as text);
+- a file's last message without its <HR> (a goscene, a goscene whose <HR
+  lacks its >, a select block, a selectflag): said once at the command that
+  does not run, the story ending in the staff roll without the jump;
+- commands read short or whose word goes on past the keyword, rubies not
+  drawn as written and game variables a save does not keep: each said once
+  with its place, the story playing on (the selectflag on variable 300 jumps);
+- a choice whose every case is hidden: said at the <select>, no choice
+  mode, the title back;
+- a scenario entry of scenario.dat with random bytes over it: said with the
+  archive and the tag that asked, the title back; a damaged picture entry
+  names bg.dat; morvel-pack lists that entry alone as damaged;
+- a list saved with LF line ends and a #start_scene naming a missing file:
+  said once, with the list or the layout line, in one language;
+- an <if> without <endif>, a <select> without </select>, a choice picture
+  past its list and a message longer than the window: said with the line.
     tests/e2e/author_mistakes.py [BUILD_DIR]     (default: build)"""
 
 import os
+import random
+import struct
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -71,25 +94,34 @@ def said_once(stderr, line, what):
         fail(f'{what}: "{line}" said {count} times, not once:\n{stderr}')
 
 
-def story_ends_at_the_tag(copy, what, text, line, said):
+def story_ends_at_the_tag(copy, what, text, line, said, not_run=''):
     """The scenario text is played; the tag on line `line` is said once
-    (`said` after the place) and the story ends there, in the staff roll."""
+    (`said` after the place, `not_run` the commands of its message) and the
+    story ends there, in the staff roll."""
     write(copy, START, sjis(text))
     stderr, scenes = play(copy, what)
-    said_once(stderr, f'morvel: {START}:{line}: {said}; the text ends at this tag, so the story ends here\n', what)
+    said_once(stderr, f'morvel: {START}:{line}: {said}; the text ends at this tag, so the story ends here{not_run}\n',
+              what)
     if STAFF_ROLL not in scenes:
         fail(f'{what}: the story did not end in the staff roll: {scenes}')
 
 
 def misspelled_attribute(copy):
-    story_ends_at_the_tag(copy, 'misspelled attribute',
-                          '<BGCG 1>ページ一。<HR>\n<FONT colour="#FF6060">ページ二。</FONT><HR>\n', 2,
-                          '<FONT colour="#FF6060">: unknown attribute colour')
+    """A misspelled attribute or a value the tag does not take, in a FONT or
+    a P of the second message: the same road, said with the message's
+    commands that do not run."""
+    for tag, said in (('<FONT colour="#FF6060">', 'unknown attribute colour'),
+                      ('<P allign="center">', 'unknown attribute allign'),
+                      ('<P align="middle">', 'the value of align cannot be read (align takes "left", "center" or '
+                                             '"right")')):
+        story_ends_at_the_tag(copy, tag, f'<BGCG 1>ページ一。<HR>\n<BGCG 2><BGMPLAY 0>\n{tag}ページ二。<HR>\n', 3,
+                              f'{tag}: {said}', '; <BGCG 2> and <BGMPLAY 0> of its message do not run')
 
 
 def head_without_its_end(copy):
     story_ends_at_the_tag(copy, 'a head without its end', '<html><head><title>一</title>\n<body><BGCG 1>ページ一。<HR>\n',
-                          1, '<head>: it has no </head> before the end of the file')
+                          1, '<head>: it has no </head> before the end of the file',
+                          '; <BGCG 1> of its message does not run')
 
 
 def unknown_commands(copy):
@@ -187,17 +219,206 @@ def numbers_that_name_nothing(copy):
         fail(f'a tag left open at the end: the story did not end in the staff roll: {scenes}')
 
 
+def first_message_malformed(copy):
+    """The first message of a scenario reached by a jump holds <P allign>:
+    with nothing pressed, the story ends at once (it stood on a blank page
+    before, and the next click showed the tag's markup as text)."""
+    write(copy, START, sjis('<goscene demo_two><HR>\n'))
+    write(copy, 'scenario/demo_two.html', sjis('<html><body>\n<BGCG 2><BGMPLAY 0>\n<P allign="center">朝</P>\n'
+                                               '光が差す。<HR>\n二ページ。<HR>\n</body></html>\n'))
+    stderr, scenes = play(copy, 'a malformed first message', script='0 mouse 4 4\n', frames=60)
+    said_once(stderr, 'morvel: scenario/demo_two.html:3: <P allign="center">: unknown attribute allign; the text ends '
+              'at this tag, so the story ends here; <BGCG 2> and <BGMPLAY 0> of its message do not run\n',
+              'a malformed first message')
+    if STAFF_ROLL not in scenes:
+        fail(f'a malformed first message: the story did not end: {scenes}')
+
+
+def last_message_without_its_end(copy):
+    write(copy, 'scenario/demo_two.html', sjis('<BGCG 2>二。<HR>\n<wait 1>\n'))
+    ends = 'the file ends without the <HR> that ends this message: '
+    cases = (
+        ('a goscene', '<goscene demo_two>', f'{START}:2: {ends}<goscene demo_two> does not run, '),
+        ('a select block', '<select><case 0,demo_two,0,0></select>', f'{START}:2: {ends}<select> does not run, '),
+        ('a selectflag', '<selectflag 9,0,demo_two,demo_two>',
+         f'{START}:2: {ends}<selectflag 9,0,demo_two,demo_two> does not run, '),
+    )
+    for what, tag, said in cases:
+        write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n' + tag + '\n</body></html>\n'))
+        stderr, scenes = play(copy, what, frames=80)
+        said_once(stderr, f'morvel: {said}and the story ends here (end the message with <HR>)\n', what)
+        if STAFF_ROLL not in scenes or 'demo_two.html' in stderr:
+            fail(f'{what} without its <HR>: not the story\'s end without the jump: {scenes}\n{stderr}')
+    write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n<goscene demo_two><HR'))
+    stderr, scenes = play(copy, 'an <HR without its >', frames=80)
+    said_once(stderr, f'morvel: {START}:2: <HR: it has no closing >; the text ends at this tag, so the story ends '
+              'here; <goscene demo_two> of its message does not run\n', 'an <HR without its >')
+    if STAFF_ROLL not in scenes:
+        fail(f'an <HR without its >: the story did not end: {scenes}')
+
+
+def silent_commands(copy):
+    """Commands read short, a word going on past its keyword, rubies not
+    drawn as written and variables a save does not keep, read twice through
+    a jump back: each said once; the story plays on through the jump that
+    the variable past 249 decides."""
+    write(copy, START, sjis('<BGCG 1>ページ一。<HR>\n<StandCharaIn 4><SEPLAY><flagset 10>ページ二。<HR>\n'
+                            '<SEPLAYS 5><StandCharaInside 4, 2, 28>ページ三。<HR>\n'
+                            '漢<ruby><rb 0>かん</rb></ruby>字<ruby><rb 0>じ</rb></ruby><ruby><rb 2>ぃ</rb></ruby>。<HR>\n'
+                            '<selectflag 300,1,demo_two,0><flagset 300, 1><goscene demo_start><HR>\n'))
+    write(copy, 'scenario/demo_two.html', sjis('<BGCG 2><wait 2>二。<HR>\n'))
+    stderr, scenes = play(copy, 'silent commands', frames=150)
+    ignored = '; the command is ignored\n'
+    goes_on = "the word goes on past the command's keyword: read as "
+    kept = 'game variable 300 is past the 250 a saved game keeps (0 to 249); the game plays on'
+    for line, said in ((2, '<StandCharaIn 4>: too few numbers for <StandCharaIn c, s [, e]>: only 1 of its 2 numbers '
+                           'are given' + ignored),
+                       (2, '<SEPLAY>: too few numbers for <SEPLAY n [, a [, b]]>: its number is missing' + ignored),
+                       (2, '<flagset 10>: too few numbers for <flagset F, V>: only 1 of its 2 numbers are given' +
+                        ignored),
+                       (3, '<SEPLAYS 5>: ' + goes_on + '<SEPLAY> with "S 5" after it, from which its numbers cannot '
+                           'be read' + ignored),
+                       (3, '<StandCharaInside 4, 2, 28>: ' + goes_on + '<StandCharaIn> with "side 4, 2, 28" after it, '
+                           'from which its numbers cannot be read' + ignored),
+                       (4, '<rb 0>かん</rb>: a ruby is one character: only "か" is drawn (write one <rb x> for each '
+                           'character, x pixels from the left of the character below)\n'),
+                       (4, '<rb 2>ぃ</rb>: it is drawn over <rb 0>じ</rb> on the same character, which is not seen (a '
+                           'ruby character is 12 pixels across: give each its own x, that many apart)\n'),
+                       (5, '<selectflag>: ' + kept + ', but a save does not carry it: a loaded game reads what the '
+                           'run last set there (0 after a new start)\n'),
+                       (5, '<flagset>: ' + kept + ' with it, but a save does not carry it\n')):
+        said_once(stderr, f'morvel: {START}:{line}: {said}', 'silent commands')
+    # The second reading of the start scenario jumps on variable 300.
+    said_once(stderr, 'morvel: scenario/demo_two.html:1: <wait 2>: not a command', 'silent commands')
+    if STAFF_ROLL not in scenes:
+        fail(f'silent commands: the story did not play on to its end: {scenes}')
+
+
+def every_case_hidden(copy):
+    write(copy, START, sjis('<BGCG 1>どこへ?<HR>\n<select><case 0,demo_river,70,1>\n<case 3,demo_hill,71,1></select>'
+                            '<HR>\n'))
+    stderr, trace = play_trace(copy, 'every case hidden')
+    said_once(stderr, f'morvel: {START}:2: <select>: every <case> of the block is hidden by its condition (its '
+              'variable F is not V), so there is no choice to click; the story stops\n', 'every case hidden')
+    if ('mode', 3) in trace or ('scene', TITLE) not in trace or ('scene', STAFF_ROLL) in trace:
+        fail(f'every case hidden: not the road back to the title without a choice: {trace}')
+
+
+def play_trace(copy, what, script=READ_ON, frames=150):
+    copy.forget_saves()
+    run, trace = copy.run(script, frames=frames, scene=27)
+    problems = faults(run)
+    if problems:
+        fail(f'{what}: ' + '; '.join(problems) + '\n' + run.stderr)
+    return run.stderr, [(kind, n) for _, kind, n in trace]
+
+
+def overwrite_entry(archive, name, seed, keep=0):
+    """Random bytes over the data of an entry of a layout 3 archive (its first
+    `keep` bytes left)."""
+    with open(archive, 'rb') as f:
+        data = bytearray(f.read())
+    (count,) = struct.unpack_from('<i', data, 8)
+    for i in range(count):
+        at = 12 + 268 * i
+        if data[at:at + 256].split(b'\0')[0].decode('cp932').lower() == name:
+            offset, _, stored = struct.unpack_from('<III', data, at + 256)
+            rng = random.Random(seed)
+            for k in range(keep, stored):
+                data[offset + k] = rng.randrange(256)
+            with open(archive, 'wb') as f:
+                f.write(data)
+            return
+    fail(f'no entry {name} in {archive}')
+
+
+def damaged_entries(copy, build):
+    """The scenarios packed into scenario.dat, the river's entry damaged; the
+    first background's entry of bg.dat damaged past its header."""
+    write(copy, START, sjis('<BGCG 0>一。<HR>\n<goscene demo_river><HR>\n'))
+    tool = os.path.join(build, 'bin', 'morvel-pack')
+    scenarios = os.path.join(copy.game, 'scenario')
+    archive = os.path.join(copy.game, 'scenario.dat')
+    subprocess.run([tool, 'create', '--layout', '3', archive, scenarios], check=True, timeout=60,
+                   stdout=subprocess.DEVNULL)
+    subprocess.run(['rm', '-rf', scenarios], check=True)
+    overwrite_entry(archive, 'demo_river.html', 65)
+    overwrite_entry(os.path.join(copy.game, 'bg.dat'), 'bg_title.bmp', 66, keep=64)
+    stderr, trace = play_trace(copy, 'damaged entries')
+    said_once(stderr, 'morvel: scenario "scenario/demo_river.html" not loaded: its entry in the archive scenario.dat '
+              'is damaged: its bytes are not Shift-JIS text (', 'a damaged scenario entry')
+    said_once(stderr, f'; asked by {START}:2 (<goscene demo_river>); the story stops\n', 'a damaged scenario entry')
+    said_once(stderr, 'morvel: picture "bg\\bg_title.bmp" not loaded: ', 'a damaged picture entry')
+    if 'in the archive bg.dat' not in stderr:
+        fail(f'the damaged picture entry does not name bg.dat:\n{stderr}')
+    if ('scene', TITLE) not in trace or ('scene', STAFF_ROLL) in trace:
+        fail(f'a damaged scenario entry: not the road back to the title: {trace}')
+    listed = subprocess.run([tool, 'list', archive], capture_output=True, text=True, timeout=60)
+    damaged = [line.split()[-2] for line in listed.stdout.splitlines() if line.endswith('(damaged)')]
+    if listed.returncode == 0 or damaged != ['demo_river.html']:
+        fail(f'morvel-pack list marks {damaged} (status {listed.returncode}), not the river alone')
+
+
+def layout_mistakes(copy):
+    """A list saved with LF line ends stops the game at start, said once as
+    such; a #start_scene naming a missing file is said with its line."""
+    name = 'cfg/bg_list.txt'
+    kept = read(copy, name)
+    write(copy, name, kept.replace(b'\r\n', b'\n'))
+    copy.forget_saves()
+    run, _ = copy.run(READ_ON, frames=30, scene=27)
+    lines = run.stderr.splitlines()
+    said = (f'morvel: the game stops: {name}: its lines end in LF alone, and a line ends only at CR LF: the list is '
+            "not read; convert it with sed 's/$/\\r/' (or save it with CR LF line ends) (#BG_DEFINE of "
+            'cfg/layout_define.txt:')
+    if run.returncode != 1 or len(lines) != 1 or not lines[0].startswith(said):
+        fail(f'a list with LF line ends: status {run.returncode}, said:\n{run.stderr}')
+    if any(ord(c) > 0x7F for c in run.stderr):
+        fail(f'a list with LF line ends: not one language:\n{run.stderr}')
+    write(copy, name, kept)
+    layout = read(copy, 'cfg/layout_define.txt').decode('cp932').split('\r\n')
+    at = next(i for i, line in enumerate(layout) if line.startswith('#start_scene'))
+    layout[at] = '#start_scene "story_x"'
+    write(copy, 'cfg/layout_define.txt', '\r\n'.join(layout).encode('cp932'))
+    stderr, trace = play_trace(copy, 'a missing first scenario', frames=40)
+    said_once(stderr, 'morvel: scenario "scenario/story_x.html" not loaded: not found, neither as a file nor in an '
+              f'archive; asked by cfg/layout_define.txt:{at + 1} (#start_scene "story_x"); the story stops\n',
+              'a missing first scenario')
+    if ('scene', TITLE) not in trace:
+        fail(f'a missing first scenario: the title did not come back: {trace}')
+
+
+def lines_of_scenario_messages(copy):
+    long_page = 'あ' * 400
+    checks = (
+        ('<BGCG 1>一。<HR>\n<if 77>二。<HR>\n', f'{START}:2: <if 77>: it has no <endif> before the end of the file'),
+        ('<BGCG 1>一。<HR>\n\n<select><case 0,demo_river,0,0><HR>\n',
+         f'{START}:3: <select> without </select>: the choices read up to the message\'s last tag are offered'),
+        ('<BGCG 1>一。<HR>\n<select><case 0,demo_river,0,0>\n<case 90,demo_hill,0,0></select><HR>\n',
+         f'{START}:3 (<case 90,demo_hill,0,0>): choice picture 90 is missing from "cfg/selectbutton_list.txt"'),
+        (f'<BGCG 1>一。<HR>\n\n{long_page}<HR>\n', f'{START}:3: the message is longer than the message window shows'),
+    )
+    for text, said in checks:
+        write(copy, START, sjis(text))
+        stderr, _ = play(copy, said, script=READ_ON + '20 key 0x1D up\n', frames=60)
+        said_once(stderr, f'morvel: {said}', said)
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     checks = (misspelled_attribute, head_without_its_end, unknown_commands, utf8_texts, missing_picture,
-              jumps_that_cannot_be_taken, numbers_that_name_nothing)
+              jumps_that_cannot_be_taken, numbers_that_name_nothing, first_message_malformed,
+              last_message_without_its_end, silent_commands, every_case_hidden, layout_mistakes,
+              lines_of_scenario_messages, lambda copy: damaged_entries(copy, build))
     for check in checks:
         # A fresh copy for each: a mistake of one does not reach the next.
         with GameCopy(build, prefix='morvel-mistakes-') as copy:
             check(copy)
     print('author mistakes: a misspelled attribute, a head without its end, tags that are no command, UTF-8 texts, '
-          'a missing picture, three jumps that cannot be taken, numbers that name nothing and a tag left open at the '
-          'end, each said once with its file and line')
+          'a missing picture, three jumps that cannot be taken, numbers that name nothing, a tag left open at the '
+          'end, a malformed first message, last messages without their <HR>, silent commands, rubies and unsaved '
+          'variables, a choice with every case hidden, damaged archive entries, a list with LF ends, a missing first '
+          'scenario and the lines of four scenario messages, each said once')
 
 
 if __name__ == '__main__':
