@@ -18,8 +18,17 @@ names it. Ctrl is held to read on. The runs check:
   the file, why and the tag that asked, and the title comes back;
 - the messages the guide shows for an author's mistakes (a misspelled FONT
   attribute, a tag that is no command, a missing scenario, a picture missing
-  from its list line, a scenario saved as UTF-8) come out of the game word for
-  word when the guide's examples carry that mistake;
+  from its list line, a scenario saved as UTF-8, a last message without its
+  <HR>, a command with too few numbers or whose word goes on, a ruby of two
+  characters, a variable a save does not keep, a choice with every case
+  hidden, a damaged scenario entry, a list with LF line ends, a missing
+  first scenario) come out of the game word for word when the guide's
+  examples carry that mistake, and the game takes the road the guide says;
+- the ruby example says nothing and shows its rubies;
+- the sizes: a background shows rows 8 to 366 under the window, standing
+  characters stand centred on x 160, 320 and 480 from the top, a VOZ one
+  with its alpha and a BMP one with its green; Latin text breaks inside a
+  word where the line is full;
 - ruby shows above its character only with the player's ruby setting on
   (system flag 116), the rest of the page alike either way;
 - during a choice the message window's frame stays as it is while the text
@@ -59,6 +68,7 @@ BUTTON_SIZE = (240, 40)
 # Two choices stand at heights 79 and 223, centred.
 BUTTON_POINT = {0: (320, 79 + 20), 1: (320, 223 + 20)}
 NOT_LOADED = 'not loaded'
+TITLE, STAFF_ROLL = 5, 30
 
 
 def fail(message):
@@ -220,44 +230,126 @@ def replaced(blocks, name, old, new):
     return blocks[name].replace(old, new, 1)
 
 
-def told_mistakes(copy, blocks, read_on):
+def damaged_scenarios(copy, build):
+    """The scenarios packed into scenario.dat (stored as they are), the first
+    byte of story_choice's entry made a NUL byte."""
+    tool = os.path.join(build, 'bin', 'morvel-pack')
+    folder = os.path.join(copy.game, 'scenario')
+    archive = os.path.join(copy.game, 'scenario.dat')
+    subprocess.run([tool, 'create', '--layout', '1', archive, folder], check=True, stdout=subprocess.DEVNULL,
+                   timeout=60)
+    # The loose folder goes aside, to come back after the run.
+    os.rename(folder, os.path.join(copy.folder, 'scenario-aside'))
+    with open(archive, 'rb') as f:
+        data = bytearray(f.read())
+    (count,) = struct.unpack_from('<i', data, 8)
+    for i in range(count):
+        at = 12 + 40 * i
+        if data[at:at + 32].split(b'\0')[0] == b'story_choice.html':
+            (offset,) = struct.unpack_from('<I', data, at + 32)
+            data[offset] = 0
+    with open(archive, 'wb') as f:
+        f.write(data)
+
+
+def layout_line(copy, key):
+    with open(os.path.join(copy.game, 'cfg', 'layout_define.txt'), 'rb') as f:
+        lines = f.read().decode('cp932').split('\r\n')
+    return 1 + next(i for i, line in enumerate(lines) if line.startswith(key))
+
+
+def told_mistakes(copy, blocks, read_on, build):
     """Each of the guide's messages for an author's mistake, from the game,
-    with the guide's examples carrying the mistake; said once."""
+    with the guide's examples carrying the mistake; said once, and the road
+    taken (the title, the staff roll, the game's stop at start) as the guide
+    says."""
     samples = guide_samples()
     start = 'scenario/story_start.html'
     goscene_line = blocks[start].split('\n').index('<goscene story_choice><HR>') + 1
+    hidden = replaced(blocks, 'scenario/story_choice.html', ',story_park,0,0>', ',story_park,70,1>')
+    layout = replaced(blocks, 'cfg/layout_define.txt', '#start_scene "story_start"', '#start_scene "story_x"')
     cases = (
         ('a misspelled FONT attribute', 'morvel: scenario/story_start.html:4: <FONT size="2" colour',
          {start: as_saved(replaced(blocks, start, ' color="#FFE080"', ' colour="#FFE080"'))}, []),
         ('a tag that is no command', 'morvel: scenario/story_start.html:7: <wait 60>: not a command',
          {start: as_saved(replaced(blocks, start, '"Good morning!', '<wait 60>"Good morning!'))}, []),
-        ('a jump to a missing scenario', 'morvel: scenario "scenario/story_x.html" not loaded',
+        ('a jump to a missing scenario', 'morvel: scenario "scenario/story_x.html" not loaded: not found, neither as '
+         'a file nor in an archive; asked by scenario',
          {start: as_saved(replaced(blocks, start, '<goscene story_choice>', '<goscene story_x>'))}, []),
         ('a picture missing from its list line', 'morvel: picture "bg\\park.jpg" not loaded',
          {start: as_saved(replaced(blocks, start, '<BGCG 1>', '<BGCG 2>'))}, ['bg/park.jpg']),
         ('a scenario saved as UTF-8', 'morvel: scenario/story_start.html: saved as UTF-8',
          {start: b'\xef\xbb\xbf' + blocks[start].replace('\n', '\r\n').encode('utf-8')}, []),
+        ('a last message without its <HR>', f'morvel: {start}:{goscene_line}: the file ends without the <HR>',
+         {start: as_saved(replaced(blocks, start, '<goscene story_choice><HR>', '<goscene story_choice>'))}, [],
+         STAFF_ROLL),
+        ('too few numbers', f'morvel: {start}:6: <StandCharaIn 0>: too few numbers',
+         {start: as_saved(replaced(blocks, start, '<StandCharaIn 0, 1>', '<StandCharaIn 0>'))}, []),
+        ('a word going on', f'morvel: {start}:6: <SEPLAYS 2>: the word goes on',
+         {start: as_saved(replaced(blocks, start, '<SEPLAY 2>', '<SEPLAYS 2>'))}, []),
+        ('a ruby of two characters', 'morvel: scenario/story_ruby.html:2: <rb 0>あさ</rb>: a ruby is one character',
+         {start: as_saved('<goscene story_ruby><HR>\n'),
+          'scenario/story_ruby.html': as_saved(replaced(blocks, 'scenario/story_ruby.html', '<rb 0>あ</rb><rb 12>さ</rb>',
+                                                        '<rb 0>あさ</rb>'))}, []),
+        ('a variable a save does not keep', 'morvel: scenario/story_park.html:2: <flagset>: game variable 300',
+         {start: as_saved('<goscene story_park><HR>\n'),
+          'scenario/story_park.html': as_saved(replaced(blocks, 'scenario/story_park.html', '<flagset 70, 1>',
+                                                        '<flagset 300, 1>'))}, []),
+        ('a choice with every case hidden', 'morvel: scenario/story_choice.html:3: <select>: every <case>',
+         {'scenario/story_choice.html': as_saved(replaced({'x': hidden}, 'x', ',story_home,0,0>',
+                                                          ',story_home,71,1>'))}, [], TITLE),
+        ('a damaged scenario entry', 'morvel: scenario "scenario/story_choice.html" not loaded: its entry in the '
+         'archive scenario.dat is damaged', {}, [], TITLE, lambda: damaged_scenarios(copy, build)),
+        ('a list with LF line ends', 'morvel: the game stops: cfg/bg_list.txt: its lines end in LF alone',
+         {'cfg/bg_list.txt': blocks['cfg/bg_list.txt'].encode('cp932')}, [], None),
+        ('a missing first scenario', 'morvel: scenario "scenario/story_x.html" not loaded: not found, neither as a '
+         'file nor in an archive; asked by cfg/layout_define.txt',
+         {'cfg/layout_define.txt': None}, [], TITLE, lambda: write_examples(copy.game, {**blocks,
+                                                                                     'cfg/layout_define.txt': layout})),
     )
-    for what, start_of_line, files, removed in cases:
+    for what, start_of_line, files, removed, *road in cases:
         line = sample(samples, start_of_line)
         if what == 'a jump to a missing scenario' and f'{start}:{goscene_line} ' not in line:
             fail(f'the guide\'s line for {what} does not name line {goscene_line} of {start}: {line}')
         for name, data in files.items():
-            with open(os.path.join(copy.game, *name.split('/')), 'wb') as f:
-                f.write(data)
+            if data is not None:
+                with open(os.path.join(copy.game, *name.split('/')), 'wb') as f:
+                    f.write(data)
         kept = {}
         for name in removed:
             path = os.path.join(copy.game, *name.split('/'))
             with open(path, 'rb') as f:
                 kept[path] = f.read()
             os.remove(path)
+        if len(road) > 1:
+            road[1]()
         copy.forget_saves()
-        run, _ = copy.run(read_on, frames=80, scene=27)
-        problems = faults(run)
-        if problems:
-            fail(f'{what}: ' + '; '.join(problems) + '\n' + run.stderr)
-        if run.stderr.count(line + '\n') != 1:
-            fail(f'{what}: the guide\'s line\n  {line}\nwas not said once:\n{run.stderr}')
+        run, trace = copy.run(read_on, frames=80, scene=27)
+        if what == 'a list with LF line ends':
+            # The game stops at start: its one message is its last line.
+            # (The guide's layout example is written as the demo's layout with
+            # its keys last, as write_examples writes it.)
+            if f'layout_define.txt:{layout_line(copy, "#BG_DEFINE")})' not in line:
+                fail(f'{what}: the guide\'s line does not name the #BG_DEFINE line: {line}')
+            if run.returncode != 1 or run.stderr != line + '\n':
+                fail(f'{what}: status {run.returncode}, said:\n{run.stderr}\nnot the guide\'s line\n  {line}')
+        else:
+            problems = faults(run)
+            if problems:
+                fail(f'{what}: ' + '; '.join(problems) + '\n' + run.stderr)
+            if what == 'a missing first scenario' and f':{layout_line(copy, "#start_scene")} ' not in line:
+                fail(f'{what}: the guide\'s line does not name the #start_scene line: {line}')
+            if run.stderr.count(line + '\n') != 1:
+                fail(f'{what}: the guide\'s line\n  {line}\nwas not said once:\n{run.stderr}')
+        scenes = [n for _, kind, n in trace if kind == 'scene']
+        if road and road[0] is not None and road[0] not in scenes:
+            fail(f'{what}: the game did not take the road to scene {road[0]}: {scenes}')
+        if road and road[0] == TITLE and STAFF_ROLL in scenes:
+            fail(f'{what}: the story ended in the staff roll, not back at the title: {scenes}')
+        aside = os.path.join(copy.folder, 'scenario-aside')
+        if os.path.exists(aside):
+            os.remove(os.path.join(copy.game, 'scenario.dat'))
+            os.rename(aside, os.path.join(copy.game, 'scenario'))
         write_examples(copy.game, blocks)
         for path, data in kept.items():
             with open(path, 'wb') as f:
@@ -439,6 +531,96 @@ def check_bold(build, blocks):
                  'bold does not stand out')
 
 
+def ruby_example(copy):
+    """The guide's ruby example: nothing said, and with the ruby setting on
+    its rubies stand above its first line, three runs of them."""
+    path = os.path.join(copy.game, 'scenario', 'story_start.html')
+    with open(path, 'rb') as f:
+        kept = f.read()
+    shutil.copy(os.path.join(copy.game, 'scenario', 'story_ruby.html'), path)
+    frames = []
+    for shown in (1, 0):
+        copy.forget_saves()
+        set_system_flag(copy, 116, shown)
+        dump = os.path.join(copy.folder, 'dump')
+        shutil.rmtree(dump, ignore_errors=True)
+        run, _ = copy.run('0 mouse 4 4\n', frames=RUBY_FRAME + 1, scene=27, dump=(dump, (RUBY_FRAME,)))
+        problems = faults(run)
+        if problems or run.stderr:
+            fail('the ruby example: ' + '; '.join(problems) + '\n' + run.stderr)
+        frames.append(frame_rows(os.path.join(dump, f'frame-{RUBY_FRAME:06d}.bmp')))
+    on, off = frames
+    left, top, right, bottom = TEXT_AREA
+    columns = sorted({x for y in range(top, bottom) for x in range(left, right) if on[y][x] != off[y][x]})
+    runs = [x for i, x in enumerate(columns) if i == 0 or x - columns[i - 1] > 4]
+    if len(runs) != 3:
+        fail(f'the ruby example: its rubies stand in {len(runs)} runs, not 3 (over 朝, 漢 and 字): {runs}')
+    with open(path, 'wb') as f:
+        f.write(kept)
+
+
+# A page of a BMP and two VOZ characters over the guide's room background,
+# with a first line of Latin text in capitals, words of nine letters.
+SIZES_PAGE = ('<html><body>\n<BGCG 1><StandCharaIn 0, 0><StandCharaIn 1, 1><StandCharaIn 3, 2>'
+              + 'ABCDEFGHI ' * 8 + '<HR>\n</body></html>\n')
+SIZES_FRAME = 60
+
+
+def sizes_and_breaks(build, blocks):
+    """The guide's sizes: a background shows rows 8 to 366 beside the window;
+    characters stand centred on x 160, 320 and 480 from the screen's top, a
+    VOZ one through its alpha, a BMP one with its green; and a line of Latin
+    text is full to its width, broken inside a word."""
+    with GameCopy(build, prefix='morvel-guide-sizes-') as copy:
+        write_examples(copy.game, blocks)
+        with open(os.path.join(copy.game, 'chara', 'green.bmp'), 'wb') as f:
+            f.write(bmp(200, 360, 0x00FF00))
+        lists = os.path.join(copy.game, 'cfg', 'chara_list.txt')
+        with open(lists, 'rb') as f:
+            characters = [line for line in f.read().split(b'\r\n') if line and not line.startswith(b'//')]
+        if len(characters) != 3:
+            fail(f'the demo has {len(characters)} characters, not 3')
+        with open(lists, 'wb') as f:
+            f.write(b'\r\n'.join(characters + [b'chara\\green.bmp']) + b'\r\n')
+        with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+            f.write(as_saved(SIZES_PAGE))
+        dump = os.path.join(copy.folder, 'dump')
+        run, _ = copy.run('0 mouse 4 4\n', frames=SIZES_FRAME + 1, scene=27, dump=(dump, (SIZES_FRAME,)))
+        problems = faults(run)
+        if problems or NOT_LOADED in run.stderr:
+            fail('sizes: ' + '; '.join(problems) + '\n' + run.stderr)
+        rows = frame_rows(os.path.join(dump, f'frame-{SIZES_FRAME:06d}.bmp'))
+    room = PICTURES['bg/room.bmp']
+    # The background from row 8 (at x 600, right of the characters) down to
+    # row 366 (at x 8, left of the window's picture and its buttons).
+    top = [y for y in range(0, 40) if near(rows[y][600], room)]
+    bottom = [y for y in range(300, 480) if near(rows[y][8], room)]
+    if top[:1] != [8] or bottom[-1:] != [366] or len(bottom) != 67:
+        fail(f'sizes: the background shows rows {top[:1]} to {bottom[-1:]}, not 8 to 366')
+    for slot, centre in ((0, 160), (1, 320)):
+        # Their heads, round and in the middle of their pictures (the green
+        # of slot 2 reaches into slot 1's picture).
+        figure = [x for x in range(centre - 100, centre + 100)
+                  if rows[70][x] != 0x00FF00 and not near(rows[70][x], room)]
+        middle = (figure[0] + figure[-1] + 1) / 2 if figure else None
+        if not figure or abs(middle - centre) > 2 or len(figure) > 200:
+            fail(f'sizes: the character in slot {slot} stands over x {figure[:1]} to {figure[-1:]}, not centred on '
+                 f'{centre}')
+        if not near(rows[30][centre - 95], room):
+            fail(f'sizes: the VOZ character in slot {slot} hides the background at its corner (no alpha)')
+    green = [x for x in range(0, 640) if rows[8][x] == 0x00FF00]
+    if (green[:1], green[-1:]) != ([380], [579]) or rows[7][480] == 0x00FF00:
+        fail(f'sizes: the BMP character in slot 2 shows its green over x {green[:1]} to {green[-1:]} from row 8, '
+             'not 380 to 579')
+    # The first line (glyphs from y 360 + 12, the ruby's room) holds five
+    # words and a blank up to x 540; broken at a blank it would end there,
+    # broken where it is full it goes on towards x 600, under the window's
+    # REVIEW button from x 564.
+    ink = [x for y in range(372, 392) for x in range(40, 564) if rows[y][x] & 0xC0C0C0 == 0xC0C0C0]
+    if not ink or max(ink) < 552:
+        fail(f'sizes: the first line of Latin text ends at x {max(ink) if ink else None}, broken at a blank')
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     blocks = guide_blocks()
@@ -461,8 +643,9 @@ def main():
                 fail(f'choice {button} ended on {name} with background {bg} and variable 70 = {variables[70]}, '
                      f'not {scenario}, {background}, {flag}')
 
-        told_mistakes(copy, blocks, read_on)
+        told_mistakes(copy, blocks, read_on, build)
         ruby_by_setting(copy)
+        ruby_example(copy)
         choice_window(copy, read_on, choice)
 
         # A jump to a scenario that is not there: said, then the title.
@@ -479,9 +662,12 @@ def main():
             fail(f'the title did not come back: {trace}')
     pack_choice(build)
     check_bold(build, blocks)
+    sizes_and_breaks(build, blocks)
     print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
-          'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, ruby by '
-          'its setting, the window during a choice, the pack\'s choice of packing and bold that stands out')
+          'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, '
+          'ruby by '
+          'its setting, the ruby example, the window during a choice, the pack\'s choice of packing, bold that stands '
+          'out, and the sizes and line breaks of the story screen')
 
 
 if __name__ == '__main__':

@@ -112,6 +112,40 @@ TEST_F(ScenarioStateEngine, RestoreGivesTheSameStoryBackThroughTheStoredForm) {
     EXPECT_EQ(TextPosition(*other), static_cast<int>(std::strstr(kStoryText, "three") - kStoryText));
 }
 
+// A save keeps the byte at which its page begins, not the text: after an
+// edit below that place the same page comes back; after an edit above it
+// the page begins at the same byte count of the new file, here in the middle
+// of a message. The saved picture and variables come back either way.
+TEST_F(ScenarioStateEngine, ASaveComesBackAtItsByteCountInAnEditedScenario) {
+    StartStory(1);
+    Dress(*engine);
+    const smart_ptr<CScenarioState> saved = engine->CaptureState();
+    const int two = static_cast<int>(std::strstr(kStoryText, "two") - kStoryText);
+    ASSERT_EQ(saved->textPosition, two);
+    const struct {
+        const char* what;
+        const char* text;
+        const char* shown;  // the page laid out after the restore
+        const char* next;   // the page the next advance reads
+    } cases[] = {
+        {"an edit below", "<html><body>one<HR>two<HR>three, longer<HR>four<HR></body></html>", "two", "three"},
+        {"an edit above", "<html><body>12345678one<HR>two<HR>three<HR></body></html>", "8one", "two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        folder.Put(kStory, c.text);
+        Vars().SetVar(0, 99);
+        ASSERT_EQ(engine->RestoreState(MakeSmart<CScenarioState>(*saved), false, false), 0);
+        EXPECT_EQ(TextPosition(*engine), two);
+        EXPECT_EQ(engine->GetTextObject()->glyphBoxes.size(), std::strlen(c.shown));
+        EXPECT_EQ(std::string(engine->GetTextObject()->committed.cursor).rfind(c.shown, 0), 0u);
+        EXPECT_EQ(Probe(*engine).bgNumber, 3);
+        EXPECT_EQ(Vars().GetVar(0), 7);
+        engine->AdvanceMessage(false);
+        EXPECT_EQ(std::string(engine->GetTextObject()->committed.cursor).rfind(c.next, 0), 0u);
+    }
+}
+
 TEST_F(ScenarioStateEngine, RestoreWithTransitionChangesFromThePictureShown) {
     StartStory(0);
     smart_ptr<CScenarioState> record = engine->CaptureState();
