@@ -37,10 +37,17 @@ names it. Ctrl is held to read on. The runs check:
   guide's section on archives says;
 - `<B>` is seen: in the guide's message window a bold run has clearly more
   ink than a plain run of the same characters (a dumped frame).
+- a damaged entry of an archive of the guide's scenarios: morvel-pack list
+  marks it alone, extract writes every other entry byte for byte with the
+  guide's lines, both with status 1;
+- NameString n shows entry n of the #POPUPNAME_DEFINE list at #NamePlate;
+- a voice name ends at "/" and one with a backslash is refused;
+- the files the guide names for the demo's own words and totals hold them.
     tests/e2e/guide_examples.py [BUILD_DIR]     (default: build)"""
 
 import os
 import random
+import re
 import shutil
 import struct
 import subprocess
@@ -621,6 +628,153 @@ def sizes_and_breaks(build, blocks):
         fail(f'sizes: the first line of Latin text ends at x {max(ink) if ink else None}, broken at a blank')
 
 
+def pack_damaged(build, blocks):
+    """The guide's damaged entry: the guide's scenarios packed with layout 3,
+    story_start.html's data overwritten; list marks it alone, extract writes
+    every other entry byte for byte and says the guide's two lines, and both
+    end with status 1."""
+    tool = os.path.join(build, 'bin', 'morvel-pack')
+    lines = []
+    with open(GUIDE, encoding='utf-8') as f:
+        lines = [line.strip() for line in f if line.startswith('    morvel-pack: ')]
+    if len(lines) != 2:
+        fail(f'the guide shows {len(lines)} lines of morvel-pack, not 2')
+    files = {name.split('/', 1)[1]: as_saved(text) for name, text in blocks.items() if name.startswith('scenario/')}
+    with tempfile.TemporaryDirectory(prefix='morvel-guide-damaged-') as folder:
+        os.makedirs(os.path.join(folder, 'scenario'))
+        for name, data in files.items():
+            with open(os.path.join(folder, 'scenario', name), 'wb') as f:
+                f.write(data)
+        subprocess.run([tool, 'create', '--layout', '3', 'scenario.dat', 'scenario'], cwd=folder, check=True,
+                       stdout=subprocess.DEVNULL, timeout=60)
+        with open(os.path.join(folder, 'scenario.dat'), 'rb') as f:
+            data = bytearray(f.read())
+        (count,) = struct.unpack_from('<i', data, 8)
+        for i in range(count):
+            at = 12 + 268 * i
+            if data[at:at + 256].split(b'\0')[0] == b'story_start.html':
+                offset, _, stored = struct.unpack_from('<III', data, at + 256)
+                data[offset:offset + stored] = random.Random(67).randbytes(stored)
+        with open(os.path.join(folder, 'scenario.dat'), 'wb') as f:
+            f.write(data)
+        listed = subprocess.run([tool, 'list', 'scenario.dat'], cwd=folder, capture_output=True, text=True, timeout=60)
+        marked = [line.split()[-2] for line in listed.stdout.splitlines() if line.endswith('(damaged)')]
+        if listed.returncode != 1 or marked != ['story_start.html']:
+            fail(f'pack: list marks {marked} with status {listed.returncode}, not story_start.html with 1')
+        out = os.path.join(folder, 'out')
+        extracted = subprocess.run([tool, 'extract', 'scenario.dat', out], cwd=folder, capture_output=True,
+                                   text=True, timeout=60)
+        said = extracted.stderr.splitlines()
+        # The guide's numbers are its own archive's.
+        if (extracted.returncode != 1 or len(said) != 2 or re.sub(r'\d+', 'N', said[0]) != re.sub(r'\d+', 'N', lines[0])
+                or said[1] != lines[1]):
+            fail(f'pack: extract ended with status {extracted.returncode}, said:\n{extracted.stderr}\nnot the '
+                 'guide\'s lines:\n' + '\n'.join(lines))
+        written = sorted(os.listdir(out))
+        if written != sorted(set(files) - {'story_start.html'}):
+            fail(f'pack: extract wrote {written}')
+        for name in written:
+            with open(os.path.join(out, name), 'rb') as f:
+                if f.read() != files[name]:
+                    fail(f'pack: {name} was not written byte for byte')
+
+
+def frame_of(copy, page, frame, what):
+    """The frame of a run of the story whose start scenario is `page`."""
+    with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+        f.write(as_saved(page))
+    copy.forget_saves()
+    dump = os.path.join(copy.folder, 'dump')
+    shutil.rmtree(dump, ignore_errors=True)
+    run, _ = copy.run('0 mouse 4 4\n', frames=frame + 1, scene=27, dump=(dump, (frame,)))
+    problems = faults(run)
+    if problems or run.stderr:
+        fail(f'{what}: ' + '; '.join(problems) + '\n' + run.stderr)
+    return frame_rows(os.path.join(dump, f'frame-{frame:06d}.bmp'))
+
+
+def differing(a, b):
+    return [(x, y) for y in range(len(a)) for x in range(len(a[y])) if a[y][x] != b[y][x]]
+
+
+NAME_PAGE = '<html><body>\n<BGCG 1><NameString {}>朝。<HR>\n</body></html>\n'
+NAME_FRAME = 40
+
+
+def name_plate(build, blocks):
+    """NameString n shows entry n of the #POPUPNAME_DEFINE list (comments
+    not counted) at #NamePlate: -1 shows none; a changed entry 1 changes
+    what NameString 1 shows, and only there."""
+    x, y = (int(v) for v in blocks['cfg/layout_define.txt'].split('#NamePlate ')[1].split('\n')[0].split(','))
+    with GameCopy(build, prefix='morvel-guide-name-') as copy:
+        write_examples(copy.game, blocks)
+        layout = os.path.join(copy.game, 'cfg', 'layout_define.txt')
+        with open(layout, 'rb') as f:
+            listed = [line for line in f.read().decode('cp932').split('\r\n') if line.startswith('#POPUPNAME_DEFINE')]
+        path = os.path.join(copy.game, *listed[0].split()[1].split('\\'))
+        none = frame_of(copy, NAME_PAGE.format(-1), NAME_FRAME, 'NameString -1')
+        named = frame_of(copy, NAME_PAGE.format(1), NAME_FRAME, 'NameString 1')
+        with open(path, 'rb') as f:
+            lines = f.read().split(b'\r\n')
+        entries = [i for i, line in enumerate(lines) if line and not line.startswith(b'//')]
+        if entries[0] == 0:
+            fail(f'{listed[0]}: its list has no comment before its entries, so the entries are not seen counted')
+        lines[entries[1]] = 'ミオミオミオ'.encode('cp932')
+        with open(path, 'wb') as f:
+            f.write(b'\r\n'.join(lines))
+        renamed = frame_of(copy, NAME_PAGE.format(1), NAME_FRAME, 'NameString 1, its entry changed')
+    for what, a, b in (('NameString 1 beside -1', none, named), ('a changed entry 1', named, renamed)):
+        changed = differing(a, b)
+        if not changed or min(p[0] for p in changed) < x or min(p[1] for p in changed) < y:
+            fail(f'{what}: the frame changes at {changed[:1]}..., not from #NamePlate {x}, {y} on')
+
+
+def voice_names(build, blocks):
+    """A voice name is a file name: it ends at a blank or at "/", so a name
+    with a folder asks for the folder's name; one with a backslash is
+    refused and said."""
+    with GameCopy(build, prefix='morvel-guide-voice-') as copy:
+        write_examples(copy.game, blocks)
+        with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+            f.write(as_saved('<BGCG 1><VOICE zz/0001>一。<HR>\n<VOICE zz\\0002>二。<HR>\n<VOICE zz_0003 />三。<HR>\n'))
+        copy.forget_saves()
+        run, _ = copy.run('0 mouse 4 4\n1 key 0x1D down\n', frames=60, scene=27)
+    problems = faults(run)
+    said = run.stderr.splitlines()
+    asked = [line for line in said if 'snd/voice/' in line]
+    refused = [line for line in said if 'zz\\0002' in line]
+    if (problems or len(asked) != 2 or 'snd/voice/zz.ogg"' not in asked[0] or 'snd/voice/zz_0003.ogg"' not in asked[1]
+            or len(refused) != 1 or 'refused' not in refused[0] or '0001' in run.stderr):
+        fail('voice names: ' + '; '.join(problems) + ' not asked for snd/voice/zz.ogg and zz_0003.ogg, zz\\0002 '
+             f'refused:\n{run.stderr}')
+
+
+def demo_words(build):
+    """The places the guide gives for the demo's own words and totals hold
+    them: the totals' line, the window title, the staff roll's pictures and
+    the epilogue."""
+    root = os.path.join(os.path.dirname(GUIDE), '..')
+    for name, words in (('game/menus/data_dialog.cpp', ('CDataDialog::CompletionLine', '／１５', '／２７１', '／４１')),
+                        ('game/shell/game_app.cpp', ('CGameApp::GetWindowOption', '"Morvel ver1.03"')),
+                        ('tools/demo/content_extras.cpp', ('AddStaffRoll', 'kaitui'))):
+        with open(os.path.join(root, name), encoding='utf-8') as f:
+            text = f.read()
+        missing = [w for w in words if w not in text]
+        if missing:
+            fail(f'the guide\'s demo words: {name} holds no {missing}')
+    listed = subprocess.run([os.path.join(build, 'bin', 'morvel-pack'), 'list',
+                             os.path.join(build, 'demo', 'interface.dat')], check=True, capture_output=True,
+                            text=True, timeout=60).stdout.lower()
+    # Two of them end in "_kari", as the guide's table of fixed names says.
+    rolls = [f'stuffrol\\s_roll{n:03d}{"_kari" if n in (10, 12) else ""}.bmp' for n in range(17)]
+    found = sorted(line.split()[-1] for line in listed.splitlines() if 'stuffrol\\s_roll' in line)
+    if found != rolls:
+        fail(f'the staff roll is {found} in interface.dat, not s_roll000.bmp to s_roll016.bmp')
+    epilogue = [os.path.join(build, 'demo', 'scenario', f'kaitui{h}.html') for h in range(1, 5)]
+    if not all(os.path.exists(p) for p in epilogue):
+        fail('the demo has no epilogue kaitui1.html to kaitui4.html')
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     blocks = guide_blocks()
@@ -663,11 +817,16 @@ def main():
     pack_choice(build)
     check_bold(build, blocks)
     sizes_and_breaks(build, blocks)
+    pack_damaged(build, blocks)
+    name_plate(build, blocks)
+    voice_names(build, blocks)
+    demo_words(build)
     print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
           'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, '
           'ruby by '
           'its setting, the ruby example, the window during a choice, the pack\'s choice of packing, bold that stands '
-          'out, and the sizes and line breaks of the story screen')
+          'out, the sizes and line breaks of the story screen, a damaged archive entry, the name plate, voice names '
+          'and the places of the demo\'s own words')
 
 
 if __name__ == '__main__':
