@@ -469,7 +469,7 @@ void CFile::SetCurrentDir(const std::string& folder) {
             return;
         }
     }
-    if (base.empty() || !IsSeparator(base.back())) base += '\\';
+    if (!platform::EndsWithSeparator(base)) base += '\\';
 }
 
 std::string CFile::GetCurrentDir() {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "frame/file.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -95,7 +96,7 @@ std::string WhyNameLeavesFolders(std::string_view name, std::string_view fullPat
     for (const std::string& given : folders) {
         if (given.empty()) continue;
         std::string folder = WithBackslashes(given);
-        if (folder.back() != '\\') folder += '\\';
+        if (!platform::EndsWithSeparator(folder)) folder += '\\';
         if (!full.starts_with(folder)) continue;
         const std::string rest = WhyRestLeaves(std::string_view(full).substr(folder.size()));
         if (rest.empty()) return rest;

@@ -276,8 +276,17 @@ std::string SystemPathFromHost(std::string_view hostPath) {
 std::string CurrentDirectory() {
     std::string dir = SystemPathFromHost("");
     if (dir.empty()) return dir;
-    if (dir.back() != '\\') dir += '\\';
+    if (!EndsWithSeparator(dir)) dir += '\\';
     return dir;
+}
+
+bool EndsWithSeparator(std::string_view systemPath) {
+    bool separator = false;
+    for (std::size_t i = 0; i < systemPath.size(); ++i) {
+        separator = IsSeparator(systemPath[i]);
+        if (IsLeadByte(static_cast<unsigned char>(systemPath[i]))) ++i;
+    }
+    return separator;
 }
 
 InputFile::~InputFile() { Close(); }

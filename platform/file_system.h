@@ -34,6 +34,11 @@ std::string SystemPathFromHost(std::string_view hostPath);
 // Empty when the host cannot tell.
 std::string CurrentDirectory();
 
+// Whether the last character of a system path is a separator. The last byte
+// alone does not tell: the second byte of a double-byte character such as
+// 表 or ソ is the byte of "\".
+bool EndsWithSeparator(std::string_view systemPath);
+
 // A file opened for reading (existing regular files only).
 class InputFile {
 public:

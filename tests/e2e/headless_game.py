@@ -20,14 +20,15 @@ class GameCopy:
     """The demo and the program copied into a scratch folder: one copy of
     the game runs per executable, and other tests start the build's own."""
 
-    def __init__(self, build, prefix='morvel-e2e-'):
+    def __init__(self, build, prefix='morvel-e2e-', game_name='game'):
         self.build = os.path.abspath(build)
         self.prefix = prefix
+        self.game_name = game_name
 
     def __enter__(self):
         self._tmp = tempfile.TemporaryDirectory(prefix=self.prefix)
         self.folder = self._tmp.name
-        self.game = os.path.join(self.folder, 'game')
+        self.game = os.path.join(self.folder, self.game_name)
         shutil.copytree(os.path.join(self.build, 'demo'), self.game, ignore=shutil.ignore_patterns('save'))
         os.makedirs(os.path.join(self.folder, 'bin'))
         for name in ('morvel', 'teskogg.so'):

@@ -96,6 +96,9 @@ TEST_F(FilePathTest, SearchFoldersBoundNamesAsTheBaseFolderDoes) {
     EXPECT_NE(WhyNameIsRefused("E:\\other\\a.wav"), "");
     CFile::SearchPaths.Release();
     EXPECT_NE(WhyNameIsRefused("E:\\extra\\snd\\a.wav"), "");
+    // A folder given without its last separator, ending in ソ.
+    EXPECT_EQ(WhyNameLeavesFolders("C:\\ソ\\a.wav", "C:\\ソ\\a.wav", {"C:\\ソ"}), "");
+    EXPECT_NE(WhyNameLeavesFolders("C:\\ソa.wav", "C:\\ソa.wav", {"C:\\ソ"}), "");
 }
 
 TEST(FilePath, ParentDirCutsTheLastComponent) {
@@ -156,6 +159,10 @@ TEST(FilePath, SetCurrentDirTakesTheFolderOfAQuotedProgramPath) {
     EXPECT_EQ(CFile::GetCurrentDir(), "C:\\game\\");
     CFile::SetCurrentDir("C:/game/");
     EXPECT_EQ(CFile::GetCurrentDir(), "C:/game/");
+    // The second byte of 表 is the byte of "\\", not a separator.
+    CFile::SetCurrentDir("C:\\game\\表");
+    EXPECT_EQ(CFile::GetCurrentDir(), "C:\\game\\表\\");
+    EXPECT_EQ(CFile::GetFullPath("a.bmp"), "C:\\game\\表\\a.bmp");
     CFile::SetCurrentDir(saved);
 }
 

@@ -1,6 +1,7 @@
 // The host file service: system names (Shift-JIS, "\" separators, drives)
 // reach host files (UTF-8, "/"), matching case where the exact name is missing.
 #include "platform/file_system.h"
+#include "platform/text.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -48,6 +49,31 @@ TEST_F(HostFolder, SystemSpellingOfHostPaths) {
     char cwd[4096];
     ASSERT_NE(::getcwd(cwd, sizeof cwd), nullptr);
     EXPECT_EQ(platform::HostPath(current), cwd);
+}
+
+// The second byte of 表, ソ, 十 and 能 is the byte of "\": a folder named so
+// does not end in a separator, and its current directory gets one.
+TEST_F(HostFolder, FoldersEndingInADoubleByteCharacterGetTheirSeparator) {
+    const struct {
+        std::string path;
+        bool ends;
+    } cases[] = {
+        {"C:\\game\\", true}, {"C:/game/", true},   {"C:\\game", false}, {"C:\\表", false},
+        {"C:\\ソ", false},    {"C:\\十", false},    {"C:\\能", false},   {"C:\\表\\", true},
+        {"", false},          {"C:\\x\x81", false},  // a lead byte cut off from its second byte
+    };
+    for (const auto& c : cases) EXPECT_EQ(platform::EndsWithSeparator(c.path), c.ends) << c.path;
+
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    for (const char* name : {"\xE8\xA1\xA8", "\xE3\x82\xBD", "\xE5\x8D\x81", "\xE8\x83\xBD"}) {  // 表 ソ 十 能
+        Dir(name);
+        ASSERT_EQ(::chdir((host_ + "/" + name).c_str()), 0);
+        const std::string current = platform::CurrentDirectory();
+        ASSERT_EQ(::chdir(saved), 0);
+        EXPECT_EQ(current, system_ + "\\" + platform::Utf8ToSjis(name) + "\\");
+        EXPECT_EQ(platform::HostPath(current + "x.txt"), host_ + "/" + name + "/x.txt");
+    }
 }
 
 TEST_F(HostFolder, HostPathsOfSystemNames) {
