@@ -21,81 +21,6 @@
 namespace platform {
 namespace {
 
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-std::string AsciiLower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
-struct SplitPath {
-    bool absolute = false;
-    std::vector<std::string> components;  // Shift-JIS
-};
-
-// Splits a system path at its separators, never at the second byte of a
-// double-byte character, and resolves "." and "..".
-SplitPath Split(std::string_view path) {
-    SplitPath out;
-    std::size_t i = 0;
-    if (path.size() >= 2 && path[1] == ':' &&
-        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
-        out.absolute = true;
-        i = 2;
-    }
-    if (i < path.size() && IsSeparator(path[i])) out.absolute = true;
-    std::string current;
-    auto finish = [&] {
-        if (current.empty() || current == ".") {
-        } else if (current == "..") {
-            if (!out.components.empty() && out.components.back() != "..")
-                out.components.pop_back();
-            else if (!out.absolute)
-                out.components.push_back(current);
-        } else {
-            out.components.push_back(current);
-        }
-        current.clear();
-    };
-    for (; i < path.size(); ++i) {
-        const char c = path[i];
-        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
-            current += c;
-            current += path[++i];
-        } else if (IsSeparator(c)) {
-            finish();
-        } else {
-            current += c;
-        }
-    }
-    finish();
-    return out;
-}
-
-bool Exists(const std::string& hostPath) {
-    struct stat st;
-    return ::lstat(hostPath.c_str(), &st) == 0;
-}
-
-// The name of an entry of `folder` equal to `name` but for ASCII case; the
-// smallest such name when there are several, so the choice does not depend
-// on the order the host lists them in. Empty when there is none.
-std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-    const UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir) return std::string();
-    const std::string wanted = AsciiLower(name);
-    std::string found;
-    while (const dirent* entry = ::readdir(dir.get())) {
-        const std::string candidate = entry->d_name;
-        if (candidate == "." || candidate == "..") continue;
-        if (AsciiLower(candidate) == wanted && (found.empty() || candidate < found)) found = candidate;
-    }
-    return found;
-}
-
 // The folder holding a host path ("" for the current one) and the name in it.
 std::string ParentOf(const std::string& hostPath) {
     const auto slash = hostPath.rfind('/');
@@ -230,64 +155,6 @@ std::string TemporaryFolder() {
 }
 
 }  // namespace
-
-std::string HostPath(std::string_view systemPath) {
-    const SplitPath split = Split(systemPath);
-    std::string host = split.absolute ? "/" : "";
-    bool matching = true;  // every component so far exists on the disk
-    for (const std::string& component : split.components) {
-        std::string name = SjisToUtf8(component);
-        const bool needsSlash = !host.empty() && host.back() != '/';
-        const std::string folder = host;
-        std::string candidate = host + (needsSlash ? "/" : "") + name;
-        if (matching && component != ".." && !Exists(candidate)) {
-            const std::string other = FindIgnoringCase(folder, name);
-            if (other.empty()) {
-                matching = false;
-            } else {
-                name = other;
-                candidate = host + (needsSlash ? "/" : "") + name;
-            }
-        }
-        host = std::move(candidate);
-    }
-    if (host.empty()) host = ".";
-    return host;
-}
-
-std::string SystemPathFromHost(std::string_view hostPath) {
-    std::string host(hostPath);
-    if (host.empty() || host[0] != '/') {
-        const std::string cwd = [] {
-            std::vector<char> buffer(4096);
-            while (!::getcwd(buffer.data(), buffer.size())) {
-                if (errno != ERANGE) return std::string();
-                buffer.resize(buffer.size() * 2);
-            }
-            return std::string(buffer.data());
-        }();
-        if (cwd.empty()) return std::string();
-        host = host.empty() ? cwd : cwd + (cwd.back() == '/' ? "" : "/") + host;
-    }
-    std::replace(host.begin(), host.end(), '/', '\\');
-    return "C:" + Utf8ToSjis(host);
-}
-
-std::string CurrentDirectory() {
-    std::string dir = SystemPathFromHost("");
-    if (dir.empty()) return dir;
-    if (!EndsWithSeparator(dir)) dir += '\\';
-    return dir;
-}
-
-bool EndsWithSeparator(std::string_view systemPath) {
-    bool separator = false;
-    for (std::size_t i = 0; i < systemPath.size(); ++i) {
-        separator = IsSeparator(systemPath[i]);
-        if (IsLeadByte(static_cast<unsigned char>(systemPath[i]))) ++i;
-    }
-    return separator;
-}
 
 InputFile::~InputFile() { Close(); }
 
@@ -532,7 +399,11 @@ bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& ent
 }
 
 bool MakeTemporaryFile(std::string_view prefix, std::string& systemPath) {
-    std::string pattern = TemporaryFolder() + "/" + SjisToUtf8(prefix) + "XXXXXX";
+    const std::string folder = TemporaryFolder();
+    // The game reads its temporary files back by their system path, which
+    // must find this folder whatever characters its name holds.
+    if (folder.starts_with('/')) KeepHostSpelling(folder);
+    std::string pattern = folder + "/" + SjisToUtf8(prefix) + "XXXXXX";
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
     if (!UniqueFd(::mkostemp(buffer.data(), O_CLOEXEC)).IsOpen()) return false;

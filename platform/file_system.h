@@ -1,16 +1,8 @@
 #pragma once
 // The host's files, reached by the system's own path names.
 //
-// The system names files as Windows content does: Shift-JIS bytes, "\" or "/"
-// between folders, absolute names with a drive ("C:\game\a.bmp") or a leading
-// separator, anything else relative to the process's current directory. Here
-// those names become host paths: the drive names the host root, separators
-// become "/", each component is converted to UTF-8, and where a component does
-// not exist under its exact name, an entry of the folder that differs only in
-// ASCII case is taken instead, so content that says "BG\Title.BMP" finds
-// bg/title.bmp.
-//
-// The host's absolute path /a/b is spelled "C:\a\b" in the system.
+// Every path here is a system path (Shift-JIS, "\" or "/" between folders),
+// turned into the host's path as platform/host_path.h says.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,25 +11,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/host_path.h"
 #include "platform/unique_fd.h"
 
 namespace platform {
-
-// The host path (UTF-8) that a system path names, matching case where needed.
-std::string HostPath(std::string_view systemPath);
-
-// The system spelling ("C:\...", Shift-JIS) of a host path; a relative host
-// path is taken from the current directory.
-std::string SystemPathFromHost(std::string_view hostPath);
-
-// The process's current directory in the system's spelling, ending in "\".
-// Empty when the host cannot tell.
-std::string CurrentDirectory();
-
-// Whether the last character of a system path is a separator. The last byte
-// alone does not tell: the second byte of a double-byte character such as
-// 表 or ソ is the byte of "\".
-bool EndsWithSeparator(std::string_view systemPath);
 
 // A file opened for reading (existing regular files only).
 class InputFile {

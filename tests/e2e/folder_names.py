@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
 """The game starts in game folders a player may really have, in the real
 executable: folders whose names end in a double-byte character whose second
-byte is the byte of "\\" (表, ソ, 十, 能). In each the main scene reads
+byte is the byte of "\\" (表, ソ, 十, 能), a parent folder with a letter that
+has no Shift-JIS form (José), a folder named by an emoji, and one whose name
+holds a Latin-1 byte that is no UTF-8 at all. In each the main scene reads
 two pages and saves into slot 0 from the menu: the run ends with status 0
 and says nothing on standard error, and the slot file and the system data
 are written into the folder's save/.
@@ -18,12 +20,16 @@ SLOT_0 = (78, 126)
 OFF_BUTTONS = (630, 2)  # where a right click meets no button
 SAVE_SCREEN = 14
 
-# (prefix of the scratch folder, name of the game folder in it).
+# (prefix of the scratch folder, name of the game folder in it): the byte
+# 0xE9 alone is written as the surrogate that carries it in a file name.
 FOLDERS = [
     ('morvel-names-', 'ゲーム表'),
     ('morvel-names-', 'ソ'),
     ('morvel-names-', '赤十'),
     ('morvel-names-', '能'),
+    ('morvel-José-', 'game'),
+    ('morvel-names-', '\N{VIDEO GAME}'),
+    ('morvel-names-', 'caf\udce9'),
 ]
 
 
@@ -73,7 +79,8 @@ def main():
             for saved in ('save00.sav', 'morvel.sav'):
                 if not os.path.isfile(copy.save_path(saved)):
                     fail(f'{shown}: save/{saved} was not written')
-    print('game folder names: the game played and saved in folders ending in 表 ソ 十 能')
+    print('game folder names: the game played and saved in folders ending in 表 ソ 十 能, below José, '
+          'named by an emoji and holding a Latin-1 byte')
 
 
 if __name__ == '__main__':

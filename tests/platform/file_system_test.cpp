@@ -11,9 +11,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -73,6 +75,63 @@ TEST_F(HostFolder, FoldersEndingInADoubleByteCharacterGetTheirSeparator) {
         ASSERT_EQ(::chdir(saved), 0);
         EXPECT_EQ(current, system_ + "\\" + platform::Utf8ToSjis(name) + "\\");
         EXPECT_EQ(platform::HostPath(current + "x.txt"), host_ + "/" + name + "/x.txt");
+    }
+}
+
+// A folder whose name has no Shift-JIS form keeps its host spelling: an
+// accented letter, an emoji, a byte that is no UTF-8, and two such folders
+// whose system spellings would read the same.
+TEST_F(HostFolder, FoldersWithoutAShiftJisFormKeepTheirHostSpelling) {
+    char saved[4096];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    std::vector<std::string> spellings;
+    for (const char* name : {"Jos\xC3\xA9", "\xF0\x9F\x8E\xAE", "caf\xE9", "\xC3\xBC", "\xC3\xB6"}) {
+        const std::string folder = host_ + "/" + name;
+        Dir(name);
+        Dir(std::string(name) + "/Sub");
+        Put(std::string(name) + "/Sub/a.txt", "a");
+        ASSERT_EQ(::chdir(folder.c_str()), 0);
+        const std::string current = platform::CurrentDirectory();
+        ASSERT_EQ(::chdir(saved), 0);
+        ASSERT_TRUE(current.starts_with(system_ + "\\")) << current;
+        EXPECT_TRUE(platform::EndsWithSeparator(current));
+        spellings.push_back(current);
+        // Names below it are found as any other, in any case.
+        EXPECT_EQ(platform::HostPath(current), folder) << name;
+        EXPECT_EQ(platform::HostPath(current + "SUB\\A.TXT"), folder + "/Sub/a.txt") << name;
+        EXPECT_EQ(platform::HostPath(current + "sub/../Sub/new.txt"), folder + "/Sub/new.txt") << name;
+        EXPECT_EQ(platform::SystemPathFromHost(folder + "/Sub/a.txt"), current + "Sub\\a.txt") << name;
+        platform::InputFile file;
+        EXPECT_TRUE(file.Open(current + "sub\\a.txt")) << name;
+    }
+    // "\xC3\xBC" and "\xC3\xB6" both lose their letter to "?": each got a
+    // spelling of its own.
+    std::sort(spellings.begin(), spellings.end());
+    EXPECT_EQ(std::adjacent_find(spellings.begin(), spellings.end()), spellings.end());
+}
+
+TEST_F(HostFolder, ANameBelowAKeptFolderThatCannotBeSpelledIsSaid) {
+    Dir("Jos\xC3\xA9");
+    const std::string folder = platform::KeepHostSpelling(host_ + "/Jos\xC3\xA9");
+    const struct {
+        std::string name;
+        const char* said;
+    } cases[] = {
+        {"caf\xC3\xA9.txt", "U+00E9 has no Shift-JIS form"},
+        {"x\xE9.txt", "the byte 0xE9 has no Shift-JIS form"},
+        {"\xE8\xA1\xA8.txt", nullptr},  // 表 has one
+    };
+    for (const auto& c : cases) {
+        ::testing::internal::CaptureStderr();
+        const std::string system = platform::SystemPathFromHost(host_ + "/Jos\xC3\xA9/" + c.name);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_TRUE(system.starts_with(folder + "\\")) << system;
+        if (c.said) {
+            EXPECT_NE(said.find(c.said), std::string::npos) << said;
+        } else {
+            EXPECT_EQ(said, "");
+            EXPECT_EQ(system, folder + "\\" + platform::Utf8ToSjis(c.name));
+        }
     }
 }
 
@@ -469,6 +528,18 @@ TEST_F(HostFolder, TemporaryFilesGoToTheHostTemporaryFolder) {
     ASSERT_TRUE(made);
     EXPECT_EQ(path.rfind(system_ + "\\BRW", 0), 0u) << path;
     EXPECT_TRUE(platform::FileExists(path));
+
+    // A temporary folder whose name has no Shift-JIS form.
+    Dir("J\xC3\xB6rg");
+    ::setenv("TMPDIR", (host_ + "/J\xC3\xB6rg").c_str(), 1);
+    const bool madeThere = platform::MakeTemporaryFile("BRW", path);
+    if (saved)
+        ::setenv("TMPDIR", keep.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    ASSERT_TRUE(madeThere);
+    EXPECT_TRUE(platform::FileExists(path)) << path;
+    EXPECT_TRUE(platform::HostPath(path).starts_with(host_ + "/J\xC3\xB6rg/BRW")) << platform::HostPath(path);
 }
 
 }  // namespace

@@ -1,0 +1,278 @@
+#include "platform/host_path.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "platform/diagnostics.h"
+#include "platform/text.h"
+#include "platform/unique_dir.h"
+
+namespace platform {
+namespace {
+
+bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::string AsciiLower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+struct SplitPath {
+    bool absolute = false;
+    std::vector<std::string> components;  // Shift-JIS
+};
+
+// Splits a system path at its separators, never at the second byte of a
+// double-byte character, and resolves "." and "..".
+SplitPath Split(std::string_view path) {
+    SplitPath out;
+    std::size_t i = 0;
+    if (path.size() >= 2 && path[1] == ':' &&
+        ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'))) {
+        out.absolute = true;
+        i = 2;
+    }
+    if (i < path.size() && IsSeparator(path[i])) out.absolute = true;
+    std::string current;
+    auto finish = [&] {
+        if (current.empty() || current == ".") {
+        } else if (current == "..") {
+            if (!out.components.empty() && out.components.back() != "..")
+                out.components.pop_back();
+            else if (!out.absolute)
+                out.components.push_back(current);
+        } else {
+            out.components.push_back(current);
+        }
+        current.clear();
+    };
+    for (; i < path.size(); ++i) {
+        const char c = path[i];
+        if (IsLeadByte(static_cast<unsigned char>(c)) && i + 1 < path.size()) {
+            current += c;
+            current += path[++i];
+        } else if (IsSeparator(c)) {
+            finish();
+        } else {
+            current += c;
+        }
+    }
+    finish();
+    return out;
+}
+
+bool Exists(const std::string& hostPath) {
+    struct stat st;
+    return ::lstat(hostPath.c_str(), &st) == 0;
+}
+
+// The name of an entry of `folder` equal to `name` but for ASCII case; the
+// smallest such name when there are several, so the choice does not depend
+// on the order the host lists them in. Empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+    const UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir) return std::string();
+    const std::string wanted = AsciiLower(name);
+    std::string found;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string candidate = entry->d_name;
+        if (candidate == "." || candidate == "..") continue;
+        if (AsciiLower(candidate) == wanted && (found.empty() || candidate < found)) found = candidate;
+    }
+    return found;
+}
+
+// Appends the components to a host path, taking an entry that differs only
+// in case where the exact name is missing.
+std::string AppendComponents(std::string host, const std::vector<std::string>& components) {
+    bool matching = true;  // every component so far exists on the disk
+    for (const std::string& component : components) {
+        std::string name = SjisToUtf8(component);
+        const bool needsSlash = !host.empty() && host.back() != '/';
+        const std::string folder = host;
+        std::string candidate = host + (needsSlash ? "/" : "") + name;
+        if (matching && component != ".." && !Exists(candidate)) {
+            const std::string other = FindIgnoringCase(folder, name);
+            if (other.empty()) {
+                matching = false;
+            } else {
+                name = other;
+                candidate = host + (needsSlash ? "/" : "") + name;
+            }
+        }
+        host = std::move(candidate);
+    }
+    if (host.empty()) host = ".";
+    return host;
+}
+
+std::string CurrentHostDirectory() {
+    std::vector<char> buffer(4096);
+    while (!::getcwd(buffer.data(), buffer.size())) {
+        if (errno != ERANGE) return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+    return std::string(buffer.data());
+}
+
+// "C:" and the host path with "\" for "/", converted whole.
+std::string PlainSpelling(std::string host) {
+    std::replace(host.begin(), host.end(), '/', '\\');
+    return "C:" + Utf8ToSjis(host);
+}
+
+// The first character of a host name that has no Shift-JIS form ("U+00E9",
+// or "the byte 0xE9" where the name is no UTF-8 there); empty when none.
+std::string UnspellableCharacter(std::string_view utf8) {
+    char text[32];
+    for (std::size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        const std::size_t length = c < 0x80                 ? 1
+                                   : c >= 0xC2 && c <= 0xDF ? 2
+                                   : c >= 0xE0 && c <= 0xEF ? 3
+                                   : c >= 0xF0 && c <= 0xF4 ? 4
+                                                            : 0;
+        bool whole = length > 0 && i + length <= utf8.size();
+        for (std::size_t k = 1; whole && k < length; ++k)
+            whole = (static_cast<unsigned char>(utf8[i + k]) & 0xC0) == 0x80;
+        if (!whole) {
+            std::snprintf(text, sizeof text, "the byte 0x%02X", c);
+            return text;
+        }
+        const std::string_view character = utf8.substr(i, length);
+        if (!HasSjisForm(character)) {
+            std::uint32_t code = length == 1 ? c : c & (0xFF >> (length + 1));
+            for (std::size_t k = 1; k < length; ++k)
+                code = code << 6 | (static_cast<unsigned char>(character[k]) & 0x3F);
+            std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+            return text;
+        }
+        i += length;
+    }
+    return std::string();
+}
+
+// A folder that keeps its host spelling; `system` has no separator at its end.
+struct KeptFolder {
+    std::string system;
+    std::string host;
+};
+
+struct KeptFolders {
+    std::mutex mutex;
+    std::vector<KeptFolder> folders;
+    std::atomic<bool> any{false};  // read without the lock on every path
+};
+
+KeptFolders& Kept() {
+    static KeptFolders kept;
+    return kept;
+}
+
+// Whether `path` is `folder` or lies below it.
+bool IsInFolder(std::string_view path, std::string_view folder, bool system) {
+    if (!path.starts_with(folder)) return false;
+    if (path.size() == folder.size()) return true;
+    return system ? IsSeparator(path[folder.size()]) : path[folder.size()] == '/';
+}
+
+// The kept folder that holds the path, by its system spelling (`system`) or
+// by its host spelling; the deepest one when several do. False when none.
+bool FindKeptFolder(std::string_view path, bool system, KeptFolder& found) {
+    KeptFolders& kept = Kept();
+    if (!kept.any.load(std::memory_order_acquire)) return false;
+    const std::lock_guard lock(kept.mutex);
+    bool any = false;
+    for (const KeptFolder& folder : kept.folders) {
+        const std::string& spelling = system ? folder.system : folder.host;
+        if (!IsInFolder(path, spelling, system)) continue;
+        if (any && spelling.size() <= (system ? found.system : found.host).size()) continue;
+        found = folder;
+        any = true;
+    }
+    return any;
+}
+
+}  // namespace
+
+std::string KeepHostSpelling(std::string_view hostFolder) {
+    std::string host(hostFolder);
+    while (host.size() > 1 && host.back() == '/') host.pop_back();
+    if (HasSjisForm(host)) return PlainSpelling(host);
+    KeptFolders& kept = Kept();
+    const std::lock_guard lock(kept.mutex);
+    for (const KeptFolder& folder : kept.folders)
+        if (folder.host == host) return folder.system;
+    // Another kept folder whose characters were lost may read the same:
+    // this one then gets a spelling of its own.
+    const std::string plain = PlainSpelling(host);
+    std::string system = plain;
+    for (int n = 2; std::any_of(kept.folders.begin(), kept.folders.end(),
+                                [&](const KeptFolder& folder) { return folder.system == system; });
+         ++n)
+        system = plain + "~" + std::to_string(n);
+    kept.folders.push_back({system, host});
+    kept.any.store(true, std::memory_order_release);
+    return system;
+}
+
+std::string HostPath(std::string_view systemPath) {
+    KeptFolder kept;
+    if (FindKeptFolder(systemPath, true, kept)) {
+        std::string_view rest = systemPath.substr(kept.system.size());
+        while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
+        return AppendComponents(kept.host, Split(rest).components);
+    }
+    const SplitPath split = Split(systemPath);
+    return AppendComponents(split.absolute ? "/" : "", split.components);
+}
+
+std::string SystemPathFromHost(std::string_view hostPath) {
+    std::string host(hostPath);
+    if (host.empty() || host[0] != '/') {
+        const std::string cwd = CurrentHostDirectory();
+        if (cwd.empty()) return std::string();
+        KeepHostSpelling(cwd);
+        host = host.empty() ? cwd : cwd + (cwd.back() == '/' ? "" : "/") + host;
+    }
+    KeptFolder kept;
+    const bool below = FindKeptFolder(host, false, kept);
+    const std::string rest = below ? host.substr(kept.host.size()) : host;
+    if (const std::string character = UnspellableCharacter(rest); !character.empty())
+        ReportErrorOnce("unspellable:" + host, PlainSpelling(host) + ": " + character +
+                                                   " has no Shift-JIS form, so the game cannot name this file");
+    if (!below) return PlainSpelling(host);
+    std::string tail = rest;
+    std::replace(tail.begin(), tail.end(), '/', '\\');
+    return kept.system + Utf8ToSjis(tail);
+}
+
+std::string CurrentDirectory() {
+    const std::string cwd = CurrentHostDirectory();
+    if (cwd.empty()) return cwd;
+    std::string dir = KeepHostSpelling(cwd);
+    if (!EndsWithSeparator(dir)) dir += '\\';
+    return dir;
+}
+
+bool EndsWithSeparator(std::string_view systemPath) {
+    bool separator = false;
+    for (std::size_t i = 0; i < systemPath.size(); ++i) {
+        separator = IsSeparator(systemPath[i]);
+        if (IsLeadByte(static_cast<unsigned char>(systemPath[i]))) ++i;
+    }
+    return separator;
+}
+
+}  // namespace platform
