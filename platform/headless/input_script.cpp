@@ -5,7 +5,7 @@
 #include <charconv>
 #include <istream>
 #include <iterator>
-#include <sstream>
+#include <string>
 
 #include "platform/headless/input_headless.h"
 
@@ -105,6 +105,32 @@ bool ParseLine(const Words& w, ScriptEvent* e) {
     return false;
 }
 
+// The line as an error message shows it: at most a screen line of it, with
+// every control byte written as \xNN.
+std::string Shown(std::string_view line) {
+    constexpr std::size_t kShownBytes = 48;
+    std::string out;
+    std::size_t i = 0;
+    for (; i < line.size() && out.size() < kShownBytes; ++i) {
+        const unsigned char c = static_cast<unsigned char>(line[i]);
+        if (c < 0x20 || c == 0x7F) {
+            static const char kHex[] = "0123456789ABCDEF";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (i < line.size()) {
+        // Not in the middle of a UTF-8 character.
+        while (!out.empty() && (static_cast<unsigned char>(out.back()) & 0xC0) == 0x80) out.pop_back();
+        if (!out.empty() && static_cast<unsigned char>(out.back()) >= 0xC0) out.pop_back();
+        out += "...";
+    }
+    return out;
+}
+
 // Reads a script a line at a time; the events go straight into the
 // script's list, and nothing of the text is kept.
 class ScriptReader {
@@ -117,30 +143,40 @@ public:
 
     bool Line(std::string_view line, std::string* error) {
         ScriptEvent event;
-        switch (ReadScriptLine(line, ++lineNo_, &event, error)) {
+        switch (ReadScriptLine(line, ++summary_.lines, &event, error)) {
             case ScriptLine::Bad: return false;
             case ScriptLine::Blank: return true;
             case ScriptLine::Event: break;
         }
-        if (event.kind == ScriptEvent::Kind::Joystick) parsed_.usesJoystick = true;
+        // Scripts are played a line ahead from the file: a line that goes
+        // back in frames would have to be held until its frame, and a
+        // script written backwards would hold every line.
+        if (lastLine_ != 0 && event.frame < lastFrame_) {
+            if (error)
+                *error = "input script line " + std::to_string(summary_.lines) + ": frame " +
+                         std::to_string(event.frame) + " comes after frame " + std::to_string(lastFrame_) +
+                         " of line " + std::to_string(lastLine_) + "; the lines must be in frame order";
+            return false;
+        }
+        lastFrame_ = event.frame;
+        lastLine_ = summary_.lines;
+        if (event.kind == ScriptEvent::Kind::Joystick) summary_.usesJoystick = true;
         if (keepEvents_) parsed_.events.push_back(event);
         return true;
     }
 
-    void Finish(InputScript* script) {
-        auto& events = parsed_.events;
-        // Scripts are mostly written in frame order; only others are sorted
-        // (the sort takes a buffer as large as the list).
-        const auto byFrame = [](const ScriptEvent& x, const ScriptEvent& y) { return x.frame < y.frame; };
-        if (!std::is_sorted(events.begin(), events.end(), byFrame))
-            std::stable_sort(events.begin(), events.end(), byFrame);
-        *script = std::move(parsed_);
+    void Finish(InputScript* script, ScriptSummary* summary) {
+        parsed_.usesJoystick = summary_.usesJoystick;
+        if (script) *script = std::move(parsed_);
+        if (summary) *summary = summary_;
     }
 
 private:
     bool keepEvents_;
     InputScript parsed_;
-    std::size_t lineNo_ = 0;
+    ScriptSummary summary_;
+    std::uint32_t lastFrame_ = 0;
+    std::size_t lastLine_ = 0;  // the line of the last event; 0 before the first
 };
 
 }  // namespace
@@ -151,11 +187,7 @@ ScriptLine ReadScriptLine(std::string_view line, std::size_t lineNo, ScriptEvent
     const Words words = SplitWords(line.substr(0, line.find('#')));
     if (words.size() == 0) return ScriptLine::Blank;
     if (ParseLine(words, event)) return ScriptLine::Event;
-    if (error) {
-        std::ostringstream out;
-        out << "input script line " << lineNo << ": cannot read \"" << line << "\"";
-        *error = out.str();
-    }
+    if (error) *error = "input script line " + std::to_string(lineNo) + ": cannot read \"" + Shown(line) + "\"";
     return ScriptLine::Bad;
 }
 
@@ -166,11 +198,11 @@ bool ParseInputScript(std::string_view text, InputScript* script, std::string* e
         if (!reader.Line(text.substr(0, end), error)) return false;
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
     }
-    if (script) reader.Finish(script);
+    if (script) reader.Finish(script, nullptr);
     return true;
 }
 
-bool ReadInputScript(std::istream& in, InputScript* script, std::string* error) {
+bool ReadInputScript(std::istream& in, InputScript* script, std::string* error, ScriptSummary* summary) {
     std::size_t lines = 0;
     if (script) {
         // Counted first where the stream can go back to its start.
@@ -190,7 +222,7 @@ bool ReadInputScript(std::istream& in, InputScript* script, std::string* error) 
         if (error) *error = "input script: reading stopped";
         return false;
     }
-    if (script) reader.Finish(script);
+    reader.Finish(script, summary);
     return true;
 }
 

@@ -9,9 +9,10 @@
 //
 // FRAME counts the frames run before the event (0: before the first frame).
 // Blank lines are skipped; a '#' starts a comment that runs to the end of
-// its line, whether the line holds an event or not. Events of one frame
-// happen in file order; the lines need not be sorted. A key or button down
-// and up at the same frame is a press between two polls (it counts once).
+// its line, whether the line holds an event or not. The lines come in frame
+// order (a line of an earlier frame than the one before it is refused);
+// events of one frame happen in file order. A key or button down and up at
+// the same frame is a press between two polls (it counts once).
 
 #include <cstdint>
 #include <iosfwd>
@@ -30,23 +31,31 @@ struct ScriptEvent {
 };
 
 // One line of a script, numbered `lineNo` from 1: a blank or comment line,
-// an event (in `event`), or a line that is neither, named in `error`.
+// an event (in `event`), or a line that is neither, named in `error` with at
+// most a screen line of its text, control bytes written as \xNN.
 enum class ScriptLine { Blank, Event, Bad };
 ScriptLine ReadScriptLine(std::string_view line, std::size_t lineNo, ScriptEvent* event, std::string* error);
 
 // A whole script in memory, for the tests and tools that want one; the
 // headless window plays its script through a ScriptStream (script_stream.h).
 struct InputScript {
-    std::vector<ScriptEvent> events;  // sorted by frame, file order kept within a frame
+    std::vector<ScriptEvent> events;  // in frame order, file order within a frame
     bool usesJoystick = false;
 };
 
-// Parses a whole script. On a bad line returns false and names it in `error`,
-// and `script` stays as it was. A null `script` only checks the text.
+// What reading a script through found, whether its events are kept or not.
+struct ScriptSummary {
+    bool usesJoystick = false;
+    std::size_t lines = 0;  // every line, blank and comment lines too
+};
+
+// Parses a whole script. On a bad line, or a line out of frame order,
+// returns false and names it in `error`, and `script` stays as it was. A null
+// `script` only checks the text.
 bool ParseInputScript(std::string_view text, InputScript* script, std::string* error);
 // The same, read from a stream a line at a time (the text is never held
 // whole). A null `script` checks the stream, holding nothing of it.
-bool ReadInputScript(std::istream& in, InputScript* script, std::string* error);
+bool ReadInputScript(std::istream& in, InputScript* script, std::string* error, ScriptSummary* summary = nullptr);
 
 // Carries out one event on the headless devices.
 void ApplyScriptEvent(const ScriptEvent& event);

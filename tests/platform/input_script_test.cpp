@@ -17,14 +17,14 @@ using platform::headless::ParseInputScript;
 using platform::headless::ReadInputScript;
 using Kind = platform::headless::ScriptEvent::Kind;
 
-TEST(InputScript, ReadsEveryKindOfLineAndSortsByFrame) {
+TEST(InputScript, ReadsEveryKindOfLine) {
     InputScript script;
     std::string error;
     ASSERT_TRUE(
         ParseInputScript("# a comment\r\n"
+                         "  2 mouse 320 -4\n"
                          "5 key 0x1C down\n"
                          "\n"
-                         "  2 mouse 320 -4\n"
                          "5 button right up\n"
                          "7 joystick 0 65535 3\n"
                          "9 window close  # the end\n"
@@ -83,11 +83,11 @@ TEST(InputScript, RefusesBadLinesAndNamesThem) {
 }
 
 // A script read from a stream, a line at a time, is the script parsed from
-// its whole text: in order or not, with comments, CR LF and no final newline.
+// its whole text: with comments, CR LF and no final newline.
 TEST(InputScript, ReadFromAStreamAsFromItsText) {
     const char* texts[] = {
         "0 mouse 1 2\n1 key 0x1C down\n1 key 0x1C up\n4 window minimize\n",
-        "9 key 1 down\r\n# note\r\n2 button left down\r\n2 mouse 5 5\r\n0 joystick 1 2 3",
+        "0 joystick 1 2 3\r\n# note\r\n2 button left down\r\n2 mouse 5 5\r\n9 key 1 down",
         "",
     };
     for (const char* text : texts) {
@@ -108,6 +108,56 @@ TEST(InputScript, ReadFromAStreamAsFromItsText) {
             EXPECT_LE(read.events[i - 1].frame, read.events[i].frame) << text << ": sorted by frame";
         std::istringstream checked(text);
         EXPECT_TRUE(ReadInputScript(checked, nullptr, &error)) << "checking alone accepts it: " << text;
+    }
+}
+
+// Played a line ahead from its file, a script must come in frame order: a
+// line that goes back is refused, naming both lines, by every reader. (A
+// script written backwards would otherwise hold every line in memory.)
+TEST(InputScript, RefusesLinesOutOfFrameOrder) {
+    const struct {
+        const char* text;
+        const char* said;
+    } cases[] = {
+        {"5 key 1 down\n4 key 1 up\n",
+         "line 2: frame 4 comes after frame 5 of line 1; the lines must be in frame order"},
+        {"0 mouse 1 1\n# note\n\n7 key 2 down\n7 key 2 up\n6 key 3 down\n",
+         "line 6: frame 6 comes after frame 7 of line 5"},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(c.text, nullptr, &error)) << c.text;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        std::istringstream stream(c.text);
+        error.clear();
+        EXPECT_FALSE(ReadInputScript(stream, nullptr, &error)) << c.text;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+        platform::headless::ScriptStream played;
+        error.clear();
+        EXPECT_FALSE(played.Open(std::make_unique<std::istringstream>(c.text), &error)) << c.text;
+        EXPECT_NE(error.find(c.said), std::string::npos) << error;
+    }
+    EXPECT_TRUE(ParseInputScript("3 key 1 down\n3 key 1 up\n3 mouse 1 1\n4 key 1 down\n", nullptr, nullptr))
+        << "lines of one frame in any order";
+}
+
+// A bad line is shown as at most one screen line, its control bytes escaped:
+// a terminal is never driven by the script's bytes.
+TEST(InputScript, ABadLineIsShownShortAndEscaped) {
+    const struct {
+        std::string line;
+        std::string shown;
+    } cases[] = {
+        {"1 kex 1 down", "\"1 kex 1 down\""},
+        {"1 key \x1B[2J\x07 down", "\"1 key \\x1B[2J\\x07 down\""},
+        {"1 key " + std::string(5000, 'x'), "\"1 key " + std::string(42, 'x') + "...\""},
+        {"1 key " + std::string(41, 'x') + "\xE8\xA1\xA8\xE8\xA1\xA8", "\"1 key " + std::string(41, 'x') + "...\""},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        EXPECT_FALSE(ParseInputScript(c.line + "\n", nullptr, &error));
+        EXPECT_EQ(error, "input script line 1: cannot read " + c.shown) << c.line.substr(0, 20);
+        EXPECT_LT(error.size(), 100u);
     }
 }
 

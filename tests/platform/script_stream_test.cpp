@@ -1,6 +1,7 @@
 #include "platform/headless/script_stream.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,17 +43,14 @@ std::vector<ScriptEvent> PlayFrames(ScriptStream& stream, std::uint32_t last, st
 }
 
 // Played from the stream, a script gives the events of the script read whole,
-// frame by frame, in the order of its lines within a frame: in frame order or
-// not, with comments, CR LF, blank lines and no final newline.
+// frame by frame, in the order of its lines within a frame: with comments,
+// CR LF, blank lines and no final newline.
 TEST(ScriptStream, PlaysTheEventsOfTheWholeScript) {
     const char* texts[] = {
         "0 mouse 1 2\n1 key 0x1C down\n1 key 0x1C up\n4 window minimize\n",
-        "9 key 1 down\r\n# note\r\n2 button left down\r\n2 mouse 5 5\r\n0 joystick 1 2 3",
-        // Two runs whose lines share frame 3: the first run's line comes first.
-        "3 key 1 down\n1 mouse 1 1\n3 key 2 down\n\n3 key 3 down\n4 key 3 up",
-        // Backwards: every line a run of its own.
-        "5 key 5 down\n4 key 4 down\n3 key 3 down\n2 key 2 down\n1 key 1 down\n0 key 0 down\n",
-        "7 window close  # the end\n7 window restore\n2 key 9 up\n7 window activate\n",
+        "0 joystick 1 2 3\r\n# note\r\n2 button left down\r\n2 mouse 5 5\r\n9 key 1 down",
+        "1 mouse 1 1\n3 key 1 down\n3 key 2 down\n\n3 key 3 down\n4 key 3 up",
+        "2 key 9 up\n7 window close  # the end\n7 window restore\n7 window activate\n",
         "",
         "# nothing but a comment\n\n",
     };
@@ -75,7 +73,7 @@ TEST(ScriptStream, PlaysTheEventsOfTheWholeScript) {
 // pass over a script's events of frames already run.
 TEST(ScriptStream, SkipsTheEventsOfFramesPassedOver) {
     ScriptStream stream;
-    ASSERT_TRUE(Open(stream, "1 key 1 down\n2 key 2 down\n2 key 3 down\n5 key 4 down\n0 key 5 down\n"));
+    ASSERT_TRUE(Open(stream, "0 key 5 down\n1 key 1 down\n2 key 2 down\n2 key 3 down\n5 key 4 down\n"));
     ScriptEvent event;
     ASSERT_TRUE(stream.Next(2, &event));
     EXPECT_EQ(event.a, 2);
@@ -89,45 +87,29 @@ TEST(ScriptStream, SkipsTheEventsOfFramesPassedOver) {
 }
 
 // A long script is read as the frames reach it: the stream holds the next
-// event of each run of lines in frame order, never the script.
-TEST(ScriptStream, HoldsOnlyTheNextEventsOfALongScript) {
+// event, never the script.
+TEST(ScriptStream, HoldsOnlyTheNextEventOfALongScript) {
     constexpr std::uint32_t kFrames = 60000;
-    std::string inOrder;
+    std::string text;
     for (std::uint32_t f = 0; f < kFrames; ++f)
-        inOrder +=
+        text +=
             std::to_string(f) + " key 0x39 down\n" + std::to_string(f) + " mouse " + std::to_string(f % 640) + " 7\n";
-    // The same events in three runs: the odd frames, then the even ones
-    // split in two.
-    std::string odd, evenLow, evenHigh;
-    std::size_t start = 0;
+    const std::string path = ::testing::TempDir() + "morvel_long_script.txt";
+    std::ofstream(path, std::ios::binary) << text;
+    ScriptStream stream;
+    std::string error;
+    ASSERT_TRUE(stream.Open(std::make_unique<std::ifstream>(path, std::ios::binary), &error)) << error;
+    EXPECT_EQ(stream.HeldEvents(), 1u);
+    std::size_t mostHeld = 0;
+    const std::vector<ScriptEvent> played = PlayFrames(stream, kFrames, &mostHeld);
+    std::remove(path.c_str());
+    ASSERT_EQ(played.size(), 2u * kFrames);
     for (std::uint32_t f = 0; f < kFrames; ++f) {
-        const std::size_t second = inOrder.find('\n', start) + 1, end = inOrder.find('\n', second) + 1;
-        (f % 2 ? odd : f < kFrames / 2 ? evenLow : evenHigh) += inOrder.substr(start, end - start);
-        start = end;
+        ASSERT_EQ(played[2 * f].frame, f);
+        ASSERT_EQ(played[2 * f].kind, ScriptEvent::Kind::Key) << "the key's line comes first in its frame";
+        ASSERT_EQ(played[2 * f + 1].a, int(f % 640));
     }
-    const struct {
-        std::string text;
-        std::size_t runs;
-    } cases[] = {{inOrder, 1}, {odd + evenLow + evenHigh, 3}};
-    for (const auto& c : cases) {
-        const std::string path = ::testing::TempDir() + "morvel_long_script.txt";
-        std::ofstream(path, std::ios::binary) << c.text;
-        ScriptStream stream;
-        std::string error;
-        ASSERT_TRUE(stream.Open(std::make_unique<std::ifstream>(path, std::ios::binary), &error)) << error;
-        EXPECT_LE(stream.HeldEvents(), c.runs);
-        std::size_t mostHeld = 0;
-        const std::vector<ScriptEvent> played = PlayFrames(stream, kFrames, &mostHeld);
-        std::remove(path.c_str());
-        ASSERT_EQ(played.size(), 2u * kFrames) << c.runs;
-        for (std::uint32_t f = 0; f < kFrames; ++f) {
-            ASSERT_EQ(played[2 * f].frame, f);
-            ASSERT_EQ(played[2 * f].kind, ScriptEvent::Kind::Key) << "the key's line comes first in its frame";
-            ASSERT_EQ(played[2 * f + 1].a, int(f % 640));
-        }
-        EXPECT_LE(mostHeld, c.runs) << "the stream holds one event ahead per run";
-        EXPECT_GE(mostHeld, 1u);
-    }
+    EXPECT_EQ(mostHeld, 1u) << "the stream holds one event ahead";
 }
 
 TEST(ScriptStream, RefusesABadLineAsTheWholeReaderDoes) {
@@ -143,20 +125,28 @@ TEST(ScriptStream, RefusesABadLineAsTheWholeReaderDoes) {
     EXPECT_EQ(stream.HeldEvents(), 0u);
 }
 
-// A script changed on disk while it plays stops at the first line that no
-// longer reads, and names it.
-TEST(ScriptStream, StopsAtALineChangedWhileItPlays) {
-    const std::string path = ::testing::TempDir() + "morvel_changed_script.txt";
-    constexpr int kLines = 50000;  // far more than a file stream reads ahead
+// A script of one Space press a frame for kLines frames, written to `path`
+// and opened, its first event played.
+constexpr int kLines = 50000;  // far more than a file stream reads ahead
+
+void OpenLongScript(const std::string& path, ScriptStream& stream) {
     {
         std::ofstream file(path, std::ios::binary);
         for (int i = 0; i < kLines; ++i) file << i << " key 0x39 down\n";
     }
-    ScriptStream stream;
     std::string error;
     ASSERT_TRUE(stream.Open(std::make_unique<std::ifstream>(path, std::ios::binary), &error)) << error;
     ScriptEvent event;
     ASSERT_TRUE(stream.Next(0, &event));
+}
+
+// A script changed on disk while it plays stops at the first line that no
+// longer reads, and names it.
+TEST(ScriptStream, StopsAtALineChangedWhileItPlays) {
+    const std::string path = ::testing::TempDir() + "morvel_changed_script.txt";
+    ScriptStream stream;
+    ASSERT_NO_FATAL_FAILURE(OpenLongScript(path, stream));
+    ScriptEvent event;
     {
         // Line 40001 ("40000 key 0x39 down") becomes a line of the same length
         // that is no event.
@@ -173,6 +163,33 @@ TEST(ScriptStream, StopsAtALineChangedWhileItPlays) {
     EXPECT_EQ(played, 40000);
     EXPECT_NE(stream.Error().find("line 40001"), std::string::npos) << stream.Error();
     EXPECT_EQ(stream.HeldEvents(), 0u);
+}
+
+// A script cut short on disk while it plays stops where the file now ends,
+// and says that the rest of its input is lost.
+TEST(ScriptStream, SaysSoWhenTheFileEndsBeforeItsLinesDo) {
+    const std::string path = ::testing::TempDir() + "morvel_cut_script.txt";
+    ScriptStream stream;
+    ASSERT_NO_FATAL_FAILURE(OpenLongScript(path, stream));
+    ScriptEvent event;
+    // Cut after its line 30000 ("29999 key 0x39 down").
+    std::string kept;
+    for (int i = 0; i < 30000; ++i) kept += std::to_string(i) + " key 0x39 down\n";
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kept.size())), 0);
+    int played = 1;
+    for (std::uint32_t frame = 1; frame < kLines; ++frame)
+        while (stream.Next(frame, &event)) ++played;
+    std::remove(path.c_str());
+    EXPECT_EQ(played, 30000);
+    EXPECT_NE(stream.Error().find("the file ended after line 30000 of the 50000 it had when the run began"),
+              std::string::npos)
+        << stream.Error();
+
+    // A script that simply runs out of events before the frames do is no fault.
+    ScriptStream whole;
+    ASSERT_TRUE(Open(whole, "0 key 1 down\n"));
+    PlayFrames(whole, 100);
+    EXPECT_EQ(whole.Error(), "");
 }
 
 }  // namespace
