@@ -4,6 +4,10 @@
 // plain, 2x and 4x for the anti-aliased styles): FT_Load_Char with rendering
 // for every character, no cache. Items are lines. After the run one line per
 // style gives lines per second and the ratio ours / FreeType (above 1: faster).
+//
+// Then a page at the largest font size (seven characters 480 pixels high,
+// four times anti-aliased, with a shadow, as the message text draws it),
+// beside FreeType smoothing the seven at 480: items are pages.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -32,6 +36,10 @@ const Style kStyles[] = {{"plain", 1, &CTextBitmap::RenderPlain},
                          {"antialias2x", 2, &CTextBitmap::RenderAntialias2x},
                          {"antialias4x", 4, &CTextBitmap::RenderAntialias4x}};
 
+const char kPage[] = "大きな文字です";
+const char32_t kPage32[] = U"大きな文字です";
+constexpr int kLargestSize = 480;
+
 void Ours(benchmark::State& state, const Style& style) {
     CTextBitmap bitmap;
     bitmap.font.SetText(kLine);
@@ -39,14 +47,49 @@ void Ours(benchmark::State& state, const Style& style) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void FreeType(benchmark::State& state, const Style& style) {
-    FT_Library library = nullptr;
-    FT_Face face = nullptr;
+void OursLargestPage(benchmark::State& state) {
+    CTextBitmap bitmap;
+    bitmap.font.SetText(kPage);
+    bitmap.font.SetSize(kLargestSize);
+    bitmap.font.SetShadowColor(0x000000);
+    bitmap.font.SetShadowOffset(2, 2);
+    for (auto _ : state) benchmark::DoNotOptimize(bitmap.RenderAntialias4x());
+    state.SetItemsProcessed(state.iterations());
+}
+
+// FreeType and the face the game draws with; false (the benchmark skipped)
+// when either does not open.
+bool OpenFreeTypeFace(benchmark::State& state, FT_Library& library, FT_Face& face) {
     const platform::FaceLocation where = platform::FindFace("ＭＳ ゴシック");
     if (FT_Init_FreeType(&library) != 0 || FT_New_Face(library, where.file.c_str(), where.index, &face) != 0) {
         state.SkipWithError("no face");
-        return;
+        return false;
     }
+    return true;
+}
+
+void FreeTypeLargestPage(benchmark::State& state) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (!OpenFreeTypeFace(state, library, face)) return;
+    FT_Set_Pixel_Sizes(face, 0, kLargestSize);
+    for (auto _ : state) {
+        unsigned ink = 0;
+        for (const char32_t* c = kPage32; *c; ++c) {
+            if (FT_Load_Char(face, *c, FT_LOAD_RENDER | FT_LOAD_TARGET_NORMAL) != 0) continue;
+            ink += face->glyph->bitmap.rows;
+        }
+        benchmark::DoNotOptimize(ink);
+    }
+    state.SetItemsProcessed(state.iterations());
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
+}
+
+void FreeType(benchmark::State& state, const Style& style) {
+    FT_Library library = nullptr;
+    FT_Face face = nullptr;
+    if (!OpenFreeTypeFace(state, library, face)) return;
     const int size = 16 * style.factor;
     FT_Set_Pixel_Sizes(face, 0, size);
     const int width = 40 * size + 3, height = size + 3;
@@ -83,6 +126,8 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark((base + "/ours").c_str(), [&s](benchmark::State& st) { Ours(st, s); });
         benchmark::RegisterBenchmark((base + "/freetype").c_str(), [&s](benchmark::State& st) { FreeType(st, s); });
     }
+    benchmark::RegisterBenchmark("page480/antialias4x/ours", OursLargestPage)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("page480/antialias4x/freetype", FreeTypeLargestPage)->Unit(benchmark::kMillisecond);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     std::printf("\n%-14s %14s %28s\n", "style", "ours lines/s", "FreeType lines/s (ratio)");
@@ -93,6 +138,11 @@ int main(int argc, char** argv) {
         if (peer > 0) std::snprintf(cell, sizeof cell, "%.0f (%.2f)", peer, ours / peer);
         std::printf("%-14s %14.0f %28s\n", s.name, ours, cell);
     }
+    const double page = reporter.rates["page480/antialias4x/ours"];
+    const double peerPage = reporter.rates["page480/antialias4x/freetype"];
+    if (page > 0 && peerPage > 0)
+        std::printf("\npage of 7 at 480 px: ours %.1f ms a page, FreeType %.1f ms (ratio %.2f)\n", 1000.0 / page,
+                    1000.0 / peerPage, page / peerPage);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,6 +2,7 @@
 #include "graphics/general_effect.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -143,11 +144,19 @@ int CTextBitmap::AntialiasVertical(int factor) {
 
 int CTextBitmap::Compose(int factor, CDIBitmap& out, int w, int h) {
     FontState saved(font);
+    // The enlarged render costs the square of its size, and a large text
+    // gains nothing from it: past kLargestEnlargedHeight (a glyph of the
+    // largest font size would be drawn 1920 pixels high at four times) the
+    // font's own smoothing draws the text at its size, giving the coverage
+    // that the reduction of an enlarged render approximates.
+    if (factor * std::abs(saved.height_) > kLargestEnlargedHeight) factor = 1;
     const std::uint32_t text = saved.color_;
     const std::uint32_t shadow = saved.shadow_;
     font.SetShadowColor(CFont::kNoColor);
     font.SetColor(0xFFFFFF);
-    font.SetQuality(4);  // whole pixels: the reduction makes the grey levels
+    // Whole pixels, whose blocks the reduction turns into grey levels; or,
+    // at the size itself, the font's own grey levels.
+    font.SetQuality(factor == 1 ? 3 : 4);
     font.SetSize(factor * saved.height_);
     font.SetLineStep(factor * saved.step_);
 
@@ -160,7 +169,7 @@ int CTextBitmap::Compose(int factor, CDIBitmap& out, int w, int h) {
 
     w = std::min(w, bigW / factor);
     h = std::min(h, bigH / factor);
-    const int shift = factor == 2 ? 2 : 4;
+    const int shift = factor == 1 ? 0 : factor == 2 ? 2 : 4;
     // A text colour of "none" draws no text, only its shadow.
     const std::uint32_t rgb = text == CFont::kNoColor ? 0 : SwapRedBlue(text);
     for (int r = 0; r < h; ++r) {

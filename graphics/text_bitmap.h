@@ -3,6 +3,9 @@
 // the text on black (no alpha); the anti-aliased styles render it at two or
 // four times the size without smoothing and reduce each block to one pixel
 // whose alpha is the block's coverage, over the shadow rendered the same way.
+// A text whose enlarged render would be taller than kLargestEnlargedHeight is
+// drawn at its size with the font's own smoothing instead (the same coverage,
+// at a sixteenth of the cost for four times).
 // The vertical form renders upright with the '@' face and turns the plane a
 // quarter to the right.
 
@@ -18,6 +21,8 @@ public:
     int RenderPlain();
     int RenderAntialias2x() { return RenderAntialias(2); }
     int RenderAntialias4x() { return RenderAntialias(4); }
+
+    static constexpr int kLargestEnlargedHeight = 512;
 
     CFont font;
     int originX = 0;

@@ -3,6 +3,8 @@
 // the vertical form.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "graphics/text_bitmap.h"
 #include "text_test_support.h"
 
@@ -64,6 +66,43 @@ TEST_F(TextBitmap, CoverageBecomesAlpha) {
         EXPECT_EQ(bitmap.font.GetLineStep(), 20);
         EXPECT_EQ(bitmap.font.GetColor(), 0x563412u);
         EXPECT_EQ(bitmap.font.GetQuality(), 2);
+    }
+}
+
+// Past the largest enlarged height the text is drawn at its size with the
+// font's own smoothing, whose grey levels become the alpha as they are; up to
+// it, enlarged with whole pixels.
+TEST_F(TextBitmap, LargeTextIsSmoothedByTheFontAtItsSize) {
+    const struct {
+        int height;
+        bool fourTimes;
+        int drawnHeight;
+        bool smooth;
+    } cases[] = {{128, true, 512, false}, {129, true, 129, true}, {256, false, 512, false},
+                 {257, false, 257, true}, {480, true, 480, true}, {-480, true, -480, true}};
+    for (const auto& c : cases) {
+        CTextBitmap bitmap;
+        bitmap.font.SetText("Xc");
+        bitmap.font.SetSize(c.height);
+        bitmap.font.SetShadowColor(0x000000);
+        bitmap.font.SetShadowOffset(2, 2);
+        bitmap.font.SetColor(0x563412);
+        ASSERT_EQ(c.fourTimes ? bitmap.RenderAntialias4x() : bitmap.RenderAntialias2x(), 0) << c.height;
+        const platform::FontRequest& request = raster_.requests.back();
+        EXPECT_EQ(request.height, c.drawnHeight) << c.height;
+        EXPECT_EQ(request.smooth, c.smooth) << c.height;
+        EXPECT_EQ(bitmap.font.GetHeight(), c.height) << "the font comes back as it was";
+        if (c.height < 0) continue;  // a character height: the rasteriser's own cell
+        // 'X' fills its cell: opaque text; 'c' every other pixel of its
+        // cell: at its size that is the pattern itself, enlarged a grey.
+        EXPECT_EQ(At(bitmap, 0, 0), 255u << 24 | 0x123456u) << c.height;
+        const int cell = std::abs(c.height) / 2;
+        if (c.smooth) {
+            EXPECT_EQ(At(bitmap, cell, 0) >> 24, 255u) << c.height;
+            EXPECT_EQ(At(bitmap, cell + 1, 0) >> 24, 0u) << c.height;
+        } else {
+            EXPECT_EQ(At(bitmap, cell + 1, 1) >> 24, 63u) << c.height;
+        }
     }
 }
 
