@@ -5,9 +5,23 @@
 #include "frame/load_report.h"
 #include "platform/file_system.h"
 #include "sound/acm_stream.h"
+#include "sound/riff_wave.h"
 #include "sound/wave_stream.h"
 
 namespace {
+
+// What a WAVE header gives when it is PCM in a form that no buffer plays;
+// empty for any other file.
+std::string UnplayablePcmHeader(CFile& file) {
+    RiffWave riff;
+    if (ParseRiffWave(file.GetMemory(), file.GetSize(), riff) != 0) return std::string();
+    const platform::WaveFormat& f = riff.format;
+    if (f.formatTag != platform::kWaveFormatPcm || platform::IsMixablePcm(f)) return std::string();
+    return "a damaged WAVE header: it gives " + std::to_string(f.channels) +
+           (f.channels == 1 ? " channel, " : " channels, ") + std::to_string(f.bitsPerSample) + "-bit samples at " +
+           std::to_string(f.samplesPerSec) + " Hz in blocks of " + std::to_string(f.blockAlign) +
+           " bytes (the game plays PCM of 1 or 2 channels, 8 or 16 bits, one frame a block)";
+}
 
 // Why no reader took the sound, from the last reader's code and what the
 // file holds; it then plays as silence.
@@ -21,6 +35,8 @@ std::string RefusalReason(const std::string& path, int code) {
     else if (format == "Ogg")
         why = "an Ogg stream that no reader took (damaged" + InArchive(file.GetArchive()) +
               ", more than two channels, or no Ogg plug-in)";
+    else if (const std::string header = UnplayablePcmHeader(file); !header.empty())
+        why = header;
     else if (format == "WAVE" || format == "MPEG audio")
         why = "damaged " + format + " data" + InArchive(file.GetArchive());
     else if (!format.empty())

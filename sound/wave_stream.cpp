@@ -29,6 +29,9 @@ int CWaveStream::Parse() {
     if (result == 2 || (result == 3 && riff.formatLength == 0)) return result;
     if (riff.formatLength != 0 && riff.format.formatTag != platform::kWaveFormatPcm) return 4;
     if (result != 0) return result;
+    // A header whose format no buffer takes (no channels, no rate, a block
+    // that is not one frame) would only ever play as silence.
+    if (!platform::IsMixablePcm(riff.format)) return 6;
     format_ = riff.format;
     dataOffset_ = riff.dataOffset;
     dataLength_ = riff.dataLength;

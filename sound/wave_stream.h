@@ -15,7 +15,8 @@ public:
     ~CWaveStream() override = default;
 
     // 0 loaded; 1 the file could not be read; 2 not RIFF WAVE, 3 no format,
-    // 4 not PCM, 5 no data.
+    // 4 not PCM, 5 no data, 6 PCM in a form no buffer plays (a damaged
+    // header: no channels, no rate, a block that is not one frame).
     int Load(const std::string& name) override;
     int Close() override;
     int GetLength() override;

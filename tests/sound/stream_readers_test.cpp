@@ -206,6 +206,10 @@ TEST(SoundStreamFactory, AnUnreadableSoundIsReportedOnce) {
     const auto wave = fixtures::Wave(1, 1, kRate, fixtures::Bytes(fixtures::Sine(kRate, 1, 100)));
     const std::vector<std::uint8_t> cut(wave.begin(), wave.begin() + 30);
     const std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 0};
+    // Headers that read but give a format no buffer plays.
+    std::vector<std::uint8_t> noChannels = wave, badBlock = wave;
+    noChannels[22] = noChannels[23] = 0;
+    badBlock[32] = 3;
     const struct {
         const char* leaf;
         const std::vector<std::uint8_t>* bytes;  // null: no such file
@@ -214,6 +218,11 @@ TEST(SoundStreamFactory, AnUnreadableSoundIsReportedOnce) {
         {"gone.wav", nullptr, "not found, neither as a file nor in an archive"},
         {"cut.wav", &cut, "damaged WAVE data; it plays as silence"},
         {"picture.wav", &png, "it holds PNG data, not a sound the game streams"},
+        {"nochannels.wav", &noChannels,
+         "a damaged WAVE header: it gives 0 channels, 16-bit samples at 44100 Hz in blocks of 2 bytes"},
+        {"badblock.wav", &badBlock,
+         "a damaged WAVE header: it gives 1 channel, 16-bit samples at 44100 Hz in blocks "
+         "of 3 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.leaf);
