@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -266,6 +269,30 @@ int RemoveStaleReplacements(std::string_view folderSystemPath) {
 
 FolderClaim::~FolderClaim() { Release(); }
 
+namespace {
+
+// The mark of a claim on the folder `fd` names: a name of the host's
+// abstract socket space, bound for as long as the claim lives. -1 when it
+// cannot be bound, with the host's error in `error` (EADDRINUSE: another
+// claim holds it).
+int BindClaimMark(int folderFd, int& error) {
+    struct stat st;
+    if (::fstat(folderFd, &st) != 0) return error = errno, -1;
+    UniqueFd mark(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (!mark.IsOpen()) return error = errno, -1;
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "morvel game folder " + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+                             std::to_string(static_cast<unsigned long long>(st.st_ino));
+    // A leading NUL byte: no file is made anywhere.
+    std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof address.sun_path - 1));
+    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
+    if (::bind(mark.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) return error = errno, -1;
+    return mark.Release();
+}
+
+}  // namespace
+
 FolderClaim::Result FolderClaim::Claim(std::string_view folderSystemPath) {
     Release();
     error_.clear();
@@ -275,6 +302,11 @@ FolderClaim::Result FolderClaim::Claim(std::string_view folderSystemPath) {
         error_ = std::generic_category().message(errno);
         return Result::Unavailable;
     }
+    // The mark first: of two claims made at once, the second finds it taken
+    // before it could take the lock for another program's.
+    int markError = 0;
+    UniqueFd mark(BindClaimMark(fd.Get(), markError));
+    if (!mark.IsOpen() && markError == EADDRINUSE) return Result::InUse;
     // The lock belongs to this open folder, not to the process: a second
     // claim in the same process is refused like one from elsewhere.
     int locked;
@@ -283,15 +315,26 @@ FolderClaim::Result FolderClaim::Claim(std::string_view folderSystemPath) {
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
         const int error = errno;
-        if (error == EWOULDBLOCK) return Result::InUse;
+        if (error == EWOULDBLOCK) {
+            // Locked, but by no claim that holds the mark: another program's
+            // lock (a claim where the mark could not be bound counts as one).
+            if (!mark.IsOpen()) return Result::InUse;
+            mark_ = std::move(mark);
+            error_ = "another program holds a lock on the folder";
+            return Result::HeldByOther;
+        }
         error_ = std::generic_category().message(error);
         return Result::Unavailable;
     }
     fd_ = std::move(fd);
+    mark_ = std::move(mark);
     return Result::Claimed;
 }
 
-void FolderClaim::Release() { fd_.Close(); }
+void FolderClaim::Release() {
+    fd_.Close();
+    mark_.Close();
+}
 
 bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
     stream = Stream();

@@ -68,11 +68,16 @@ int RemoveStaleReplacements(std::string_view folderSystemPath);
 // A claim on a folder for as long as the object lives: while it is held, a
 // claim on the same folder by any other FolderClaim, of this process or
 // another, gives InUse. It writes nothing: it is the host's advisory lock on
-// the folder itself, and it goes with the process however that ends, so a
-// crashed holder leaves no claim behind.
+// the folder itself, with a mark of the holder's (a name of the host's
+// socket space made of the folder's identity) that tells a claim from a lock
+// another program took on the folder. Both go with the process however that
+// ends, so a crashed holder leaves no claim behind.
 class FolderClaim {
 public:
-    enum class Result { Claimed, InUse, Unavailable };
+    // HeldByOther: another program (no FolderClaim) locks the folder; the
+    // mark is held, so that other claims still see this one, but not the
+    // lock.
+    enum class Result { Claimed, InUse, HeldByOther, Unavailable };
 
     FolderClaim() = default;
     FolderClaim(const FolderClaim&) = delete;
@@ -88,6 +93,7 @@ public:
 
 private:
     UniqueFd fd_;
+    UniqueFd mark_;
     std::string error_;
 };
 

@@ -48,11 +48,20 @@ GameFolderUse ClaimGameFolder(std::string* error) {
         std::string host = platform::HostPath(folder);
         if (host.size() > 1 && host.back() == '/') host.pop_back();
         const std::string name = platform::Utf8ToSjis(host);
-        *error = result == platform::FolderClaim::Result::InUse
-                     ? "another copy of the game is running in " + name +
-                           "; one copy plays in a game folder at a time (this one ends and writes nothing)"
-                     : "the game folder " + name + " cannot be locked (" + claim.Error() +
-                           "); unfinished saves left by an earlier run stay in save/";
+        switch (result) {
+            case platform::FolderClaim::Result::InUse:
+                *error = "another copy of the game is running in " + name +
+                         "; one copy plays in a game folder at a time (this one ends and writes nothing)";
+                break;
+            case platform::FolderClaim::Result::HeldByOther:
+                *error = "the game folder " + name +
+                         " is locked by another program, not by a copy of the game; the game plays on without "
+                         "its lock, and unfinished saves left by an earlier run stay in save/";
+                break;
+            default:
+                *error = "the game folder " + name + " cannot be locked (" + claim.Error() +
+                         "); unfinished saves left by an earlier run stay in save/";
+        }
     }
     return result == platform::FolderClaim::Result::InUse ? GameFolderUse::InUse : GameFolderUse::Unknown;
 }

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -498,6 +499,25 @@ TEST_F(HostFolder, AFolderIsClaimedByOneHolderAtATime) {
     platform::FolderClaim absent;
     EXPECT_EQ(absent.Claim(system_ + "\\absent"), Result::Unavailable);
     EXPECT_FALSE(absent.Error().empty());
+}
+
+// A lock that another program took on the folder is not a claim of a copy
+// of the game: the claim says so, and still keeps other claims out.
+TEST_F(HostFolder, AnotherProgramsLockIsNoClaim) {
+    using Result = platform::FolderClaim::Result;
+    Dir("game");
+    const std::string folder = system_ + "\\game";
+    const int other = ::open((host_ + "/game").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    platform::FolderClaim claim, second;
+    EXPECT_EQ(claim.Claim(folder), Result::HeldByOther);
+    EXPECT_FALSE(claim.IsHeld());
+    EXPECT_EQ(second.Claim(folder), Result::InUse) << "a copy of the game is told from another program";
+    ::close(other);  // the other program lets go
+    claim.Release();
+    EXPECT_EQ(claim.Claim(folder), Result::Claimed);
+    EXPECT_EQ(second.Claim(folder), Result::InUse);
 }
 
 TEST_F(HostFolder, FoldersAndListings) {

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -621,6 +622,23 @@ TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSav
     std::set<std::string> after;
     for (const auto& entry : fs::recursive_directory_iterator(dir)) after.insert(entry.path().string());
     EXPECT_EQ(after, before) << "the second copy wrote in the folder";
+}
+
+// A lock that another program holds on the game folder is not another copy
+// of the game: the game says whose lock it is not, plays, and writes.
+TEST_F(AutomationRunTest, AnotherProgramsLockOnTheFolderIsNotAnotherCopy) {
+    const int other = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=30"});
+    ::close(other);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "another copy"), 0u) << run.err;
+    EXPECT_EQ(Occurrences(run.err, "the game folder " + fs::canonical(dir).string() +
+                                       " is locked by another program, not by a copy of the game"),
+              1u)
+        << run.err;
+    EXPECT_TRUE(fs::exists(dir / "save" / "morvel.sav")) << "the game played and wrote its system data";
 }
 
 }  // namespace
