@@ -89,9 +89,11 @@ int CLoadCache::Load(int n) {
     // An entry that did not load is not loaded: the next Load tries again.
     int result = 0;
     try {
-        // A file that does not load is said with the list line naming it.
+        // A file that does not load is said with the list line naming it,
+        // as a mistake of the list.
         const LoadAsker asker(listFile_.empty() || entry.line == 0 ? std::string()
                                                                    : listFile_ + " line " + std::to_string(entry.line));
+        const platform::ReportSource source(listFile_.empty() ? std::string("a list") : listFile_);
         result = OnLoad(n);
     } catch (...) {
         entry.loaded = false;

@@ -4,6 +4,7 @@
 
 #include "frame/exceptions.h"
 #include "frame/trace.h"
+#include "platform/diagnostics.h"
 
 CSceneControl::~CSceneControl() {
     for (smart_ptr<SceneStackEntry>& entry : stack) entry.Release();
@@ -76,6 +77,8 @@ void CSceneControl::OnMove(CPlane* target) {
 }
 
 void CSceneControl::CarryOut(std::int32_t code) {
+    // A scene ends: how many of its mistakes went unsaid is said now.
+    if (code == kJump || code == kCall || code == kCallKeep || code == kReturn) platform::ReportHeldBackMistakes();
     switch (code) {
         case kJump:
             if (!IsEnd()) stack.pop_back();  // the old scene goes before the new one is made

@@ -149,6 +149,8 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
 }  // namespace
 
 int CScenarioEngine::RunNextMessage() {
+    // What is said of the message's mistakes is said of its file.
+    const platform::ReportSource source(scenarioPath.empty() ? std::string("scenario") : scenarioPath);
     CHtmlText& text = *messageText;
     const int laidOut = text.Layout(true);
     if (laidOut != 0) {

@@ -132,6 +132,7 @@ int main(int argc, char** argv) {
         CThreadManager::GetInstance()->WaitAllThreads();
         GetDllManager()->ReleaseDLL(kVorbisPlugin);
     }
+    platform::ReportHeldBackMistakes();
     CloseTrace();
     // A fault that ended the game has been reported; the status says so too.
     return CGameApp::EndedNormally() ? 0 : 1;
