@@ -1,10 +1,26 @@
 #include "game/menus/temp_file.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 
+#include "frame/memory_file.h"
 #include "graphics/dib_surface.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
+
+namespace {
+
+// The whole file at a system path, read by the host with no bound.
+bool ReadWhole(const std::string& systemPath, std::vector<std::uint8_t>& bytes) {
+    platform::InputFile file;
+    std::uint64_t size = 0;
+    if (!file.Open(systemPath) || !file.Size(size) || size == 0 || size > 0xFFFFFFFFu) return false;
+    bytes.resize(static_cast<std::size_t>(size));
+    return file.Read(bytes.data(), bytes.size()) && file.Close();
+}
+
+}  // namespace
 
 CTempFile::CTempFile(const CPlane& plane, const char* prefix) : plane_(plane) {
     if (!plane_) {
@@ -55,8 +71,17 @@ bool CTempFile::Restore() {
     // plane untouched. The plane keeps its own memory, type, colour key and
     // the name of the picture it was loaded from, so a later display change
     // still finds that picture rather than this file, which is gone by then.
+    //
+    // The file is the game's own, not content: the bound that keeps the
+    // content's names inside the game folder does not apply to it. It is
+    // read here and handed to the picture loader as a block in memory.
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(name_, bytes)) return false;
     CDIBSurface picture(nullptr);
-    if (picture.LoadFromFile(name_, hasPixels ? surface->GetSurfaceType() : Xrgb8888) != 0) return false;
+    const std::string memoryName = RegisterMemoryFile(bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    const int loaded = picture.LoadFromFile(memoryName, hasPixels ? surface->GetSurfaceType() : Xrgb8888);
+    UnregisterMemoryFile(bytes.data());
+    if (loaded != 0) return false;
     int pictureWidth = 0, pictureHeight = 0;
     if (picture.GetSize(&pictureWidth, &pictureHeight) != 0) return false;
     if (!hasPixels || pictureWidth != width || pictureHeight != height) {

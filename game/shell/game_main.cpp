@@ -229,6 +229,9 @@ int CGameMain::ApplyDisplayMode(int mode) {
     if (mode >= kFull16 && mode <= kFull32) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 16);
     screen_->ChangeDisplay(kScreenWidth, kScreenHeight, false, 0);
     screen_->ApplyDisplayMode();
+    // The screen shows the host's cursor in a window; the game draws its
+    // own, so the host's stays hidden, as it was from the start.
+    ShowSystemCursor(false);
     return GetDisplayDepthClass();
 }
 

@@ -13,6 +13,7 @@ tests (and the other build) never hold it.
 """
 
 import array
+import ctypes
 import os
 import select
 import shutil
@@ -134,6 +135,46 @@ class Screen:
         self.close()
 
 
+class Pointer:
+    """The X pointer of a screen, moved and clicked as a player would, by the
+    server's test extension (libXtst, loaded as the check runs)."""
+
+    def __init__(self, screen):
+        try:
+            self.xlib = ctypes.CDLL('libX11.so.6')
+            self.xtst = ctypes.CDLL('libXtst.so.6')
+        except OSError as error:
+            raise CheckFailed(f'no X test extension library ({error}; scripts/deps installs libxtst6)')
+        self.xlib.XOpenDisplay.restype = ctypes.c_void_p
+        self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
+        for function in (self.xlib.XFlush, self.xlib.XCloseDisplay):
+            function.argtypes = [ctypes.c_void_p]
+        self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
+                                                   ctypes.c_ulong]
+        self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
+        self.display = self.xlib.XOpenDisplay(screen.display.encode())
+        if not self.display:
+            raise CheckFailed(f'cannot open the display {screen.display}')
+
+    def move(self, x, y):
+        self.xtst.XTestFakeMotionEvent(self.display, -1, x, y, 0)
+        self.xlib.XFlush(self.display)
+
+    def click(self, x, y, button=1):
+        """Moves to (x, y), then presses and releases the button (1 left,
+        3 right): the game's mouse latches a press made between two of its
+        frames."""
+        self.move(x, y)
+        for down in (True, False):
+            self.xtst.XTestFakeButtonEvent(self.display, button, down, 0)
+        self.xlib.XFlush(self.display)
+
+    def close(self):
+        if self.display:
+            self.xlib.XCloseDisplay(self.display)
+            self.display = None
+
+
 class Game:
     """The folder of one check: the game linked in, and folders to run it in."""
 
@@ -168,9 +209,10 @@ class Game:
         shutil.copytree(self.demo, folder, ignore=lambda where, names: ['save'] if where == self.demo else [])
         return folder
 
-    def start(self, screen, folder, frames, scene=None):
+    def start(self, screen, folder, frames, scene=None, trace=None):
         """Runs the game in `folder` for `frames` frames; with `scene`, it goes
-        to that scene after the startup scene (MORVEL_SCENE)."""
+        to that scene after the startup scene (MORVEL_SCENE); with `trace`,
+        its events go to that file (MORVEL_TRACE)."""
         env = dict(os.environ, DISPLAY=screen.display, MORVEL_PLATFORM='sdl', MORVEL_FRAMES=str(frames),
                    SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
         env.pop('WAYLAND_DISPLAY', None)
@@ -178,6 +220,8 @@ class Game:
             env.pop(name, None)
         if scene is not None:
             env['MORVEL_SCENE'] = str(scene)
+        if trace is not None:
+            env['MORVEL_TRACE'] = trace
         # Under AddressSanitizer: the libraries behind a real window (the
         # session bus client, the GL driver) leave a few blocks at exit, not
         # in every run, that the leak checker cannot trace to a caller. The

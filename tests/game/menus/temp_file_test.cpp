@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "frame/file.h"
+#include "frame/file_name_bounds.h"
 #include "graphics/plane.h"
+#include "platform/file_system.h"
 #include "tests/graphics/image_test_support.h"
 
 namespace {
@@ -134,6 +137,35 @@ TEST_F(TempFileTest, PixelsComeBackExactlyAndTheFileGoes) {
         for (const std::string& left : TempFiles()) std::remove(folder_.Host("tmp/" + left).c_str());
         CThreadLocalPlaneFactory.ReleaseThread();
     }
+}
+
+// The game reads its content only from its folder; the temporary folder
+// lies elsewhere, and the backup is the game's own file, not content: it
+// comes back while reads are bound, and nothing is said.
+TEST_F(TempFileTest, ThePixelsComeBackWhileReadsAreBoundToTheGameFolder) {
+    FakeScreen screen(Xrgb8888);
+    CPlaneFactory::BindToThread(&screen);
+    folder_.MakeFolder("game");
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(platform::SystemPathFromHost(folder_.Host("game")));
+    BindReadsToGameFolder(true);
+    CPlane plane = MakePlane(16, 9);
+    Scribble(*plane, 5);
+    const std::vector<std::uint8_t> before = RawPixels(*plane);
+    ::testing::internal::CaptureStderr();
+    int restored = 0;
+    {
+        CTempFile backup(plane, "mor");
+        Scribble(*plane, 6);
+        restored = backup.Remove();
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    BindReadsToGameFolder(false);
+    CFile::SetCurrentDir(oldBase);
+    EXPECT_EQ(restored, 1);
+    EXPECT_EQ(RawPixels(*plane), before);
+    EXPECT_EQ(said, "");
+    EXPECT_TRUE(TempFiles().empty());
 }
 
 TEST_F(TempFileTest, TheDestructorRestoresAndDeletes) {
