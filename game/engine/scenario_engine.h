@@ -172,8 +172,11 @@ public:
     // ---- Voices (voice_playback.cpp) ---------------------------------------
 
     // Plays "./snd/voice/" + name + ".ogg" as the current voice, unless the
-    // voices (or this heroine's voice) are switched off.
-    void PlayVoice(const std::string& name);
+    // voices (or this heroine's voice) are switched off. A name that is no
+    // plain file name (a folder in it, or a "/" that ended it inside the tag
+    // at `tag`, the <VOICE> tag after its "<") is refused before any file
+    // is looked at, and said once with the scenario's file and line.
+    void PlayVoice(const std::string& name, const char* tag = nullptr);
     // Stops the current voice when it plays.
     void StopVoice();
     // -1 no voice, 1 while it plays, 2 on the first poll after it ended,

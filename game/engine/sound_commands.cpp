@@ -108,7 +108,7 @@ bool CScenarioEngine::SoundCommands::Run(CScenarioEngine& e, ScriptCommand comma
             if (args.text.empty()) {
                 script::ReportRefused(e, args.tag, "VOICE", "no voice name");
             } else if (VoiceModeOn(e)) {
-                e.PlayVoice(args.text);
+                e.PlayVoice(args.text, args.tag);
             }
             return true;
         default: return false;

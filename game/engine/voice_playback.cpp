@@ -5,13 +5,14 @@
 
 #include <cctype>
 #include <string>
+#include <string_view>
 
 #include "frame/file.h"
 #include "game/engine/scenario_engine.h"
+#include "game/engine/script_commands.h"
 #include "game/shell/game_main.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/name_tables.h"
-#include "platform/diagnostics.h"
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
 
@@ -37,9 +38,46 @@ int HeroineOf(const std::string& name) {
     return heroine;
 }
 
-// A voice name is a file name, never a path: it must not leave the folder.
-bool IsPlainName(const std::string& name) {
-    return !name.empty() && name.find_first_of("/\\:") == std::string::npos && name.find("..") == std::string::npos;
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// What a "/" that ended the name in the tag cut off ("ha_0001" of
+// "<VOICE voice/ha_0001>"); empty when the tag goes on with blanks or ends
+// there ("<VOICE ha_0001/>", "<VOICE ha_0001 />").
+std::string CutByASlash(const std::string& name, const char* tag) {
+    if (!tag) return std::string();
+    const char* p = tag;
+    while (*p && !IsBlank(*p) && *p != '>') ++p;  // the keyword
+    while (IsBlank(*p)) ++p;
+    if (std::string_view(p).substr(0, name.size()) != name) return std::string();
+    p += name.size();
+    if (*p != '/') return std::string();
+    const char* begin = p;
+    while (*p && !IsBlank(*p) && *p != '>') ++p;
+    return p > begin + 1 ? std::string(begin, p) : std::string();
+}
+
+// A "/", "\\" or ":" in a Shift-JIS name, never the second byte of a
+// double-byte character.
+bool HoldsFolderOrDrive(const std::string& name) {
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))
+            ++i;
+        else if (c == '/' || c == '\\' || c == ':')
+            return true;
+    }
+    return false;
+}
+
+// Why a voice name is refused: a voice is a file of snd/voice/, named alone,
+// so its name must not lead out of that folder. Empty when it may play.
+std::string WhyVoiceNameRefused(const std::string& name, const char* tag) {
+    static const std::string kNamed = "; a voice is named by its file in snd/voice/ alone, without \".ogg\"";
+    if (const std::string cut = CutByASlash(name, tag); !cut.empty())
+        return "the voice name \"" + name + cut + "\" holds a folder (a \"/\" ends the name in the tag, leaving \"" +
+               name + "\")" + kNamed;
+    if (HoldsFolderOrDrive(name)) return "the voice name \"" + name + "\" holds a folder or a drive" + kNamed;
+    return std::string();
 }
 
 // "./snd/voice/" + name + ".ogg" below the current directory, or below the
@@ -56,14 +94,16 @@ std::string VoicePath(const std::string& name) {
 
 }  // namespace
 
-void CScenarioEngine::PlayVoice(const std::string& name) {
+void CScenarioEngine::PlayVoice(const std::string& name, const char* tag) {
+    if (name.empty()) return;
+    // Judged before anything else, whatever the player's switches.
+    if (const std::string why = WhyVoiceNameRefused(name, tag); !why.empty()) {
+        script::ReportRefused(*this, tag, "VOICE", why);
+        return;
+    }
     if (gameVars->GetFlag(flag::kVoicesOff) != 0) return;
     const int heroine = HeroineOf(name);
     if (heroine >= 0 && gameVars->GetFlag(flag::HeroineVoice(heroine)) == 0) return;
-    if (!IsPlainName(name)) {
-        platform::ReportError("voice: refused name \"" + name + "\"");
-        return;
-    }
 
     // Voices are decoded whole: they are short, and a voice started on every
     // message should not start a thread each time.

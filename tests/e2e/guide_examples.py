@@ -730,9 +730,9 @@ def name_plate(build, blocks):
 
 
 def voice_names(build, blocks):
-    """A voice name is a file name: it ends at a blank or at "/", so a name
-    with a folder asks for the folder's name; one with a backslash is
-    refused and said."""
+    """A voice name is a file name alone: a name with a folder in it, by "/"
+    or by a backslash, is refused and said with its line, while a "/" after
+    a blank closes the tag."""
     with GameCopy(build, prefix='morvel-guide-voice-') as copy:
         write_examples(copy.game, blocks)
         with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
@@ -741,12 +741,13 @@ def voice_names(build, blocks):
         run, _ = copy.run('0 mouse 4 4\n1 key 0x1D down\n', frames=60, scene=27)
     problems = faults(run)
     said = run.stderr.splitlines()
-    asked = [line for line in said if 'snd/voice/' in line]
-    refused = [line for line in said if 'zz\\0002' in line]
-    if (problems or len(asked) != 2 or 'snd/voice/zz.ogg"' not in asked[0] or 'snd/voice/zz_0003.ogg"' not in asked[1]
-            or len(refused) != 1 or 'refused' not in refused[0] or '0001' in run.stderr):
-        fail('voice names: ' + '; '.join(problems) + ' not asked for snd/voice/zz.ogg and zz_0003.ogg, zz\\0002 '
-             f'refused:\n{run.stderr}')
+    asked = [line for line in said if 'snd/voice/' in line and 'not loaded' in line]
+    refused = [line for line in said if 'holds a folder' in line]
+    if (problems or len(asked) != 1 or 'snd/voice/zz_0003.ogg"' not in asked[0] or len(refused) != 2
+            or 'story_start.html:1:' not in refused[0] or '"zz/0001"' not in refused[0]
+            or 'story_start.html:2:' not in refused[1] or 'zz\\0002' not in refused[1]):
+        fail('voice names: ' + '; '.join(problems) + ' not zz/0001 and zz\\0002 refused at their lines and only '
+             f'snd/voice/zz_0003.ogg asked for:\n{run.stderr}')
 
 
 def demo_words(build):

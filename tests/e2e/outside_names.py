@@ -3,8 +3,9 @@
 executable: a scenario and a picture are planted in the folder above the
 game folder, and the content names them there in every way it names files
 (a scenario jump, a choice by selectflag, the first scenario of the layout,
-lines of a picture list with ".." and with an absolute path). Each name is
-said refused on standard error, and the game goes on as for a missing file:
+lines of a picture list with ".." and with an absolute path, voice names
+with a folder). Each name is said refused on standard error, and the game
+goes on as for a missing file:
 a jump or the first scenario ends the story and the title comes back, and
 the background stays empty instead of showing the planted picture.
     tests/e2e/outside_names.py [BUILD_DIR]     (default: build)"""
@@ -113,8 +114,19 @@ def main():
             seen = pixel(os.path.join(dump, f'frame-{FRAMES - 5:06d}.bmp'), 20, 20)
             if seen == SECRET_COLOUR:
                 fail(f'background {number} ({name}) shows the picture planted above the game folder')
-    print('names outside the game folder: jumps, a choice, the first scenario and list pictures refused and said; '
-          'nothing planted above the game folder was shown')
+
+        # Voice names with a folder: refused with the scenario's file and
+        # line, and why (a "\\" in the name; a "/" that ended the name in
+        # the tag).
+        write(start, 'voice<VOICE voice\\ha_0001>\n<VOICE voice/ha_0001>one<HR>after<HR>')
+        stderr, _ = run(copy)
+        for line in ('scenario/demo_start.html:1: <VOICE>: the voice name "voice\\ha_0001" holds a folder or a drive',
+                     'scenario/demo_start.html:2: <VOICE>: the voice name "voice/ha_0001" holds a folder (a "/" ends '
+                     'the name in the tag, leaving "voice")'):
+            if stderr.count(line) != 1:
+                fail(f'"{line}" was not said once:\n{stderr}')
+    print('names outside the game folder: jumps, a choice, the first scenario, list pictures and voices refused and '
+          'said; nothing planted above the game folder was shown')
 
 
 if __name__ == '__main__':

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -126,20 +127,52 @@ TEST_F(VoicePlaybackTest, ANewVoiceReplacesTheOldOne) {
     EXPECT_EQ(Probe(engine).currentVoice.get(), factory->last);
 }
 
+// A voice is a file of snd/voice/ named alone: a name with a folder or a
+// drive is refused before anything is looked at, whatever the switches, and
+// said once with why.
 TEST_F(VoicePlaybackTest, NamesThatLeaveTheVoiceFolderAreRefused) {
+    Vars().SetFlag(139, 1);  // every voice off: the name is judged all the same
     testing::internal::CaptureStderr();
     for (const char* name : {"../save/morvel", "a/b", "a\\b", "c:x", ""}) engine.PlayVoice(name);
-    testing::internal::GetCapturedStderr();
+    engine.PlayVoice("a\\b");
+    // The second byte of 表 is the byte of "\\", not a folder.
+    engine.PlayVoice("表01");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(factory->paths.size(), 0u) << "nothing plays while every voice is off";
+    for (const char* name : {"../save/morvel", "a/b", "a\\b", "c:x"}) {
+        const std::string line = std::string("scenario: <VOICE>: the voice name \"") + name +
+                                 "\" holds a folder or a drive; a voice is named by its file in snd/voice/ alone, "
+                                 "without \".ogg\"; the command is ignored\n";
+        EXPECT_NE(said.find(line), std::string::npos) << name << ": " << said;
+    }
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 4) << "each said once:\n" << said;
+}
+
+// "/" ends a name in the tag: a folder written with it would play the folder's
+// name as a voice; it is refused, naming what was written. A "/" that only
+// closes the tag leaves the name whole.
+TEST_F(VoicePlaybackTest, ASlashThatCutsTheNameInTheTagIsSaid) {
+    testing::internal::CaptureStderr();
+    engine.PlayVoice("voice", "VOICE voice/ha_0001>");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario: <VOICE>: the voice name \"voice/ha_0001\" holds a folder (a \"/\" ends the name in "
+              "the tag, leaving \"voice\"); a voice is named by its file in snd/voice/ alone, without \".ogg\"; the "
+              "command is ignored\n");
     EXPECT_TRUE(factory->paths.empty());
+    for (const char* tag : {"VOICE ha_0001/>", "VOICE ha_0001 />", "VOICE  ha_0001>"}) {
+        const std::size_t before = factory->paths.size();
+        engine.PlayVoice("ha_0001", tag);
+        EXPECT_EQ(factory->paths.size(), before + 1) << tag;
+    }
 }
 
 // The name comes from the scenario in Shift-JIS; the player reads it in the
 // host's encoding.
 TEST_F(VoicePlaybackTest, ARefusedNameIsReportedInTheHostsEncoding) {
     testing::internal::CaptureStderr();
-    engine.PlayVoice("声/01");
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "morvel: voice: refused name \"" + platform::SjisToUtf8("声/01") + "\"\n");
+    engine.PlayVoice("声\\01");
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("the voice name \"" + platform::SjisToUtf8("声\\01") + "\""),
+              std::string::npos);
     EXPECT_TRUE(factory->paths.empty());
 }
 
