@@ -72,15 +72,20 @@ int CFile::Read(const std::string& name) {
         Close();
         name_ = name;
         openError_ = why;
-        // An absolute name is shown as the host spells it, as the load
-        // reports show one.
-        const bool absolute = name.size() >= 2 && name[1] == ':';
-        const std::string shown = absolute ? platform::Utf8ToSjis(platform::HostPath(name)) : name;
-        platform::ReportErrorOnce("refused name:" + name, "\"" + shown + "\" is not read: " + why +
-                                                              "; the game reads only files inside its folder");
+        ReportRefusedRead(name, why);
         return ReadCode(ReadResult::kRefused);
     }
     int result = ReadFromFileOrArchive(name);
+    // A name that begins with one separator is taken from the base folder;
+    // where nothing is there, it may be the host's absolute path of a file
+    // inside the game folder, which is read as such.
+    if (result == ReadCode(ReadResult::kNotFound) && name.size() >= 2 && IsSeparator(name[0]) &&
+        !IsSeparator(name[1]) && !FolderHolding(GetFullPath("C:" + name)).empty()) {
+        const std::string notFoundError = openError_;
+        if (ReadFromFileOrArchive("C:" + name) == 0) return 0;
+        name_ = name;
+        openError_ = notFoundError;
+    }
     if (result == 0 || !SearchPaths.get()) return result;
     for (const std::string& folder : *SearchPaths.get()) {
         result = ReadFromFileOrArchive(folder + "/" + name);

@@ -3,6 +3,8 @@
 #include <atomic>
 
 #include "frame/file.h"
+#include "frame/load_report.h"
+#include "platform/diagnostics.h"
 #include "platform/file_system.h"
 
 namespace {
@@ -76,6 +78,31 @@ bool HasDriveMark(std::string_view name) {
            ((name[0] >= 'A' && name[0] <= 'Z') || (name[0] >= 'a' && name[0] <= 'z'));
 }
 
+// Whether `full` begins with `folder` (which ends in "\"): a drive letter in
+// either case, the rest as spelled.
+bool BeginsWithFolder(std::string_view full, std::string_view folder) {
+    if (full.size() < folder.size()) return false;
+    const std::size_t from = HasDriveMark(folder) && HasDriveMark(full) && Upper(full[0]) == Upper(folder[0]) ? 1 : 0;
+    return full.substr(from, folder.size() - from) == folder.substr(from);
+}
+
+// The folders, each ending in "\", and for each whether the full path lies
+// below it: the first that holds it, or an empty string; `why` gets the
+// reason of the first folder it begins with but leaves.
+std::string FolderHoldingPath(std::string_view fullPath, const std::vector<std::string>& folders, std::string* why) {
+    const std::string full = WithBackslashes(fullPath);
+    for (const std::string& given : folders) {
+        if (given.empty()) continue;
+        std::string folder = WithBackslashes(given);
+        if (!platform::EndsWithSeparator(folder)) folder += '\\';
+        if (!BeginsWithFolder(full, folder)) continue;
+        const std::string rest = WhyRestLeaves(std::string_view(full).substr(folder.size()));
+        if (rest.empty()) return folder;
+        if (why && why->empty()) *why = rest;
+    }
+    return std::string();
+}
+
 }  // namespace
 
 std::string WithBackslashes(std::string_view path) {
@@ -91,21 +118,14 @@ std::string WithBackslashes(std::string_view path) {
 
 std::string WhyNameLeavesFolders(std::string_view name, std::string_view fullPath,
                                  const std::vector<std::string>& folders) {
-    const std::string full = WithBackslashes(fullPath);
     std::string why;
-    for (const std::string& given : folders) {
-        if (given.empty()) continue;
-        std::string folder = WithBackslashes(given);
-        if (!platform::EndsWithSeparator(folder)) folder += '\\';
-        if (!full.starts_with(folder)) continue;
-        const std::string rest = WhyRestLeaves(std::string_view(full).substr(folder.size()));
-        if (rest.empty()) return rest;
-        if (why.empty()) why = rest;
-    }
+    if (!FolderHoldingPath(fullPath, folders, &why).empty()) return std::string();
     if (!why.empty()) return why;
     // Below none of the folders: say what kind of name went elsewhere.
     if (HasColon(HasDriveMark(name) ? name.substr(2) : name)) return "it holds a drive, stream or device name";
-    if (HasDriveMark(name) || (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1])))
+    if (HasDriveMark(name))
+        return "it begins with the drive name " + Quoted(name.substr(0, 2)) + ", outside the game folder";
+    if (name.size() >= 2 && IsSeparator(name[0]) && IsSeparator(name[1]))
         return "an absolute path outside the game folder";
     return "its \"..\" climbs out of the game folder";
 }
@@ -123,11 +143,29 @@ void BindReadsToGameFolder(bool on) { Bound().store(on); }
 
 bool AreReadsBoundToGameFolder() { return Bound().load(); }
 
-std::string WhyNameIsRefused(const std::string& name) {
-    // Memory names ("!...") are blocks the program registered, not files.
-    if (!Bound().load() || name.empty() || name[0] == '!') return std::string();
+namespace {
+
+// The base folder and the search folders, full paths.
+std::vector<std::string> ReadFolders() {
     std::vector<std::string> folders{CFile::GetCurrentDir()};
     if (CFile::SearchPaths.get())
         for (const std::string& folder : *CFile::SearchPaths.get()) folders.push_back(CFile::GetFullPath(folder));
-    return WhyNameLeavesFolders(name, CFile::GetFullPath(name), folders);
+    return folders;
+}
+
+}  // namespace
+
+std::string WhyNameIsRefused(const std::string& name) {
+    // Memory names ("!...") are blocks the program registered, not files.
+    if (!Bound().load() || name.empty() || name[0] == '!') return std::string();
+    return WhyNameLeavesFolders(name, CFile::GetFullPath(name), ReadFolders());
+}
+
+std::string FolderHolding(const std::string& fullPath) { return FolderHoldingPath(fullPath, ReadFolders(), nullptr); }
+
+void ReportRefusedRead(const std::string& name, const std::string& why) {
+    const std::string asker = LoadAsker::Current();
+    platform::ReportErrorOnce("refused name:" + name, Quoted(name) + " is not read: " + why +
+                                                          "; the game reads only files inside its folder" +
+                                                          (asker.empty() ? std::string() : "; named by " + asker));
 }

@@ -25,9 +25,18 @@ std::string WithBackslashes(std::string_view path);
 
 // Why CFile::Read refuses the name while reads are bound (its result is then
 // 7, GetOpenError gives the reason, and the name is said once on standard
-// error): it leads out of the base folder and the search folders. Empty when
-// it may be read, and always while reads are not bound.
+// error by ReportRefusedRead): it leads out of the base folder and the search
+// folders. Empty when it may be read, and always while reads are not bound.
 std::string WhyNameIsRefused(const std::string& name);
+
+// The folder (the base folder or a search folder, ending in "\\") that holds
+// a full path, whether reads are bound or not; empty when none does.
+std::string FolderHolding(const std::string& fullPath);
+
+// Says once for the name, on standard error, that it is not read and why
+// (a phrase of WhyNameIsRefused), quoting the name as the content wrote it
+// and naming the list line or scenario that asked for it.
+void ReportRefusedRead(const std::string& name, const std::string& why);
 
 // Why a file may not be read by `name`, whose full path is `fullPath` (the
 // name resolved against the base folder), given the folders it may lie in

@@ -39,6 +39,10 @@ std::string NotTextReason(const std::string& why, const std::string& archive) {
     return "its entry in the archive " + archive + " is damaged: its bytes are not Shift-JIS text (" + why + ")";
 }
 
+void ReportUnread(const char* kind, const std::string& name, int code, const std::string& openError) {
+    if (code != ReadCode(ReadResult::kRefused)) ReportUnloadable(kind, name, ReadFailureReason(code, openError));
+}
+
 std::string ReadFailureReason(int code, const std::string& openError) {
     switch (static_cast<ReadResult>(code)) {
         case ReadResult::kNotFound:

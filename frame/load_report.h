@@ -54,6 +54,11 @@ enum class ReadResult : int {
 };
 constexpr int ReadCode(ReadResult r) { return static_cast<int>(r); }
 
+// A read by CFile::Read that failed with `code`: said as ReportUnloadable
+// says it, with ReadFailureReason, except a refused name (code 7), which the
+// read itself has said, with the name as written and who asked for it.
+void ReportUnread(const char* kind, const std::string& name, int code, const std::string& openError);
+
 // Why CFile::Read failed, from its result code and, for a file not found,
 // what stopped the loose file from opening (CFile::GetOpenError); for a
 // refused name, why it was refused, and for a damaged archive entry, the

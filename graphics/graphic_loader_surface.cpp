@@ -48,7 +48,7 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     CFile file;
     if (!loader) return -1;
     if (const int read = file.Read(name); read != 0) {
-        ReportUnloadable("picture", name, ReadFailureReason(read, file.GetOpenError()));
+        ReportUnread("picture", name, read, file.GetOpenError());
         return -1;
     }
     if (loader->Load(&file) != 0) {

@@ -10,7 +10,7 @@ namespace {
 // A file that cannot be read is reported once.
 int ReadSequence(CFile& file, const std::string& name, std::shared_ptr<const CMidiFile>& sequence) {
     if (const int read = file.Read(name); read != 0) {
-        ReportUnloadable("sound", name, ReadFailureReason(read, file.GetOpenError()));
+        ReportUnread("sound", name, read, file.GetOpenError());
         return 1;
     }
     auto parsed = std::make_shared<CMidiFile>();

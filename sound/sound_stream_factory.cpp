@@ -24,10 +24,12 @@ std::string UnplayablePcmHeader(CFile& file) {
 }
 
 // Why no reader took the sound, from the last reader's code and what the
-// file holds; it then plays as silence.
+// file holds; it then plays as silence. Empty for a name the read refused,
+// which the read has said.
 std::string RefusalReason(const std::string& path, int code) {
     CFile file;
-    if (const int read = file.Read(path); read != 0) return ReadFailureReason(read, file.GetOpenError());
+    if (const int read = file.Read(path); read != 0)
+        return read == ReadCode(ReadResult::kRefused) ? std::string() : ReadFailureReason(read, file.GetOpenError());
     const std::string format = SniffFormat(file.GetMemory(), file.GetSize());
     std::string why;
     if (code == 3)
@@ -68,7 +70,7 @@ smart_ptr<ISoundStream> CSoundStreamFactory::CreateStream(const std::string& nam
     smart_ptr<ISoundStream> compressed = MakeSmart<CACMStream>();
     const int result = compressed->Load(path);
     if (result == 0) return compressed;
-    ReportUnloadable("sound", name, RefusalReason(path, result));
+    if (const std::string why = RefusalReason(path, result); !why.empty()) ReportUnloadable("sound", name, why);
     return MakeSmart<CNullSoundStream>();
 }
 

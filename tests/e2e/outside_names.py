@@ -101,16 +101,18 @@ def main():
             f.write(layout)
 
         # Pictures of the background list: one above by "..", one by the
-        # absolute path the system spells ("C:" and the host path).
+        # absolute path the system spells ("C:" and the host path), each
+        # quoted as written, once.
         absolute = 'C:' + os.path.join(above, 'secret.bmp').replace('/', '\\')
         write(os.path.join(copy.game, 'cfg', 'bg_list.txt'), f'../secret.bmp\n{absolute}\n')
         dump = os.path.join(copy.folder, 'dump')
-        for number, name, shown in ((0, '../secret.bmp', '../secret.bmp'),
-                                    (1, absolute, os.path.join(above, 'secret.bmp'))):
+        for number, name, shown in ((0, '../secret.bmp', '../secret.bmp'), (1, absolute, absolute)):
             write(start, f'<BGCG {number}>picture<HR>after<HR>')
             stderr, road = run(copy, dump=(dump, (FRAMES - 5,)))
             if not said_refused(stderr, shown):
                 fail(f'background {number} ({name}) was not said refused:\n{stderr}')
+            if stderr.count(shown) != 1:
+                fail(f'background {number} ({name}) was said {stderr.count(shown)} times, not once:\n{stderr}')
             seen = pixel(os.path.join(dump, f'frame-{FRAMES - 5:06d}.bmp'), 20, 20)
             if seen == SECRET_COLOUR:
                 fail(f'background {number} ({name}) shows the picture planted above the game folder')

@@ -50,6 +50,7 @@ TEST_F(FilePathTest, NamesThatLeaveTheGameFolderAreRefused) {
         {"../data/a.bmp", ""},              // out and back in: the same file
         {"/bg/a.bmp", ""},                  // one leading separator is taken from the base folder
         {"C:\\game\\data\\bg\\a.bmp", ""},  // the program's own spelling of a full path
+        {"c:\\game\\data\\bg\\a.bmp", ""},  // a drive letter in either case
         {"C:/game/data/bg/a.bmp", ""},
         {"表/a.bmp", ""},
         {"!1000,20", ""},  // a memory name, not a file
@@ -58,13 +59,13 @@ TEST_F(FilePathTest, NamesThatLeaveTheGameFolderAreRefused) {
         {"bg/x/../../../secret", "its \"..\" climbs out"},
         {"..\\..\\..\\..\\etc\\passwd", "its \"..\" climbs out"},
         {"C:\\game\\data\\..\\secret", "its \"..\" climbs out"},
-        {"C:\\game\\secret", "an absolute path outside"},
-        {"D:\\game\\data\\a.bmp", "an absolute path outside"},
-        {"c:\\etc\\passwd", "an absolute path outside"},
+        {"C:\\game\\secret", "it begins with the drive name \"C:\", outside"},
+        {"D:\\game\\data\\a.bmp", "it begins with the drive name \"D:\""},
+        {"c:\\etc\\passwd", "it begins with the drive name \"c:\""},
         {"\\\\bg\\a.bmp", "an absolute path outside"},
         {"\\\\srv\\share\\a.bmp", "an absolute path outside"},
         {"\\\\.\\PhysicalDrive0", "an absolute path outside"},
-        {"x:secret", "an absolute path outside"},
+        {"x:secret", "it begins with the drive name \"x:\""},
         {"bg/a.bmp:stream", "it holds a drive, stream or device name"},
         {"\\\\?\\C:\\secret", "it holds a drive, stream or device name"},
         {"COM1:", "it holds a drive, stream or device name"},

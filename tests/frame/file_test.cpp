@@ -87,6 +87,33 @@ TEST(FileRead, AFileAboveTheGameFolderIsNeverRead) {
     }
 }
 
+// A drive name is said once, quoted as written; the host's absolute path of
+// a file inside the game folder is read, not "not found".
+TEST(FileRead, DriveNamesAndAbsolutePathsAreSaidAsWritten) {
+    ScratchFolder dir;
+    dir.Put("game/bg/a.bmp", "a");
+    CFile::SetCurrentDir(dir.system() + "game\\");
+    BindReadsToGameFolder(true);
+    struct Unbind {
+        ~Unbind() { BindReadsToGameFolder(false); }
+    } unbind;
+    CFile file;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(file.Read("C:\\game\\x.bmp"), 7);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "morvel: \"C:\\game\\x.bmp\" is not read: it begins with the drive name \"C:\", outside the game "
+              "folder; the game reads only files inside its folder\n");
+    // The drive letter in the other case, a file of the game folder.
+    std::string lower = dir.system() + "game\\bg\\a.bmp";
+    lower[0] = 'c';
+    ASSERT_EQ(file.Read(lower), 0);
+    EXPECT_EQ(Loaded(file), "a");
+    ASSERT_EQ(file.Read(dir.host() + "/game/bg/a.bmp"), 0);
+    EXPECT_EQ(Loaded(file), "a");
+    EXPECT_EQ(file.Read("/bg/a.bmp"), 0) << "one leading separator is taken from the game folder";
+    EXPECT_EQ(file.Read(dir.host() + "/game/bg/none.bmp"), 1);
+}
+
 TEST(FileRead, SearchFoldersAreTriedInOrderAfterAMiss) {
     ScratchFolder dir;
     dir.Put("first/only_first.txt", "1");
