@@ -387,8 +387,10 @@ int CloseStream(Stream& stream) {
 }
 
 bool FileExists(std::string_view systemPath) {
-    InputFile file;
-    return file.Open(systemPath);
+    // Looked at, not opened: an open may have an effect of its own (a named
+    // pipe's writer goes on, a device wakes).
+    struct stat st;
+    return ::stat(HostPath(systemPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool RemoveFile(std::string_view systemPath) {

@@ -110,6 +110,8 @@ bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream);
 // 0, or EOF when the close, a write or the rename failed.
 int CloseStream(Stream& stream);
 
+// Whether a regular file stands under the name (links followed); it is
+// looked at, never opened.
 bool FileExists(std::string_view systemPath);
 bool RemoveFile(std::string_view systemPath);
 bool RenameFile(std::string_view fromSystemPath, std::string_view toSystemPath);

@@ -23,10 +23,12 @@ public:
     void OnSetSize(int count) override;
     // Releases every entry and empties the list of sounds.
     void Clear() override;
-    // -1 n out of range; -2 no factory; else the result of opening the
-    // sound (0 done). The name loses a leading "./" and "/"; when no such
-    // file lies below the base folder, the last data-root folder is tried.
-    // The sound is made and opened once.
+    // -1 n out of range; -2 no factory; -3 a name that leads out of the game
+    // folder (said once, as written; the sound is made but nothing is
+    // opened, not even to look whether it is there); else the result of
+    // opening the sound (0 done). The name loses a leading "./" (or ".\\")
+    // and "/"; when no such file lies below the base folder, the last
+    // data-root folder is tried. The sound is made and opened once.
     int OnLoad(int n) override;
     // -1 out of range, else 0: the entry's handle is dropped.
     int OnRelease(int n) override;

@@ -3,13 +3,15 @@
 executable: a scenario and a picture are planted in the folder above the
 game folder, and the content names them there in every way it names files
 (a scenario jump, a choice by selectflag, the first scenario of the layout,
-lines of a picture list with ".." and with an absolute path, voice names
-with a folder). Each name is said refused on standard error, and the game
-goes on as for a missing file:
-a jump or the first scenario ends the story and the title comes back, and
-the background stays empty instead of showing the planted picture.
+lines of a picture list with ".." and with an absolute path, a line of the
+sound-effect list, whose file must not even be opened to see whether it is
+there, voice names with a folder). Each name is said refused on standard
+error, as written, and the game goes on as for a missing file: a jump or
+the first scenario ends the story and the title comes back, and the
+background stays empty instead of showing the planted picture.
     tests/e2e/outside_names.py [BUILD_DIR]     (default: build)"""
 
+import ctypes
 import os
 import struct
 import sys
@@ -71,6 +73,27 @@ def said_refused(stderr, name):
     return f'"{name}" is not read: ' in stderr
 
 
+class OpenWatch:
+    """Whether a file was opened, as the kernel tells it (inotify): an open
+    of any kind, even one only made to see whether the file is there."""
+    IN_OPEN = 0x20
+
+    def __init__(self, path):
+        libc = ctypes.CDLL(None, use_errno=True)
+        self.fd = libc.inotify_init1(os.O_NONBLOCK | os.O_CLOEXEC)
+        if self.fd < 0 or libc.inotify_add_watch(self.fd, os.fsencode(path), self.IN_OPEN) < 0:
+            fail(f'cannot watch {path} for opens (errno {ctypes.get_errno()})')
+
+    def opened(self):
+        try:
+            return len(os.read(self.fd, 4096)) > 0
+        except BlockingIOError:
+            return False
+
+    def close(self):
+        os.close(self.fd)
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     with GameCopy(build, prefix='morvel-outside-') as copy:
@@ -117,6 +140,24 @@ def main():
             if seen == SECRET_COLOUR:
                 fail(f'background {number} ({name}) shows the picture planted above the game folder')
 
+        # A sound-effect list entry that climbs out: judged as written before
+        # any file is looked at, so the file planted above is never opened
+        # (not even to see whether it is there).
+        planted = os.path.join(above, 'x.wav')
+        with open(planted, 'wb') as f:
+            f.write(b'RIFF')
+        write(os.path.join(copy.game, 'cfg', 'se_list.txt'), '..\\..\\x.wav\n')
+        write(start, '<SEPLAY 0>sound<HR>after<HR>')
+        watch = OpenWatch(planted)
+        stderr, _ = run(copy)
+        opened = watch.opened()
+        watch.close()
+        if opened:
+            fail(f'the sound "..\\..\\x.wav" was opened above the game folder:\n{stderr}')
+        line = '"..\\..\\x.wav" is not read: its ".." climbs out of the game folder'
+        if stderr.count(line) != 1:
+            fail(f'the sound name was not said once as written ("{line}"):\n{stderr}')
+
         # Voice names with a folder: refused with the scenario's file and
         # line, and why (a "\\" in the name; a "/" that ended the name in
         # the tag).
@@ -127,8 +168,8 @@ def main():
                      'the name in the tag, leaving "voice")'):
             if stderr.count(line) != 1:
                 fail(f'"{line}" was not said once:\n{stderr}')
-    print('names outside the game folder: jumps, a choice, the first scenario, list pictures and voices refused and '
-          'said; nothing planted above the game folder was shown')
+    print('names outside the game folder: jumps, a choice, the first scenario, list pictures, a sound and voices '
+          'refused and said; nothing planted above the game folder was shown or opened')
 
 
 if __name__ == '__main__':

@@ -2,6 +2,7 @@
 // loader's name rules.
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "frame/file.h"
+#include "frame/file_name_bounds.h"
 #include "platform/file_system.h"
 #include "sound/sound_list_player.h"
 
@@ -247,4 +249,45 @@ TEST(SoundLoader, NamesLoseDotSlashAndFallBackToTheLastDataRoot) {
 
     CFile::SetCurrentDir(oldBase);
     CFile::SearchPaths = oldRoots;
+}
+
+// A list entry that leads out of the game folder is judged as written,
+// before any file is looked at: the file it would reach is never opened, not
+// even to see whether it is there (an open may have an effect: a named
+// pipe's writer goes on), and the message quotes the name as the list has it.
+TEST(SoundLoader, ANameThatLeavesTheGameFolderIsRefusedBeforeAnyFileIsOpened) {
+    const std::string top = ::testing::TempDir() + std::to_string(::getpid()) + "-outside/";
+    platform::MakeDirectory(platform::SystemPathFromHost(top + "game"));
+    std::ofstream(top + "x.wav") << "RIFF";
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, (top + "x.wav").c_str(), IN_OPEN), 0);
+    const std::string oldBase = CFile::GetCurrentDir();
+    const auto oldRoots = CFile::SearchPaths;
+    CFile::SearchPaths = MakeSmart<std::vector<std::string>>();
+
+    auto* factory = new RecordingFactory;
+    CSoundLoader loader;
+    loader.SetFactory(smart_ptr<CSoundFactory>(factory, true));
+    loader.Set(WriteList("outside.txt", {"..\\..\\x.wav", "./../x.wav"}));
+    CFile::SetCurrentDir(platform::SystemPathFromHost(top + "game"));
+    BindReadsToGameFolder(true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(loader.Load(0), -3);
+    EXPECT_EQ(loader.Load(1), -3);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    // A name that only begins with a dot keeps it.
+    EXPECT_EQ(CSoundLoader::ResolveName(".x.wav"), ".x.wav");
+    BindReadsToGameFolder(false);
+    CFile::SetCurrentDir(oldBase);
+    CFile::SearchPaths = oldRoots;
+
+    char events[4096];
+    EXPECT_LE(::read(watch, events, sizeof events), 0) << "the file outside was opened";
+    ::close(watch);
+    ASSERT_EQ(factory->made.size(), 2u);
+    EXPECT_EQ(factory->made[0]->opens + factory->made[1]->opens, 0);
+    EXPECT_NE(said.find("\"..\\..\\x.wav\" is not read: its \"..\" climbs out of the game folder"), std::string::npos)
+        << said;
+    EXPECT_NE(said.find("\"./../x.wav\" is not read: "), std::string::npos) << said;
 }
