@@ -120,15 +120,24 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
 
     borrowed_ = false;
     const std::string path = GetFullPath(name);
+    // While reads are bound, the file must lie inside its folder once links
+    // are followed; one that leads out is said and then missing, so that an
+    // archive may still hold it.
+    const std::string folder = BoundFolderOf(path);
     platform::InputFile file;
-    if (!file.Open(path)) {
-        const int result = ReadFromPackArchives(*this, path);
+    if (!file.Open(path, folder)) {
+        std::string why = file.LeftFolder() ? WhyLinkLeaves(file) : std::string();
+        std::string archiveWhy;
+        int result = ReadFromPackArchives(*this, path, folder, &archiveWhy);
+        if (why.empty()) why = archiveWhy;
+        if (!why.empty()) ReportRefusedRead(name, why);
         if (result == ReadCode(ReadResult::kDamaged) && !archive_.empty()) {
             openError_ = archive_;
             return result;
         }
         if (result != 0) {
-            openError_ = file.OpenError();
+            if (!why.empty() && result == ReadCode(ReadResult::kNotFound)) result = ReadCode(ReadResult::kRefused);
+            openError_ = why.empty() ? file.OpenError() : why;
             return result;
         }
     } else {

@@ -163,6 +163,17 @@ std::string WhyNameIsRefused(const std::string& name) {
 
 std::string FolderHolding(const std::string& fullPath) { return FolderHoldingPath(fullPath, ReadFolders(), nullptr); }
 
+std::string BoundFolderOf(const std::string& fullPath) {
+    return Bound().load() ? FolderHolding(fullPath) : std::string();
+}
+
+std::string WhyLinkLeaves(const platform::InputFile& file) {
+    std::string why = "it leads out of the game folder through the symbolic link";
+    if (!file.LeavingLink().empty()) why += " " + Quoted(file.LeavingLink());
+    if (!file.LinkTarget().empty()) why += " (to " + Quoted(file.LinkTarget()) + ")";
+    return why;
+}
+
 void ReportRefusedRead(const std::string& name, const std::string& why) {
     const std::string asker = LoadAsker::Current();
     platform::ReportErrorOnce("refused name:" + name, Quoted(name) + " is not read: " + why +

@@ -3,7 +3,10 @@
 // the lists and the cue files name the files the game reads; every such name
 // stays inside the game folder (or a search folder the program added): a
 // ".." that climbs above it, an absolute path elsewhere, a drive, a stream
-// or a device name is refused, and the reader takes the file as missing.
+// or a device name is refused, and the reader takes the file as missing. So
+// is a name whose file lies outside once symbolic links are followed: a link
+// inside the folder (a folder "lnk -> ../.." or a picture that is a link to
+// anywhere) leads no read out of it.
 //
 // The program's own names take the same road already resolved (a sound is
 // opened by its full path), so a full path that begins with the folder as the
@@ -12,6 +15,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_system.h"
 
 // Whether CFile::Read keeps to the base folder and the search folders. The
 // game turns the bound on as it starts, before any content is read; a tool
@@ -32,10 +37,17 @@ std::string WhyNameIsRefused(const std::string& name);
 // The folder (the base folder or a search folder, ending in "\\") that holds
 // a full path, whether reads are bound or not; empty when none does.
 std::string FolderHolding(const std::string& fullPath);
+// The same while reads are bound, and empty while they are not: the folder a
+// read of the path must stay inside once symbolic links are followed.
+std::string BoundFolderOf(const std::string& fullPath);
+
+// Why a file was not read that lies outside its folder through a symbolic
+// link (the file's LeftFolder() is true), as a phrase naming the link.
+std::string WhyLinkLeaves(const platform::InputFile& file);
 
 // Says once for the name, on standard error, that it is not read and why
-// (a phrase of WhyNameIsRefused), quoting the name as the content wrote it
-// and naming the list line or scenario that asked for it.
+// (a phrase of WhyNameIsRefused or WhyLinkLeaves), quoting the name as the
+// content wrote it and naming the list line or scenario that asked for it.
 void ReportRefusedRead(const std::string& name, const std::string& why);
 
 // Why a file may not be read by `name`, whose full path is `fullPath` (the

@@ -7,6 +7,7 @@
 #include <set>
 
 #include "frame/file.h"
+#include "frame/file_name_bounds.h"
 #include "frame/lzss.h"
 #include "platform/heap_policy.h"
 
@@ -52,12 +53,12 @@ const PackArchiveLayout* FindPackArchiveLayout(int number) {
 
 // ---------------------------------------------------------------- reading
 
-bool PackArchiveReader::Open(const std::string& systemPath) {
+bool PackArchiveReader::Open(const std::string& systemPath, const std::string& insideFolder) {
     layout_ = nullptr;
     count_ = read_ = 0;
     directory_.clear();
     directoryAt_ = 0;
-    if (!file_.Open(systemPath)) return false;
+    if (!file_.Open(systemPath, insideFolder)) return false;
     std::uint8_t header[12];
     if (!file_.Size(fileSize_) || !file_.Read(header, sizeof header)) {
         file_.Close();
@@ -176,25 +177,34 @@ int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& bl
     return 0;
 }
 
-int ReadFromPackArchives(CFile& file, const std::string& fullPath) {
-    // For a path beneath the base folder, only archives inside it count: the
-    // base folder's own archive would lie outside the game's folder.
-    std::string base = CFile::GetCurrentDir();
+int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::string& insideFolder,
+                         std::string* refusal) {
+    // For a path beneath the base folder (or the folder the read is bound
+    // to), only archives inside it count: the folder's own archive would lie
+    // outside it.
+    const std::string& base = insideFolder.empty() ? CFile::GetCurrentDir() : insideFolder;
     const bool inside = fullPath.size() > base.size() && Lowered(fullPath.substr(0, base.size())) == Lowered(base);
+    int notFound = 1;
 
     std::string folder = fullPath;
     for (;;) {
         CFile::GetParentDir(folder);
         std::string above = folder;
         CFile::GetParentDir(above);
-        if (above == folder) return 1;
-        if (inside && folder.size() <= base.size()) return 1;
+        if (above == folder) return notFound;
+        if (inside && folder.size() <= base.size()) return notFound;
 
         const std::string inner = fullPath.substr(folder.size());
         folder = folder.substr(0, folder.size() - 1) + ".dat";
 
         PackArchiveReader archive;
-        if (!archive.Open(folder)) continue;
+        if (!archive.Open(folder, insideFolder)) {
+            if (archive.File().LeftFolder()) {
+                notFound = 7;
+                if (refusal && refusal->empty()) *refusal = WhyLinkLeaves(archive.File());
+            }
+            continue;
+        }
         PackArchiveEntry entry;
         if (!archive.Find(inner, entry)) {
             archive.Close();

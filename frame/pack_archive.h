@@ -51,8 +51,12 @@ constexpr std::uint32_t kPackArchiveMaxEntrySize = 1u << 30;
 class PackArchiveReader {
 public:
     // False when the file does not open or is no archive (short header,
-    // unknown magic, no entries).
-    bool Open(const std::string& systemPath);
+    // unknown magic, no entries). With `insideFolder`, the file opens only
+    // where it lies inside that folder once links are followed
+    // (platform::InputFile::Open).
+    bool Open(const std::string& systemPath, const std::string& insideFolder = std::string());
+    // The archive file as the last Open left it (why it did not open).
+    const platform::InputFile& File() const { return file_; }
     const PackArchiveLayout& Layout() const { return *layout_; }
     std::int32_t Count() const { return count_; }
     // The next directory entry; false at the end of the directory or when it
@@ -87,9 +91,13 @@ private:
 // The fall-back of CFile's read road for a full path that did not open on
 // disk: walks up its folders, trying the archive standing in for each, and
 // on a hit installs the entry's data in `file`. The walk stays inside the
-// base folder for paths beneath it. 0 found, 1 in no archive, 3 no memory,
-// 4 the entry is damaged or cannot be read, 5 closing the archive failed.
-int ReadFromPackArchives(CFile& file, const std::string& fullPath);
+// base folder for paths beneath it, and inside `insideFolder` when one is
+// given: an archive there that is a symbolic link leading out of it is not
+// read, and `refusal` gets why. 0 found, 1 in no archive, 3 no memory, 4 the
+// entry is damaged or cannot be read, 5 closing the archive failed, 7 in no
+// archive, and one on the way was refused.
+int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::string& insideFolder = std::string(),
+                         std::string* refusal = nullptr);
 
 struct PackArchiveFile {
     std::string name;  // relative, "\" between folders

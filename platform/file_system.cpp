@@ -17,6 +17,7 @@
 #include <system_error>
 
 #include "platform/diagnostics.h"
+#include "platform/open_inside.h"
 #include "platform/text.h"
 #include "platform/unique_dir.h"
 #include "platform/unique_fd.h"
@@ -161,22 +162,41 @@ std::string TemporaryFolder() {
 
 InputFile::~InputFile() { Close(); }
 
-bool InputFile::Open(std::string_view systemPath) {
+bool InputFile::Open(std::string_view systemPath, std::string_view insideFolder) {
     Close();
     const std::string host = HostPath(systemPath);
     // Opened without blocking, so that a named pipe with no writer cannot
     // hold the caller; only a regular file is kept, in blocking mode.
     openError_.clear();
+    leftFolder_ = false;
+    leavingLink_.clear();
+    linkTarget_.clear();
     const auto fail = [&](int error) {
         openError_ = std::generic_category().message(error);
         return false;
     };
-    UniqueFd fd(::open(host.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+    UniqueFd fd;
+    int error = 0;
+    if (insideFolder.empty()) {
+        fd = UniqueFd(::open(host.c_str(), kFlags));
+        error = errno;
+    } else {
+        InsideOpen inside = OpenInside(HostPath(insideFolder), host, kFlags);
+        if (inside.left) {
+            leftFolder_ = true;
+            leavingLink_ = Utf8ToSjis(inside.link);
+            linkTarget_ = Utf8ToSjis(inside.target);
+            return false;
+        }
+        fd = std::move(inside.fd);
+        error = inside.error;
+    }
     if (!fd.IsOpen()) {
         // A name that is not there is not an error of its own: the caller
         // looks further (the archives).
-        if (errno == ENOENT || errno == ENOTDIR) return false;
-        return fail(errno);
+        if (error == ENOENT || error == ENOTDIR) return false;
+        return fail(error);
     }
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) return fail(errno);

@@ -24,12 +24,23 @@ public:
     InputFile& operator=(const InputFile&) = delete;
     ~InputFile();
 
-    bool Open(std::string_view systemPath);
+    // With `insideFolder` (a system path), the file opens only where it lies
+    // inside that folder once every symbolic link on its way is followed
+    // (platform/open_inside.h); one that lies outside stays closed, and
+    // LeftFolder says so.
+    bool Open(std::string_view systemPath, std::string_view insideFolder = {});
     bool IsOpen() const { return fd_.IsOpen(); }
     // Why the last Open failed although something stands under the name
     // (the host's error text, or what the name is instead of a file); empty
     // when it opened or when nothing is there.
     const std::string& OpenError() const { return openError_; }
+    // Whether the last Open refused a file outside its folder; then the
+    // symbolic link that led out (the system spelling of its path below the
+    // folder, with "/" between folders; empty when none can be named) and
+    // what that link holds, as written.
+    bool LeftFolder() const { return leftFolder_; }
+    const std::string& LeavingLink() const { return leavingLink_; }
+    const std::string& LinkTarget() const { return linkTarget_; }
     bool Size(std::uint64_t& size) const;
     // Reads exactly n bytes; false on an error or when the file ends first.
     bool Read(void* buffer, std::size_t n);
@@ -40,6 +51,9 @@ public:
 private:
     UniqueFd fd_;
     std::string openError_;
+    bool leftFolder_ = false;
+    std::string leavingLink_;
+    std::string linkTarget_;
 };
 
 enum class WriteResult { Done, NotCreated, WriteFailed, CloseFailed };

@@ -87,6 +87,61 @@ TEST(FileRead, AFileAboveTheGameFolderIsNeverRead) {
     }
 }
 
+// A game folder unpacked from an archive may bring symbolic links: one
+// that leads out is refused, said once naming the link, and the read goes
+// on as for a missing file (an archive may still hold it); links that stay
+// inside read.
+TEST(FileRead, SymbolicLinksLeadNoReadOutOfTheGameFolder) {
+    ScratchFolder dir;
+    dir.Put("secret.txt", "secret");
+    dir.Put("secret.dat", "not an archive");
+    dir.Put("game/scenario/a.html", "a");
+    const std::string game = dir.host() + "/game";
+    ASSERT_EQ(::symlink("../..", (game + "/scenario/up").c_str()), 0);
+    ASSERT_EQ(::symlink((dir.host() + "/secret.txt").c_str(), (game + "/abs.txt").c_str()), 0);
+    ASSERT_EQ(::symlink("scenario/a.html", (game + "/same.html").c_str()), 0);
+    ASSERT_EQ(::symlink("../secret.dat", (game + "/bg.dat").c_str()), 0);
+    CFile::SetCurrentDir(dir.system() + "game\\");
+    BindReadsToGameFolder(true);
+    struct Unbind {
+        ~Unbind() { BindReadsToGameFolder(false); }
+    } unbind;
+    const struct {
+        const char* name;
+        const char* said;
+    } cases[] = {
+        {"scenario/up/secret.txt",
+         "\"scenario/up/secret.txt\" is not read: it leads out of the game folder through the symbolic link "
+         "\"scenario/up\" (to \"../..\"); the game reads only files inside its folder\n"},
+        {"abs.txt", "\"abs.txt\" is not read: it leads out of the game folder through the symbolic link \"abs.txt\""},
+        {"bg/x.bmp",
+         "\"bg/x.bmp\" is not read: it leads out of the game folder through the symbolic link \"bg.dat\" "
+         "(to \"../secret.dat\")"},
+    };
+    for (const auto& c : cases) {
+        for (int time = 0; time < 2; ++time) {
+            CFile file;
+            ::testing::internal::CaptureStderr();
+            EXPECT_EQ(file.Read(c.name), 7) << c.name;
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            EXPECT_EQ(file.GetMemory(), nullptr) << c.name;
+            EXPECT_EQ(ReadFailureReason(7, file.GetOpenError()).rfind("refused: it leads out", 0), 0u)
+                << c.name << ": " << file.GetOpenError();
+            if (time == 0)
+                EXPECT_NE(said.find(c.said), std::string::npos) << said;
+            else
+                EXPECT_EQ(said, "") << "said once: " << c.name;
+        }
+    }
+    CFile file;
+    ASSERT_EQ(file.Read("same.html"), 0);
+    EXPECT_EQ(Loaded(file), "a");
+    // Without the bound (a tool, a test rig) links are followed.
+    BindReadsToGameFolder(false);
+    ASSERT_EQ(file.Read("abs.txt"), 0);
+    EXPECT_EQ(Loaded(file), "secret");
+}
+
 // A drive name is said once, quoted as written; the host's absolute path of
 // a file inside the game folder is read, not "not found".
 TEST(FileRead, DriveNamesAndAbsolutePathsAreSaidAsWritten) {

@@ -1,0 +1,133 @@
+#include "platform/open_inside.h"
+
+#include <fcntl.h>
+#include <linux/openat2.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace platform {
+namespace {
+
+// The real path (every link followed, "." and ".." gone); empty with errno
+// set when it cannot be told (a part is missing, a loop of links).
+std::string RealPath(const std::string& hostPath) {
+    const std::unique_ptr<char, decltype(&std::free)> real(::realpath(hostPath.c_str(), nullptr), &std::free);
+    return real ? std::string(real.get()) : std::string();
+}
+
+bool LiesInside(const std::string& realPath, const std::string& realFolder) {
+    if (realFolder == "/") return true;
+    return realPath == realFolder || (realPath.starts_with(realFolder) && realPath[realFolder.size()] == '/');
+}
+
+// What the link at `hostPath` holds, as written.
+std::string LinkText(const std::string& hostPath) {
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlink(hostPath.c_str(), buffer.data(), buffer.size());
+    return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
+}
+
+InsideOpen Failed(int error) {
+    InsideOpen out;
+    out.error = error;
+    return out;
+}
+
+// The file lies outside: names the first link on the way from the folder
+// whose target lies outside it.
+InsideOpen LeftBy(const std::string& hostFolder, const std::string& relative, const std::string& realFolder) {
+    InsideOpen out;
+    out.error = EXDEV;
+    out.left = true;
+    std::string path = hostFolder;
+    std::size_t start = 0;
+    while (start <= relative.size()) {
+        std::size_t end = relative.find('/', start);
+        if (end == std::string::npos) end = relative.size();
+        const std::string part = relative.substr(start, end - start);
+        start = end + 1;
+        if (part.empty()) continue;
+        path += (path.ends_with('/') ? "" : "/") + part;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) continue;
+        const std::string real = RealPath(path);
+        if (!real.empty() && LiesInside(real, realFolder)) continue;
+        out.link = relative.substr(0, end);
+        out.target = LinkText(path);
+        break;
+    }
+    return out;
+}
+
+// The part of `hostPath` below `hostFolder`; false when it does not begin
+// with the folder.
+bool Below(const std::string& hostFolder, const std::string& hostPath, std::string& relative) {
+    std::string folder = hostFolder;
+    while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+    if (folder == "/") {
+        if (!hostPath.starts_with('/')) return false;
+        relative = hostPath.substr(1);
+        return true;
+    }
+    if (!hostPath.starts_with(folder) || (hostPath.size() > folder.size() && hostPath[folder.size()] != '/'))
+        return false;
+    relative = hostPath.substr(std::min(hostPath.size(), folder.size() + 1));
+    return true;
+}
+
+}  // namespace
+
+InsideOpen OpenInsideByRealPath(const std::string& hostFolder, const std::string& hostPath, int flags) {
+    const std::string realFolder = RealPath(hostFolder);
+    if (realFolder.empty()) return Failed(errno);
+    // A name that is not there (or a link to nothing) is missing, wherever
+    // it would have led.
+    const std::string realFile = RealPath(hostPath);
+    if (realFile.empty()) return Failed(errno);
+    if (!LiesInside(realFile, realFolder)) {
+        std::string relative;
+        if (!Below(hostFolder, hostPath, relative)) {
+            InsideOpen out = Failed(EXDEV);
+            out.left = true;
+            return out;
+        }
+        return LeftBy(hostFolder, relative, realFolder);
+    }
+    InsideOpen out;
+    out.fd = UniqueFd(::open(realFile.c_str(), flags | O_CLOEXEC));
+    if (!out.fd.IsOpen()) out.error = errno;
+    return out;
+}
+
+InsideOpen OpenInside(const std::string& hostFolder, const std::string& hostPath, int flags) {
+    std::string relative;
+    if (!Below(hostFolder, hostPath, relative) || relative.empty())
+        return OpenInsideByRealPath(hostFolder, hostPath, flags);
+    const UniqueFd folder(::open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    if (!folder.IsOpen()) return Failed(errno);
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    InsideOpen out;
+    out.fd = UniqueFd(static_cast<int>(::syscall(SYS_openat2, folder.Get(), relative.c_str(), &how, sizeof how)));
+    if (out.fd.IsOpen()) return out;
+    switch (errno) {
+        // Outside, or a way through outside (an absolute link, a ".." above
+        // the folder) that may come back in: the real paths tell.
+        case EXDEV:
+        // No openat2 in this kernel, or a sandbox that refuses it.
+        case ENOSYS:
+        case EPERM:
+        case EINVAL:
+        case E2BIG: return OpenInsideByRealPath(hostFolder, hostPath, flags);
+        default: return Failed(errno);
+    }
+}
+
+}  // namespace platform

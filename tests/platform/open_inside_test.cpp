@@ -1,0 +1,126 @@
+// Opening a file only where it lies inside a folder once links are followed:
+// the kernel's road and the real-path road give the same answers.
+#include "platform/open_inside.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class InsideFolder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/morvel-inside-XXXXXX";
+        top_ = ::mkdtemp(pattern);
+        game_ = top_ + "/game";
+        ::mkdir(game_.c_str(), 0755);
+        ::mkdir((game_ + "/sub").c_str(), 0755);
+        Put(top_ + "/secret.txt", "secret");
+        Put(game_ + "/in.txt", "in");
+        Put(game_ + "/sub/deep.txt", "deep");
+    }
+    void TearDown() override { std::system(("rm -rf '" + top_ + "'").c_str()); }
+
+    static void Put(const std::string& path, const std::string& bytes) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0) << path;
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        ::close(fd);
+    }
+    void Link(const std::string& target, const std::string& name) {
+        ASSERT_EQ(::symlink(target.c_str(), (game_ + "/" + name).c_str()), 0) << name;
+    }
+    static std::string Contents(int fd) {
+        char buffer[64];
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    }
+
+    std::string top_;
+    std::string game_;
+};
+
+TEST_F(InsideFolder, LinksLeadNoReadOutOfTheFolder) {
+    Link("..", "up");
+    Link(top_, "abs");
+    Link("../secret.txt", "rel.txt");
+    Link(top_ + "/secret.txt", "abs.txt");
+    Link("chain2", "chain1");
+    Link("../secret.txt", "chain2");
+    Link("in.txt", "same.txt");
+    Link(game_ + "/in.txt", "absin.txt");
+    Link("../game/sub", "around");
+    Link("none.txt", "dangling.txt");
+    Link("loop2", "loop1");
+    Link("loop1", "loop2");
+    const struct {
+        const char* name;
+        const char* contents;  // what is read; null when it does not open
+        bool left;
+        const char* link;  // the link named when it left
+        const char* target;
+        int error;
+    } cases[] = {
+        {"in.txt", "in", false, "", "", 0},
+        {"sub/deep.txt", "deep", false, "", "", 0},
+        {"same.txt", "in", false, "", "", 0},
+        {"absin.txt", "in", false, "", "", 0},          // an absolute link back into the folder
+        {"around/deep.txt", "deep", false, "", "", 0},  // out through ".." and back in
+        {"up/secret.txt", nullptr, true, "up", "..", EXDEV},
+        {"abs/secret.txt", nullptr, true, "abs", nullptr, EXDEV},
+        {"rel.txt", nullptr, true, "rel.txt", "../secret.txt", EXDEV},
+        {"abs.txt", nullptr, true, "abs.txt", nullptr, EXDEV},
+        {"chain1", nullptr, true, "chain1", "chain2", EXDEV},
+        {"up/game/in.txt", "in", false, "", "", 0},  // out and back in by a folder link
+        {"none.txt", nullptr, false, "", "", ENOENT},
+        {"dangling.txt", nullptr, false, "", "", ENOENT},
+        {"loop1", nullptr, false, "", "", ELOOP},
+    };
+    for (const bool kernel : {true, false}) {
+        for (const auto& c : cases) {
+            const std::string path = game_ + "/" + c.name;
+            platform::InsideOpen opened = kernel ? platform::OpenInside(game_, path, O_RDONLY)
+                                                 : platform::OpenInsideByRealPath(game_, path, O_RDONLY);
+            const std::string road = std::string(kernel ? "kernel: " : "real path: ") + c.name;
+            EXPECT_EQ(opened.left, c.left) << road;
+            if (c.contents) {
+                ASSERT_TRUE(opened.fd.IsOpen()) << road << ": error " << opened.error;
+                EXPECT_EQ(Contents(opened.fd.Get()), c.contents) << road;
+                continue;
+            }
+            EXPECT_FALSE(opened.fd.IsOpen()) << road;
+            EXPECT_EQ(opened.error, c.error) << road;
+            if (!c.left) continue;
+            EXPECT_EQ(opened.link, c.link) << road;
+            const std::string target =
+                c.target ? c.target : top_ + (std::string(c.name) == "abs.txt" ? "/secret.txt" : "");
+            EXPECT_EQ(opened.target, target) << road;
+        }
+    }
+}
+
+TEST_F(InsideFolder, TheFolderItselfMayBeReachedThroughALink) {
+    // A game folder that the player reaches through a link of their own.
+    const std::string alias = top_ + "/alias";
+    ASSERT_EQ(::symlink(game_.c_str(), alias.c_str()), 0);
+    Link("../secret.txt", "rel.txt");
+    for (const bool kernel : {true, false}) {
+        auto open = [&](const std::string& name) {
+            return kernel ? platform::OpenInside(alias, alias + "/" + name, O_RDONLY)
+                          : platform::OpenInsideByRealPath(alias, alias + "/" + name, O_RDONLY);
+        };
+        platform::InsideOpen in = open("sub/deep.txt");
+        ASSERT_TRUE(in.fd.IsOpen()) << kernel;
+        EXPECT_EQ(Contents(in.fd.Get()), "deep");
+        platform::InsideOpen out = open("rel.txt");
+        EXPECT_TRUE(out.left) << kernel;
+        EXPECT_EQ(out.link, "rel.txt") << kernel;
+    }
+}
+
+}  // namespace
