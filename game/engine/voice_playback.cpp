@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "frame/file.h"
+#include "frame/load_report.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
 #include "game/shell/game_main.h"
@@ -109,7 +110,11 @@ void CScenarioEngine::PlayVoice(const std::string& name, const char* tag) {
     // message should not start a thread each time.
     const bool streamMode = soundFactory->IsStreamMode();
     soundFactory->SetStreamMode(false);
-    currentVoice = soundFactory->Create(VoicePath(name));
+    {
+        // A voice that does not load is said with the <VOICE> that named it.
+        const LoadAsker asker(tag ? script::WhereInScenario(*this, tag) : std::string());
+        currentVoice = soundFactory->Create(VoicePath(name));
+    }
     if (currentVoice) {
         currentVoice->SetVolume(VolumeToCentibel(gameVars->GetFlag(flag::kVoiceVolume)));
         currentVoice->SetLoopPlay(false);

@@ -160,12 +160,14 @@ def main():
 
         # Voice names with a folder: refused with the scenario's file and
         # line, and why (a "\\" in the name; a "/" that ended the name in
-        # the tag).
-        write(start, 'voice<VOICE voice\\ha_0001>\n<VOICE voice/ha_0001>one<HR>after<HR>')
+        # the tag); a voice that is not there names its <VOICE> too.
+        write(start, 'voice<VOICE voice\\ha_0001>\n<VOICE voice/ha_0001>one\n<VOICE no_such_voice><HR>after<HR>')
         stderr, _ = run(copy)
         for line in ('scenario/demo_start.html:1: <VOICE>: the voice name "voice\\ha_0001" holds a folder or a drive',
                      'scenario/demo_start.html:2: <VOICE>: the voice name "voice/ha_0001" holds a folder (a "/" ends '
-                     'the name in the tag, leaving "voice")'):
+                     'the name in the tag, leaving "voice")',
+                     'no_such_voice.ogg" not loaded: not found, neither as a file nor in an archive; named by '
+                     'scenario/demo_start.html:3'):
             if stderr.count(line) != 1:
                 fail(f'"{line}" was not said once:\n{stderr}')
     print('names outside the game folder: jumps, a choice, the first scenario, list pictures, a sound and voices '
