@@ -47,8 +47,9 @@ bool Pack(const std::uint8_t* pixels, std::size_t size, std::vector<std::uint8_t
     std::uint8_t* packed = nullptr;
     std::uint32_t packedSize = 0;
     if (codec->Encode(pixels, &packed, static_cast<std::uint32_t>(size), &packedSize, true) != 0) return false;
+    // Owned before the copy, which may throw.
+    const std::unique_ptr<std::uint8_t[]> owned(packed);
     out.assign(packed, packed + packedSize);
-    delete[] packed;
     return true;
 }
 

@@ -34,7 +34,8 @@ enum class Check { Ok, NotVoz, Damaged };
 Check Validate(const std::uint8_t* data, std::size_t size, Header* out);
 
 // LZSS-packs the pixels; false (out left empty) when they do not pack smaller
-// or are too short to try.
+// or are too short to try. Out of memory it throws std::bad_alloc with out
+// left empty and nothing of its own kept.
 bool Pack(const std::uint8_t* pixels, std::size_t size, std::vector<std::uint8_t>& out);
 // Unpacks exactly outSize bytes, reading no more than storedSize packed
 // bytes; false when the packed data ends first.

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "allocation_ledger.h"
 #include "graphics/bmp_format.h"
 #include "graphics/voz_format.h"
 
@@ -83,6 +85,45 @@ TEST(VozFormat, ValidateRefusesWhatCannotBeDecodedSafely) {
         SCOPED_TRACE(c.name);
         voz::Header h;
         EXPECT_EQ(voz::Validate(c.file.data(), c.file.size(), &h), c.expected);
+    }
+}
+
+// Packing runs out of memory at each of its allocations in turn: it throws,
+// leaves the output empty and keeps no block of its own, the packed bytes
+// it had made before the copy among them.
+TEST(VozFormat, PackingOutOfMemoryKeepsNothing) {
+    Bytes pixels(32 * 32 * 4);
+    for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = std::uint8_t(i % 12 < 4 ? 0x20 : i / 64);
+    int allocations = 0;
+    int liveAfterPacking = 0;
+    Bytes packed;
+    {
+        AllocationLedger ledger;
+        ASSERT_TRUE(voz::Pack(pixels.data(), pixels.size(), packed));
+        allocations = ledger.Asked();
+        liveAfterPacking = ledger.Live();
+    }
+    ASSERT_LT(packed.size(), pixels.size());
+    EXPECT_EQ(liveAfterPacking, 1) << "the output alone";
+    ASSERT_GE(allocations, 3) << "the codec, its packed bytes and their copy";
+
+    for (int n = 1; n <= allocations; ++n) {
+        SCOPED_TRACE(n);
+        Bytes out;
+        bool threw = false;
+        int live = 0;
+        {
+            AllocationLedger ledger(n);
+            try {
+                voz::Pack(pixels.data(), pixels.size(), out);
+            } catch (const std::bad_alloc&) {
+                threw = true;
+            }
+            live = ledger.Live();
+        }
+        EXPECT_TRUE(threw);
+        EXPECT_EQ(live, 0);
+        EXPECT_TRUE(out.empty());
     }
 }
 
