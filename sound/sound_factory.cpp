@@ -1,6 +1,8 @@
 #include "sound/sound_factory.h"
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 #include "frame/file.h"
 #include "sound/direct_music.h"
@@ -96,26 +98,56 @@ struct CSoundFactory::State {
 
 namespace {
 
+using State = CSoundFactory::State;
+
+// One reference to a device of the factory, taken when the handle is made
+// and dropped exactly once: by Drop or when the handle goes.
+class DeviceReference {
+public:
+    DeviceReference() = default;
+    DeviceReference(std::shared_ptr<State> state, void (State::*addRef)(), void (State::*release)())
+        : state_(std::move(state)), release_(release) {
+        ((*state_).*addRef)();
+    }
+    DeviceReference(DeviceReference&&) noexcept = default;
+    DeviceReference& operator=(DeviceReference&& other) noexcept {
+        if (this != &other) {
+            Drop();
+            state_ = std::move(other.state_);
+            release_ = other.release_;
+        }
+        return *this;
+    }
+    ~DeviceReference() { Drop(); }
+
+    void Drop() {
+        if (std::shared_ptr<State> state = std::move(state_)) ((*state).*release_)();
+    }
+
+private:
+    std::shared_ptr<State> state_;
+    void (State::*release_)() = nullptr;
+};
+
 // Unlists and deletes a sound when its last handle goes, then drops the
 // device reference it held.
 class SoundDeleter : public SmartPtrRefBlock {
 public:
-    SoundDeleter(std::shared_ptr<CSoundFactory::State> state, ISound* sound, int kind)
-        : state_(std::move(state)), sound_(sound), kind_(kind) {}
+    SoundDeleter(std::shared_ptr<State> state, ISound* sound, DeviceReference device)
+        : state_(std::move(state)), sound_(sound), device_(std::move(device)) {}
 
     void Delete() override {
         auto& sounds = state_->sounds;
         auto it = std::find(sounds.begin(), sounds.end(), sound_);
         if (it != sounds.end()) sounds.erase(it);
         delete sound_;
-        if (kind_ == 1 || kind_ == 2) state_->ReleaseDirectMusic();
-        if (kind_ == 3) state_->ReleaseWaveOutput();
+        device_.Drop();
     }
 
 private:
-    std::shared_ptr<CSoundFactory::State> state_;
+    std::shared_ptr<State> state_;
     ISound* sound_;
-    int kind_;
+    DeviceReference device_;
 };
 
 smart_ptr<ISound> NullSound() { return MakeSmart<CNullSound>(); }
@@ -150,11 +182,12 @@ smart_ptr<ISound> CSoundFactory::CreateMIDI() {
 
 smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
     ISound* sound = nullptr;
+    DeviceReference device;
     switch (kind) {
         case 0: sound = new CNullSound; break;
         case 3: {
             if (!CDirectSound::CanUseDirectSound()) return smart_ptr<ISound>();
-            AddRefWaveOutput();
+            device = DeviceReference(state_, &State::AddRefWaveOutput, &State::ReleaseWaveOutput);
             GetWaveOutput()->SetOptions(GetOptions());
             auto* wave = new CWaveSound(GetWaveOutput());
             wave->SetStreamMode(IsStreamMode());
@@ -166,22 +199,19 @@ smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
             // Both MIDI kinds play on the shared MIDI device.
             if (kind == 2 ? !CDirectMusic::CanUseDirectMusic() : !CMIDIOutputDM::CanUseMIDI())
                 return smart_ptr<ISound>();
-            AddRefDirectMusic();
-            CDirectMusic* device = GetDirectMusic();
-            if (!device || device->GetStatus() != 0) {
-                ReleaseDirectMusic();
-                return smart_ptr<ISound>();
-            }
+            device = DeviceReference(state_, &State::AddRefDirectMusic, &State::ReleaseDirectMusic);
+            CDirectMusic* music = GetDirectMusic();
+            if (!music || music->GetStatus() != 0) return smart_ptr<ISound>();
             if (kind == 2)
-                sound = new CMIDIOutputDM(device);
+                sound = new CMIDIOutputDM(music);
             else
-                sound = new CMIDIOutputMCI(device);
+                sound = new CMIDIOutputMCI(music);
             break;
         }
         default: return smart_ptr<ISound>();
     }
     smart_ptr<ISound> handle;
-    handle.Add(sound, true, 1, false, new SoundDeleter(state_, sound, kind));
+    handle.Add(sound, true, 1, false, new SoundDeleter(state_, sound, std::move(device)));
     state_->sounds.push_back(sound);
     return handle;
 }

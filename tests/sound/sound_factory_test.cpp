@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "platform/midi_synth.h"
 #include "sound/direct_music.h"
 #include "sound/direct_sound.h"
@@ -147,6 +149,84 @@ TEST_F(SoundFactoryTest, OptionsAndStreamMode) {
     EXPECT_TRUE(front->IsStreamMode());
     EXPECT_EQ(front->GetImplementation()->GetType(), 4);
     EXPECT_EQ(streamed->GetType(), 5);
+}
+
+// The references the factory's devices hold: the sound device, the MIDI
+// device and the wave output.
+struct Counts {
+    int sound, music, wave;
+    bool operator==(const Counts&) const = default;
+};
+
+void PrintTo(const Counts& c, std::ostream* os) {
+    *os << "{sound " << c.sound << ", music " << c.music << ", wave " << c.wave << "}";
+}
+
+// A machine with a General MIDI sound font: both MIDI kinds play on the one
+// MIDI device, which holds the sound device as the wave output does.
+class SoundFactoryMidiTest : public SoundTest {
+protected:
+    SoundFactoryMidiTest() { CDirectMusic::ForgetProbe(); }
+    ~SoundFactoryMidiTest() override {
+        platform::MidiSynth::ResetSoundFontPath();
+        CDirectMusic::ForgetProbe();
+    }
+    void SetUp() override {
+        if (platform::MidiSynth::SoundFontPath().empty()) GTEST_SKIP() << "no General MIDI sound font installed";
+    }
+
+    Counts Held() const {
+        return {factory_.GetDirectSoundCount(), factory_.GetDirectMusicCount(), factory_.GetWaveOutputCount()};
+    }
+};
+
+TEST_F(SoundFactoryMidiTest, EachSoundDropsItsDeviceReferencesOnce) {
+    struct Case {
+        int kind;
+        Counts one;  // the references one sound of the kind holds
+    };
+    const Case cases[] = {{1, {1, 1, 0}}, {2, {1, 1, 0}}, {3, {1, 0, 1}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        smart_ptr<ISound> a = factory_.CreateSound(c.kind);
+        ASSERT_TRUE(a);
+        smart_ptr<ISound> copy = a;  // a copy takes no reference of its own
+        smart_ptr<ISound> b = factory_.CreateSound(c.kind);
+        ASSERT_TRUE(b);
+        EXPECT_EQ(Held(), (Counts{2 * c.one.sound, 2 * c.one.music, 2 * c.one.wave}));
+        a.Release();
+        EXPECT_EQ(Held(), (Counts{2 * c.one.sound, 2 * c.one.music, 2 * c.one.wave})) << "the copy still holds it";
+        copy.Release();
+        EXPECT_EQ(Held(), c.one);
+        b.Release();
+        EXPECT_EQ(Held(), (Counts{0, 0, 0}));
+        EXPECT_EQ(factory_.GetDirectSound(), nullptr);
+        EXPECT_EQ(factory_.GetDirectMusic(), nullptr);
+        EXPECT_EQ(factory_.GetWaveOutput(), nullptr);
+    }
+
+    // The kinds side by side share the sound device.
+    smart_ptr<ISound> midi = factory_.CreateMIDI();
+    EXPECT_EQ(midi->GetType(), 2);
+    smart_ptr<ISound> wave = factory_.CreateWave();
+    EXPECT_EQ(Held(), (Counts{2, 1, 1}));
+    midi.Release();
+    EXPECT_EQ(Held(), (Counts{1, 0, 1}));
+    EXPECT_NE(factory_.GetDirectSound(), nullptr);
+    wave.Release();
+    EXPECT_EQ(Held(), (Counts{0, 0, 0}));
+}
+
+TEST_F(SoundFactoryMidiTest, AMidiDeviceThatCannotStartKeepsNoReference) {
+    ASSERT_TRUE(CDirectMusic::CanUseDirectMusic());  // remembered: the kinds are tried ...
+    platform::MidiSynth::SetSoundFontPath("");       // ... but the device finds no sound font
+    EXPECT_FALSE(factory_.CreateSound(2));
+    EXPECT_FALSE(factory_.CreateSound(1));
+    EXPECT_EQ(Held(), (Counts{0, 0, 0}));
+    EXPECT_EQ(factory_.GetDirectSound(), nullptr);
+    smart_ptr<ISound> fallback = factory_.CreateMIDI();
+    EXPECT_EQ(fallback->GetType(), 0);
+    EXPECT_EQ(Held(), (Counts{0, 0, 0}));
 }
 
 TEST(SoundFactoryLifetime, SoundsMayOutliveTheFactory) {
