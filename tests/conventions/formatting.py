@@ -35,9 +35,20 @@ def VersionProblem(tool):
     return None
 
 
+def FindTool(path=None):
+    """The clang-format to run: the one named with the pinned version first
+    (some systems install only that name), else plain clang-format; None
+    when neither is on the path (PATH when path is None)."""
+    for name in ('clang-format-%d' % MAJOR, 'clang-format'):
+        tool = shutil.which(name, path=path)
+        if tool:
+            return tool
+    return None
+
+
 def Check(root):
     """The files clang-format would change, and how many files were read."""
-    tool = shutil.which('clang-format')
+    tool = FindTool()
     if tool is None:
         return ['clang-format is not installed (scripts/deps installs it)'], 0
     wrong = VersionProblem(tool)
@@ -50,7 +61,8 @@ def Check(root):
         run = subprocess.run([tool, '--dry-run', '--Werror', '--style=file', *batch], cwd=root,
                              stdout=subprocess.PIPE, stderr=subprocess.PIPE, text=True)
         named = {line.split(':', 1)[0] for line in run.stderr.splitlines() if ': error:' in line}
-        problems += ['%s: not as clang-format lays it out (clang-format -i %s)' % (f, f) for f in sorted(named)]
+        problems += ['%s: not as clang-format lays it out (%s -i %s)' % (f, os.path.basename(tool), f)
+                     for f in sorted(named)]
         if run.returncode != 0 and not named:
             problems.append('clang-format failed: ' + run.stderr.strip())
     return problems, len(files)

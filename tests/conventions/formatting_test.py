@@ -27,7 +27,19 @@ class FormattingTest(unittest.TestCase):
         self.assertEqual(formatting.MajorVersion('Debian clang-format version 14.0.6'), 14)
         self.assertEqual(formatting.MajorVersion('clang-format version 17.0.1 (x)'), 17)
         self.assertIsNone(formatting.MajorVersion('no version here'))
-        self.assertIsNone(formatting.VersionProblem(shutil.which('clang-format')))
+        self.assertIsNone(formatting.VersionProblem(formatting.FindTool()))
+
+    def test_the_tool_is_found_by_either_name(self):
+        real = formatting.FindTool()
+        self.assertIsNotNone(real)
+        for names, found in ((['clang-format-14'], 'clang-format-14'), (['clang-format'], 'clang-format'),
+                             (['clang-format', 'clang-format-14'], 'clang-format-14'),
+                             (['clang-format-13'], None), ([], None)):
+            with tempfile.TemporaryDirectory() as bin_dir:
+                for name in names:
+                    os.symlink(real, os.path.join(bin_dir, name))
+                tool = formatting.FindTool(path=bin_dir)
+                self.assertEqual(tool and os.path.basename(tool), found, names)
 
     def test_a_file_laid_out_otherwise_is_named(self):
         with tempfile.TemporaryDirectory() as root:
