@@ -224,10 +224,7 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     if (HasLfLineEnds(file.GetMemory(), file.GetSize()))
         return fail(2, LfLineEndsMessage(fileName, "the layout is not read"));
 
-    partPictures.clear();
-    partX.clear();
-    partY.clear();
-    partWords.clear();
+    windowParts.clear();
     faceMarkSet = false;
     BuildConfigObjects();
 
@@ -330,8 +327,7 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
                 if (picture && picture->Load(name) != 0)
                     platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) +
                                           ": the window part \"" + name + "\" is not loaded");
-                // Every part gets its word, so the four lists stay in step: with
-                // fewer than two numbers after the name it is 0.
+                // With fewer than two numbers after the name the word is 0.
                 std::int32_t word = 0;
                 int count = 0;
                 int values[3] = {0, 0, 0};
@@ -344,10 +340,7 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
                     word = static_cast<std::int32_t>(0x80000000u |
                                                      (static_cast<std::uint32_t>(values[1]) & 0x1FFFFFu) << 10 |
                                                      static_cast<std::uint32_t>(values[0]));
-                partPictures.push_back(picture);
-                partX.push_back(x);
-                partY.push_back(y);
-                partWords.push_back(word);
+                windowParts.push_back({picture, x, y, word});
                 break;
             }
             case kProhibitString: {

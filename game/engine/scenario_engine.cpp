@@ -184,10 +184,10 @@ smart_ptr<CPlaneLoaderEx> CScenarioEngine::GetPlaneList(int i) const {
 }
 
 bool CScenarioEngine::GetLastMessagePart(CPlane& plane, int& x, int& y) {
-    if (partPictures.empty()) return false;
-    plane = partPictures.back();
-    x = partX.back();
-    y = partY.back();
+    if (windowParts.empty()) return false;
+    plane = windowParts.back().picture;
+    x = windowParts.back().x;
+    y = windowParts.back().y;
     return true;
 }
 

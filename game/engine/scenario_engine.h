@@ -66,6 +66,15 @@ struct EffectSlot {
     int bgNumber = -1;
 };
 
+// A message-window part of "#mes_parts": its picture (loaded from its file),
+// its place, and the extra word that would select what the picture shows.
+struct WindowPart {
+    CPlane picture;
+    int x = 0;
+    int y = 0;
+    std::int32_t word = 0;
+};
+
 class CScenarioEngine : public IScenarioEngine {
 public:
     static constexpr int kSlots = 3;
@@ -399,13 +408,8 @@ private:
     int messageY = 0;
     CCounter reveal;
 
-    // Message-window parts of "#mes_parts": picture (loaded from its file),
-    // place and the extra word that selects what the picture shows. The four
-    // lists stay one length.
-    std::vector<CPlane> partPictures;
-    std::vector<int> partX;
-    std::vector<int> partY;
-    std::vector<std::int32_t> partWords;
+    // The message-window parts, in the order of their "#mes_parts" lines.
+    std::vector<WindowPart> windowParts;
 
     // Background: number (-1 none), change phase 0..256, effect, and the
     // background shown before the change (-1 none).

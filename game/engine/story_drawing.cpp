@@ -182,12 +182,11 @@ void CScenarioEngine::DrawMessageWindow(CPlane* target) {
     if (!target || !*target) return;
     // The part picture is a plain picture: it has no frames for the extra
     // word to select, so the whole picture is drawn.
-    const std::size_t parts = std::min({partPictures.size(), partX.size(), partY.size()});
-    for (std::size_t i = 0; i < parts; ++i) {
-        CSurface* picture = partPictures[i].get();
+    for (const WindowPart& part : windowParts) {
+        CSurface* picture = part.picture.get();
         int width = 0;
         int height = 0;
-        if (SizeOf(picture, width, height)) (*target)->BltAuto(picture, partX[i], partY[i]);
+        if (SizeOf(picture, width, height)) (*target)->BltAuto(picture, part.x, part.y);
     }
 }
 

@@ -21,10 +21,7 @@ struct ScenarioEngineProbe {
           messageX(e.messageX),
           messageY(e.messageY),
           reveal(e.reveal),
-          partPictures(e.partPictures),
-          partX(e.partX),
-          partY(e.partY),
-          partWords(e.partWords),
+          windowParts(e.windowParts),
           bgNumber(e.bgNumber),
           bgFade(e.bgFade),
           bgEffect(e.bgEffect),
@@ -107,10 +104,7 @@ struct ScenarioEngineProbe {
     decltype(CScenarioEngine::messageX)& messageX;
     decltype(CScenarioEngine::messageY)& messageY;
     decltype(CScenarioEngine::reveal)& reveal;
-    decltype(CScenarioEngine::partPictures)& partPictures;
-    decltype(CScenarioEngine::partX)& partX;
-    decltype(CScenarioEngine::partY)& partY;
-    decltype(CScenarioEngine::partWords)& partWords;
+    decltype(CScenarioEngine::windowParts)& windowParts;
     decltype(CScenarioEngine::bgNumber)& bgNumber;
     decltype(CScenarioEngine::bgFade)& bgFade;
     decltype(CScenarioEngine::bgEffect)& bgEffect;

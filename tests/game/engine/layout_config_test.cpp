@@ -126,11 +126,11 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
     engine.GetMessagePos(x, y);
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(20, 370));
 
-    ASSERT_EQ(Probe(engine).partPictures.size(), 1u);
-    EXPECT_EQ(WidthOf(Probe(engine).partPictures[0].get()), 4);
-    EXPECT_EQ(Probe(engine).partX, std::vector<int>{10});
-    EXPECT_EQ(Probe(engine).partY, std::vector<int>{360});
-    EXPECT_EQ(Probe(engine).partWords, std::vector<std::int32_t>{0x010203});
+    ASSERT_EQ(Probe(engine).windowParts.size(), 1u);
+    const WindowPart& only = Probe(engine).windowParts[0];
+    EXPECT_EQ(WidthOf(only.picture.get()), 4);
+    EXPECT_EQ(std::make_pair(only.x, only.y), std::make_pair(10, 360));
+    EXPECT_EQ(only.word, 0x010203);
 
     EXPECT_EQ(text->prohibited, ")]!?");
     EXPECT_EQ(std::make_pair(Probe(engine).namePlateX, Probe(engine).namePlateY), std::make_pair(30, 340));
@@ -392,19 +392,19 @@ TEST_F(LayoutConfigTest, WindowPartsKeepTheirFourListsInStep) {
     for (const Case& c : cases) {
         ASSERT_EQ(Load({"#mes_parts 1, 2, " + part + c.numbers, "#mes_parts 3, 4, " + part + ", 7, 8, 9"}), 0)
             << c.numbers;
-        ASSERT_EQ(Probe(engine).partWords.size(), 2u) << c.numbers;
-        EXPECT_EQ(Probe(engine).partPictures.size(), 2u);
-        EXPECT_EQ(Probe(engine).partX, (std::vector<int>{1, 3}));
-        EXPECT_EQ(Probe(engine).partY, (std::vector<int>{2, 4}));
-        EXPECT_EQ(Probe(engine).partWords[0], c.word) << c.numbers;
-        EXPECT_EQ(Probe(engine).partWords[1], 0x070809);
+        const std::vector<WindowPart>& parts = Probe(engine).windowParts;
+        ASSERT_EQ(parts.size(), 2u) << c.numbers;
+        EXPECT_EQ(std::make_pair(parts[0].x, parts[0].y), std::make_pair(1, 2));
+        EXPECT_EQ(std::make_pair(parts[1].x, parts[1].y), std::make_pair(3, 4));
+        EXPECT_EQ(parts[0].word, c.word) << c.numbers;
+        EXPECT_EQ(parts[1].word, 0x070809);
     }
     // The last part is what the band part shows.
     CPlane plane{smart_ptr<CSurface>()};
     int x = 0, y = 0;
     ASSERT_TRUE(engine.GetLastMessagePart(plane, x, y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(3, 4));
-    EXPECT_EQ(plane.get(), Probe(engine).partPictures[1].get());
+    EXPECT_EQ(plane.get(), Probe(engine).windowParts[1].picture.get());
     EXPECT_EQ(Load({"#mes_parts 1"}), -1);  // without its place: malformed
 }
 
