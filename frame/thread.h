@@ -74,8 +74,6 @@ public:
 
 private:
     static void ThreadProcedure(CThread* self);
-    // Leaves every level of the start lock the caller holds while it joins.
-    void JoinOutsideStartLock(std::thread& thread);
 
     std::unique_ptr<std::thread> handle_;
     std::atomic<std::uint32_t> threadId_{kNoThread};
