@@ -36,7 +36,7 @@ if(MORVEL_SANITIZE)
   # Every use of a form a surface keeps of its pixels (the key runs, the
   # weighted colours) first checks it against them (graphics/form_slot.h): a
   # write that skipped the invalidation aborts the run that made it.
-  target_compile_definitions(morvel_options INTERFACE MORVEL_CHECK_KEY_RUNS=1)
+  target_compile_definitions(morvel_options INTERFACE MORVEL_CHECK_PIXEL_FORMS=1)
 endif()
 if(MORVEL_FUZZ)
   # Instrument every library for coverage; the targets themselves link the fuzzer.

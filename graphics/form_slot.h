@@ -21,7 +21,7 @@
 //     descriptors of one memory could each write it); each use compares the
 //     memory address, pitch, size, type and key the form was made for with
 //     the descriptor's own;
-//   - builds with MORVEL_CHECK_KEY_RUNS (the sanitizer build) compare the
+//   - builds with MORVEL_CHECK_PIXEL_FORMS (the sanitizer build) compare the
 //     form with the pixels before every use and abort on a difference: a
 //     write that reached the pixels without touching the descriptor.
 //
@@ -130,7 +130,7 @@ const typename Forming::Form* FormSlot<Forming>::Use(const CSurfaceInfo& info, s
     if (disabled_) return nullptr;
     const FormFingerprint now = FormFingerprint::Of(info, key);
     if (form_ && form_->made == now) {
-#if defined(MORVEL_CHECK_KEY_RUNS)
+#if defined(MORVEL_CHECK_PIXEL_FORMS)
         const int row = Forming::FirstStaleRow(*form_, info);
         if (row >= 0) AbortOnStaleForm(Forming::kWhat, info, row);
 #endif

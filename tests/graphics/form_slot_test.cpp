@@ -124,7 +124,7 @@ TYPED_TEST(FormSlots, EverythingThatMayChangeThePixelsDropsTheForm) {
     }
 }
 
-#if defined(MORVEL_CHECK_KEY_RUNS)
+#if defined(MORVEL_CHECK_PIXEL_FORMS)
 template <class Of>
 class FormSlotsDeathTest : public FormSlots<Of> {};
 TYPED_TEST_SUITE(FormSlotsDeathTest, Slots);

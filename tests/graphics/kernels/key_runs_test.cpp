@@ -328,7 +328,7 @@ TEST(KeyRunForm, StaleRowsAreFound) {
     EXPECT_EQ(blit::FirstStaleRow(*form, src.info), 0);
 }
 
-#if defined(MORVEL_CHECK_KEY_RUNS)
+#if defined(MORVEL_CHECK_PIXEL_FORMS)
 TEST(KeyRunFormDeathTest, AWriteBehindTheDescriptorAbortsTheNextUse) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     std::mt19937 rng(12);
