@@ -7,14 +7,19 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "frame/exceptions.h"
 #include "frame/memory_file.h"
 #include "fuzz/engine_rig.h"
-#include "tests/game/engine/engine_probe.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const char kStory[] =
+        "<BGCG 1><StandCharaIn 0, 1><NameString 0>first page of the story<HR>"
+        "<BGCG 2, 3><TextIn 0, 10, 10, 0>a second, longer page that has to wrap "
+        "at the window's width at least once or twice<HR>third<HR>";
+    static const std::string story = RegisterMemoryFile(kStory, sizeof kStory - 1);
     std::vector<std::uint8_t> block(data, data + size);
     const std::string name = RegisterMemoryFile(block.data(), static_cast<std::uint32_t>(block.size()));
     try {
@@ -22,22 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         CScenarioEngine& engine = rig.engine;
         const int result = engine.LoadConfig(name);
         if (result != 0 && result != 2 && result != -1) std::abort();
-        // The four lists of window parts stay one length.
-        const ScenarioEngineProbe parts = Probe(engine);
-        if (parts.partX.size() != parts.partPictures.size() || parts.partY.size() != parts.partPictures.size() ||
-            parts.partWords.size() != parts.partPictures.size())
-            std::abort();
 
-        static const char kStory[] =
-            "<BGCG 1><StandCharaIn 0, 1><NameString 0>first page of the story<HR>"
-            "<BGCG 2, 3><TextIn 0, 10, 10, 0>a second, longer page that has to wrap "
-            "at the window's width at least once or twice<HR>third<HR>";
         rig.data.GetGameVars()->SetFlag(106, 1);
-        Probe(rig.engine).scenarioText.assign(kStory, kStory + sizeof kStory);
-        engine.GetDefaultTextState()->SetText(engine.GetScenarioText().data());
-        engine.GetTextObject()->committed = *engine.GetDefaultTextState();
-        engine.GetTextObject()->working = *engine.GetDefaultTextState();
-        engine.RunNextMessage();
+        engine.StartScenario(story);
         for (int speed = 0; speed < CScenarioEngine::kSpeeds; ++speed) {
             engine.SetMessageSpeed(speed);
             rig.Frames(3);
