@@ -7,7 +7,6 @@
 #include "platform/thread.h"
 
 CAppManager* CAppManager::GetInstance() { return CLazySingleton<CAppManager>::GetInstance(); }
-void CAppManager::ReleaseInstance() { CLazySingleton<CAppManager>::Release(); }
 
 CAppManager::Entry* CAppManager::FindMine() {
     const std::uint32_t me = platform::CurrentThreadId();
@@ -107,11 +106,6 @@ void CAppManager::AddFrame() {
 void CAppManager::RemoveFrame() {
     CCriticalLock lock(&lock_);
     --frames_;
-}
-
-std::int32_t CAppManager::GetFrameCount() {
-    CCriticalLock lock(&lock_);
-    return frames_;
 }
 
 CAppManagerClient::CAppManagerClient() { CAppManager::GetInstance()->SetMyMainObject(this); }

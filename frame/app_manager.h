@@ -26,7 +26,6 @@ public:
 class CAppManager {
 public:
     static CAppManager* GetInstance();
-    static void ReleaseInstance();
 
     CAppManager() = default;
     CAppManager(const CAppManager&) = delete;
@@ -58,7 +57,6 @@ public:
     // The count of live application frames.
     void AddFrame();
     void RemoveFrame();
-    std::int32_t GetFrameCount();
 
 private:
     struct Entry {

@@ -141,8 +141,6 @@ std::atomic<bool>& Bound() {
 
 void BindReadsToGameFolder(bool on) { Bound().store(on); }
 
-bool AreReadsBoundToGameFolder() { return Bound().load(); }
-
 namespace {
 
 // The base folder and the search folders, full paths.

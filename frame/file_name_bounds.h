@@ -22,7 +22,6 @@
 // game turns the bound on as it starts, before any content is read; a tool
 // or a test rig that reads files wherever they were given leaves it off.
 void BindReadsToGameFolder(bool on);
-bool AreReadsBoundToGameFolder();
 
 // The path with "\" for every separator, as the readers spell full paths
 // (a second byte of a double-byte character is never taken for one).

@@ -57,7 +57,6 @@ public:
     bool Open(const std::string& systemPath, const std::string& insideFolder = std::string());
     // The archive file as the last Open left it (why it did not open).
     const platform::InputFile& File() const { return file_; }
-    const PackArchiveLayout& Layout() const { return *layout_; }
     std::int32_t Count() const { return count_; }
     // The next directory entry; false at the end of the directory or when it
     // cannot be read.

@@ -30,7 +30,7 @@ std::uint32_t Now() { return platform::NowMs(); }
 
 }  // namespace
 
-CTimeBeginPeriod::CTimeBeginPeriod() : active(true), minPeriod(1), maxPeriod(1) {}
+CTimeBeginPeriod::CTimeBeginPeriod() : active(true), minPeriod(1) {}
 
 CTimeBeginPeriod::~CTimeBeginPeriod() = default;
 

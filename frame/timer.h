@@ -17,7 +17,6 @@ public:
 
     bool IsActive() const { return active; }
     std::uint32_t GetMinPeriod() const { return minPeriod; }
-    std::uint32_t GetMaxPeriod() const { return maxPeriod; }
 
     // The holder shared by all living timers (null while there is none), and
     // how many timers live.
@@ -27,7 +26,6 @@ public:
 private:
     bool active = false;
     std::uint32_t minPeriod = 1;
-    std::uint32_t maxPeriod = 1;
 };
 
 class CTimer {

@@ -4,7 +4,6 @@
 #include "platform/window.h"
 
 CImeControl* CImeControl::GetInstance() { return CLazySingleton<CImeControl>::GetInstance(); }
-void CImeControl::ReleaseInstance() { CLazySingleton<CImeControl>::Release(); }
 
 void CImeControl::Enable() { Apply(kEnabled); }
 void CImeControl::Disable() { Apply(kDisabled); }
@@ -16,7 +15,6 @@ void CImeControl::Apply(Mode mode) {
 }
 
 CThreadWindow* CThreadWindow::GetInstance() { return CLazySingleton<CThreadWindow>::GetInstance(); }
-void CThreadWindow::ReleaseInstance() { CLazySingleton<CThreadWindow>::Release(); }
 
 WindowHandle CThreadWindow::Get() {
     if (windows_.IsAbsent()) windows_.Set(nullptr);

@@ -11,7 +11,6 @@ public:
     enum Mode { kNone = 0, kEnabled = 1, kDisabled = 2 };
 
     static CImeControl* GetInstance();
-    static void ReleaseInstance();
 
     void Enable();
     void Disable();
@@ -28,7 +27,6 @@ private:
 class CThreadWindow {
 public:
     static CThreadWindow* GetInstance();
-    static void ReleaseInstance();
 
     // A thread without a value gets null first.
     WindowHandle Get();

@@ -69,16 +69,9 @@ public:
     // The display's creation state: 0 made, 4 no display could be had.
     int GetDisplayState() const { return display_ ? 0 : 4; }
     void SetBrightness(int level) { brightness_ = level; }
-    int GetBrightness() const { return brightness_; }
     void SetShakeOffset(int x, int y) { shakeX_ = x, shakeY_ = y; }
     bool IsReactivated() const { return reactivated_; }
     bool IsChangePending() const { return changePending_; }
-
-    // Listeners called with the back buffer (a CDIBSurface*) before each
-    // present; the drawing-context ones get its DrawContext*.
-    CListenerList& BeforeContextListeners() { return beforeContext_; }
-    CListenerList& AfterContextListeners() { return afterContext_; }
-    CListenerList& ContextListeners() { return contextListeners_; }
 
     // CScreenBinding
     CDIBSurface* GetPrimarySurface() override { return &primary_; }
@@ -106,6 +99,9 @@ private:
     // The size of the mode the display took, while the change completes.
     std::int32_t modeWidth_ = 0;
     std::int32_t modeHeight_ = 0;
+    // Listeners of each present: called with the back buffer (a CDIBSurface*)
+    // before and after it, and with its DrawContext* between. Nothing of the
+    // game listens: the lists stay empty.
     CListenerList beforeContext_;
     CListenerList afterContext_;
     CListenerList contextListeners_;

@@ -23,7 +23,6 @@ public:
     // Renders again in the stored style; 0 when nothing was rendered yet.
     int RestoreContent() override;
 
-    void SetOrigin(int x, int y) { originX_ = x, originY_ = y; }
     void SetVertical(bool vertical) { vertical_ = vertical; }
     int GetStyle() const { return style_; }
 

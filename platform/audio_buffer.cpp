@@ -76,11 +76,6 @@ bool AudioBuffer::IsPlaying() {
     return playing_;
 }
 
-bool AudioBuffer::IsLooping() {
-    std::lock_guard lock(mixer_->mutex_);
-    return looping_;
-}
-
 bool AudioBuffer::IsLost() {
     std::lock_guard lock(mixer_->mutex_);
     return lost_;

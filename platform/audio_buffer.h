@@ -41,7 +41,6 @@ public:
     // Stops where it is: the position stays.
     AudioResult Stop();
     bool IsPlaying();
-    bool IsLooping();
     bool IsLost();
 
     // The position in bytes, rounded down to a whole frame.

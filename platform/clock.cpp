@@ -58,8 +58,6 @@ bool InstallClockFromEnvironment(std::string* error) {
     return true;
 }
 
-bool IsFrameClockInstalled() { return FrameClock::Installed() != nullptr; }
-
 void BeginDrivingClock() {
     if (FrameClock* clock = FrameClock::Installed()) clock->BindDriver();
 }

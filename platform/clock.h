@@ -33,8 +33,6 @@ Clock* InstalledClock();
 // False with a message naming the variable for any other value, or for
 // "virtual" without the headless backend.
 bool InstallClockFromEnvironment(std::string* error);
-// Whether the frame clock is installed.
-bool IsFrameClockInstalled();
 
 // The frame loop's thread drives the frame clock while it runs (nothing
 // happens on the host clock).

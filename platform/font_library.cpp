@@ -66,8 +66,6 @@ const Library* Open() {
     return nullptr;
 }
 
-bool Opened() { return opened.load(std::memory_order_acquire); }
-
 const Library& Fonts() { return library; }
 
 }  // namespace platform::fonts

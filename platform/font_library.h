@@ -55,8 +55,6 @@ struct Library {
 // cannot be opened or lacks a function (the reason is reported once, and
 // text then draws nothing).
 const Library* Open();
-// Whether Open has opened them in this process.
-bool Opened();
 // The libraries' functions; only after Open has succeeded.
 const Library& Fonts();
 

@@ -33,11 +33,6 @@ void CMidiPlayback::SetSequence(std::shared_ptr<const CMidiFile> sequence) {
     next_ = 0;
 }
 
-bool CMidiPlayback::HasSequence() {
-    std::lock_guard<std::mutex> lock(device_->mutex_);
-    return sequence_ != nullptr;
-}
-
 void CMidiPlayback::Start(std::uint64_t ms, bool loop) {
     device_->CatchUp();
     std::lock_guard<std::mutex> lock(device_->mutex_);

@@ -29,7 +29,6 @@ public:
     CMidiPlayback& operator=(const CMidiPlayback&) = delete;
 
     void SetSequence(std::shared_ptr<const CMidiFile> sequence);
-    bool HasSequence();
     // Starts at ms (controllers and programs as they would stand there);
     // with loop the piece starts again from 0 at its end.
     void Start(std::uint64_t ms, bool loop);

@@ -27,7 +27,6 @@ public:
     int LengthMs() const { return static_cast<int>(lengthMicros_ / 1000); }
     // The time of a tick through the tempo map.
     std::uint64_t TickToMicros(std::uint64_t tick) const;
-    int GetFormat() const { return format_; }
     int GetTrackCount() const { return tracks_; }
 
 private:

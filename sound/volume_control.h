@@ -62,7 +62,6 @@ public:
     int FadeStop(int line);
     void FadeStopAll();
 
-    void SetIntervalTimer(IIntervalTimer* timer) { timer_ = timer; }
     bool IsOpen() const { return open_; }
     // Whether the fade step is registered with the interval timer.
     bool IsFadeRegistered() const { return fadeRegistered_; }

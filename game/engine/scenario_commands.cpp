@@ -232,5 +232,3 @@ void CScenarioEngine::FinishTransitions() {
     bgFade.current = bgFade.end;
     for (CCounter& fade : charaFade) fade.current = fade.down ? fade.start : fade.end;
 }
-
-int CScenarioEngine::AffectionValue(int h, int k) { return gameVars ? ::AffectionValue(*gameVars, h, k) : 0; }

@@ -232,11 +232,6 @@ std::string RubyAsWritten(const char* tag) {
 
 }  // namespace
 
-int scenario_report::LineOf(const CScenarioEngine& engine, const char* at) {
-    if (!InText(engine, at)) return 0;
-    return 1 + static_cast<int>(std::count(engine.GetScenarioText().data(), at, '\n'));
-}
-
 std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {
     if (!afterOpen) return FileName(engine);
     return script::WhereInScenario(engine, afterOpen - 1) + " (" + WrittenTag(afterOpen - 1) + ")";

@@ -15,10 +15,6 @@ struct CommandForm;
 
 namespace scenario_report {
 
-// The line (1 for the first) of a byte of the loaded scenario text; 0 for a
-// byte outside it (a page the backlog keeps in a copy of its own).
-int LineOf(const CScenarioEngine& engine, const char* at);
-
 // "scenario/a.html:12 (<goscene b>)": the scenario, the line and the
 // tag as written, for the tag whose "<" stands just before afterOpen.
 std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);

@@ -174,9 +174,6 @@ public:
     void ShowChoices();
     // Every running background and character change completes at once.
     void FinishTransitions();
-    // Heroine h's affection by kind k (0 love1 + love2, 1 love2, 2 love1,
-    // 3 love3, else 0).
-    int AffectionValue(int h, int k);
 
     // ---- Voices (voice_playback.cpp) ---------------------------------------
 
@@ -271,7 +268,6 @@ public:
     smart_ptr<CPlaneLoaderEx> GetButtonPictures() const { return buttonPictures; }
     smart_ptr<CPlaneLoaderEx> GetScreenTitlePictures() const { return screenTitlePictures; }
     smart_ptr<CPlaneLoaderEx> GetMesNextPictures() const { return mesNextPictures; }
-    smart_ptr<CFadeFactory> GetFadeFactory() const { return fadeFactory; }
     const CChoiceList& GetChoiceList() const { return choices; }
 
     // ---- IScenarioEngine (what the game shell reads) -----------------------

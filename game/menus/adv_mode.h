@@ -30,7 +30,6 @@ public:
 
     // Set by the factory before the control initialises the mode.
     void SetEngine(CScenarioEngine* engine) { this->engine = engine; }
-    CScenarioEngine* GetEngine() const { return engine; }
 
 protected:
     // Asks the mode control for the next mode (JumpScene by its number).

@@ -35,7 +35,6 @@ public:
     int GetPreviewed() const { return previewed_; }
     int GetCharacterPicture() const { return characterPicture_; }
     int GetBackgroundPicture() const { return backgroundPicture_; }
-    int GetHelpCode() const { return helpCode_; }
 
 private:
     CScenarioEngine* Engine() const;

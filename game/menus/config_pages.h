@@ -40,8 +40,6 @@ public:
     void Revert() override;
     const std::vector<PageLabel>& Labels() const override;
 
-    int GetDisplayMode() const { return displayMode_; }
-    int GetTransparency() const { return transparency_; }
     CPageButtons& Buttons() { return buttons_; }
 
 private:

@@ -58,7 +58,6 @@ public:
     CDataSlotItem& Item(int k) { return *items_.at(static_cast<std::size_t>(k)); }
     CYesNoBox* ConfirmBox() { return confirmBox_.get(); }
     // The completion line as the text engine lays it out (Shift-JIS).
-    const std::string& GetCompletionLine() const { return completionLine_; }
     static std::string CompletionLine(const CGameVars& vars);
 
 protected:

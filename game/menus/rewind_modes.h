@@ -19,9 +19,6 @@ public:
     void OnDraw(CPlane* target) override;
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override;
 
-    // The history position: the state shown is the entry before it.
-    std::size_t Position() const { return position_; }
-
 private:
     mode::ModeNo ReturnTarget() const;
 

@@ -37,7 +37,6 @@ public:
     int GetCurrent() const { return current_; }
     // The page of a tab, null while that tab was never opened.
     CConfigPage* GetPage(int tab) const { return pages_.at(static_cast<std::size_t>(tab)).get(); }
-    int GetHelpCode() const { return helpCode_; }
     const CPlane& GetBackground() const { return background_; }
 
 private:

@@ -19,9 +19,6 @@ public:
     void OnDraw(CPlane* target) override;
     void OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) override;
 
-    // The picture-area setting to give back when the view ends.
-    int KeptPictureArea() const { return keptWholePictureArea_; }
-
 private:
     void GiveBackPictureArea();
 

@@ -28,7 +28,6 @@ public:
 
     int GetHeroine() const { return m_heroine; }
     int GetPage() const { return m_page; }
-    int GetHelpText() const { return m_helpText; }
     CSelectItem* GetItem(int k) const { return m_items[static_cast<std::size_t>(k)].get(); }
 
 private:

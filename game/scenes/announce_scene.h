@@ -15,7 +15,6 @@ public:
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;
 
-    int GetState() const { return m_state; }
     int GetPage() const { return m_page; }
 
 private:

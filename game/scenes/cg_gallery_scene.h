@@ -27,7 +27,6 @@ public:
     void CreatePictures();
 
     int GetPage() const { return m_page; }
-    int GetHelpText() const { return m_helpText; }
     CCGThumbItem* GetCell(int k) const { return m_items[static_cast<std::size_t>(k)].get(); }
     // Top-left corner of cell k of a page.
     static int CellX(int k) { return kCellX[k % 4]; }

@@ -32,7 +32,6 @@ public:
     int GetCg() const { return m_cg; }
     bool IsHidden() const { return m_hidden; }
     int GetFadeLevel() const { return m_fade.current; }
-    int GetHelpText() const { return m_helpText; }
     // The picture on screen once no cross-fade runs, and the one it faded from.
     const CPlane& GetShownPlane() const { return m_planes[m_current ^ 1]; }
     const CPlane& GetPreviousPlane() const { return m_planes[m_current]; }

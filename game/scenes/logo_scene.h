@@ -22,7 +22,6 @@ public:
 
     int GetState() const { return m_fade.GetState(); }
     int GetFrame() const { return m_fade.GetFrame(); }
-    int GetLevel() const { return m_fade.GetLevel(); }
 
 private:
     // Frames per state {start, fade in, hold, fade out, end}.

@@ -24,8 +24,6 @@ public:
     void OnDraw(CPlane* target) override;
     void OnComeBack(int sceneNo) override;
 
-    CScenarioEngine* Engine() const { return m_engine.get(); }
-
 private:
     // The window and the running-scene mark, on entry and on coming back.
     void PrepareWindow();

@@ -20,7 +20,6 @@ public:
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;
 
-    int GetHelpText() const { return m_helpText; }
     CVoiceCuePlayer* GetCuePlayer() const { return m_cuePlayer.get(); }
 
 private:

@@ -35,8 +35,6 @@ public:
     // The standing picture of heroine h on her current page.
     int PreviewPicture(int h) const;
 
-    int GetHelpText() const { return m_helpText; }
-    int GetBackground() const { return m_bgPicture; }
     int GetHoverHeroine() const { return m_hoverHeroine; }
     int GetPage(int h) const { return m_page[static_cast<std::size_t>(h)]; }
 

@@ -47,8 +47,6 @@ public:
     int GetHelpRow() const { return m_helpRow; }
     int GetFadeLevel() const { return m_fade.current; }
     const CPlane& GetTextPlane() const { return m_textPlane; }
-    // The picture shown once no cross-fade runs, and its file.
-    const CPlane& GetShownPicture() const { return m_pictures[m_front ^ 1]; }
     const std::string& GetShownPictureFile() const { return m_pictureFiles[m_front ^ 1]; }
 
 private:

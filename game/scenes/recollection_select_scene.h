@@ -25,7 +25,6 @@ public:
     void SetPage(int p);
 
     int GetPage() const { return m_page; }
-    int GetHelpText() const { return m_helpText; }
     CSelectItem* GetItem(int k) const { return m_items[static_cast<std::size_t>(k)].get(); }
 
 private:

@@ -56,8 +56,6 @@ public:
     // under the pointer.
     SideRowInput Step(CButtonGroup& row, int& help, CSoundListPlayer* sounds, CMouse* mouse, CKeyBase* keys) const;
 
-    const SideButtonTable& Table() const { return table_; }
-
 private:
     SideButtonTable table_;
     SideRowSounds sounds_;

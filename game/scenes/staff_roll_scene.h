@@ -35,7 +35,6 @@ public:
 
     int GetScroll() const { return m_scroll.current; }
     int GetSteps() const { return m_scroll.steps; }
-    int GetEnding() const { return m_ending; }
     int GetEpilogue() const { return m_epilogue; }
     CVoiceCuePlayer* GetCuePlayer() const { return m_cuePlayer.get(); }
     const CPlane& GetRollPicture(int i) const { return m_rollPlanes.at(static_cast<std::size_t>(i)); }

@@ -33,7 +33,6 @@ public:
     int GetState() const { return m_state; }
     int GetLevel() const { return m_level; }
     const CButtonList& GetButton(int i) const { return m_buttons[i]; }
-    const CPlane& GetComposition() const { return m_planes[kCompositionPlane]; }
 
 private:
     void DrawButtons(CPlane* target);

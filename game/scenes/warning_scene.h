@@ -17,10 +17,6 @@ public:
     void OnMove(CPlane* target) override;
     void OnDraw(CPlane* target) override;
 
-    int GetState() const { return m_fade.GetState(); }
-    int GetFrame() const { return m_fade.GetFrame(); }
-    int GetLevel() const { return m_fade.GetLevel(); }
-
 private:
     // Frames per state {start, fade in, hold, fade out, end}.
     static constexpr int kDurations[5] = {1, 60, 90, 60, 1};

@@ -22,7 +22,6 @@ public:
     CGameData(const CGameData&) = delete;
     CGameData& operator=(const CGameData&) = delete;
 
-    smart_ptr<CVarTable> GetVarTable() const { return vars_; }
     void SetVarTable(smart_ptr<CVarTable> vars) { vars_ = vars; }
     smart_ptr<CFlagTable> GetFlagTable() const { return flags_; }
     void SetFlagTable(smart_ptr<CFlagTable> flags) { flags_ = flags; }

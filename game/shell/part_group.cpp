@@ -106,18 +106,10 @@ void CPartGroup::SetGameSystem(CGameSystem* system) { gameSystem_ = borrow(syste
 
 void CPartGroup::NewBandPart(smart_ptr<CScreenBandPart>& handle) { handle = MakeSmart<CScreenBandPart>(); }
 
-void CPartGroup::NewCounter(smart_ptr<CCounter>& handle) { handle = MakeSmart<CCounter>(); }
-
-void CPartGroup::NewFrame(smart_ptr<CGUIFrame>& handle) { handle = MakeSmart<CGUIFrame>(); }
-
-void CPartGroup::NewGuiButton(smart_ptr<CGUIButton>& handle) { handle = MakeSmart<CGUIButton>(); }
-
 void CPartGroup::NewButton(smart_ptr<CButton>& handle) { handle = MakeSmart<CButton>(); }
 
 void CPartGroup::NewButtonArray(smart_ptr<CButton>& handle) {
     handle.Reset(new CButton[CButtonGroup::kCount], CButtonGroup::kCount);
 }
-
-void CPartGroup::NewTextSurface(smart_ptr<CTextSurface>& handle) { handle = MakeSmart<CTextSurface>(nullptr); }
 
 void CPartGroup::NewRenderer(smart_ptr<CScenarioTextRenderer>& handle) { handle = MakeSmart<CScenarioTextRenderer>(); }

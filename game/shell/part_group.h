@@ -94,14 +94,9 @@ public:
     // Factories: each releases what the handle held and makes a new object
     // the handle owns.
     static void NewBandPart(smart_ptr<CScreenBandPart>& handle);
-    static void NewFrame(smart_ptr<CGUIFrame>& handle);
-    static void NewGuiButton(smart_ptr<CGUIButton>& handle);
-    static void NewCounter(smart_ptr<CCounter>& handle);
     static void NewButton(smart_ptr<CButton>& handle);
     // The six buttons of a button group, as one array.
     static void NewButtonArray(smart_ptr<CButton>& handle);
-    // Made without a screen: its user gives it one before rendering.
-    static void NewTextSurface(smart_ptr<CTextSurface>& handle);
     // Made without a screen: its user calls SetScreen before any layout.
     static void NewRenderer(smart_ptr<CScenarioTextRenderer>& handle);
 

@@ -48,16 +48,12 @@ public:
 
     smart_ptr<CSceneControl> GetInnerSceneControl() const { return inner_; }
     smart_ptr<CGameData> GetGameData() const { return gameData_; }
-    smart_ptr<CVarTable> GetVarTable() const { return varTable_; }
-    // The scenario engine with the shared lists, players and parts.
-    smart_ptr<CScenarioEngine> GetEngine() const { return engine_; }
     // The engine's music player (with the game main's mixer, streaming) and
     // sound-effect player, both making their sounds through the game main's
     // sound factory.
     smart_ptr<CSoundPlayer> GetMusicPlayer() const;
     smart_ptr<CSoundListPlayer> GetSoundEffectPlayer() const;
     int GetNextScene() const { return nextScene_; }
-    bool IsRestoreCursor() const { return restoreCursor_; }
 
 private:
     void CreateEngineObjects();

@@ -17,8 +17,6 @@ constexpr bool Is565(SurfaceType t) { return t == Rgb565 || t == Argb565; }
 constexpr bool IsRgb24(SurfaceType t) { return t == Rgb888 || t == Bgr888; }
 constexpr bool IsXrgb32(SurfaceType t) { return t == Xrgb8888 || t == Xbgr8888; }
 constexpr bool IsArgb32(SurfaceType t) { return t == Argb8888 || t == Abgr8888; }
-// Formats of whole colour bytes (24- and 32-bit).
-constexpr bool IsByteFormat(SurfaceType t) { return IsRgb24(t) || IsXrgb32(t) || IsArgb32(t); }
 // Red in byte 2 (B, G, R order) rather than byte 0.
 constexpr bool IsRedHigh(SurfaceType t) { return t == Rgb888 || t == Xrgb8888 || t == Argb8888; }
 

@@ -101,11 +101,6 @@ void FrameClock::ReleaseDriver() {
         if (r->state == Record::Sleeping && r->wake) r->wake(r->context);
 }
 
-bool FrameClock::IsDriverBound() {
-    std::lock_guard lock(mutex_);
-    return bound_;
-}
-
 bool FrameClock::IsDriver() {
     std::lock_guard lock(mutex_);
     return bound_ && driver_ == std::this_thread::get_id();

@@ -42,7 +42,6 @@ public:
     // ends every timed wait at once.
     void BindDriver();
     void ReleaseDriver();
-    bool IsDriverBound();
     bool IsDriver();
     // Moves the clock on (the driver's sleep).
     void Advance(std::uint32_t ms);

@@ -120,12 +120,6 @@ void SendWindowEvent(WindowEvent event) {
     }
 }
 
-void PostMessage(const WindowMessage& message) {
-    Devices& d = State();
-    std::lock_guard lock(d.mutex);
-    d.queue.push_back(message);
-}
-
 int AddJoystick(const JoystickCaps& caps) {
     Devices& d = State();
     std::lock_guard lock(d.mutex);

@@ -32,7 +32,6 @@ void PressMouseButton(MouseButton button, bool down);
 // loses the focus (keys read up while it has none). Minimize / Restore: the
 // window's size messages.
 void SendWindowEvent(WindowEvent event);
-void PostMessage(const WindowMessage& message);
 
 // A joystick with the given capabilities; returns its number.
 int AddJoystick(const JoystickCaps& caps);

@@ -37,8 +37,6 @@ bool Load(std::string& error) {
 
 }  // namespace
 
-const char* LibraryFile() { return MORVEL_SDL_LIBRARY; }
-
 bool OpenLibrary(std::string* error) {
     if (open.load(std::memory_order_acquire)) return true;
     static std::mutex mutex;

@@ -84,7 +84,4 @@ bool LibraryOpen();
 // The functions, once OpenLibrary succeeded.
 const Library& Sdl();
 
-// The file name OpenLibrary opens.
-const char* LibraryFile();
-
 }  // namespace platform::sdl

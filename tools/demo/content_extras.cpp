@@ -72,7 +72,6 @@ public:
         if (road == Road::Packed && path.size() - path.find('/') - 1 > kArchiveNameMax) road = Road::Loose;
         content_.Add(road, path, std::move(data));
     }
-    bool Has(const std::string& path) const { return added_.count(path) != 0; }
 
 private:
     DemoContent& content_;

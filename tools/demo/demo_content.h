@@ -60,7 +60,6 @@ public:
 
     // The area whose function runs now (for error messages).
     void SetArea(const char* area) { area_ = area; }
-    const char* Area() const { return area_; }
 
     struct File {
         Road road;
