@@ -5,7 +5,9 @@
 
 #include <cctype>
 #include <cstring>
+#include <span>
 #include <string>
+#include <vector>
 
 #include "frame/file.h"
 #include "frame/load_report.h"
@@ -19,6 +21,7 @@
 #include "game/menus/adv_mode_control.h"
 #include "game/menus/adv_mode_factory.h"
 #include "game/shell/button_list.h"
+#include "game/shell/gui_button.h"
 #include "game/shell/gui_frame.h"
 #include "game/shell/html_page_view.h"
 #include "game/shell/html_text_plane.h"
@@ -34,59 +37,6 @@ namespace {
 
 // A line holds at most this many bytes; one more ends the reading with 2.
 constexpr int kLineBuffer = 256;
-
-enum Key {
-    kMesWidth,
-    kMesXy,
-    kMesFontSize,
-    kMesSpace,
-    kMesHeight,
-    kMesParts,
-    kProhibitString,
-    kNamePlate,
-    kFaceMark,
-    kSkipFrame,
-    kAutoPlayFrame,
-    kHighSpeed,
-    kNormalSpeed,
-    kLowSpeed,
-    kSpecialSpeed,
-    kBgDefine,
-    kSeDefine,
-    kBgmDefine,
-    kScDefine,
-    kFaceDefine,
-    kNameDefine,
-    kButtonDefine,
-    kSelectButtonDefine,
-    kPopupImageDefine,
-    kPopupTextDefine,
-    kPopupNameDefine,
-    kMesNextDefine,
-    kScreenTitleDefine,
-    kSystemBgDefine,
-    kTutorialTextDefine,
-    kScreenTitleXy,
-    kMesButtonX,
-    kMesButtonB,
-    kMesButtonP,
-    kMesNext,
-    kBacklogColor,
-    kStartScene,
-    kKeyCount
-};
-
-// Tried in this order; the first key the line begins with wins.
-constexpr const char* kKeys[kKeyCount] = {
-    "#mes_width",        "#mes_xy",           "#mes_fontsize",        "#mes_space",         "#mes_Height",
-    "#mes_parts",        "#ProhibitString",   "#NamePlate",           "#FaceMark",          "#SkipFrame",
-    "#AutoPlayFrame",    "#HighMessageSpeed", "#NormalMessageSpeed",  "#LowMessageSpeed",   "#SpecialMessageSpeed",
-    "#BG_DEFINE",        "#SE_DEFINE",        "#BGM_DEFINE",          "#SC_DEFINE",         "#FACE_DEFINE",
-    "#NAME_DEFINE",      "#BUTTON_DEFINE",    "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE",
-    "#POPUPNAME_DEFINE", "#MESNEXT_DEFINE",   "#SCREENTITLE_DEFINE",  "#SYSTEMBG_DEFINE",   "#TUTORIAL_TEXT_DEFINE",
-    "#screentitle_xy",   "#mes_buttonX",      "#mes_buttonB",         "#mes_buttonP",       "#mes_next",
-    "#backlog_color",    "#start_scene",
-};
 
 // The arguments of one line, read with the scanner's number and string forms.
 class Arguments {
@@ -130,30 +80,203 @@ void SetList(CLoadCache* list, const std::string& name) {
     if (list) list->Set(name);
 }
 
-// What a key whose numbers did not read wants.
-const char* ExpectedNumbers(int key) {
-    switch (key) {
-        case kMesXy:
-        case kMesParts:
-        case kNamePlate:
-        case kFaceMark:
-        case kScreenTitleXy: return "two numbers (x, y) from -4096 to 4096";
-        case kMesButtonX:
-        case kMesButtonB:
-        case kMesButtonP:
-        case kMesNext: return "three numbers (x, y, n), x and y from -4096 to 4096";
-        case kMesWidth:
-        case kMesSpace:
-        case kMesHeight: return "a number from -4096 to 4096";
-        case kMesFontSize:
+// The values a key takes, read before the key fills anything: a line
+// whose values do not read stops the reading with what its form expects.
+enum class Form { kLength, kPlace, kPlaceAndNumber, kFontSize, kNumber, kColor, kName };
+
+const char* Expected(Form form) {
+    static_assert(Arguments::kFarthest == 4096);
+    switch (form) {
+        case Form::kPlace: return "two numbers (x, y) from -4096 to 4096";
+        case Form::kPlaceAndNumber: return "three numbers (x, y, n), x and y from -4096 to 4096";
+        case Form::kLength: return "a number from -4096 to 4096";
+        case Form::kFontSize:
             static_assert(CHtmlText::kLargestFontSize == 480);
             return "a number from 1 to 480 (the screen's height)";
-        case kBacklogColor: return "a colour \"#RRGGBB\"";
-        default: return "a number";
+        case Form::kColor: return "a colour \"#RRGGBB\"";
+        case Form::kNumber:
+        case Form::kName: break;  // a name always reads
     }
+    return "a number";
 }
 
 }  // namespace
+
+// The keys of the file, each with the form of its values and what it fills.
+struct CScenarioEngine::LayoutKeys {
+    struct Line;
+    struct Key {
+        const char* name;
+        Form form;
+        void (*fill)(CScenarioEngine& e, Line& line);
+        // The list the key fills (null for a key that fills none, or whose
+        // list the engine was not given); the game needs every list key.
+        CLoadCache* (*list)(CScenarioEngine& e) = nullptr;
+        // Whether the game needs the key though it fills no list.
+        bool needed = false;
+    };
+    // One line of the file: its key, where it stands, and the values the
+    // key's form read (the line's arguments go on after them).
+    struct Line {
+        const Key& key;
+        const std::string& file;
+        int number;
+        const char* text;  // the whole line as read
+        Arguments& args;
+        int n[3] = {};
+        std::uint32_t color = 0;
+        std::string name = {};
+
+        bool Read();
+    };
+
+    // Tried in this order; the first key the line begins with wins.
+    static std::span<const Key> Table();
+    static void FillList(CScenarioEngine& e, Line& line);
+    static void AddWindowPart(CScenarioEngine& e, Line& line);
+    static void SetMark(CScenarioEngine& e, std::size_t mark, const Line& line);
+    // What the game lacks though the file read whole: the first key (in
+    // table order) it needs that the file never names or whose list could
+    // not be read; empty when nothing. namedAt holds the line that last
+    // named each key (0 for none), endLine the line after the last.
+    static std::string FirstGap(CScenarioEngine& e, const std::string& file, const std::vector<int>& namedAt,
+                                int endLine);
+};
+
+bool CScenarioEngine::LayoutKeys::Line::Read() {
+    switch (key.form) {
+        case Form::kLength: return args.Length(n[0]);
+        case Form::kPlace: return args.Lengths(n[0], n[1]);
+        case Form::kPlaceAndNumber: return args.Lengths(n[0], n[1]) && args.Number(n[2]);
+        case Form::kFontSize: return args.FontSize(n[0]);
+        case Form::kNumber: return args.Number(n[0]);
+        case Form::kColor: return args.Color(color);
+        case Form::kName: name = args.Name(); return true;
+    }
+    return false;
+}
+
+std::span<const CScenarioEngine::LayoutKeys::Key> CScenarioEngine::LayoutKeys::Table() {
+    using E = CScenarioEngine;
+    static const Key table[] = {
+        {"#mes_width", Form::kLength, [](E& e, Line& l) { e.defaultTextState->width = l.n[0]; }},
+        {"#mes_xy", Form::kPlace, [](E& e, Line& l) { e.SetMessagePos(l.n[0], l.n[1]); }},
+        {"#mes_fontsize", Form::kFontSize, [](E& e, Line& l) { e.defaultTextState->SetFontSize(l.n[0]); }},
+        {"#mes_space", Form::kLength, [](E& e, Line& l) { e.defaultTextState->pitch = l.n[0]; }},
+        {"#mes_Height", Form::kLength, [](E& e, Line& l) { e.defaultTextState->lineSpacing = l.n[0]; }},
+        {"#mes_parts", Form::kPlace, AddWindowPart},
+        {"#ProhibitString", Form::kName,
+         [](E& e, Line& l) {
+             if (e.messageText) e.messageText->prohibited = l.name;
+         }},
+        {"#NamePlate", Form::kPlace,
+         [](E& e, Line& l) {
+             e.namePlateX = l.n[0];
+             e.namePlateY = l.n[1];
+         }},
+        {"#FaceMark", Form::kPlace,
+         [](E& e, Line& l) {
+             e.faceMarkX = l.n[0];
+             e.faceMarkY = l.n[1];
+             e.faceMarkSet = true;
+         }},
+        {"#SkipFrame", Form::kNumber, [](E& e, Line& l) { e.skipFrames = l.n[0]; }},
+        {"#AutoPlayFrame", Form::kNumber, [](E& e, Line& l) { e.autoPlayFrames = l.n[0]; }},
+        {"#HighMessageSpeed", Form::kNumber, [](E& e, Line& l) { e.messageSpeeds[0] = l.n[0]; }},
+        {"#NormalMessageSpeed", Form::kNumber, [](E& e, Line& l) { e.messageSpeeds[1] = l.n[0]; }},
+        {"#LowMessageSpeed", Form::kNumber, [](E& e, Line& l) { e.messageSpeeds[2] = l.n[0]; }},
+        {"#SpecialMessageSpeed", Form::kNumber, [](E& e, Line& l) { e.messageSpeeds[3] = l.n[0]; }},
+        {"#BG_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[0].get(); }},
+        {"#SE_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.soundEffects.get(); }},
+        {"#BGM_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.musicPlayer.get(); }},
+        {"#SC_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[1].get(); }},
+        {"#FACE_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[2].get(); }},
+        {"#NAME_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[3].get(); }},
+        {"#BUTTON_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.buttonPictures.get(); }},
+        {"#SELECTBUTTON_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.selectButtons.get(); }},
+        {"#POPUPIMAGE_DEFINE", Form::kName, FillList,
+         [](E& e) -> CLoadCache* { return e.popup->GetPictureList().get(); }},
+        {"#POPUPTEXT_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.popup->GetTextList().get(); }},
+        {"#POPUPNAME_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.namePlates.get(); }},
+        // The indicator runs through every picture of its list.
+        {"#MESNEXT_DEFINE", Form::kName,
+         [](E& e, Line& l) {
+             e.mesNextPictures->Set(l.name);
+             e.mesNext->SetFrames(e.mesNextPictures, 0, e.mesNextPictures->GetCount());
+         },
+         [](E& e) -> CLoadCache* { return e.mesNextPictures.get(); }},
+        {"#SCREENTITLE_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.screenTitlePictures.get(); }},
+        {"#SYSTEMBG_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[4].get(); }},
+        {"#TUTORIAL_TEXT_DEFINE", Form::kName, FillList,
+         [](E& e) -> CLoadCache* { return e.tutorialTexts ? &e.tutorialTexts->GetPages() : nullptr; }},
+        {"#screentitle_xy", Form::kPlace, [](E& e, Line& l) { e.screenTitle->SetPos(l.n[0], l.n[1]); }},
+        {"#mes_buttonX", Form::kPlaceAndNumber, [](E& e, Line& l) { SetMark(e, 0, l); }},
+        {"#mes_buttonB", Form::kPlaceAndNumber, [](E& e, Line& l) { SetMark(e, 1, l); }},
+        {"#mes_buttonP", Form::kPlaceAndNumber, [](E& e, Line& l) { SetMark(e, 2, l); }},
+        {"#mes_next", Form::kPlaceAndNumber,
+         [](E& e, Line& l) {
+             e.mesNext->x = l.n[0];
+             e.mesNext->y = l.n[1];
+             e.mesNext->delayFrames = l.n[2];
+         }},
+        {"#backlog_color", Form::kColor, [](E& e, Line& l) { e.backlogColor = l.color; }},
+        {"#start_scene", Form::kName,
+         [](E& e, Line& l) {
+             e.startScene = StartScenePath(l.name);
+             e.startSceneAsker = l.file + ":" + std::to_string(l.number) + " (" + l.text + ")";
+         },
+         nullptr, true},
+    };
+    return table;
+}
+
+void CScenarioEngine::LayoutKeys::FillList(CScenarioEngine& e, Line& line) { SetList(line.key.list(e), line.name); }
+
+// "#mes_parts" x, y, the picture, then its word: three numbers are its bytes
+// (high to low); two are a flagged form; with fewer the word is 0.
+void CScenarioEngine::LayoutKeys::AddWindowPart(CScenarioEngine& e, Line& line) {
+    const std::string name = line.args.Name();
+    CPlane picture;
+    // The picture's own message says why; this one says where.
+    if (picture && picture->Load(name) != 0)
+        platform::ReportError("layout: " + line.file + ":" + std::to_string(line.number) + ": the window part \"" +
+                              name + "\" is not loaded");
+    std::int32_t word = 0;
+    int count = 0;
+    int values[3] = {0, 0, 0};
+    while (count < 3 && line.args.Number(values[count])) ++count;
+    if (count == 3)
+        word = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[0]) << 16 |
+                                         static_cast<std::uint32_t>(values[1]) << 8 |
+                                         static_cast<std::uint32_t>(values[2]));
+    else if (count == 2)
+        word = static_cast<std::int32_t>(0x80000000u | (static_cast<std::uint32_t>(values[1]) & 0x1FFFFFu) << 10 |
+                                         static_cast<std::uint32_t>(values[0]));
+    e.windowParts.push_back({picture, line.n[0], line.n[1], word});
+}
+
+// "#mes_button?" x, y, n: the mark's place and its first picture of the
+// button pictures.
+void CScenarioEngine::LayoutKeys::SetMark(CScenarioEngine& e, std::size_t mark, const Line& line) {
+    CGUIFrame& frame = *e.marks[mark];
+    frame.SetPos(line.n[0], line.n[1]);
+    if (auto* part = dynamic_cast<CGUIButton*>(frame.GetPart().get()))
+        part->SetPlanes(e.buttonPictures.get(), line.n[2]);
+}
+
+std::string CScenarioEngine::LayoutKeys::FirstGap(CScenarioEngine& e, const std::string& file,
+                                                  const std::vector<int>& namedAt, int endLine) {
+    const std::span<const Key> keys = Table();
+    for (std::size_t k = 0; k < keys.size(); ++k) {
+        if (!keys[k].list && !keys[k].needed) continue;
+        if (namedAt[k] == 0)
+            return file + ":" + std::to_string(endLine) + ": the end of the file; a " + keys[k].name + " line expected";
+        const CLoadCache* list = keys[k].list ? keys[k].list(e) : nullptr;
+        if (list && !list->GetSetProblem().empty())
+            return list->GetSetProblem() + " (" + keys[k].name + " of " + file + ":" + std::to_string(namedAt[k]) + ")";
+    }
+    return std::string();
+}
 
 void CScenarioEngine::BuildConfigObjects() {
     buttonPictures.Release();
@@ -228,54 +351,18 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     faceMarkSet = false;
     BuildConfigObjects();
 
-    // The lists the file names, by their keys; each knows the key that fills
-    // it, so that a list the file never names says so when it is used.
-    const auto definedList = [&](int key) -> CLoadCache* {
-        switch (key) {
-            case kBgDefine: return planeLists[0].get();
-            case kSeDefine: return soundEffects.get();
-            case kBgmDefine: return musicPlayer.get();
-            case kScDefine: return planeLists[1].get();
-            case kFaceDefine: return planeLists[2].get();
-            case kNameDefine: return planeLists[3].get();
-            case kButtonDefine: return buttonPictures.get();
-            case kSelectButtonDefine: return selectButtons.get();
-            case kPopupImageDefine: return popup->GetPictureList().get();
-            case kPopupTextDefine: return popup->GetTextList().get();
-            case kPopupNameDefine: return namePlates.get();
-            case kMesNextDefine: return mesNextPictures.get();
-            case kScreenTitleDefine: return screenTitlePictures.get();
-            case kSystemBgDefine: return planeLists[4].get();
-            case kTutorialTextDefine: return tutorialTexts ? &tutorialTexts->GetPages() : nullptr;
-            default: return nullptr;
-        }
-    };
-    for (int key = kBgDefine; key <= kTutorialTextDefine; ++key)
-        if (CLoadCache* list = definedList(key)) list->SetListOrigin(fileName, kKeys[key]);
+    // Each list knows the key that fills it, so that a list the file never
+    // names says so when it is used.
+    const std::span<const LayoutKeys::Key> keys = LayoutKeys::Table();
+    for (const LayoutKeys::Key& key : keys)
+        if (CLoadCache* list = key.list ? key.list(*this) : nullptr) list->SetListOrigin(fileName, key.name);
 
-    // The line that last named each key; 0 when none did.
-    int namedAt[kKeyCount] = {};
-    // What the game lacks though the file read whole: the first list key
-    // (in table order) the file never names or whose list could not be read,
-    // then the first scenario.
-    const auto findGap = [&](int endLine) -> std::string {
-        const std::string end = fileName + ":" + std::to_string(endLine) + ": the end of the file; a ";
-        for (int key = kBgDefine; key <= kTutorialTextDefine; ++key) {
-            if (namedAt[key] == 0) return end + kKeys[key] + " line expected";
-            const CLoadCache* list = definedList(key);
-            if (list && !list->GetSetProblem().empty())
-                return list->GetSetProblem() + " (" + kKeys[key] + " of " + fileName + ":" +
-                       std::to_string(namedAt[key]) + ")";
-        }
-        if (namedAt[kStartScene] == 0) return end + kKeys[kStartScene] + " line expected";
-        return std::string();
-    };
-
+    std::vector<int> namedAt(keys.size());
     char line[kLineBuffer];
     for (int lineNo = 1;; ++lineNo) {
         const int read = file.ReadLine(line, kLineBuffer);
         if (read == 1) {  // the end of the file
-            configGap = findGap(lineNo);
+            configGap = LayoutKeys::FirstGap(*this, fileName, namedAt, lineNo);
             return 0;
         }
         if (read != 0)
@@ -284,9 +371,9 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         if (line[0] == '\0' || std::strncmp(line, "//", 2) == 0) continue;
 
         char* cursor = line;
-        int key = 0;
-        while (key < kKeyCount && !CStringScanner::IsMatch(&cursor, kKeys[key])) ++key;
-        if (key == kKeyCount) {
+        std::size_t k = 0;
+        while (k < keys.size() && !CStringScanner::IsMatch(&cursor, keys[k].name)) ++k;
+        if (k == keys.size()) {
             char* first = line;
             CStringScanner::SkipSpace(&first);
             if (*first == '#')
@@ -295,136 +382,12 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
             continue;
         }
 
-        namedAt[key] = lineNo;
+        namedAt[k] = lineNo;
         Arguments args(cursor);
-        bool ok = true;
-        int a = 0;
-        int b = 0;
-        int c = 0;
-        switch (key) {
-            case kMesWidth:
-                if ((ok = args.Length(a))) defaultTextState->width = a;
-                break;
-            case kMesXy:
-                if ((ok = args.Lengths(a, b))) SetMessagePos(a, b);
-                break;
-            case kMesFontSize:
-                if ((ok = args.FontSize(a))) defaultTextState->SetFontSize(a);
-                break;
-            case kMesSpace:
-                if ((ok = args.Length(a))) defaultTextState->pitch = a;
-                break;
-            case kMesHeight:
-                if ((ok = args.Length(a))) defaultTextState->lineSpacing = a;
-                break;
-            case kMesParts: {
-                int x = 0;
-                int y = 0;
-                if (!(ok = args.Lengths(x, y))) break;
-                const std::string name = args.Name();
-                CPlane picture;
-                // The picture's own message says why; this one says where.
-                if (picture && picture->Load(name) != 0)
-                    platform::ReportError("layout: " + fileName + ":" + std::to_string(lineNo) +
-                                          ": the window part \"" + name + "\" is not loaded");
-                // With fewer than two numbers after the name the word is 0.
-                std::int32_t word = 0;
-                int count = 0;
-                int values[3] = {0, 0, 0};
-                while (count < 3 && args.Number(values[count])) ++count;
-                if (count == 3)
-                    word = static_cast<std::int32_t>(static_cast<std::uint32_t>(values[0]) << 16 |
-                                                     static_cast<std::uint32_t>(values[1]) << 8 |
-                                                     static_cast<std::uint32_t>(values[2]));
-                else if (count == 2)
-                    word = static_cast<std::int32_t>(0x80000000u |
-                                                     (static_cast<std::uint32_t>(values[1]) & 0x1FFFFFu) << 10 |
-                                                     static_cast<std::uint32_t>(values[0]));
-                windowParts.push_back({picture, x, y, word});
-                break;
-            }
-            case kProhibitString: {
-                const std::string chars = args.Name();
-                if (messageText) messageText->prohibited = chars;
-                break;
-            }
-            case kNamePlate:
-                if ((ok = args.Lengths(a, b))) {
-                    namePlateX = a;
-                    namePlateY = b;
-                }
-                break;
-            case kFaceMark:
-                if ((ok = args.Lengths(a, b))) {
-                    faceMarkX = a;
-                    faceMarkY = b;
-                    faceMarkSet = true;
-                }
-                break;
-            case kSkipFrame:
-                if ((ok = args.Number(a))) skipFrames = a;
-                break;
-            case kAutoPlayFrame:
-                if ((ok = args.Number(a))) autoPlayFrames = a;
-                break;
-            case kHighSpeed:
-            case kNormalSpeed:
-            case kLowSpeed:
-            case kSpecialSpeed:
-                if ((ok = args.Number(a))) messageSpeeds[static_cast<std::size_t>(key - kHighSpeed)] = a;
-                break;
-            case kBgDefine:
-            case kSeDefine:
-            case kBgmDefine:
-            case kScDefine:
-            case kFaceDefine:
-            case kNameDefine:
-            case kButtonDefine:
-            case kSelectButtonDefine:
-            case kPopupImageDefine:
-            case kPopupTextDefine:
-            case kPopupNameDefine:
-            case kScreenTitleDefine:
-            case kSystemBgDefine:
-            case kTutorialTextDefine: SetList(definedList(key), args.Name()); break;
-            case kMesNextDefine:
-                // The indicator runs through every picture of its list.
-                mesNextPictures->Set(args.Name());
-                mesNext->SetFrames(mesNextPictures, 0, mesNextPictures->GetCount());
-                break;
-            case kScreenTitleXy:
-                if ((ok = args.Lengths(a, b))) screenTitle->SetPos(a, b);
-                break;
-            case kMesButtonX:
-            case kMesButtonB:
-            case kMesButtonP:
-                if ((ok = args.Lengths(a, b) && args.Number(c))) {
-                    CGUIFrame& mark = *marks[static_cast<std::size_t>(key - kMesButtonX)];
-                    mark.SetPos(a, b);
-                    if (auto* part = dynamic_cast<CGUIButton*>(mark.GetPart().get()))
-                        part->SetPlanes(buttonPictures.get(), c);
-                }
-                break;
-            case kMesNext:
-                if ((ok = args.Lengths(a, b) && args.Number(c))) {
-                    mesNext->x = a;
-                    mesNext->y = b;
-                    mesNext->delayFrames = c;
-                }
-                break;
-            case kBacklogColor: {
-                std::uint32_t color = 0;
-                if ((ok = args.Color(color))) backlogColor = color;
-                break;
-            }
-            case kStartScene:
-                startScene = StartScenePath(args.Name());
-                startSceneAsker = fileName + ":" + std::to_string(lineNo) + " (" + line + ")";
-                break;
-            default: break;
-        }
-        if (!ok)
-            return fail(-1, fileName + ":" + std::to_string(lineNo) + ": " + kKeys[key] + ": " + ExpectedNumbers(key) +
-                                " expected");
+        LayoutKeys::Line values{keys[k], fileName, lineNo, line, args};
+        if (!values.Read())
+            return fail(-1, fileName + ":" + std::to_string(lineNo) + ": " + keys[k].name + ": " +
+                                Expected(keys[k].form) + " expected");
+        keys[k].fill(*this, values);
     }
 }

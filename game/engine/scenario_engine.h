@@ -367,6 +367,7 @@ public:
     struct SoundCommands;     // sound_commands.cpp
     struct VariableCommands;  // variable_commands.cpp
     struct MessageCommands;   // scenario_commands.cpp
+    struct LayoutKeys;        // layout_config.cpp
 
 private:
     // The tests' view of the state (tests/game/engine/engine_probe.h).

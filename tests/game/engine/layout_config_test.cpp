@@ -291,6 +291,53 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     EXPECT_EQ(Probe(engine).configProblem, problem);
 }
 
+// Each key that takes numbers stops the reading at a line without them and
+// says what its numbers should be; a key that takes a name reads a line
+// without one.
+TEST_F(LayoutConfigTest, EachKeySaysWhatItsNumbersShouldBe) {
+    const std::string place = "two numbers (x, y) from -4096 to 4096";
+    const std::string placeAndNumber = "three numbers (x, y, n), x and y from -4096 to 4096";
+    const std::string length = "a number from -4096 to 4096";
+    const std::string number = "a number";
+    const struct {
+        const char* key;
+        std::string expected;
+    } cases[] = {
+        {"#mes_width", length},
+        {"#mes_xy", place},
+        {"#mes_fontsize", "a number from 1 to 480 (the screen's height)"},
+        {"#mes_space", length},
+        {"#mes_Height", length},
+        {"#mes_parts", place},
+        {"#NamePlate", place},
+        {"#FaceMark", place},
+        {"#SkipFrame", number},
+        {"#AutoPlayFrame", number},
+        {"#HighMessageSpeed", number},
+        {"#NormalMessageSpeed", number},
+        {"#LowMessageSpeed", number},
+        {"#SpecialMessageSpeed", number},
+        {"#screentitle_xy", place},
+        {"#mes_buttonX", placeAndNumber},
+        {"#mes_buttonB", placeAndNumber},
+        {"#mes_buttonP", placeAndNumber},
+        {"#mes_next", placeAndNumber},
+        {"#backlog_color", "a colour \"#RRGGBB\""},
+    };
+    const std::string file = folder.System("layout.txt");
+    for (const auto& c : cases) {
+        EXPECT_EQ(Load({std::string(c.key) + " x"}), -1) << c.key;
+        EXPECT_EQ(engine.GetConfigProblem(), file + ":1: " + c.key + ": " + c.expected + " expected");
+    }
+    for (const char* key :
+         {"#ProhibitString", "#BG_DEFINE", "#SE_DEFINE", "#BGM_DEFINE", "#SC_DEFINE", "#FACE_DEFINE", "#NAME_DEFINE",
+          "#BUTTON_DEFINE", "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE", "#POPUPNAME_DEFINE",
+          "#MESNEXT_DEFINE", "#SCREENTITLE_DEFINE", "#SYSTEMBG_DEFINE", "#TUTORIAL_TEXT_DEFINE", "#start_scene"}) {
+        EXPECT_EQ(Load({key}), 0) << key;
+        EXPECT_EQ(engine.GetConfigProblem(), "") << key;
+    }
+}
+
 // A file read whole may still leave the game without what it needs: a list
 // it never names, a list file that cannot be read, or no first scenario.
 // The first such gap is kept with the file and line (the startup ends the
