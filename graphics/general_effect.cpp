@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -82,118 +83,130 @@ void StoreKeepingExtra(std::uint8_t* p, Rgba8 c) {
     }
 }
 
+// EffectOp_Fill: the descriptor's fill colour as the surface stores it.
+template <SurfaceType T>
+void Fill(CSurfaceInfo& info, const EffectArgs& a) {
+    using F = Format<T>;
+    std::uint8_t value[4] = {};
+    F::Store(value, Rgba8{static_cast<std::uint8_t>(a.fillColor >> 16), static_cast<std::uint8_t>(a.fillColor >> 8),
+                          static_cast<std::uint8_t>(a.fillColor), static_cast<std::uint8_t>(a.fillColor >> 24)});
+    if constexpr (F::kCopyBytes == F::kBytes && (F::kBytes == 2 || F::kBytes == 4)) {
+        // Whole pixels of 2 or 4 bytes: a row is one run of the same word
+        // (the screen is cleared this way every frame).
+        FillWords<F::kBytes>(info, a.r, value);
+    } else {
+        ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { std::memcpy(p, value, F::kCopyBytes); });
+    }
+}
+
+// EffectOp_Fade: each colour channel times level / 255.
+template <SurfaceType T>
+void Fade(CSurfaceInfo& info, const EffectArgs& a) {
+    using F = Format<T>;
+    const int L = a.level;
+    if constexpr (T == Rgb565 || T == Rgb555) {
+        const std::uint16_t* row = (T == Rgb565 ? Level565Table : Level555Table)[L >> 4];
+        ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { pixel::Store16(p, row[pixel::Load16(p)]); });
+    } else {
+        ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
+            Rgba8 c = F::Load(p);
+            c.r = MulTable[L][c.r];
+            c.g = MulTable[L][c.g];
+            c.b = MulTable[L][c.b];
+            c.a = 255;
+            if constexpr (T == Argb565 || T == Argb555)
+                StoreKeepingExtra<T>(p, c);
+            else
+                F::Store(p, c);  // Argb32 alpha 255; unused byte 0
+        });
+    }
+}
+
+// EffectOp_AddColor (kAdd) and EffectOp_SubColor: the colour added to or
+// taken from each channel, saturating. On the 8-bit forms of the stored
+// precision, a clamp at 255 saturates each field at its own maximum.
+template <SurfaceType T, bool kAdd>
+void ShiftColor(CSurfaceInfo& info, const EffectArgs& a) {
+    using F = Format<T>;
+    const Rgba8 k = ColorInFormat<T>(a.color);
+    auto sat = [](int d, int s) { return static_cast<std::uint8_t>(kAdd ? std::min(d + s, 255) : std::max(d - s, 0)); };
+    ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
+        Rgba8 c = F::Load(p);
+        c.r = sat(c.r, k.r);
+        c.g = sat(c.g, k.g);
+        c.b = sat(c.b, k.b);
+        c.a = 255;
+        if constexpr (T == Argb8888 || T == Abgr8888)
+            F::Store(p, c);
+        else
+            StoreKeepingExtra<T>(p, c);
+    });
+}
+
+// EffectOp_Invert: every colour bit flipped.
+template <SurfaceType T>
+void Invert(CSurfaceInfo& info, const EffectArgs& a) {
+    constexpr bool kAlpha16 = T == Argb565 || T == Argb555;
+    ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
+        if constexpr (T == Rgb565 || T == Rgb555 || kAlpha16) {
+            const std::uint16_t mask = T == Rgb555 ? 0x7FFF : 0xFFFF;
+            pixel::Store16(p, static_cast<std::uint16_t>(pixel::Load16(p) ^ mask));
+            if constexpr (kAlpha16) p[2] = 15;
+        } else {
+            p[0] = static_cast<std::uint8_t>(~p[0]);
+            p[1] = static_cast<std::uint8_t>(~p[1]);
+            p[2] = static_cast<std::uint8_t>(~p[2]);
+            if constexpr (T == Argb8888 || T == Abgr8888) p[3] = 0;
+        }
+    });
+}
+
+// EffectOp_Mosaic: blocks of blockSize pixels square, each its top left
+// pixel.
+template <SurfaceType T>
+void Mosaic(CSurfaceInfo& info, const EffectArgs& a) {
+    using F = Format<T>;
+    // A block of one pixel is that pixel: nothing changes (the mosaic's
+    // last steps, every pixel a block).
+    if (a.blockSize == 1) return;
+    // 64-bit block corners: a huge block size must not wrap.
+    const std::int64_t s = a.blockSize;
+    const int left = a.r.left, right = a.r.right, width = right - left;
+    const auto blocks = static_cast<std::size_t>((width + s - 1) / s);
+    std::vector<std::array<std::uint8_t, 4>> samples(blocks);
+    for (std::int64_t by = a.r.top; by < a.r.bottom; by += s) {
+        const int top = static_cast<int>(by);
+        const int bottom = static_cast<int>(std::min<std::int64_t>(by + s, a.r.bottom));
+        // Blocks do not overlap, so sampling a row of them first reads what
+        // sampling each just before it is written would.
+        const std::uint8_t* first = info.PixelAddress(left, top);
+        for (std::size_t i = 0; i < blocks; ++i)
+            std::memcpy(samples[i].data(), first + static_cast<std::int64_t>(i) * s * F::kBytes, F::kBytes);
+        for (int y = top; y < bottom; ++y) {
+            std::uint8_t* p = info.PixelAddress(left, y);
+            if (y > top && F::kCopyBytes == F::kBytes) {
+                // Whole pixels: the block row's first row again.
+                std::memcpy(p, info.PixelAddress(left, top), static_cast<std::size_t>(width) * F::kBytes);
+                continue;
+            }
+            int x = left;
+            for (std::size_t i = 0; i < blocks; ++i) {
+                const int end = static_cast<int>(std::min<std::int64_t>(x + s, right));
+                for (; x < end; ++x, p += F::kBytes) std::memcpy(p, samples[i].data(), F::kCopyBytes);
+            }
+        }
+    }
+}
+
+// The operation a.op (checked by the caller) on a surface of type T.
 template <SurfaceType T>
 void RunEffect(CSurfaceInfo& info, const EffectArgs& a) {
-    using F = Format<T>;
-    constexpr bool kAlpha32 = T == Argb8888 || T == Abgr8888;
-    constexpr bool kAlpha16 = T == Argb565 || T == Argb555;
-    switch (a.op) {
-        case EffectOp_Fill: {
-            std::uint8_t value[4] = {};
-            F::Store(value,
-                     Rgba8{static_cast<std::uint8_t>(a.fillColor >> 16), static_cast<std::uint8_t>(a.fillColor >> 8),
-                           static_cast<std::uint8_t>(a.fillColor), static_cast<std::uint8_t>(a.fillColor >> 24)});
-            if constexpr (F::kCopyBytes == F::kBytes && (F::kBytes == 2 || F::kBytes == 4)) {
-                // Whole pixels of 2 or 4 bytes: a row is one run of the same
-                // word (the screen is cleared this way every frame).
-                FillWords<F::kBytes>(info, a.r, value);
-            } else {
-                ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { std::memcpy(p, value, F::kCopyBytes); });
-            }
-            break;
-        }
-        case EffectOp_Fade: {
-            const int L = a.level;
-            if constexpr (T == Rgb565 || T == Rgb555) {
-                const std::uint16_t* row = (T == Rgb565 ? Level565Table : Level555Table)[L >> 4];
-                ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) { pixel::Store16(p, row[pixel::Load16(p)]); });
-            } else {
-                ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
-                    Rgba8 c = F::Load(p);
-                    c.r = MulTable[L][c.r];
-                    c.g = MulTable[L][c.g];
-                    c.b = MulTable[L][c.b];
-                    c.a = 255;
-                    if constexpr (kAlpha16)
-                        StoreKeepingExtra<T>(p, c);
-                    else
-                        F::Store(p, c);  // Argb32 alpha 255; unused byte 0
-                });
-            }
-            break;
-        }
-        case EffectOp_AddColor:
-        case EffectOp_SubColor: {
-            // On the 8-bit forms of the stored precision, a clamp at 255
-            // saturates each field at its own maximum.
-            const Rgba8 k = ColorInFormat<T>(a.color);
-            const bool add = a.op == EffectOp_AddColor;
-            auto sat = [add](int d, int s) {
-                return static_cast<std::uint8_t>(add ? std::min(d + s, 255) : std::max(d - s, 0));
-            };
-            ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
-                Rgba8 c = F::Load(p);
-                c.r = sat(c.r, k.r);
-                c.g = sat(c.g, k.g);
-                c.b = sat(c.b, k.b);
-                c.a = 255;
-                if constexpr (kAlpha32)
-                    F::Store(p, c);
-                else
-                    StoreKeepingExtra<T>(p, c);
-            });
-            break;
-        }
-        case EffectOp_Invert:
-            ForEachPixel<T>(info, a.r, [&](std::uint8_t* p) {
-                if constexpr (T == Rgb565 || T == Rgb555 || kAlpha16) {
-                    const std::uint16_t mask = T == Rgb555 ? 0x7FFF : 0xFFFF;
-                    pixel::Store16(p, static_cast<std::uint16_t>(pixel::Load16(p) ^ mask));
-                    if constexpr (kAlpha16) p[2] = 15;
-                } else {
-                    p[0] = static_cast<std::uint8_t>(~p[0]);
-                    p[1] = static_cast<std::uint8_t>(~p[1]);
-                    p[2] = static_cast<std::uint8_t>(~p[2]);
-                    if constexpr (kAlpha32) p[3] = 0;
-                }
-            });
-            break;
-        case EffectOp_Mosaic: {
-            // A block of one pixel is that pixel: nothing changes (the
-            // mosaic's last steps, every pixel a block).
-            if (a.blockSize == 1) break;
-            // 64-bit block corners: a huge block size must not wrap.
-            const std::int64_t s = a.blockSize;
-            const int left = a.r.left, right = a.r.right, width = right - left;
-            const auto blocks = static_cast<std::size_t>((width + s - 1) / s);
-            std::vector<std::array<std::uint8_t, 4>> samples(blocks);
-            for (std::int64_t by = a.r.top; by < a.r.bottom; by += s) {
-                const int top = static_cast<int>(by);
-                const int bottom = static_cast<int>(std::min<std::int64_t>(by + s, a.r.bottom));
-                // Each block takes its top left pixel. Blocks do not overlap,
-                // so sampling a row of them first reads what sampling each
-                // just before it is written would.
-                const std::uint8_t* first = info.PixelAddress(left, top);
-                for (std::size_t i = 0; i < blocks; ++i)
-                    std::memcpy(samples[i].data(), first + static_cast<std::int64_t>(i) * s * F::kBytes, F::kBytes);
-                for (int y = top; y < bottom; ++y) {
-                    std::uint8_t* p = info.PixelAddress(left, y);
-                    if (y > top && F::kCopyBytes == F::kBytes) {
-                        // Whole pixels: the block row's first row again.
-                        std::memcpy(p, info.PixelAddress(left, top), static_cast<std::size_t>(width) * F::kBytes);
-                        continue;
-                    }
-                    int x = left;
-                    for (std::size_t i = 0; i < blocks; ++i) {
-                        const int end = static_cast<int>(std::min<std::int64_t>(x + s, right));
-                        for (; x < end; ++x, p += F::kBytes) std::memcpy(p, samples[i].data(), F::kCopyBytes);
-                    }
-                }
-            }
-            break;
-        }
-        default: break;
-    }
+    using Effect = void (*)(CSurfaceInfo&, const EffectArgs&);
+    // By operation number.
+    static constexpr Effect kEffects[] = {Fill<T>,   Fade<T>,  ShiftColor<T, true>, ShiftColor<T, false>,
+                                          Invert<T>, Mosaic<T>};
+    static_assert(std::size(kEffects) == EffectOp_Mosaic + 1);
+    kEffects[a.op](info, a);
 }
 
 }  // namespace
