@@ -1,18 +1,33 @@
-// LZSS decoding beside memcpy of the same output (the memory bound) and
-// the inflate of the same data packed by zlib, by zlib itself and by
-// libdeflate (the fastest inflate a user would pick; it reads the very same
-// zlib stream). Prints MB/s of output per CPU second and the ratio
-// ours / peer by CPU time (above 1: faster; "*" when the repetitions of
-// either side spread more than 10 %), and names the fastest decompressing
-// peer of each data set (memcpy is the bound, not a peer). Run it pinned
-// with repetitions, ours and the peers interleaved:
+// LZSS decoding beside memcpy of the same output (the memory bound) and the
+// inflate of the same data packed by zlib and by libdeflate. Two synthetic
+// data sets (a picture of gradients, panels and noise; scenario-like text)
+// and the demo's own pictures as the game unpacks them: the packed entries of
+// its archives, the four backgrounds (bg.dat) on their own, since flat
+// pictures make long runs of short matches, and every entry of both archives.
+// A set of many files is unpacked file by file in each iteration.
+//
+// The peers do the same work on the same data by their fastest path: the
+// decoded bytes (our packed form unpacked by a plain reference decoder) are
+// packed by zlib at its default level 6 (zlib stream, inflated by zlib) and
+// by libdeflate as raw DEFLATE (no checksum; ours has none) at its default
+// level 6 and at its strongest, 12, which packs assets once for many
+// unpackings and decodes fastest; each unpacks into a buffer of the exact
+// size. Every output is checked equal to the reference before timing.
+//
+// Prints MB/s of output per CPU second and the ratio ours / peer by CPU time
+// (above 1: faster; "*" when the repetitions of either side spread more than
+// 10 %), and names the fastest decompressing peer of each data set (memcpy
+// is the bound, not a peer). Run it pinned with repetitions, ours and the
+// peers interleaved:
 //   taskset -c 3 bench_lzss --benchmark_repetitions=7 --benchmark_enable_random_interleaving=true
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <random>
@@ -22,6 +37,8 @@
 
 #include "bench/ratio_reporter.h"
 #include "frame/lzss.h"
+#include "frame/pack_archive.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -63,102 +80,200 @@ Bytes Text() {
     return Bytes(s.begin(), s.end());
 }
 
-struct Data {
+// The stream format decoded the plain way, byte by byte through the
+// 4096-byte ring (zeros at first, writing from 4096 - 18): what every faster
+// decoder must give. Empty when the packed bytes end first.
+Bytes ReferenceDecode(const Bytes& packed, std::size_t size) {
+    std::uint8_t ring[CLZSS::N] = {};
+    unsigned r = CLZSS::N - CLZSS::F;
+    Bytes out;
+    out.reserve(size);
+    std::size_t in = 0;
+    while (out.size() < size && in < packed.size()) {
+        const unsigned flags = packed[in++];
+        for (int item = 0; item < 8 && out.size() < size; ++item) {
+            if (flags >> item & 1) {
+                if (in >= packed.size()) return {};
+                out.push_back(ring[r] = packed[in++]);
+                r = (r + 1) & (CLZSS::N - 1);
+            } else {
+                if (in + 2 > packed.size()) return {};
+                const unsigned b0 = packed[in], b1 = packed[in + 1];
+                in += 2;
+                const unsigned at = b0 | (b1 & 0xF0u) << 4, length = (b1 & 0x0Fu) + CLZSS::kMinMatch;
+                for (unsigned k = 0; k < length && out.size() < size; ++k) {
+                    out.push_back(ring[r] = ring[(at + k) & (CLZSS::N - 1)]);
+                    r = (r + 1) & (CLZSS::N - 1);
+                }
+            }
+        }
+    }
+    return out.size() == size ? out : Bytes{};
+}
+
+// One file of a data set in every packed form.
+struct File {
     Bytes plain;
     Bytes lzss;
     Bytes zlib;
+    Bytes deflate6, deflate12;
 };
 
-const Data& Get(const std::string& name) {
-    static std::map<std::string, Data> cache;
-    auto it = cache.find(name);
-    if (it != cache.end()) return it->second;
-    Data d;
-    d.plain = name == "picture" ? Picture() : Text();
+// The libdeflate levels the peers unpack.
+constexpr int kDeflateLevels[] = {6, 12};
+
+Bytes Deflate(const Bytes& plain, int level) {
+    libdeflate_compressor* packer = libdeflate_alloc_compressor(level);
+    if (!packer) return {};
+    Bytes out(libdeflate_deflate_compress_bound(packer, plain.size()));
+    out.resize(libdeflate_deflate_compress(packer, plain.data(), plain.size(), out.data(), out.size()));
+    libdeflate_free_compressor(packer);
+    return out;
+}
+
+File Packed(Bytes plain, Bytes lzss) {
+    File f;
+    f.plain = std::move(plain);
+    f.lzss = std::move(lzss);
+    uLongf zSize = compressBound(f.plain.size());
+    f.zlib.resize(zSize);
+    compress2(f.zlib.data(), &zSize, f.plain.data(), f.plain.size(), 6);
+    f.zlib.resize(zSize);
+    f.deflate6 = Deflate(f.plain, 6);
+    f.deflate12 = Deflate(f.plain, 12);
+    return f;
+}
+
+// A synthetic data set: one file packed by our encoder.
+File Synthetic(Bytes plain) {
     auto codec = std::make_unique<CLZSS>();
     std::uint8_t* packed = nullptr;
     std::uint32_t packedSize = 0;
-    if (codec->Encode(d.plain.data(), &packed, static_cast<std::uint32_t>(d.plain.size()), &packedSize, true) == 0) {
-        d.lzss.assign(packed, packed + packedSize);
+    Bytes lzss;
+    if (codec->Encode(plain.data(), &packed, static_cast<std::uint32_t>(plain.size()), &packedSize, true) == 0) {
+        lzss.assign(packed, packed + packedSize);
         delete[] packed;
     }
-    uLongf zSize = compressBound(d.plain.size());
-    d.zlib.resize(zSize);
-    compress2(d.zlib.data(), &zSize, d.plain.data(), d.plain.size(), 6);
-    d.zlib.resize(zSize);
+    return Packed(std::move(plain), std::move(lzss));
+}
+
+// The packed entries of one of the demo's archives, as stored.
+std::vector<File> ArchiveFiles(const char* name) {
+    const std::string path = std::string(MORVEL_DEMO_DIR) + "/" + name;
+    PackArchiveReader reader;
+    std::vector<File> files;
+    if (!reader.Open(platform::SystemPathFromHost(path))) return files;
+    std::ifstream in(path, std::ios::binary);
+    PackArchiveEntry entry;
+    while (reader.Next(entry)) {
+        if (entry.damaged || !entry.IsPacked() || entry.size == 0) continue;
+        Bytes stored(entry.storedSize);
+        in.seekg(entry.offset);
+        if (!in.read(reinterpret_cast<char*>(stored.data()), static_cast<std::streamsize>(stored.size()))) break;
+        Bytes plain = ReferenceDecode(stored, entry.size);
+        if (plain.empty()) continue;
+        files.push_back(Packed(std::move(plain), std::move(stored)));
+    }
+    return files;
+}
+
+struct DataSet {
+    std::vector<File> files;
+    std::size_t plainBytes = 0, lzssBytes = 0, largest = 0;
+};
+
+const DataSet& Get(const std::string& name) {
+    static std::map<std::string, DataSet> cache;
+    auto it = cache.find(name);
+    if (it != cache.end()) return it->second;
+    DataSet d;
+    if (name == "picture") d.files.push_back(Synthetic(Picture()));
+    if (name == "text") d.files.push_back(Synthetic(Text()));
+    if (name == "demo_backgrounds" || name == "demo_all") d.files = ArchiveFiles("bg.dat");
+    if (name == "demo_all") {
+        std::vector<File> more = ArchiveFiles("interface.dat");
+        std::move(more.begin(), more.end(), std::back_inserter(d.files));
+    }
+    for (const File& f : d.files) {
+        d.plainBytes += f.plain.size();
+        d.lzssBytes += f.lzss.size();
+        d.largest = std::max(d.largest, f.plain.size());
+    }
     return cache.emplace(name, std::move(d)).first->second;
 }
 
-void LzssDecode(benchmark::State& state, const std::string& name) {
-    const Data& d = Get(name);
-    if (d.lzss.empty()) {
-        state.SkipWithError("did not pack");
+// Runs `unpack(file, out)` over every file of the set per iteration, into
+// one buffer of the largest file's size; false from unpack, or an output
+// that differs from the file's plain bytes, fails the run (checked once,
+// before timing).
+template <class Unpack>
+void Run(benchmark::State& state, const std::string& name, const Bytes File::*packed, Unpack unpack) {
+    const DataSet& d = Get(name);
+    if (d.files.empty()) {
+        state.SkipWithError("no data (is the demo content built?)");
         return;
     }
-    Bytes out(d.plain.size());
-    auto codec = std::make_unique<CLZSS>();
+    Bytes out(d.largest);
+    std::size_t packedBytes = 0;
+    for (const File& f : d.files) {
+        packedBytes += (f.*packed).size();
+        std::fill(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(f.plain.size()), 0xA5);
+        if ((f.*packed).empty() || !unpack(f, out.data()) || !std::equal(f.plain.begin(), f.plain.end(), out.begin())) {
+            state.SkipWithError("unpacked data differ");
+            return;
+        }
+    }
     for (auto _ : state) {
-        std::uint8_t* target = out.data();
-        codec->Decode(d.lzss.data(), static_cast<std::uint32_t>(d.lzss.size()), &target,
-                      static_cast<std::uint32_t>(out.size()), false);
+        for (const File& f : d.files) unpack(f, out.data());
         benchmark::DoNotOptimize(out.data());
         benchmark::ClobberMemory();
     }
-    if (out != d.plain) state.SkipWithError("decoded data differ");
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
-    state.counters["packed %"] = 100.0 * d.lzss.size() / d.plain.size();
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(d.plainBytes));
+    state.counters["packed %"] = 100.0 * static_cast<double>(packedBytes) / static_cast<double>(d.plainBytes);
+}
+
+void LzssDecode(benchmark::State& state, const std::string& name) {
+    auto codec = std::make_unique<CLZSS>();
+    Run(state, name, &File::lzss, [&](const File& f, std::uint8_t* out) {
+        return codec->Decode(f.lzss.data(), static_cast<std::uint32_t>(f.lzss.size()), &out,
+                             static_cast<std::uint32_t>(f.plain.size()), false) == 0;
+    });
 }
 
 void Memcpy(benchmark::State& state, const std::string& name) {
-    const Data& d = Get(name);
-    Bytes out(d.plain.size());
-    for (auto _ : state) {
-        std::memcpy(out.data(), d.plain.data(), out.size());
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
+    Run(state, name, &File::plain, [](const File& f, std::uint8_t* out) {
+        std::memcpy(out, f.plain.data(), f.plain.size());
+        return true;
+    });
 }
 
 void ZlibInflate(benchmark::State& state, const std::string& name) {
-    const Data& d = Get(name);
-    Bytes out(d.plain.size());
-    for (auto _ : state) {
-        uLongf size = out.size();
-        uncompress(out.data(), &size, d.zlib.data(), d.zlib.size());
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
-    if (out != d.plain) state.SkipWithError("inflated data differ");
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
-    state.counters["packed %"] = 100.0 * d.zlib.size() / d.plain.size();
+    Run(state, name, &File::zlib, [](const File& f, std::uint8_t* out) {
+        uLongf size = f.plain.size();
+        return uncompress(out, &size, f.zlib.data(), f.zlib.size()) == Z_OK && size == f.plain.size();
+    });
 }
 
-void LibdeflateInflate(benchmark::State& state, const std::string& name) {
-    const Data& d = Get(name);
-    Bytes out(d.plain.size());
+void LibdeflateInflate(benchmark::State& state, const std::string& name, int level) {
     libdeflate_decompressor* inflater = libdeflate_alloc_decompressor();
     if (!inflater) {
         state.SkipWithError("no decompressor");
         return;
     }
-    libdeflate_result result = LIBDEFLATE_SUCCESS;
-    for (auto _ : state) {
-        std::size_t size = 0;
-        result = libdeflate_zlib_decompress(inflater, d.zlib.data(), d.zlib.size(), out.data(), out.size(), &size);
-        benchmark::DoNotOptimize(out.data());
-        benchmark::ClobberMemory();
-    }
+    const Bytes File::*packed = level == 12 ? &File::deflate12 : &File::deflate6;
+    Run(state, name, packed, [&](const File& f, std::uint8_t* out) {
+        const Bytes& in = f.*packed;
+        return libdeflate_deflate_decompress(inflater, in.data(), in.size(), out, f.plain.size(), nullptr) ==
+               LIBDEFLATE_SUCCESS;
+    });
     libdeflate_free_decompressor(inflater);
-    if (result != LIBDEFLATE_SUCCESS || out != d.plain) state.SkipWithError("inflated data differ");
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(out.size()));
-    state.counters["packed %"] = 100.0 * d.zlib.size() / d.plain.size();
 }
 
-const char* const kData[] = {"picture", "text"};
+const char* const kData[] = {"picture", "text", "demo_backgrounds", "demo_all"};
 // The decompressing peers, by their benchmarks' name prefix and the name the
 // summary gives them.
-const std::pair<const char*, const char*> kPeers[] = {{"zlib_inflate/", "zlib"}, {"libdeflate_inflate/", "libdeflate"}};
+const std::pair<const char*, const char*> kPeers[] = {
+    {"zlib_inflate/", "zlib"}, {"libdeflate6_inflate/", "libdeflate -6"}, {"libdeflate12_inflate/", "libdeflate -12"}};
 
 }  // namespace
 
@@ -169,28 +284,30 @@ int main(int argc, char** argv) {
         benchmark::RegisterBenchmark(("lzss_decode/" + n).c_str(), [n](benchmark::State& s) { LzssDecode(s, n); });
         benchmark::RegisterBenchmark(("memcpy/" + n).c_str(), [n](benchmark::State& s) { Memcpy(s, n); });
         benchmark::RegisterBenchmark(("zlib_inflate/" + n).c_str(), [n](benchmark::State& s) { ZlibInflate(s, n); });
-        benchmark::RegisterBenchmark(("libdeflate_inflate/" + n).c_str(),
-                                     [n](benchmark::State& s) { LibdeflateInflate(s, n); });
+        for (int level : kDeflateLevels)
+            benchmark::RegisterBenchmark(("libdeflate" + std::to_string(level) + "_inflate/" + n).c_str(),
+                                         [n, level](benchmark::State& s) { LibdeflateInflate(s, n, level); });
     }
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     // Figures come from CPU time per iteration; a ratio is the peer's CPU time
     // over ours for the same output (above 1: ours is faster).
-    std::printf("\n%-10s %14s %26s %26s %26s %30s\n", "data", "LZSS MB/s", "memcpy MB/s (ours/peer)",
-                "zlib MB/s (ours/peer)", "libdeflate MB/s (ours/peer)", "best peer (ours/peer)");
+    std::printf("\n%-17s %6s %10s %24s %24s %24s %24s %26s\n", "data", "files", "LZSS MB/s", "memcpy MB/s (o/p)",
+                "zlib MB/s (o/p)", "libdeflate-6 MB/s (o/p)", "libdeflate-12 MB/s (o/p)", "best peer (ours/peer)");
     for (const char* name : kData) {
         const std::string n = name;
         const auto ours = reporter.cpu.find("lzss_decode/" + n);
         if (ours == reporter.cpu.end() || ours->second <= 0) continue;
-        const double megabytes = static_cast<double>(Get(n).plain.size()) / 1e6;
-        std::printf("%-10s %14.1f", name, megabytes / ours->second);
-        for (const char* peer : {"memcpy/", "zlib_inflate/", "libdeflate_inflate/"}) {
+        const DataSet& d = Get(n);
+        const double megabytes = static_cast<double>(d.plainBytes) / 1e6;
+        std::printf("%-17s %6zu %10.1f", name, d.files.size(), megabytes / ours->second);
+        for (const char* peer : {"memcpy/", "zlib_inflate/", "libdeflate6_inflate/", "libdeflate12_inflate/"}) {
             const auto it = reporter.cpu.find(peer + n);
             char cell[64] = "-";
             if (it != reporter.cpu.end() && it->second > 0)
                 std::snprintf(cell, sizeof cell, "%.1f (%.2f%s)", megabytes / it->second, it->second / ours->second,
                               reporter.Mark(ours->first, it->first));
-            std::printf(" %26s", cell);
+            std::printf(" %24s", cell);
         }
         const char* best = nullptr;
         std::string bestName;
@@ -204,7 +321,7 @@ int main(int argc, char** argv) {
         if (best)
             std::snprintf(cell, sizeof cell, "%s (%.2f%s)", best, bestSeconds / ours->second,
                           reporter.Mark(ours->first, bestName));
-        std::printf(" %30s\n", cell);
+        std::printf(" %26s\n", cell);
     }
     benchmark::Shutdown();
     return 0;
