@@ -5,6 +5,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, smart_ptr<std::uint8_t>& out,
                   std::uint32_t size) {
     if (size == 0) return 1;
@@ -135,47 +139,140 @@ constexpr std::uint32_t kFastOutput = 8 * CLZSS::F + kSpill;
 constexpr std::uint32_t kFastInput = 16 + 3 * 17;
 static_assert(3 * 8 >= kSpill - 3);
 
+// A run of matches that repeat the same few bytes, unpacked as one fill. A
+// flat picture packs to little but matches reaching a pixel or two back (3
+// bytes on a 24-bit picture), one after another: each writes the bytes
+// `period` back again, so the one after it continues the same pattern, and
+// the whole run is that pattern over the run's length. The matches of a run
+// are only counted; the fill stores the pattern once the run ends, 16 bytes
+// at a time, with nothing read back (reading back the bytes a match before
+// has only just stored stalls the processor on every match).
+// Bytes [from, produced) of the output are the pattern, not yet stored;
+// `word` holds its first 8 bytes. Period 0: no run.
+struct PatternRun {
+    std::uint64_t word = 0;
+    std::uint32_t from = 0;
+    unsigned period = 0;
+};
+
+// `word` (8 bytes repeating every `period`, 1 to 7) moved on by `r` bytes
+// (below the period). Its first bytes are word's last, shifted down; the
+// bytes that follow repeat those a stride before them, which word holds too.
+inline std::uint64_t Advance(std::uint64_t word, unsigned period, unsigned r) {
+    const unsigned back = 8 - kStride[period];
+    // Two shifts, as r = 0 would shift by 64.
+    return word >> (8 * r) | ((word >> (8 * back)) << (8 * (7 - r)) << 8);
+}
+
+#if defined(__SSE2__)
+// Multiples of each period up to 7 (the largest not above 16), and 8 % period.
+constexpr std::uint8_t kStride16[8] = {0, 16, 16, 15, 16, 15, 12, 14};
+constexpr std::uint8_t kEightOn[8] = {0, 0, 0, 2, 0, 3, 2, 1};
+#endif
+
+// `n` bytes of the pattern `word` (period 1 to 7) from d on, in whole words
+// of it a whole number of periods apart, the last one spilling up to 15
+// bytes past them. A run of one or two matches (most runs outside flat
+// areas) takes the 8-byte words as they are; longer ones 16 bytes at a time.
+inline void Fill(std::uint8_t* d, std::uint32_t n, std::uint64_t word, unsigned period) {
+    const unsigned step = kStride[period];
+#if defined(__SSE2__)
+    if (n > 2 * CLZSS::F) {
+        const __m128i pattern = _mm_set_epi64x(static_cast<long long>(Advance(word, period, kEightOn[period])),
+                                               static_cast<long long>(word));
+        const unsigned step16 = kStride16[period];
+        for (std::uint32_t at = 0; at < n; at += step16) _mm_storeu_si128(reinterpret_cast<__m128i*>(d + at), pattern);
+        return;
+    }
+#endif
+    for (std::uint32_t at = 0; at < n; at += step) Store<8>(d + at, word);
+}
+
+// Stores the run's bytes and ends it.
+inline void EndRun(std::uint8_t* target, std::uint32_t produced, PatternRun& run) {
+    if (run.period == 0) return;
+    Fill(target + run.from, produced - run.from, run.word, run.period);
+    run.period = 0;
+}
+
 // One group of 8 items on the unchecked road: literals in runs of up to 8
-// bytes, moved as one word, and matches at least 8 back as three words, all
-// of it spilling into bytes the following items write again.
+// bytes, moved as one word, matches at least 8 back as three words, and
+// matches fewer back as runs of their pattern, all of it spilling into bytes
+// the following items write again. A run may go on into the next group.
 inline void DecodeGroupFast(const std::uint8_t* source, std::uint32_t& in, std::uint8_t* target,
-                            std::uint32_t& produced, unsigned flags) {
+                            std::uint32_t& produced, unsigned flags, PatternRun& run) {
     unsigned items = 8;
     for (;;) {
-        // The run of literals at the low end of the flags (which hold no
-        // bits above the items left).
-        const unsigned run = static_cast<unsigned>(std::countr_one(flags));
-        Move<8>(target + produced, source + in);
-        produced += run;
-        in += run;
-        items -= run;
-        if (items == 0) return;
-        flags >>= run + 1;
+        if (flags & 1) {
+            EndRun(target, produced, run);
+            // The run of literals at the low end of the flags (which hold
+            // no bits above the items left).
+            const unsigned literals = static_cast<unsigned>(std::countr_one(flags));
+            Move<8>(target + produced, source + in);
+            produced += literals;
+            in += literals;
+            items -= literals;
+            if (items == 0) return;
+            flags >>= literals;
+        }
+        flags >>= 1;
         --items;
         const unsigned b0 = source[in], b1 = source[in + 1];
         in += 2;
         const unsigned length = (b1 & 0x0Fu) + CLZSS::kMinMatch;
         const unsigned distance = Distance(b0 | ((b1 & 0xF0u) << 4), produced);
-        std::uint8_t* d = target + produced;
-        if (distance >= 8 && distance <= produced) [[likely]] {
-            const std::uint8_t* s = d - distance;
-            // Each word reads only bytes written before it: distance >= 8.
-            Move<8>(d, s);
-            Move<8>(d + 8, s + 8);
-            Move<8>(d + 16, s + 16);
-        } else if (distance <= produced && produced >= 8) {
-            // The last `distance` bytes repeated (solid colours): one word of
-            // the pattern, stored again a whole number of periods on.
-            const std::uint64_t pattern = RepeatedWord(d, distance);
-            const unsigned stride = kStride[distance];
-            Store<8>(d, pattern);
-            Store<8>(d + stride, pattern);
-            Store<8>(d + 2 * stride, pattern);
-        } else {
-            CopyMatchExactly(target, produced, distance, length);
+        if (distance != run.period) {
+            EndRun(target, produced, run);
+            std::uint8_t* d = target + produced;
+            if (distance >= 8 && distance <= produced) [[likely]] {
+                const std::uint8_t* s = d - distance;
+                // Each word reads only bytes written before it: distance >= 8.
+                Move<8>(d, s);
+                Move<8>(d + 8, s + 8);
+                Move<8>(d + 16, s + 16);
+            } else if (distance <= produced && produced >= 8) {
+                // The last `distance` bytes repeated (solid colours): the
+                // pattern read once, at the start of a run of such matches.
+                run.word = RepeatedWord(d, distance);
+                run.from = produced;
+                run.period = distance;
+            } else {
+                CopyMatchExactly(target, produced, distance, length);
+            }
         }
         produced += length;
         if (items == 0) return;
+    }
+}
+
+// Whole groups that go on with a run as a flat area goes on: a flag byte of
+// 0 and eight matches of the longest length, each `period` back from where
+// it writes. Their 16 bytes are known before they are read, so a group is
+// taken by comparing it with them, as two words of four items each: the
+// ring positions of the eight matches in 16-bit lanes (4 apart, 18 bytes
+// on each), turned into the items' bytes b0 = position & 0xFF, b1 = the
+// position's top four bits and the length 15. A group that differs is left
+// to DecodeGroupFast.
+inline void SkipRunGroups(const std::uint8_t* source, std::uint32_t sourceSize, std::uint32_t& in, std::uint32_t size,
+                          std::uint32_t& produced, const PatternRun& run) {
+    static_assert(std::endian::native == std::endian::little);
+    constexpr std::uint64_t kLanes = 0x0001000100010001, kPosition = 0x0FFF0FFF0FFF0FFF;
+    constexpr std::uint64_t kGroup = 8 * CLZSS::F * kLanes;
+    constexpr std::uint64_t kLongest = (CLZSS::F - CLZSS::kMinMatch) * kLanes << 8;
+    const auto items = [](std::uint64_t position) {
+        return (position & 0x00FF00FF00FF00FF) | ((position << 4) & 0xF000F000F000F000) | kLongest;
+    };
+    const std::uint64_t first = (kRing - CLZSS::F + produced - run.period) & (kRing - 1);
+    std::uint64_t low = (first * kLanes + (std::uint64_t{3 * CLZSS::F} << 48 | std::uint64_t{2 * CLZSS::F} << 32 |
+                                           std::uint64_t{CLZSS::F} << 16)) &
+                        kPosition;
+    std::uint64_t high = (low + 4 * CLZSS::F * kLanes) & kPosition;
+    while (sourceSize - in > kFastInput && size - produced >= kFastOutput && source[in] == 0 &&
+           Load64(source + in + 1) == items(low) && Load64(source + in + 9) == items(high)) {
+        in += 1 + 16;
+        produced += 8 * CLZSS::F;
+        low = (low + kGroup) & kPosition;
+        high = (high + kGroup) & kPosition;
     }
 }
 
@@ -198,12 +295,16 @@ int CLZSS::Decode(const std::uint8_t* source, std::uint32_t sourceSize, std::uin
         consumed_ = in;
         return 0;
     };
+    PatternRun run;
     while (in < sourceSize) {
+        // Leaves more than a group to read.
+        if (run.period != 0) SkipRunGroups(source, sourceSize, in, size, produced, run);
         unsigned flags = source[in++];
         if (sourceSize - in >= kFastInput && size - produced >= kFastOutput) {
-            DecodeGroupFast(source, in, target, produced, flags);
+            DecodeGroupFast(source, in, target, produced, flags, run);
             continue;
         }
+        EndRun(target, produced, run);
         // Near either end: every item checked and written exactly, stopping
         // at `size` even inside a match.
         for (int item = 0; item < 8; ++item, flags >>= 1) {

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -227,6 +228,91 @@ TEST(Lzss, MatchesOverlappingTheirOwnOutputRepeatTheBytesBefore) {
                 ASSERT_EQ(lzss->Decode(packed.data(), std::uint32_t(packed.size()), &target, size, false), 0);
                 EXPECT_EQ(actual, expected) << "distance " << distance << ", length " << length << ", after " << before;
             }
+}
+
+// Items written one by one into groups, matches given by their distance
+// back from where they write.
+class StreamWriter {
+public:
+    void Literal(std::uint8_t byte) {
+        Item(true);
+        packed_.push_back(byte);
+        ++produced_;
+    }
+    void Match(unsigned distance, unsigned length) {
+        Item(false);
+        const unsigned position = (4078 + produced_ - distance) % 4096;
+        packed_.push_back(static_cast<std::uint8_t>(position));
+        packed_.push_back(static_cast<std::uint8_t>((position >> 4 & 0xF0) | (length - 3)));
+        produced_ += length;
+    }
+    const Bytes& Packed() const { return packed_; }
+    std::uint32_t Produced() const { return produced_; }
+
+private:
+    void Item(bool literal) {
+        if (items_ % 8 == 0) flagAt_ = packed_.size(), packed_.push_back(0);
+        if (literal) packed_[flagAt_] |= static_cast<std::uint8_t>(1u << items_ % 8);
+        ++items_;
+    }
+    Bytes packed_;
+    std::size_t flagAt_ = 0;
+    unsigned items_ = 0;
+    std::uint32_t produced_ = 0;
+};
+
+// Flat areas: long runs of matches repeating the last few bytes (whole
+// groups of the longest matches among them, and runs that start and end
+// inside groups), at every short distance and a few longer ones, broken by
+// shorter matches of the same distance, matches of another distance and
+// literals; the output ending inside a run, at its end, or the stream cut
+// short in one. The result and every byte of the buffer (those past a
+// failure included) match the ring.
+TEST(Lzss, RunsOfMatchesRepeatingTheLastBytesDecodeAsTheRingReads) {
+    std::mt19937 random(33);
+    auto lzss = std::make_unique<CLZSS>();
+    for (unsigned period = 1; period <= 12; ++period) {
+        for (int round = 0; round < 40; ++round) {
+            StreamWriter stream;
+            const unsigned lead = round % 4 == 0 ? period : period + random() % 12;
+            for (unsigned i = 0; i < lead; ++i) stream.Literal(static_cast<std::uint8_t>(random()));
+            const int runs = 1 + static_cast<int>(random() % 6);
+            for (int r = 0; r < runs; ++r) {
+                const unsigned matches = static_cast<unsigned>(random() % (round < 20 ? 40 : 400));
+                for (unsigned m = 0; m < matches; ++m) {
+                    const unsigned odds = random() % 64;
+                    if (odds == 0)
+                        stream.Match(period, 3 + random() % 15);
+                    else if (odds == 1)
+                        stream.Match(1 + random() % 4096, 3 + random() % 16);
+                    else if (odds == 2)
+                        stream.Literal(static_cast<std::uint8_t>(random()));
+                    else
+                        stream.Match(period, 18);
+                }
+                // Another pattern between runs.
+                for (unsigned i = random() % 10; i > 0; --i) stream.Literal(static_cast<std::uint8_t>(random()));
+                if (random() % 2) stream.Match(1 + random() % 8, 3 + random() % 16);
+            }
+            // Whole; the output cut anywhere; the stream cut at each of 17
+            // places in a row, so at every place within a group.
+            std::vector<std::pair<Bytes, std::uint32_t>> variants{{stream.Packed(), stream.Produced()}};
+            variants.emplace_back(stream.Packed(), 1 + static_cast<std::uint32_t>(random() % stream.Produced()));
+            const std::size_t cut = random() % stream.Packed().size();
+            for (std::size_t at = cut; at < std::min(cut + 17, stream.Packed().size()); ++at)
+                variants.emplace_back(Bytes(stream.Packed().begin(), stream.Packed().begin() + at), stream.Produced());
+            for (const auto& [packed, size] : variants) {
+                Bytes expected(size + 64, 0xA5), actual(size + 64, 0xA5);
+                const int want = RingDecode(packed, expected.data(), size);
+                std::uint8_t* target = actual.data();
+                ASSERT_EQ(lzss->Decode(packed.data(), static_cast<std::uint32_t>(packed.size()), &target, size, false),
+                          want)
+                    << "period " << period << ", round " << round << ", size " << size << " of " << packed.size();
+                ASSERT_EQ(actual, expected)
+                    << "period " << period << ", round " << round << ", size " << size << " of " << packed.size();
+            }
+        }
+    }
 }
 
 TEST(Lzss, HandleFormsAllocateOrCheckTheBuffer) {
