@@ -5,7 +5,11 @@
 // gives CPU milliseconds per call, the ratio to the whole-picture blit (above
 // 1: slower than one full blit) and a mark when one call takes more than the
 // 2 ms bar; then the worst effect and mode by CPU time and every call over
-// the bar. Effects whose family is not built in are
+// the bar. Mode 1 is benched on three sources: one without a single key
+// pixel (mode1), a figure cut out of the key colour (mode1-figure: the
+// pixels outside an ellipse of 80 % x 90 % of the picture, 43 % of them)
+// and a speckled one (mode1-speckled: half the pixels, at random, the key),
+// where no row has long runs. Effects whose family is not built in are
 // left out. The whole-screen fades and the character cross-fade follow.
 //
 // Then the first calls: a transition's first frame meets pictures no call has
@@ -52,24 +56,43 @@ namespace {
 
 constexpr int kW = 640, kH = 480;
 
-// A surface over plain memory of random pixels.
+// Where a picture has pixels of its key colour.
+enum class Keyed { None, Figure, Speckled };
+
+constexpr std::uint32_t kKey = 0x010203;
+
+// A surface over plain memory of random pixels, with the key colour where
+// `keyed` puts it.
 class BenchSurface : public CSurface {
 public:
-    BenchSurface(SurfaceType type, int w, int h, std::uint32_t seed) {
+    BenchSurface(SurfaceType type, int w, int h, std::uint32_t seed, Keyed keyed = Keyed::None) {
         CreateSurface(w, h, type);
         // Each picture is made once and copied into every case that uses it:
         // hundreds of cases set up their surfaces several times each.
-        static std::map<std::tuple<SurfaceType, int, int, std::uint32_t>, std::vector<std::uint8_t>> made;
-        std::vector<std::uint8_t>& picture = made[{type, w, h, seed}];
+        static std::map<std::tuple<SurfaceType, int, int, std::uint32_t, Keyed>, std::vector<std::uint8_t>> made;
+        std::vector<std::uint8_t>& picture = made[{type, w, h, seed, keyed}];
         if (picture.empty()) {
             picture.resize(pixels.size());
             std::mt19937 rng(seed);
             for (auto& b : picture) b = static_cast<std::uint8_t>(rng());
             if (type == Xrgb8888)
                 for (std::size_t i = 3; i < picture.size(); i += 4) picture[i] = 0;
+            const int bpp = GetBytesPerPixel(type);
+            const double rx = 0.4 * w, ry = 0.45 * h;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double u = (x + 0.5 - w / 2.0) / rx, v = (y + 0.5 - h / 2.0) / ry;
+                    const bool key =
+                        keyed == Keyed::Figure ? u * u + v * v > 1.0 : keyed == Keyed::Speckled && rng() % 2;
+                    // The key's colour bytes, B, G, R; the fourth byte stays.
+                    if (key)
+                        for (int c = 0; c < 3; ++c)
+                            picture[static_cast<std::size_t>((y * w + x) * bpp + c)] =
+                                static_cast<std::uint8_t>(kKey >> (8 * c));
+                }
         }
         std::copy(picture.begin(), picture.end(), pixels.begin());
-        SetColorKey(0x010203);
+        SetColorKey(kKey);
     }
     int IsValid() override { return 1; }
     int GetSize(int* w, int* h) override {
@@ -90,15 +113,32 @@ public:
 
 const int kPhases[] = {1, 128, 255};
 constexpr int kPhaseCount = 256;
-const int kModes[] = {0, 1, 2, 3};
 constexpr int kLevel = 160;  // the level of mode 2
+
+// A draw mode and the source it draws: mode 1 on each kind of keyed art.
+struct Mode {
+    int mode;
+    Keyed keyed;
+    // "mode1", "mode1-figure", "mode1-speckled".
+    std::string Name() const {
+        return "mode" + std::to_string(mode) +
+               (keyed == Keyed::Figure     ? "-figure"
+                : keyed == Keyed::Speckled ? "-speckled"
+                                           : "");
+    }
+};
+const Mode kModes[] = {{0, Keyed::None},     {1, Keyed::None}, {1, Keyed::Figure},
+                       {1, Keyed::Speckled}, {2, Keyed::None}, {3, Keyed::None}};
 
 // The surfaces each draw mode draws: a 32-bit alpha picture in mode 3, a
 // screen-format picture in the others, onto the 32-bit screen.
 SurfaceType SourceType(int mode) { return mode == 3 ? Argb8888 : Xrgb8888; }
 
-void Effect(benchmark::State& state, int effect, int mode, int phase) {
-    BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+BenchSurface Source(const Mode& m) { return BenchSurface(SourceType(m.mode), kW, kH, 1, m.keyed); }
+
+void Effect(benchmark::State& state, int effect, const Mode& m, int phase) {
+    const int mode = m.mode;
+    BenchSurface src = Source(m), dst(Xrgb8888, kW, kH, 2);
     crt::Srand(1);
     for (auto _ : state) {
         CTransBlt::Blt(effect, &dst, &src, 0, 0, phase, mode, kLevel, nullptr);
@@ -108,8 +148,9 @@ void Effect(benchmark::State& state, int effect, int mode, int phase) {
     state.SetItemsProcessed(state.iterations());
 }
 
-void WholeBlit(benchmark::State& state, int mode) {
-    BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+void WholeBlit(benchmark::State& state, const Mode& m) {
+    const int mode = m.mode;
+    BenchSurface src = Source(m), dst(Xrgb8888, kW, kH, 2);
     for (auto _ : state) {
         trans::DrawWhole(&dst, &src, 0, 0, mode, kLevel, nullptr);
         benchmark::DoNotOptimize(dst.pixels.data());
@@ -151,8 +192,8 @@ void CrossFadeOfCharacters(benchmark::State& state, SurfaceType screen) {
     state.SetItemsProcessed(state.iterations());
 }
 
-std::string EffectName(int effect, int mode, int phase) {
-    return "effect" + std::to_string(effect) + "/mode" + std::to_string(mode) + "/p" + std::to_string(phase);
+std::string EffectName(int effect, const Mode& m, int phase) {
+    return "effect" + std::to_string(effect) + "/" + m.Name() + "/p" + std::to_string(phase);
 }
 
 double ThreadCpuSeconds() {
@@ -176,12 +217,13 @@ struct FirstCalls {
     double WorstExcess() const { return *std::max_element(first.begin(), first.end()) - later; }
 };
 
-FirstCalls MeasureFirstCalls(int effect, int mode, int phase, int starts) {
+FirstCalls MeasureFirstCalls(int effect, const Mode& m, int phase, int starts) {
     constexpr int kCallsPerStart = 4;
-    FirstCalls out{EffectName(effect, mode, phase), {}, 0};
+    const int mode = m.mode;
+    FirstCalls out{EffectName(effect, m, phase), {}, 0};
     std::vector<double> later;
     for (int start = 0; start < starts; ++start) {
-        BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+        BenchSurface src = Source(m), dst(Xrgb8888, kW, kH, 2);
         crt::Srand(1);
         for (int call = 0; call < kCallsPerStart; ++call) {
             const double t0 = ThreadCpuSeconds();
@@ -201,8 +243,8 @@ std::vector<FirstCalls> MeasureAllFirstCalls(int starts) {
     if (starts <= 0) return all;
     for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
         if (!table[effect]) continue;
-        for (int mode : kModes)
-            for (int phase : kPhases) all.push_back(MeasureFirstCalls(effect, mode, phase, starts));
+        for (const Mode& m : kModes)
+            for (int phase : kPhases) all.push_back(MeasureFirstCalls(effect, m, phase, starts));
     }
     return all;
 }
@@ -227,19 +269,22 @@ void ReportFirstCalls(const std::vector<FirstCalls>& all, int starts) {
     std::printf("first calls more than %.0f ms above the later ones: %zu\n", kBarMs, over);
     for (const FirstCalls& c : all)
         if (c.Excess() > kBarMs)
-            std::printf("  %-26s %10.3f ms first, %.3f ms later\n", c.name.c_str(), Median(c.first), c.later);
+            std::printf("  %-30s %10.3f ms first, %.3f ms later\n", c.name.c_str(), Median(c.first), c.later);
 }
 
 // The costliest phase of one effect and mode: every phase once, then the
 // costliest kRecheck of them again, kRecheckCalls calls each, by median.
 struct CostliestPhase {
-    int effect, mode, phase;
+    int effect;
+    Mode mode;
+    int phase;
     double ms;
 };
 
-CostliestPhase SweepPhases(int effect, int mode) {
+CostliestPhase SweepPhases(int effect, const Mode& m) {
     constexpr int kRecheck = 4, kRecheckCalls = 5;
-    BenchSurface src(SourceType(mode), kW, kH, 1), dst(Xrgb8888, kW, kH, 2);
+    const int mode = m.mode;
+    BenchSurface src = Source(m), dst(Xrgb8888, kW, kH, 2);
     crt::Srand(1);
     CTransBlt::Blt(effect, &dst, &src, 0, 0, 0, mode, kLevel, nullptr);  // what the first call makes
     std::vector<std::pair<double, int>> once;
@@ -249,7 +294,7 @@ CostliestPhase SweepPhases(int effect, int mode) {
         once.emplace_back((ThreadCpuSeconds() - t0) * 1e3, phase);
     }
     std::sort(once.rbegin(), once.rend());
-    CostliestPhase worst{effect, mode, 0, -1};
+    CostliestPhase worst{effect, m, 0, -1};
     for (int k = 0; k < kRecheck; ++k) {
         std::vector<double> calls;
         for (int call = 0; call < kRecheckCalls; ++call) {
@@ -267,7 +312,7 @@ std::vector<CostliestPhase> SweepAllPhases() {
     std::vector<CostliestPhase> all;
     for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
         if (!table[effect]) continue;
-        for (int mode : kModes) all.push_back(SweepPhases(effect, mode));
+        for (const Mode& m : kModes) all.push_back(SweepPhases(effect, m));
     }
     return all;
 }
@@ -279,32 +324,30 @@ void ReportSweep(const std::vector<CostliestPhase>& all) {
     const CostliestPhase* worst = &all.front();
     for (const CostliestPhase& c : all) {
         if (c.ms > worst->ms) worst = &c;
-        std::printf("  effect%-3d mode%d  p%-4d %8.3f ms\n", c.effect, c.mode, c.phase, c.ms);
+        std::printf("  effect%-3d %-15s p%-4d %8.3f ms\n", c.effect, c.mode.Name().c_str(), c.phase, c.ms);
     }
-    std::printf("costliest call of the sweep: effect%d/mode%d/p%d, %.3f ms\n", worst->effect, worst->mode, worst->phase,
-                worst->ms);
+    std::printf("costliest call of the sweep: effect%d/%s/p%d, %.3f ms\n", worst->effect, worst->mode.Name().c_str(),
+                worst->phase, worst->ms);
 }
 
 void RegisterAll(const std::vector<CostliestPhase>& costliest, const std::vector<int>& extraPhases) {
     const TransEffectTable& table = BuiltInTransEffects();
-    for (int mode : kModes) {
-        benchmark::RegisterBenchmark(("whole/mode" + std::to_string(mode)).c_str(),
-                                     [mode](benchmark::State& s) { WholeBlit(s, mode); });
-    }
+    for (const Mode& m : kModes)
+        benchmark::RegisterBenchmark(("whole/" + m.Name()).c_str(), [m](benchmark::State& s) { WholeBlit(s, m); });
     benchmark::RegisterBenchmark("memcpy", Memcpy);
     for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
         if (!table[effect]) continue;
-        for (int mode : kModes) {
+        for (const Mode& m : kModes) {
             std::vector<int> phases(std::begin(kPhases), std::end(kPhases));
             for (int phase : extraPhases)
                 if (std::find(phases.begin(), phases.end(), phase) == phases.end()) phases.push_back(phase);
             for (const CostliestPhase& c : costliest)
-                if (c.effect == effect && c.mode == mode &&
+                if (c.effect == effect && c.mode.Name() == m.Name() &&
                     std::find(phases.begin(), phases.end(), c.phase) == phases.end())
                     phases.push_back(c.phase);
             for (int phase : phases) {
-                benchmark::RegisterBenchmark(EffectName(effect, mode, phase).c_str(),
-                                             [=](benchmark::State& s) { Effect(s, effect, mode, phase); });
+                benchmark::RegisterBenchmark(EffectName(effect, m, phase).c_str(),
+                                             [=](benchmark::State& s) { Effect(s, effect, m, phase); });
             }
         }
     }
@@ -349,7 +392,7 @@ int main(int argc, char** argv) {
     // the cost of whichever case happens to run first.
     {
         BenchSurface src(Argb8888, 8, 8, 7), dst(Xrgb8888, 8, 8, 8);
-        for (int mode : kModes) trans::DrawWhole(&dst, &src, 0, 0, mode, kLevel, nullptr);
+        for (const Mode& m : kModes) trans::DrawWhole(&dst, &src, 0, 0, m.mode, kLevel, nullptr);
     }
     // First calls before anything else of the process has drawn a
     // transition: what a call makes once per process (buffers it keeps)
@@ -367,23 +410,24 @@ int main(int argc, char** argv) {
         return it == reporter.cpu.end() ? -1.0 : it->second * 1e3;
     };
     constexpr double kBarMs = 2.0;
-    std::printf("\n%-28s %14s %22s\n", "case (640x480)", "CPU ms/call", "x whole-picture blit");
-    std::printf("%-28s %14.3f\n", "memcpy 1.2 MB", ms("memcpy"));
+    std::printf("\n%-32s %14s %22s\n", "case (640x480)", "CPU ms/call", "x whole-picture blit");
+    std::printf("%-32s %14.3f\n", "memcpy 1.2 MB", ms("memcpy"));
     std::string worst;
     double worstMs = -1;
     std::vector<std::pair<std::string, double>> over;
     for (const auto& [name, seconds] : reporter.cpu) {
         if (name.rfind("effect", 0) != 0) continue;
-        const std::string mode = name.substr(name.find("/mode") + 1, 5);
-        const double whole = ms("whole/" + mode);
+        // effect<n>/<mode>/p<phase>
+        const std::size_t at = name.find('/') + 1;
+        const double whole = ms("whole/" + name.substr(at, name.rfind('/') - at));
         const double ours = seconds * 1e3;
         if (ours > worstMs) worstMs = ours, worst = name;
         if (ours > kBarMs) over.emplace_back(name, ours);
-        std::printf("%-28s %14.3f %22.1f%s\n", name.c_str(), ours, whole > 0 ? ours / whole : 0.0,
+        std::printf("%-32s %14.3f %22.1f%s\n", name.c_str(), ours, whole > 0 ? ours / whole : 0.0,
                     ours > kBarMs ? "  over 2 ms" : "");
     }
     for (const char* name : {"fade0", "fade1", "fade200", "characters/xrgb8888", "characters/rgb565"}) {
-        std::printf("%-28s %14.3f %22.1f\n", name, ms(name), ms(name) / ms("whole/mode0"));
+        std::printf("%-32s %14.3f %22.1f\n", name, ms(name), ms(name) / ms("whole/mode0"));
     }
     if (!worst.empty()) {
         // The name reads effect<n>/mode<m>/p<phase>: the worst phase of the worst pair.
@@ -392,7 +436,7 @@ int main(int argc, char** argv) {
                     worst.substr(worst.rfind('/') + 1).c_str());
     }
     std::printf("calls over %.0f ms per 640 x 480 frame: %zu\n", kBarMs, over.size());
-    for (const auto& [name, value] : over) std::printf("  %-26s %10.3f ms\n", name.c_str(), value);
+    for (const auto& [name, value] : over) std::printf("  %-30s %10.3f ms\n", name.c_str(), value);
     if (starts > 0) ReportFirstCalls(firstCalls, starts);
     ReportSweep(costliest);
     benchmark::Shutdown();
