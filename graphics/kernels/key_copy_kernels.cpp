@@ -1,6 +1,7 @@
 // Op 1: copy every source pixel whose compared part differs from the key.
 
 #include "graphics/kernels/blit_frame.h"
+#include "graphics/kernels/byte_rows_sse2.h"
 #include "graphics/kernels/copy_pixel.h"
 #include "graphics/kernels/cpu_features.h"
 #include "graphics/kernels/key_rows.h"
@@ -44,24 +45,31 @@ struct KeyCopyPixel {
         const keyrows::Word32 w = KeyWords();
         avx2 ? keyrows::Copy32Avx2(d, s, n, w) : keyrows::Copy32Sse2(d, s, n, w);
     }
-    // Four pixels (the rows of the blocks transitions scatter): one vector,
-    // without the call and the padded tail of the row form.
-    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const
-        requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
-#if defined(__SSE2__)
+#if defined(MORVEL_SSE2_ROWS)
+    // Four pixels in one register: the converted ones, the destination's
+    // where the source is a key pixel, chosen without a branch (a speckled
+    // key makes every branch a guess).
+    __m128i Four(__m128i old, __m128i v) const requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
         const keyrows::Word32 w = KeyWords();
-        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
-        const __m128i old = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d));
         const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(w.keyMask))),
                                               _mm_set1_epi32(static_cast<int>(w.key)));
         const __m128i converted = _mm_or_si128(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(w.keep))),
                                                _mm_set1_epi32(static_cast<int>(w.set)));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(d),
-                         _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, converted)));
-#else
-        Row(d, s, 4);
-#endif
+        return _mm_or_si128(_mm_and_si128(isKey, old), _mm_andnot_si128(isKey, converted));
     }
+    // The rows of four and the blocks of two rows of two pixels that
+    // transitions scatter: one vector each, without the call and the padded
+    // tail of the row form.
+    void Row4(std::uint8_t* __restrict d, const std::uint8_t* __restrict s) const requires requires(__m128i v) {
+        Four(v, v);
+    }
+    { rows::Store(d, Four(rows::Load(d), rows::Load(s))); }
+    void Block2x2(std::uint8_t* __restrict d, std::ptrdiff_t dPitch, const std::uint8_t* __restrict s,
+                  std::ptrdiff_t sPitch) const requires requires(__m128i v) {
+        Four(v, v);
+    }
+    { rows::PutPairs(d, dPitch, Four(rows::LoadPairs(d, dPitch), rows::LoadPairs(s, sPitch))); }
+#endif
     // A run of the source's run form holds no key pixel: converted without
     // the compare.
     void RunRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
