@@ -21,6 +21,14 @@
 // includes what the process makes once, on its first call of a kind) is
 // named. --first_calls=N sets the starts per case (default 5, 0: none).
 //
+// And the first draws in a process: each effect and mode drawn at phase 128
+// in a process of its own (this program again), as a player's first
+// transition of a family in a run draws, after what the game has made by
+// then (PrepareAsTheGame). The median over the processes of the first
+// call's CPU time above the median of the four calls after it, per family
+// the worst of its effects, and every case more than 0.5 ms above.
+// --first_draws=N sets the processes per case (default 5, 0: none).
+//
 // Before all that, every effect and mode is swept over all 256 phases (one
 // call each, CPU time) and the costliest few phases are timed again (the
 // median of several calls): the costliest phase of each effect and mode is
@@ -29,6 +37,7 @@
 // every effect as well (to look into a costly phase without the sweep).
 
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -272,6 +281,112 @@ void ReportFirstCalls(const std::vector<FirstCalls>& all, int starts) {
             std::printf("  %-30s %10.3f ms first, %.3f ms later\n", c.name.c_str(), Median(c.first), c.later);
 }
 
+// The families of effects, by name and list.
+struct Family {
+    const char* name;
+    const std::vector<TransEffectEntry>& (*effects)();
+};
+const Family kFamilies[] = {{"strips", StripEffects},
+                            {"waves", WaveEffects},
+                            {"sweeps", SweepEffects},
+                            {"dissolves", DissolveEffects},
+                            {"patterns", PatternEffects}};
+
+const char* FamilyOf(int effect) {
+    for (const Family& f : kFamilies)
+        for (const TransEffectEntry& e : f.effects())
+            if (e.number == effect) return f.name;
+    return "?";
+}
+
+constexpr int kFirstDrawPhase = 128;
+constexpr int kLaterDraws = 4;
+
+// What a process has made before its first transition, as the game has:
+// whole 640 x 480 pictures drawn in every mode (the frames before it; the
+// first also builds the kernel registry).
+void PrepareAsTheGame() {
+    for (const Mode& m : kModes) {
+        BenchSurface src(SourceType(m.mode), kW, kH, 7, m.keyed), dst(Xrgb8888, kW, kH, 8);
+        trans::DrawWhole(&dst, &src, 0, 0, m.mode, kLevel, nullptr);
+    }
+}
+
+// In the process made for it: the first draw of the effect and mode, then
+// the later ones; prints the first call's CPU ms and the median of the
+// later ones.
+int FirstDrawChild(int effect, int modeIndex) {
+    PrepareAsTheGame();
+    const Mode& m = kModes[modeIndex];
+    BenchSurface src = Source(m), dst(Xrgb8888, kW, kH, 2);
+    crt::Srand(1);
+    std::vector<double> calls;
+    for (int call = 0; call <= kLaterDraws; ++call) {
+        const double t0 = ThreadCpuSeconds();
+        CTransBlt::Blt(effect, &dst, &src, 0, 0, kFirstDrawPhase, m.mode, kLevel, nullptr);
+        calls.push_back((ThreadCpuSeconds() - t0) * 1e3);
+    }
+    std::printf("%.4f %.4f\n", calls.front(), Median(std::vector<double>(calls.begin() + 1, calls.end())));
+    // Without the machine's load that every benchmark prints at its end.
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+struct FirstDraw {
+    int effect;
+    Mode mode;
+    double first, later;  // medians over the processes
+    double Excess() const { return first - later; }
+};
+
+// Every effect and mode in `processes` processes of its own each.
+std::vector<FirstDraw> MeasureFirstDraws(const char* self, int processes) {
+    std::vector<FirstDraw> all;
+    if (processes <= 0) return all;
+    const TransEffectTable& table = BuiltInTransEffects();
+    for (int effect = 0; effect < CTransBlt::kEffectCount; ++effect) {
+        if (!table[effect]) continue;
+        for (int i = 0; i < static_cast<int>(std::size(kModes)); ++i) {
+            std::vector<double> first, later;
+            for (int p = 0; p < processes; ++p) {
+                const std::string command = std::string(self) + " --first_draw_child=" + std::to_string(effect) + "," +
+                                            std::to_string(i) + " 2>/dev/null";
+                FILE* child = popen(command.c_str(), "r");
+                if (!child) continue;
+                double f = 0, l = 0;
+                if (std::fscanf(child, "%lf %lf", &f, &l) == 2) first.push_back(f), later.push_back(l);
+                pclose(child);
+            }
+            if (!first.empty()) all.push_back({effect, kModes[i], Median(first), Median(later)});
+        }
+    }
+    return all;
+}
+
+void ReportFirstDraws(const std::vector<FirstDraw>& all, int processes) {
+    constexpr double kBarMs = 0.5;
+    if (all.empty()) return;
+    std::printf(
+        "\nfirst draws in a process (phase %d, %d processes each; CPU ms, medians; first call above the "
+        "%d after it):\n",
+        kFirstDrawPhase, processes, kLaterDraws);
+    for (const Family& f : kFamilies) {
+        const FirstDraw* worst = nullptr;
+        for (const FirstDraw& d : all)
+            if (std::strcmp(FamilyOf(d.effect), f.name) == 0 && (!worst || d.Excess() > worst->Excess())) worst = &d;
+        if (worst)
+            std::printf("  %-10s worst effect%d/%s: %.3f ms first, %.3f ms later (%+.3f ms)\n", f.name, worst->effect,
+                        worst->mode.Name().c_str(), worst->first, worst->later, worst->Excess());
+    }
+    std::size_t over = 0;
+    for (const FirstDraw& d : all) over += d.Excess() > kBarMs;
+    std::printf("first draws more than %.1f ms above the later ones: %zu\n", kBarMs, over);
+    for (const FirstDraw& d : all)
+        if (d.Excess() > kBarMs)
+            std::printf("  effect%d/%-20s %8.3f ms first, %.3f ms later\n", d.effect, d.mode.Name().c_str(), d.first,
+                        d.later);
+}
+
 // The costliest phase of one effect and mode: every phase once, then the
 // costliest kRecheck of them again, kRecheckCalls calls each, by median.
 struct CostliestPhase {
@@ -364,7 +479,7 @@ void RegisterAll(const std::vector<CostliestPhase>& costliest, const std::vector
 int main(int argc, char** argv) {
     // --first_calls=N: starts per case for the first calls (0: none).
     // --sweep=0: no sweep of every phase.
-    int starts = 5, sweep = 1;
+    int starts = 5, sweep = 1, processes = 5;
     std::vector<int> extraPhases;
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--phases=", 9) == 0) {
@@ -379,21 +494,28 @@ int main(int argc, char** argv) {
             --argc, --i;
             continue;
         }
-        int* flag = std::strncmp(argv[i], "--first_calls=", 14) == 0 ? &starts
-                    : std::strncmp(argv[i], "--sweep=", 8) == 0      ? &sweep
-                                                                     : nullptr;
+        int effect = 0, modeIndex = 0;
+        if (std::sscanf(argv[i], "--first_draw_child=%d,%d", &effect, &modeIndex) == 2)
+            return modeIndex >= 0 && modeIndex < static_cast<int>(std::size(kModes)) ? FirstDrawChild(effect, modeIndex)
+                                                                                     : 2;
+        int* flag = std::strncmp(argv[i], "--first_calls=", 14) == 0   ? &starts
+                    : std::strncmp(argv[i], "--sweep=", 8) == 0        ? &sweep
+                    : std::strncmp(argv[i], "--first_draws=", 14) == 0 ? &processes
+                                                                       : nullptr;
         if (!flag) continue;
         *flag = std::atoi(std::strchr(argv[i], '=') + 1);
         for (int j = i; j + 1 < argc; ++j) argv[j] = argv[j + 1];
         --argc, --i;
     }
     benchmark::Initialize(&argc, argv);
+    // Each in a process of its own, before this one draws anything.
+    char self[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+    const std::vector<FirstDraw> firstDraws =
+        length > 0 ? MeasureFirstDraws(self, processes) : std::vector<FirstDraw>{};
     // The first blit of the process builds the kernel registry; that is not
     // the cost of whichever case happens to run first.
-    {
-        BenchSurface src(Argb8888, 8, 8, 7), dst(Xrgb8888, 8, 8, 8);
-        for (const Mode& m : kModes) trans::DrawWhole(&dst, &src, 0, 0, m.mode, kLevel, nullptr);
-    }
+    PrepareAsTheGame();
     // First calls before anything else of the process has drawn a
     // transition: what a call makes once per process (buffers it keeps)
     // shows as well, in the worst single first call.
@@ -438,6 +560,7 @@ int main(int argc, char** argv) {
     std::printf("calls over %.0f ms per 640 x 480 frame: %zu\n", kBarMs, over.size());
     for (const auto& [name, value] : over) std::printf("  %-30s %10.3f ms\n", name.c_str(), value);
     if (starts > 0) ReportFirstCalls(firstCalls, starts);
+    ReportFirstDraws(firstDraws, processes);
     ReportSweep(costliest);
     benchmark::Shutdown();
     return 0;
