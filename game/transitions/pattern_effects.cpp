@@ -198,39 +198,63 @@ void Direction(int bx, int by, const Picture& pic, int64_t* ux, int64_t* uy) {
     *uy = d != 0 ? oy * 256 / d : oy;
 }
 
-// The directions of every bw x bh block of a picture, in raster order. They
-// depend on the picture's size alone, so they are worked out on the first
-// frame of a transition and read on every later one (a root and two
-// divisions per block were most of these effects' time).
+// The directions of every bw x bh block of a picture. They depend on the
+// picture's size alone, so they are worked out once for a size and read on
+// every later frame (a root and two divisions per block were most of these
+// effects' time); the last few sizes asked for are kept (the screen's, a
+// character picture's). Where the blocks lie alike on both sides of the centre
+// (the centre on a block corner), a block's direction is its mirror
+// image's with the signs of its offset, and only one quarter is kept: a
+// quarter of the work and of the memory touched.
 class Directions {
 public:
     static const Directions& Of(const Picture& pic, int bw, int bh) {
-        static thread_local Directions last;
-        if (last.w_ != pic.w || last.h_ != pic.h || last.bw_ != bw || last.bh_ != bh) last = Directions(pic, bw, bh);
-        return last;
+        static thread_local std::array<Directions, 4> kept;
+        static thread_local unsigned clock = 0;
+        Directions* oldest = &kept[0];
+        for (Directions& d : kept) {
+            if (d.w_ == pic.w && d.h_ == pic.h && d.bw_ == bw && d.bh_ == bh) {
+                d.used_ = ++clock;
+                return d;
+            }
+            if (d.used_ < oldest->used_) oldest = &d;
+        }
+        *oldest = Directions(pic, bw, bh);
+        oldest->used_ = ++clock;
+        return *oldest;
     }
     // Block (bx, by), both multiples of the block size.
     void At(int bx, int by, int64_t* ux, int64_t* uy) const {
-        const auto& v =
-            units_[static_cast<std::size_t>(by >> rowShift_) * columns_ + static_cast<std::size_t>(bx >> columnShift_)];
-        *ux = v[0];
-        *uy = v[1];
+        int ox = bx - cx_, oy = by - cy_;
+        if (!mirrored_) ox = bx, oy = by;
+        const auto& v = units_[static_cast<std::size_t>((oy < 0 ? -oy : oy) >> rowShift_) * columns_ +
+                               static_cast<std::size_t>((ox < 0 ? -ox : ox) >> columnShift_)];
+        *ux = mirrored_ && ox < 0 ? -v[0] : v[0];
+        *uy = mirrored_ && oy < 0 ? -v[1] : v[1];
     }
 
-private:
     Directions() = default;
+
+private:
     // Block sizes are powers of two.
     Directions(const Picture& pic, int bw, int bh)
         : w_(pic.w),
           h_(pic.h),
           bw_(bw),
           bh_(bh),
+          cx_(pic.w / 2),
+          cy_(pic.h / 2),
           columnShift_(std::countr_zero(static_cast<unsigned>(bw))),
-          rowShift_(std::countr_zero(static_cast<unsigned>(bh))) {
-        columns_ = static_cast<std::size_t>((pic.w + bw - 1) / bw);
-        units_.reserve(columns_ * static_cast<std::size_t>((pic.h + bh - 1) / bh));
-        for (int by = 0; by < pic.h; by += bh) {
-            for (int bx = 0; bx < pic.w; bx += bw) {
+          rowShift_(std::countr_zero(static_cast<unsigned>(bh))),
+          mirrored_(cx_ % bw == 0 && cy_ % bh == 0) {
+        // Mirrored: offsets 0 to the centre's, one block apart, on each axis;
+        // else every block.
+        const int right = mirrored_ ? 2 * cx_ + bw : pic.w, bottom = mirrored_ ? 2 * cy_ + bh : pic.h;
+        const int left = mirrored_ ? cx_ : 0, top = mirrored_ ? cy_ : 0;
+        columns_ = static_cast<std::size_t>((right - left + bw - 1) / bw);
+        units_.reserve(columns_ * static_cast<std::size_t>((bottom - top + bh - 1) / bh));
+        for (int by = top; by < bottom; by += bh) {
+            for (int bx = left; bx < right; bx += bw) {
                 int64_t ux = 0, uy = 0;
                 Direction(bx, by, pic, &ux, &uy);
                 // At most 256 long, or the offset at the centre itself (0).
@@ -239,9 +263,12 @@ private:
         }
     }
     int w_ = -1, h_ = -1, bw_ = 0, bh_ = 0;
+    int cx_ = 0, cy_ = 0;
     int columnShift_ = 0, rowShift_ = 0;
+    bool mirrored_ = false;
     std::size_t columns_ = 0;
     std::vector<std::array<std::int16_t, 2>> units_;
+    unsigned used_ = 0;  // when last asked for
 };
 
 // Blocks thrown outward along their directions from the centre by table

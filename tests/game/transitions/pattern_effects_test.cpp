@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "frame/crt_random.h"
@@ -293,23 +294,29 @@ const MovingCase kMoving[] = {
 
 TEST(PatternEffects, MovingBlocksLandWhereTheirFormulasPutThem) {
     // 22 x 13: the last column of blocks is cut for every block width, the
-    // last row for every block height.
-    constexpr int w = 22, h = 13, m = 70, cw = w + 2 * m, ch = h + 2 * m;
-    for (const MovingCase& c : kMoving) {
-        for (int p : {1, 64, 100, 128, 200, 255}) {
-            SCOPED_TRACE(::testing::Message() << "effect " << c.effect << " phase " << p);
-            auto canvas = MakeCanvas(cw, ch);
-            auto picture = MakePicture(w, h);
-            EXPECT_EQ(CTransBlt::Blt(c.effect, canvas.get(), picture.get(), m, m, p, 0, 255, nullptr), 0);
-            ExpectedCanvas expected(cw, ch, w, h);
-            for (int by = 0; by < h; by += c.bh)
-                for (int bx = 0; bx < w; bx += c.bw) {
-                    const Offset o = c.offset(bx, by, w, h, p);
-                    expected.Paint(bx, by, bx + c.bw, by + c.bh, m + bx + o.dx, m + by + o.dy);
-                }
-            EXPECT_TRUE(expected.Matches(*canvas));
+    // last row for every block height. 24 x 12: the centre on a corner of
+    // every block size, blocks alike on both sides of it; 24 x 14 only
+    // across, 20 x 10 only for blocks two wide.
+    const std::pair<int, int> sizes[] = {{22, 13}, {24, 12}, {24, 14}, {20, 10}};
+    constexpr int m = 70;
+    for (const auto& [w, h] : sizes)
+        for (const MovingCase& c : kMoving) {
+            for (int p : {1, 64, 100, 128, 200, 255}) {
+                SCOPED_TRACE(::testing::Message()
+                             << "effect " << c.effect << " phase " << p << ", " << w << " x " << h);
+                const int cw = w + 2 * m, ch = h + 2 * m;
+                auto canvas = MakeCanvas(cw, ch);
+                auto picture = MakePicture(w, h);
+                EXPECT_EQ(CTransBlt::Blt(c.effect, canvas.get(), picture.get(), m, m, p, 0, 255, nullptr), 0);
+                ExpectedCanvas expected(cw, ch, w, h);
+                for (int by = 0; by < h; by += c.bh)
+                    for (int bx = 0; bx < w; bx += c.bw) {
+                        const Offset o = c.offset(bx, by, w, h, p);
+                        expected.Paint(bx, by, bx + c.bw, by + c.bh, m + bx + o.dx, m + by + o.dy);
+                    }
+                EXPECT_TRUE(expected.Matches(*canvas));
+            }
         }
-    }
 }
 
 TEST(PatternEffects, SpinInAtHalfPhaseTurnsThePictureUpsideDown) {
