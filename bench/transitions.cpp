@@ -304,12 +304,14 @@ constexpr int kLaterDraws = 4;
 
 // What a process has made before its first transition, as the game has:
 // whole 640 x 480 pictures drawn in every mode (the frames before it; the
-// first also builds the kernel registry).
+// first also builds the kernel registry), and the transitions' buffers and
+// tables for its 640 x 480 screen (trans::Prepare, at start-up).
 void PrepareAsTheGame() {
     for (const Mode& m : kModes) {
         BenchSurface src(SourceType(m.mode), kW, kH, 7, m.keyed), dst(Xrgb8888, kW, kH, 8);
         trans::DrawWhole(&dst, &src, 0, 0, m.mode, kLevel, nullptr);
     }
+    trans::Prepare(kW, kH);
 }
 
 // In the process made for it: the first draw of the effect and mode, then

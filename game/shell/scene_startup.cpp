@@ -17,6 +17,7 @@
 #include "game/shell/scene_numbers.h"
 #include "game/shell/text_loader.h"
 #include "game/transitions/fade.h"
+#include "game/transitions/trans_blt.h"
 #include "sound/sound_stream_factory.h"
 
 static_assert(kStartupScene == scene::Number(scene::kStartup));
@@ -150,6 +151,11 @@ void CSceneStartup::CreateEngineObjects() {
     engine_->SetNamePlateList(MakeSmart<CTextLoader>(screen));
     engine_->SetFadeFactory(MakeSmart<CFadeFactory>());
     renderer->SetScreen(screen);
+    // What the transitions need for pictures of the screen's size, made now
+    // rather than in the first frame of the first transition of each kind.
+    int width = 0, height = 0;
+    screen->GetScreenSize(&width, &height);
+    trans::Prepare(width, height);
 
     // Both players and the engine's voices make their sounds through the
     // game main's factory, which outlives them.

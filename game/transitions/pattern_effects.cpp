@@ -202,7 +202,8 @@ void Direction(int bx, int by, const Picture& pic, int64_t* ux, int64_t* uy) {
 // picture's size alone, so they are worked out once for a size and read on
 // every later frame (a root and two divisions per block were most of these
 // effects' time); the last few sizes asked for are kept (the screen's, a
-// character picture's). Where the blocks lie alike on both sides of the centre
+// character picture's), and trans::Prepare works them out for the screen
+// before any frame. Where the blocks lie alike on both sides of the centre
 // (the centre on a block corner), a block's direction is its mirror
 // image's with the signs of its offset, and only one quarter is kept: a
 // quarter of the work and of the memory touched.
@@ -484,4 +485,10 @@ const std::vector<TransEffectEntry>& PatternEffects() {
         {68, JitterLinear},
     };
     return effects;
+}
+
+void PrepareScatterTables(int w, int h) {
+    const Picture pic{w, h};
+    Directions::Of(pic, 4, 2);
+    Directions::Of(pic, 2, 2);
 }

@@ -583,4 +583,22 @@ void PieceDrawer::MirroredColumns() {
     }
 }
 
+void PieceDrawer::Prepare(int w, int h) {
+    if (w <= 0 || h <= 0) return;
+    const std::size_t width = static_cast<std::size_t>(w);
+    // The widest pixels drawn, 4 bytes.
+    constexpr std::size_t kBytes = 4;
+    SharedCoverage& shared = Shared();
+    const std::size_t words = (width + 63) / 64 * static_cast<std::size_t>(h);
+    if (!shared.busy && shared.bits.size() < words) shared.bits.assign(words, 0);
+    if (RowBuffer().size() < width * kBytes) RowBuffer().resize(width * kBytes);
+    const std::size_t band = width * kBytes * static_cast<std::size_t>(std::min(h, kMirrorBand));
+    if (MirrorBuffer().size() < band) MirrorBuffer().resize(band);
+    std::vector<ColumnWalk>& walks = ColumnWalks();
+    if (walks.capacity() < width) {
+        walks.resize(width);
+        walks.clear();
+    }
+}
+
 }  // namespace trans

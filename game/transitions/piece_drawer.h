@@ -118,6 +118,11 @@ public:
     // Draws what is gathered.
     void Flush();
 
+    // Makes ready this thread's buffers for pieces of a picture of w x h
+    // (the coverage, the row, column and mirror buffers), memory touched
+    // and all, so that no call has to.
+    static void Prepare(int w, int h);
+
     // Tests compare the direct drawing with the one blit per piece; false
     // makes every drawer use the surfaces' Blt. Returns the previous value.
     static bool SetDirectDrawing(bool enabled);

@@ -4,6 +4,7 @@
 
 #include "frame/crt_random.h"
 #include "frame/sin_table.h"
+#include "game/transitions/piece_drawer.h"
 #include "game/transitions/trans_effect_table.h"
 #include "graphics/surface.h"
 
@@ -136,6 +137,13 @@ bool StretchedCut(const Rect& piece, const Rect& cut, const Size& size, int& dx,
     dx += left, dy += top;
     scaled = Size{right - left, bottom - top};
     return scaled.cx > 0 && scaled.cy > 0;
+}
+
+void Prepare(int w, int h) {
+    CTransBlt::InitTables();
+    BuiltInTransEffects();
+    PieceDrawer::Prepare(w, h);
+    PrepareScatterTables(w, h);
 }
 
 bool WholeOrNothing(CSurface* dst, CSurface* src, int x, int y, int phase, int mode, int alpha, const Rect* clip,

@@ -93,6 +93,12 @@ bool StretchedCut(const Rect& piece, const Rect& cut, const Size& size, int& dx,
 void DrawPieceStretched(CSurface* dst, CSurface* src, int dx, int dy, const Size& size, const Rect& piece, int mode,
                         int alpha, const Rect* clip);
 
+// Makes ready on this thread what the effects need to draw pictures of
+// w x h (buffers sized for them, the tables of their geometry), so that the
+// first call of a family in the process draws as fast as its later ones.
+// The game calls it for its screen before the first frame.
+void Prepare(int w, int h);
+
 // The effect contract's first two steps: true when the effect is done, with
 // *result set (phase below 1: nothing drawn, 0; phase 256 or more with a mode
 // of 0..3: the whole picture drawn, the blit's result).
@@ -108,3 +114,6 @@ const std::vector<TransEffectEntry>& DissolveEffects();  // random dissolves
 const std::vector<TransEffectEntry>& WaveEffects();      // bulges and cosine waves
 const std::vector<TransEffectEntry>& SweepEffects();     // stepped and smear sweeps
 const std::vector<TransEffectEntry>& PatternEffects();   // level fade and block patterns
+
+// The pattern effects' tables of block directions for pictures of w x h.
+void PrepareScatterTables(int w, int h);
