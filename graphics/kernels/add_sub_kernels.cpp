@@ -2,6 +2,7 @@
 // source colour key.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "graphics/kernels/add_sub_pixel.h"
 #include "graphics/kernels/byte_rows_avx2.h"
@@ -32,6 +33,21 @@ void FormBlt(const PremultipliedForm& form, CSurfaceInfo& dst, const BltClipResu
     const std::ptrdiff_t dstPitch = dst.pitch;
     std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * 4;
     const bool wide = rows::Wide();
+    // Whole rows of the form onto whole rows of the destination, every
+    // column of them shown: one run of bytes, one call.
+    const std::int32_t width = form.made.width, top = clip.srcRect.top, bottom = clip.srcRect.bottom;
+    const auto everyColumn = [&] {
+        if (kClearFourth) return true;
+        for (std::int32_t y = top; y < bottom; ++y)
+            if (form.begin[static_cast<std::size_t>(y)] != 0 || form.end[static_cast<std::size_t>(y)] != width)
+                return false;
+        return true;
+    };
+    if (left == 0 && right == width && dstPitch == static_cast<std::ptrdiff_t>(width) * 4 &&
+        static_cast<std::int64_t>(width) * (bottom - top) <= INT32_MAX && everyColumn()) {
+        rows::AddPremultiplied<kAdd, kClearFourth>(wide, dRow, form.Row(top), width * (bottom - top));
+        return;
+    }
     for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch) {
         std::int32_t from = left, to = right;
         if constexpr (!kClearFourth) {

@@ -146,6 +146,15 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
                 return 0;
             }
         }
+        if constexpr (requires { op.Row(dRow, sRow, width); }) {
+            // Whole rows of both, without padding: one row of them all (the
+            // row forms work pixel by pixel, so the rows' ends do not show).
+            if (dstPitch == width * kD && srcPitch == width * kS &&
+                static_cast<std::int64_t>(width) * height <= INT32_MAX) {
+                op.Row(dRow, sRow, width * height);
+                return 0;
+            }
+        }
         for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch, sRow += srcPitch) {
             if constexpr (requires { op.Row(dRow, sRow, width); }) {
                 op.Row(dRow, sRow, width);

@@ -330,6 +330,49 @@ TEST_P(ArithExact, RepeatedBlitsOfOnePictureMatchTheModel) {
     }
 }
 
+// A picture drawn again and again onto a destination of its own width, no
+// row padded: whole rows of it are one run of bytes in both. Without a clear
+// pixel at a row's end, or with one at the first or the last pixel of a
+// row, placed at the destination's left edge, lower down, cut by its
+// bottom, and cut on the left and right.
+TEST_P(ArithExact, RepeatedBlitsOntoADestinationOfTheSameWidthMatchTheModel) {
+    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    const unsigned op = std::get<0>(GetParam());
+    std::mt19937 rng(17000 + op);
+    constexpr int kWidth = 37, kHeight = 6;
+    for (const auto& [dt, st] : ExpectedPairs(op)) {
+        for (const Point clear : {Point{-1, -1}, Point{0, 2}, Point{kWidth - 1, 4}}) {
+            TestImage src(st, kWidth, kHeight);
+            TestImage dstA(dt, kWidth, kHeight + 3), dstB(dt, kWidth, kHeight + 3);
+            src.Randomize(rng);
+            dstA.Randomize(rng);
+            dstB.memory = dstA.memory;
+            ShapeAlpha(src, Alpha::Random, rng);
+            const int alphaByte = HasAlpha16(st) ? 2 : 3;
+            if (HasAlpha16(st) || HasAlpha32(st)) {
+                for (int y = 0; y < kHeight; ++y)
+                    for (int x = 0; x < kWidth; ++x)
+                        src.At(x, y)[alphaByte] = static_cast<std::uint8_t>(src.At(x, y)[alphaByte] | 1);
+                if (clear.x >= 0) src.At(clear.x, clear.y)[alphaByte] = 0;
+            }
+            ref::OpValues v;
+            v.colorKey = src.info.colorKey = 0xFF000000u | (rng() & 0xFFFFFFu);
+            v.level = v.weight1 = PickLevel(rng);
+            v.weight2 = PickLevel(rng);
+            const std::uint32_t values[2] = {v.weight1, v.weight2};
+            const Point points[] = {{0, 0}, {0, 3}, {0, 1}, {0, 5}, {-2, 2}, {3, 0}, {0, 2}};
+            for (const Point& at : points) {
+                const std::string what = Describe(op, dt, st, at.x * 10 + at.y, Alpha::Random, clear.x, kWidth);
+                BltParam param;
+                param.dstPoint = &at;
+                ASSERT_EQ(dstA.info.GeneralBlt(op, &src.info, &param, values), 0u) << what;
+                ref::ReferenceBlt(op, dstB.info, src.info, param, v);
+                ASSERT_EQ(dstA.memory, dstB.memory) << what;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Ops, ArithExact,
                          ::testing::Combine(::testing::Values(2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 13u, 14u, 15u, 16u,
                                                               17u),
