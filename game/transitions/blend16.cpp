@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "graphics/blend_tables.h"
+#include "graphics/kernels/cpu_features.h"
 #include "graphics/kernels/cross_fade16_rows.h"
 #include "graphics/surface.h"
 
@@ -73,7 +74,8 @@ void PutWord(std::uint8_t* p, std::uint16_t v) {
 struct Blend16 {
     const std::uint16_t (*level)[65536];
     bool is565;
-    int k;  // the weight of to in sixteenths
+    int k;        // the weight of to in sixteenths
+    bool vector;  // the vector rows are on (not under MORVEL_KERNELS=scalar)
 
     void One(std::uint8_t* d, const std::uint8_t* s, int weight) const {
         const int a = std::min(((s[2] & 0x0F) * weight) >> 8, 15);
@@ -99,19 +101,21 @@ struct Blend16 {
     // processor has vector rows; return how many they did.
     int OneRow(std::uint8_t* d, const std::uint8_t* s, int n, int weight) const {
 #if defined(MORVEL_SSE2_ROWS)
+        if (!vector) return 0;
         return is565 ? blit::rows::sse2::CrossFadeOne16<true>(d, s, n, weight)
                      : blit::rows::sse2::CrossFadeOne16<false>(d, s, n, weight);
 #else
-        (void)d, (void)s, (void)n, (void)weight;
+        (void)d, (void)s, (void)n, (void)weight, (void)vector;
         return 0;
 #endif
     }
     int TwoRow(std::uint8_t* d, const std::uint8_t* f, const std::uint8_t* t, int n, int level) const {
 #if defined(MORVEL_SSE2_ROWS)
+        if (!vector) return 0;
         return is565 ? blit::rows::sse2::CrossFadeTwo16<true>(d, f, t, n, level, k)
                      : blit::rows::sse2::CrossFadeTwo16<false>(d, f, t, n, level, k);
 #else
-        (void)d, (void)f, (void)t, (void)n, (void)level;
+        (void)d, (void)f, (void)t, (void)n, (void)level, (void)vector;
         return 0;
 #endif
     }
@@ -170,7 +174,7 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
     const int endRow = std::min({bottom, fromInfo->height, toInfo->height, dstInfo->height});
 
     const Blend16 blend16{dstType == Rgb565 || dstType == Argb565 ? Level565Table : Level555Table,
-                          dstType == Rgb565 || dstType == Argb565, level * 15 / 255};
+                          dstType == Rgb565 || dstType == Argb565, level * 15 / 255, blit::cpu::Current().sse2};
     // Each row in three spans: the outer picture alone, both, the outer alone.
     // A span is worked by one(d, s, n, weight) or two(d, f, t, n).
     const auto rows = [&](int bytes, auto one, auto two) {

@@ -22,6 +22,34 @@ using KeyAdd = Keyed<AddSubPixel<D, S, true>>;
 template <SurfaceType D, SurfaceType S>
 using KeySub = Keyed<AddSubPixel<D, S, false>>;
 
+// n pixels of a premultiplied form added to (subtracted from) d: the
+// vector rows where they are on, the rest byte by byte, as the form holds
+// its colours already weighted.
+template <bool kAdd, bool kClearFourth>
+class FormRows {
+public:
+    void operator()(std::uint8_t* d, const std::uint8_t* p, int n) const {
+        int i = 0;
+#if defined(MORVEL_SSE2_ROWS)
+        if (vector_) i = rows::AddPremultiplied<kAdd, kClearFourth>(wide_, d, p, n);
+#endif
+        for (; i < n; ++i) {
+            std::uint8_t* dp = d + 4 * i;
+            const std::uint8_t* pp = p + 4 * i;
+            for (int k = 0; k < 3; ++k) {
+                const int v = kAdd ? dp[k] + pp[k] : dp[k] - pp[k];
+                dp[k] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
+            }
+            if constexpr (kClearFourth) dp[3] = 0;
+        }
+    }
+
+private:
+#if defined(MORVEL_SSE2_ROWS)
+    bool vector_ = VectorForms(), wide_ = rows::Wide();
+#endif
+};
+
 // An unstretched add or subtract of an alpha picture onto the screen format
 // of its byte order, from the picture's premultiplied form: each row's
 // shown columns (all of them where the fourth byte is cleared) as a plain
@@ -32,7 +60,7 @@ void FormBlt(const PremultipliedForm& form, CSurfaceInfo& dst, const BltClipResu
     const std::int32_t left = clip.srcRect.left, right = clip.srcRect.right;
     const std::ptrdiff_t dstPitch = dst.pitch;
     std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * 4;
-    const bool wide = rows::Wide();
+    const FormRows<kAdd, kClearFourth> addRow;
     // Whole rows of the form onto whole rows of the destination, every
     // column of them shown: one run of bytes, one call.
     const std::int32_t width = form.made.width, top = clip.srcRect.top, bottom = clip.srcRect.bottom;
@@ -45,7 +73,7 @@ void FormBlt(const PremultipliedForm& form, CSurfaceInfo& dst, const BltClipResu
     };
     if (left == 0 && right == width && dstPitch == static_cast<std::ptrdiff_t>(width) * 4 &&
         static_cast<std::int64_t>(width) * (bottom - top) <= INT32_MAX && everyColumn()) {
-        rows::AddPremultiplied<kAdd, kClearFourth>(wide, dRow, form.Row(top), width * (bottom - top));
+        addRow(dRow, form.Row(top), width * (bottom - top));
         return;
     }
     for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch) {
@@ -54,9 +82,7 @@ void FormBlt(const PremultipliedForm& form, CSurfaceInfo& dst, const BltClipResu
             from = std::max(from, form.begin[static_cast<std::size_t>(y)]);
             to = std::min(to, form.end[static_cast<std::size_t>(y)]);
         }
-        if (from < to)
-            rows::AddPremultiplied<kAdd, kClearFourth>(wide, dRow + (from - left) * 4, form.Row(y) + from * 4,
-                                                       to - from);
+        if (from < to) addRow(dRow + (from - left) * 4, form.Row(y) + from * 4, to - from);
     }
 }
 
@@ -88,11 +114,9 @@ void RegisterAddSubKernels(BltKernelRegistry& registry) {
     using namespace blit;
     AddCommonPairs<Add>(registry, BltOp_Add);
     AddCommonPairs<Sub>(registry, BltOp_Sub);
-#if defined(MORVEL_SSE2_ROWS)
     // Over the common pairs' entries: pictures added again and again.
     AddFormKernels<Add>(registry, BltOp_Add);
     AddFormKernels<Sub>(registry, BltOp_Sub);
-#endif
     AddSameFormatPairs<KeyAdd>(registry, BltOp_KeyAdd);
     AddSameFormatPairs<KeySub>(registry, BltOp_KeySub);
 }

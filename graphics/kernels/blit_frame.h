@@ -28,7 +28,9 @@
 //             a row of four pixels at once (the rows of the other blocks
 //             they scatter)
 // AddBltKernel<Op>(registry, op) instantiates the frame and the block drawer
-// for it and registers them.
+// for it and registers them. The optional forms run only where the vector
+// rows are on (VectorForms): without them every pixel goes through the
+// operation's own operator().
 
 #include <cstddef>
 #include <cstdint>
@@ -36,12 +38,18 @@
 #include <optional>
 
 #include "graphics/general_blt.h"
+#include "graphics/kernels/cpu_features.h"
 #include "graphics/kernels/kernel_registry.h"
 #include "graphics/kernels/pixel_format.h"
 #include "graphics/kernels/stretch_columns.h"
 #include "graphics/kernels/stretch_rows.h"
 
 namespace blit {
+
+// Whether the operations' whole-row and block forms may run: not in a build
+// without SSE2, nor under MORVEL_KERNELS=scalar, which leaves every pixel to
+// the per-pixel form (the one every platform has). Asked once per blit.
+inline bool VectorForms() { return cpu::Current().sse2; }
 
 // One unstretched row pixel by pixel. Source and destination never overlap
 // (a blit onto its own surface is refused by the lock), which lets the
@@ -126,11 +134,12 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
     const std::int32_t height = clip.dstRect.bottom - clip.dstRect.top;
     const std::ptrdiff_t dstPitch = dst.pitch, srcPitch = src.pitch;
     std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * kD;
+    const bool vector = VectorForms();
 
     if (clip.sameSize) {
         const std::uint8_t* sRow = src.bits + clip.srcRect.top * srcPitch + clip.srcRect.left * kS;
         if constexpr (kGatherNarrow<Op>) {
-            if (width < kNarrowRow && height > 1) {
+            if (vector && width < kNarrowRow && height > 1) {
                 NarrowRuns<Op, kD, kS> runs(op);
                 for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch, sRow += srcPitch)
                     for (std::int32_t c = 0; c < width; ++c) runs.Add(dRow + c * kD, sRow + c * kS);
@@ -149,7 +158,7 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
         if constexpr (requires { op.Row(dRow, sRow, width); }) {
             // Whole rows of both, without padding: one row of them all (the
             // row forms work pixel by pixel, so the rows' ends do not show).
-            if (dstPitch == width * kD && srcPitch == width * kS &&
+            if (vector && dstPitch == width * kD && srcPitch == width * kS &&
                 static_cast<std::int64_t>(width) * height <= INT32_MAX) {
                 op.Row(dRow, sRow, width * height);
                 return 0;
@@ -157,10 +166,12 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
         }
         for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch, sRow += srcPitch) {
             if constexpr (requires { op.Row(dRow, sRow, width); }) {
-                op.Row(dRow, sRow, width);
-            } else {
-                PixelRow<Op, kD, kS>(dRow, sRow, width, op);
+                if (vector) {
+                    op.Row(dRow, sRow, width);
+                    continue;
+                }
             }
+            PixelRow<Op, kD, kS>(dRow, sRow, width, op);
         }
         return 0;
     }
@@ -180,7 +191,7 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
     std::int32_t yErr = clip.yError;
     std::ptrdiff_t srcRow = clip.srcRect.top;
     if constexpr (kGatherNarrow<Op>) {
-        if (width < kGatherWidth) {
+        if (vector && width < kGatherWidth) {
             NarrowRuns<Op, kD, kS> runs(op);
             for (std::int32_t r = 0; r < height; ++r, dRow += dstPitch) {
                 yErr += clip.yRemainder;
@@ -218,7 +229,7 @@ std::uint32_t RunBlt(const CSurfaceInfo& src, CSurfaceInfo& dst, const BltParam&
         } else {
             bool gathered = false;
             if constexpr (kGather<Op>) {
-                if (width >= kGatherWidth) {
+                if (vector && width >= kGatherWidth) {
                     // The chosen source pixels gathered into a run, then the
                     // operation's whole-row form over it (the same pixels as
                     // one at a time, in a fraction of the time for blends;
@@ -266,6 +277,7 @@ void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstP
     constexpr std::int32_t kShortRow = 4;
     constexpr std::int32_t kPairedStrip = 16;
     const Op op(arg);
+    const bool vector = VectorForms();
     for (const BltBlock* b = blocks; b != blocks + count; ++b) {
         std::uint8_t* d = b->dst;
         const std::uint8_t* s = b->src;
@@ -273,11 +285,11 @@ void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstP
             // Neighbouring 2x2 blocks merged into a short strip (blocks
             // that kept their distance) go block by block too: rows of a
             // few pixels would each end in the row form's padded tail.
-            if (b->height == 2 && b->width == 2) {
+            if (vector && b->height == 2 && b->width == 2) {
                 op.Block2x2(d, dstPitch, s, srcPitch);
                 continue;
             }
-            if (b->height == 2 && (b->width & 1) == 0 && b->width < kPairedStrip) {
+            if (vector && b->height == 2 && (b->width & 1) == 0 && b->width < kPairedStrip) {
                 for (std::int32_t c = 0; c < b->width; c += 2) op.Block2x2(d + c * kD, dstPitch, s + c * kS, srcPitch);
                 continue;
             }
@@ -285,7 +297,7 @@ void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstP
         if constexpr (kGatherNarrow<Op>) {
             // A column of short rows as one run (blocks may overlap the ones
             // before them, so each is finished before the next).
-            if (b->width < kNarrowRow && b->width * b->height >= kNarrowRow) {
+            if (vector && b->width < kNarrowRow && b->width * b->height >= kNarrowRow) {
                 NarrowRuns<Op, kD, kS> runs(op);
                 for (std::int32_t r = 0; r < b->height; ++r, d += dstPitch, s += srcPitch)
                     for (std::int32_t c = 0; c < b->width; ++c) runs.Add(d + c * kD, s + c * kS);
@@ -293,14 +305,14 @@ void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstP
             }
         }
         if constexpr (requires { op.Row4(d, s); }) {
-            if (b->width == 4) {
+            if (vector && b->width == 4) {
                 for (std::int32_t r = 0; r < b->height; ++r, d += dstPitch, s += srcPitch) op.Row4(d, s);
                 continue;
             }
         }
         for (std::int32_t r = 0; r < b->height; ++r, d += dstPitch, s += srcPitch) {
             if constexpr (requires { op.Row(d, s, b->width); }) {
-                if (b->width >= kShortRow) {
+                if (vector && b->width >= kShortRow) {
                     op.Row(d, s, b->width);
                     continue;
                 }

@@ -228,25 +228,15 @@ inline int AddAlpha(bool wide, std::uint8_t* d, const std::uint8_t* s, int n) {
     return i == n ? n : i + AddAlphaTail<Add, ClearFourth>(d + 4 * i, s + 4 * i, n - i);
 }
 
-// AddBytesRow over a whole row: the last pixels (fewer than four) byte by
-// byte, as the form holds them already weighted.
+// AddBytesRow over a row; the caller does the last pixels (fewer than four).
 template <bool Add, bool ClearFourth>
-inline void AddPremultiplied(bool wide, std::uint8_t* d, const std::uint8_t* p, int n) {
+inline int AddPremultiplied(bool wide, std::uint8_t* d, const std::uint8_t* p, int n) {
 #if defined(MORVEL_AVX2_ROWS)
-    int i = wide && n >= 8 ? avx2::AddBytesRow<Add, ClearFourth>(d, p, n) : AddBytesRow<Add, ClearFourth>(d, p, n);
+    return wide && n >= 8 ? avx2::AddBytesRow<Add, ClearFourth>(d, p, n) : AddBytesRow<Add, ClearFourth>(d, p, n);
 #else
     (void)wide;
-    int i = AddBytesRow<Add, ClearFourth>(d, p, n);
+    return AddBytesRow<Add, ClearFourth>(d, p, n);
 #endif
-    for (; i < n; ++i) {
-        std::uint8_t* dp = d + 4 * i;
-        const std::uint8_t* pp = p + 4 * i;
-        for (int k = 0; k < 3; ++k) {
-            const int v = Add ? dp[k] + pp[k] : dp[k] - pp[k];
-            dp[k] = static_cast<std::uint8_t>(v < 0 ? 0 : v > 255 ? 255 : v);
-        }
-        if constexpr (ClearFourth) dp[3] = 0;
-    }
 }
 
 }  // namespace blit::rows

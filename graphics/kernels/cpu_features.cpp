@@ -1,5 +1,7 @@
 #include "cpu_features.h"
 
+#include <string>
+
 #include "platform/environment.h"
 
 namespace blit::cpu {
@@ -7,11 +9,18 @@ namespace {
 
 Features Detect() {
     Features f;
+#if defined(__SSE2__)
+    // The AVX2 rows finish their rows with the SSE2 ones: without SSE2
+    // built in, neither is.
+    f.sse2 = true;
 #if defined(__x86_64__) || defined(__i386__)
     __builtin_cpu_init();
     f.avx2 = __builtin_cpu_supports("avx2");
 #endif
-    if (platform::EnvironmentValue("MORVEL_KERNELS") == "sse2") f.avx2 = false;
+#endif
+    const std::string wanted = platform::EnvironmentValue("MORVEL_KERNELS");
+    if (wanted == "sse2" || wanted == "scalar") f.avx2 = false;
+    if (wanted == "scalar") f.sse2 = false;
     return f;
 }
 

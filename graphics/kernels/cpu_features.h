@@ -3,11 +3,13 @@
 // wider instruction set are compiled with a function-level target attribute
 // and chosen at run time from these answers, so one binary runs everywhere
 // and falls back to the SSE2 or per-pixel rows. MORVEL_KERNELS=sse2 turns the
-// wider paths off, so tests and benchmarks can run both on one machine.
+// AVX2 paths off and MORVEL_KERNELS=scalar every vector path, so tests and
+// benchmarks can run all three on one machine.
 
 namespace blit::cpu {
 
 struct Features {
+    bool sse2 = false;  // the SSE2 rows: built in (a build for SSE2) and wanted
     bool avx2 = false;
 };
 

@@ -136,17 +136,22 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
     std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * kD;
     const KeyRun* const runs = form.runs.data();
     const std::uint8_t* const pixels = form.pixels.data();
-    const bool avx2 = keyrows::kHaveRows && cpu::Current().avx2;
+    const bool vector = VectorForms(), avx2 = cpu::Current().avx2;
     // One run's pixels (none of them a key pixel) from s to d.
     auto copyRun = [&](std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
-        if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim)
-            CopyBytes(avx2, d, s, n * kS);
-        else if constexpr (requires { op.RunRow(d, s, n); })
-            op.RunRow(d, s, n);
-        else if constexpr (requires { op.Row(d, s, n); })
-            op.Row(d, s, n);
-        else
-            PixelRow<Op, kD, kS>(d, s, n, op);
+        if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim) {
+            if (vector)
+                CopyBytes(avx2, d, s, n * kS);
+            else
+                std::memcpy(d, s, static_cast<std::size_t>(n * kS));
+            return;
+        }
+        if constexpr (requires { op.RunRow(d, s, n); }) {
+            if (vector) return op.RunRow(d, s, n);
+        } else if constexpr (requires { op.Row(d, s, n); }) {
+            if (vector) return op.Row(d, s, n);
+        }
+        PixelRow<Op, kD, kS>(d, s, n, op);
     };
     if (left == 0 && right == src.width) {
         // Whole rows: every run as it stands. Leaving out the per-run

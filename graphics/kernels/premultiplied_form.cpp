@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "graphics/kernels/byte_rows_sse2.h"
+#include "graphics/kernels/cpu_features.h"
 #include "graphics/kernels/pixel_kind.h"
 #include "graphics/surface_info.h"
 
@@ -13,7 +14,7 @@ namespace {
 void MakeRow(std::uint8_t* out, const std::uint8_t* in, std::int32_t width, std::int32_t* begin, std::int32_t* end) {
     std::int32_t x = 0;
 #if defined(MORVEL_SSE2_ROWS)
-    x = rows::Premultiply(out, in, width);
+    if (cpu::Current().sse2) x = rows::Premultiply(out, in, width);
 #endif
     for (; x < width; ++x) {
         const std::uint8_t* s = in + 4 * x;
