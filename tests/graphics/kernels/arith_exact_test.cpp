@@ -228,7 +228,7 @@ protected:
 };
 
 TEST_P(ArithExact, EveryPairMatchesTheModel) {
-    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path_->Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(7000 + op);
     const auto pairs = ExpectedPairs(op);
@@ -249,7 +249,7 @@ TEST_P(ArithExact, EveryPairMatchesTheModel) {
 }
 
 TEST_P(ArithExact, LongRowsOfAlphaRunsMatchTheModel) {
-    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path_->Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(9000 + op);
     for (const auto& [dt, st] : ExpectedPairs(op)) {
@@ -268,7 +268,7 @@ TEST_P(ArithExact, LongRowsOfAlphaRunsMatchTheModel) {
 // columns a few pixels wide, stretched to hundreds of rows or drawn as they
 // are, so the gathered runs fill and restart within a blit.
 TEST_P(ArithExact, TallNarrowColumnsMatchTheModel) {
-    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path_->Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(11000 + op);
     for (const auto& [dt, st] : ExpectedPairs(op)) {
@@ -286,7 +286,7 @@ TEST_P(ArithExact, TallNarrowColumnsMatchTheModel) {
 // again: what a kernel keeps of a picture it has drawn before (the weighted
 // colours of an add or subtract onto a screen without alpha) never shows.
 TEST_P(ArithExact, RepeatedBlitsOfOnePictureMatchTheModel) {
-    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path_->Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(13000 + op);
     for (const auto& [dt, st] : ExpectedPairs(op)) {
@@ -336,7 +336,7 @@ TEST_P(ArithExact, RepeatedBlitsOfOnePictureMatchTheModel) {
 // row, placed at the destination's left edge, lower down, cut by its
 // bottom, and cut on the left and right.
 TEST_P(ArithExact, RepeatedBlitsOntoADestinationOfTheSameWidthMatchTheModel) {
-    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path_->Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(17000 + op);
     constexpr int kWidth = 37, kHeight = 6;

@@ -175,7 +175,7 @@ protected:
 };
 
 TEST_P(BlitExact, EveryPairMatchesTheModelInEveryWalk) {
-    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path_->Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(1000 + op);
     const auto pairs = ExpectedPairs(op);

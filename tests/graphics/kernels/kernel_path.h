@@ -1,7 +1,9 @@
 #pragma once
 // Runs a test on one row path of the kernels: the AVX2 rows (where the
 // processor has them) or the SSE2 fallback, restoring the previous choice
-// afterwards.
+// afterwards. A path MORVEL_KERNELS turned off stays off: under
+// MORVEL_KERNELS=scalar the SSE2 path is the per-pixel rows, and the AVX2
+// path is not available under either setting.
 
 #include <string>
 

@@ -138,7 +138,7 @@ class KeyRuns : public ::testing::TestWithParam<KernelPath> {};
 
 TEST_P(KeyRuns, CopiesThroughTheFormMatchTheModel) {
     ScopedKernelPath path(GetParam());
-    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path.Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     std::mt19937 rng(4242);
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);

@@ -26,7 +26,7 @@ class VectorRows : public ::testing::TestWithParam<KernelPath> {};
 
 TEST_P(VectorRows, LevelBlendIsTheByteBlendForEveryValue) {
     ScopedKernelPath path(GetParam());
-    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path.Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     // Pixel i pairs destination byte i % 256 with source byte i / 256 in
     // each colour channel (rotated, so channels differ).
     constexpr int kPixels = 256 * 256;
@@ -64,7 +64,7 @@ TEST_P(VectorRows, LevelBlendIsTheByteBlendForEveryValue) {
 // row while the rows themselves are most of the work.
 TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
     ScopedKernelPath path(GetParam());
-    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path.Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     constexpr int kPixels = 256 * 256;
     std::vector<std::uint8_t> src(4 * kPixels), start(4 * kPixels), dst;
     for (int i = 0; i < kPixels; ++i) {
@@ -135,7 +135,7 @@ TEST_P(VectorRows, AlphaBlendIsTheByteBlendForEveryValue) {
 // narrowed to 565 and 555 from both channel orders.
 TEST_P(VectorRows, NarrowingKeepsTheTopBitsOfEveryColour) {
     ScopedKernelPath path(GetParam());
-    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path.Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     constexpr int kPixels = 1 << 24;
     std::vector<std::uint8_t> src(4 * static_cast<std::size_t>(kPixels));
     std::vector<std::uint16_t> dst(kPixels);
@@ -168,7 +168,7 @@ TEST_P(VectorRows, NarrowingKeepsTheTopBitsOfEveryColour) {
 // it did may be written.
 TEST_P(VectorRows, To24KeepsEveryColourByte) {
     ScopedKernelPath path(GetParam());
-    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path.Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     constexpr int kPixels = (1 << 24) + 45;
     std::vector<std::uint8_t> src(4 * static_cast<std::size_t>(kPixels)), dst(3 * static_cast<std::size_t>(kPixels));
     for (int i = 0; i < kPixels; ++i) {
@@ -201,7 +201,7 @@ TEST_P(VectorRows, To24KeepsEveryColourByte) {
 // destination word (every seventh) keeps the destination word.
 TEST_P(VectorRows, Level16BlendIsTheTablesForEveryWord) {
     ScopedKernelPath path(GetParam());
-    if (!path.Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path.Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     constexpr int kPixels = 65536;
     std::vector<std::uint16_t> src(kPixels), dst(kPixels);
     const auto check = [&](auto blend, bool is565, bool keyed) {

@@ -86,7 +86,7 @@ protected:
 };
 
 TEST_P(WideRows, EveryPairMatchesTheModel) {
-    if (!path_->Available()) GTEST_SKIP() << "this processor has no AVX2";
+    if (!path_->Available()) GTEST_SKIP() << "the AVX2 rows are off (this processor or MORVEL_KERNELS)";
     const unsigned op = std::get<0>(GetParam());
     std::mt19937 rng(77 + op);
     for (const auto& [dt, st] : ExpectedPairs(op)) {
