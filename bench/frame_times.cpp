@@ -8,11 +8,14 @@
 // 99th percentile and maximum in milliseconds, and how many frames took more
 // than a frame at 30 frames a second (33 ms). The first frame (frame 0) is
 // the game's start (the startup scene builds the game's objects, measured by
-// bench_startup) and stays out of these figures. After the runs, the
-// costliest frames, by their median over the runs, are named with the scene
-// and the mode on screen, as the trace tells (frame numbers come from the
-// trace, never from here). Every run must take the same road (the same
-// scenes and modes at the same frames) through to the album's episode.
+// bench_startup) and stays out of these figures. After the runs, the summary
+// gives the frames' medians over the runs and, beside them, the worst single
+// run: the largest maximum any run had (a spike in one run vanishes from a
+// median) and how many runs had a frame over 33 ms. Then the costliest
+// frames, by their median over the runs, are named with the scene and the
+// mode on screen, as the trace tells (frame numbers come from the trace,
+// never from here). Every run must take the same road (the same scenes and
+// modes at the same frames) through to the album's episode.
 //
 //   bench_frame_times [--runs N] [--top N] [benchmark options]
 //
@@ -191,6 +194,19 @@ void PrintCostliest(int top) {
         count, runs.size(), Percentile(play, 0.5), Percentile(play, 0.99), *std::max_element(play.begin(), play.end()),
         std::size_t(std::count_if(play.begin(), play.end(), [](double ms) { return ms > kFrameBudgetMs; })),
         kFrameBudgetMs, medians[0], lows[0], highs[0]);
+    // The worst single run, frame 0 left out as above.
+    std::size_t worstRun = 0, worstFrame = 1, runsOver = 0;
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::vector<double>& ms = runs[r].frameMs;
+        const auto largest = std::max_element(ms.begin() + 1, ms.end());
+        if (*largest > runs[worstRun].frameMs[worstFrame]) worstRun = r, worstFrame = std::size_t(largest - ms.begin());
+        if (*largest > kFrameBudgetMs) ++runsOver;
+    }
+    std::printf(
+        "  the single runs: largest maximum %.3f ms (run %zu, frame %zu: %s); %zu of %zu runs had a frame over "
+        "%.1f ms\n",
+        runs[worstRun].frameMs[worstFrame], worstRun + 1, worstFrame,
+        OnScreen(runs.front().road, unsigned(worstFrame)).c_str(), runsOver, runs.size(), kFrameBudgetMs);
     std::vector<std::size_t> order(count - 1);
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i + 1;
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return medians[a] > medians[b]; });

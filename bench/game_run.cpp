@@ -1,16 +1,22 @@
 // A whole headless game on the virtual clock: the built game (build/bin/morvel)
 // runs 20,000 frames of the demo content (the logo, then the warning and the
 // title it leads to) as fast as the machine allows. Frames per second of the
-// whole process, start and end included; there is no peer to compare with.
+// whole process, start and end included, and the processor time the game
+// itself used (all its threads, user and system, from its own resource use:
+// the benchmark's figure is this process's, which only waits); there is no
+// peer to compare with.
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "ratio_reporter.h"
 
@@ -20,10 +26,21 @@ namespace fs = std::filesystem;
 
 constexpr int kFrames = 20000;
 
+// The game's own processor time of every run, in seconds.
+std::vector<double> gameCpu;
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    const std::size_t half = values.size() / 2;
+    return values.size() % 2 ? values[half] : (values[half - 1] + values[half]) / 2;
+}
+
 fs::path BinDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
-// Runs the game once in `folder`; its exit status, or -1.
-int RunGame(const fs::path& game, const fs::path& folder) {
+// Runs the game once in `folder`; its exit status, or -1. `cpuSeconds` gets
+// the processor time the game used.
+int RunGame(const fs::path& game, const fs::path& folder, double* cpuSeconds) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(126);
@@ -37,7 +54,10 @@ int RunGame(const fs::path& game, const fs::path& folder) {
         ::_exit(127);
     }
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
+    rusage usage{};
+    if (::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status)) return -1;
+    *cpuSeconds = double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+                  double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
     return WEXITSTATUS(status);
 }
 
@@ -61,11 +81,16 @@ void GameRun(benchmark::State& state) {
     if (ec) fs::copy_file(BinDir() / "morvel", game);
     if (fs::exists(BinDir() / "teskogg.so")) fs::copy_file(BinDir() / "teskogg.so", root / "teskogg.so");
     fs::copy(demo, root / "game", fs::copy_options::recursive);
+    double cpu = 0;
     for (auto _ : state) {
         fs::remove_all(root / "game" / "save");
-        if (RunGame(game, root / "game") != 0) state.SkipWithError("the game failed");
+        double seconds = 0;
+        if (RunGame(game, root / "game", &seconds) != 0) state.SkipWithError("the game failed");
+        cpu += seconds;
+        gameCpu.push_back(seconds);
     }
     state.SetItemsProcessed(state.iterations() * kFrames);
+    state.counters["game_cpu_s"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
     fs::remove_all(root, ec);
 }
 
@@ -80,8 +105,10 @@ int main(int argc, char** argv) {
     const auto wall = reporter.wall.find("GameRun/iterations:1/real_time");
     const auto rate = reporter.rates.find("GameRun/iterations:1/real_time");
     if (wall != reporter.wall.end() && rate != reporter.rates.end())
-        std::printf("\n%d frames on the virtual clock: %.2f s, %.0f frames per second\n", kFrames, wall->second,
-                    rate->second);
+        std::printf(
+            "\n%d frames on the virtual clock: %.2f s, %.0f frames per second; the game's own processor time "
+            "%.2f s (%.3f ms a frame)\n",
+            kFrames, wall->second, rate->second, Median(gameCpu), Median(gameCpu) * 1e3 / kFrames);
     benchmark::Shutdown();
     return 0;
 }
