@@ -1,5 +1,7 @@
 #include "game/menus/save_manager.h"
 
+#include <algorithm>
+
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -77,21 +79,31 @@ bool CSaveManager::WriteSlot(int slot, smart_ptr<SaveSlotRecord> record) {
 bool CSaveManager::EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::vector<std::uint8_t>& bytes) {
     if (!record) return false;
     record->isResumeSlot = slot == -1;
-    // A file the reader would refuse must not replace a good one.
-    const std::size_t size = record->StoredSize();
-    if (size > SaveSlotRecord::kMaxFileSize) {
+    const auto tooLarge = [&] {
         platform::ReportError("CSaveManager: the record for " + SlotFileName(slot) + " is too large to save");
         return false;
-    }
-    // Made at its final size at once (a resume save of long histories is
-    // megabytes), in the memory the caller's vector already holds.
+    };
+    // A file the reader would refuse must not replace a good one. A record
+    // that writes the engine's own histories (the resume save, on every page
+    // with text) is measured as it is written instead: its thousands of
+    // states lie all over the heap, and counting them first read each twice.
+    // It is reserved as large as the last such record and a few pages more.
+    const bool fromEngine = record->historyA || record->historyB;
+    const std::size_t size =
+        fromEngine ? std::max(lastViewBytes_, record->StoredSizeEstimate()) + 4 * CScenarioState::kMaxStoredSize
+                   : record->StoredSize();
+    if (!fromEngine && size > SaveSlotRecord::kMaxFileSize) return tooLarge();
+    // Made in one piece (a resume save of long histories is megabytes), in
+    // the memory the caller's vector already holds.
     CSerialize stream;
     stream.GetBuffer().swap(bytes);
     stream.SetStoring(true);
     stream.GetBuffer().reserve(size);
     stream.Serialize(*record);
     bytes.swap(stream.GetBuffer());
-    return true;
+    if (!fromEngine) return true;
+    lastViewBytes_ = bytes.size();
+    return bytes.size() <= SaveSlotRecord::kMaxFileSize || tooLarge();
 }
 
 bool CSaveManager::WriteSlotBytes(int slot, const std::vector<std::uint8_t>& bytes) {
@@ -221,6 +233,8 @@ bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenar
     if (engine->RestoreState(state, false, true) != 0) return false;
     std::vector<smart_ptr<CScenarioState>> states;
     std::vector<smart_ptr<CScenarioState>> choices;
+    states.reserve(record->stateListA.size());
+    choices.reserve(record->stateListB.size());
     for (const CScenarioState& s : record->stateListA) states.push_back(MakeSmart<CScenarioState>(s));
     for (const CScenarioState& s : record->stateListB) choices.push_back(MakeSmart<CScenarioState>(s));
     engine->SetHistory(std::move(states), std::move(choices));

@@ -105,6 +105,9 @@ private:
     void CountSave(int slot, SaveSlotRecord& record, bool clearData);
     std::uint32_t saveCounter_ = 0;
     std::uint8_t cleared_ = 0;
+    // The bytes of the last record encoded with the engine's own histories
+    // (the resume save): the next one is reserved a little larger.
+    std::size_t lastViewBytes_ = 0;
 };
 
 // The process's one save manager, made by its first user and destroyed at

@@ -5,6 +5,13 @@ namespace {
 // The bytes of the header fields before the state.
 constexpr std::size_t kHeaderSize = 23;
 
+// Asks for the memory of a state about to be read.
+void PrefetchState(const CScenarioState* state) {
+    if (!state) return;
+    const auto* bytes = reinterpret_cast<const char*>(state);
+    for (std::size_t at = 0; at < sizeof(CScenarioState); at += 64) __builtin_prefetch(bytes + at);
+}
+
 // Calls f on each state a history stores: the view's non-null states when
 // there is a view, else the list's.
 template <class F>
@@ -13,8 +20,17 @@ void ForEachStored(const std::vector<CScenarioState>& list, const SaveSlotRecord
         for (const CScenarioState& state : list) f(state);
         return;
     }
-    for (const smart_ptr<CScenarioState>& state : *view)
-        if (state) f(*state);
+    // The states are blocks of their own all over the heap, each found only
+    // through its handle: read one at a time, a long history waits on memory
+    // for every one. The states a few places ahead are asked for meanwhile.
+    // Through the handles' raw pointers: a checked access also reads each
+    // handle's count block, a second place in memory per state.
+    constexpr std::size_t kAhead = 4;
+    const std::size_t count = view->size();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kAhead < count) PrefetchState((*view)[i + kAhead].get());
+        if (const CScenarioState* s = (*view)[i].get()) f(*s);
+    }
 }
 
 // Writes one of the histories: its count, then its states.
@@ -88,6 +104,14 @@ std::size_t SaveSlotRecord::StoredSize() const {
     size += 4;
     ForEachStored(stateListB, historyB, add);
     return size;
+}
+
+std::size_t SaveSlotRecord::StoredSizeEstimate() const {
+    constexpr std::size_t kTypicalState = (CScenarioState::kMinStoredSize + CScenarioState::kMaxStoredSize) / 2;
+    std::size_t states = stateListA.size() + stateListB.size();
+    if (historyA) states += historyA->size();
+    if (historyB) states += historyB->size();
+    return kHeaderSize + state.StoredSize() + 8 + states * kTypicalState;
 }
 
 bool ReadSlotRecord(const std::vector<std::uint8_t>& bytes, bool isResumeSlot, SaveSlotRecord& record) {

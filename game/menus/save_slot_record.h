@@ -62,6 +62,10 @@ public:
     void Serialize(CSerialize& stream) override;
     // The number of bytes storing writes.
     std::size_t StoredSize() const;
+    // A quick guess at StoredSize from the lengths of the histories alone,
+    // without reading their states: each state counted halfway between the
+    // smallest and the largest stored form.
+    std::size_t StoredSizeEstimate() const;
 
     bool IsClearData() const { return time.wDayOfWeek == kClearDataDay; }
 };

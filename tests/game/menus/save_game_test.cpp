@@ -119,6 +119,32 @@ TEST_F(SaveGame, TheResumeSaveWithoutCopiesWritesTheBytesOfACopiedRecord) {
     EXPECT_EQ(manager.GetSaveCounter(), 0u) << "a resume save counts no save";
 }
 
+// The resume save learns its size as it writes the engine's histories: a
+// history too long for a slot file is refused (and said) as a copied record
+// of it is, and the next save of a history that fits is written again.
+TEST_F(SaveGame, AResumeSaveTooLargeForASlotIsRefusedAndSaid) {
+    StoryWithHistories();
+    auto& history = Probe(*engine).stateHistory;
+    const smart_ptr<CScenarioState> page = history.back();
+    const std::size_t fits = history.size();
+    history.resize(SaveSlotRecord::kMaxFileSize / page->StoredSize() + 1, page);
+    std::vector<std::uint8_t> bytes;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(manager.EncodeResumeSave(*engine, bytes));
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("save-1.sav is too large to save"), std::string::npos) << said;
+    EXPECT_FALSE(manager.EncodeSlot(-1, manager.MakeSaveRecord(-1, engine, false), bytes));
+
+    history.resize(fits);
+    ASSERT_TRUE(manager.EncodeResumeSave(*engine, bytes));
+    std::vector<std::uint8_t> copied;
+    ASSERT_TRUE(manager.EncodeSlot(-1, manager.MakeSaveRecord(-1, engine, false), copied));
+    EXPECT_EQ(bytes.size(), copied.size());
+    SaveSlotRecord read;
+    EXPECT_TRUE(ReadSlotRecord(bytes, true, read));
+    EXPECT_EQ(read.stateListA.size(), fits);
+}
+
 TEST_F(SaveGame, WithoutAHistoryTheCurrentStateIsSaved) {
     StartStory(1);
     Dress(*engine);
