@@ -15,6 +15,7 @@ int CSurfaceInfo::SaveBitmap(const std::string& name, const Rect* rect) {
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w < 1 || h < 1 || !hasMemory || bits == nullptr) return -1;
+    SettleClear();
     // A type that does not convert to B, G, R writes nothing.
     if (!CanConvertLine(type, Rgb888)) return -2;
 

@@ -39,6 +39,7 @@ void CDIBSurface::FreeMemory() {
     CSurfaceInfo* info = GetSurfaceInfo();
     info->hasMemory = false;
     info->bits = nullptr;
+    info->DropPendingClear();
     info->Touch();
 }
 

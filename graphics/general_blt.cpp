@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "graphics/blend_tables.h"
+#include "graphics/general_effect.h"
 #include "graphics/kernels/kernel_registry.h"
 
 std::uint32_t ClipBltRect(const CSurfaceInfo& dst, const CSurfaceInfo& src, const BltParam* param, BltClipResult* out) {
@@ -154,12 +155,31 @@ private:
 
 }  // namespace
 
+void CSurfaceInfo::ClearAroundCopy(const CSurfaceInfo& source, const BltParam& param) {
+    // Not from itself (the copy would read what the clear owes), not from a
+    // source it cannot read, not without a kernel that draws: the lock
+    // clears the whole surface instead.
+    BltClipResult clip;
+    if (&source == this || !source.hasMemory || !hasMemory || !FindBltKernel(BltOp_Copy, type, source.type) ||
+        ClipBltRect(*this, source, &param, &clip) != 0)
+        return;
+    clearPending_ = false;
+    const Rect& d = clip.dstRect;
+    const Rect around[] = {{0, 0, width, d.top},
+                           {0, d.top, d.left, d.bottom},
+                           {d.right, d.top, width, d.bottom},
+                           {0, d.bottom, width, height}};
+    for (const Rect& r : around)
+        if (r.left < r.right && r.top < r.bottom) GeneralEffect(EffectOp_Fill, &r, nullptr);
+}
+
 std::uint32_t CSurfaceInfo::GeneralBlt(std::uint32_t op, const CSurfaceInfo* source, const BltParam* param,
                                        const void* pParam) {
     if (op >= kBltOpCount || op == BltOp_Unused11 || op == BltOp_Unused12) return 1;
     // Missing records are refused before anything is locked.
     if (!source || !param) return 1;
     if ((ReadsLevel(op) || ReadsWeights(op)) && !pParam) return 1;
+    if (clearPending_ && op == BltOp_Copy) ClearAroundCopy(*source, *param);
 
     if (Lock() != 0) return 1;
     UnlockGuard dstGuard(*this);

@@ -214,6 +214,8 @@ void CScreen::Present(const Rect* rect, bool runListeners) {
         FadeBackBuffer(brightness_);
     }
     if (!backBuffer_.GetSurfaceInfo()->hasMemory) return;
+    // The display reads the pixels as they stand: a clear still owed is done.
+    backBuffer_.GetSurfaceInfo()->SettleClear();
     const CSurfaceInfo* shown = primary_.GetSurfaceInfo();
     if (!rect && shakeX_ == 0 && shakeY_ == 0 && SameLayout(*backBuffer_.GetSurfaceInfo(), *shown)) {
         // A whole frame without a shake is the back buffer as it stands: it

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "frame/exceptions.h"
+#include "graphics/general_effect.h"
 
 CSurfaceInfo::CSurfaceInfo() { lock = MakeSmart<CNullSurfaceLock>(); }
 
@@ -14,8 +15,15 @@ int CSurfaceInfo::Lock() {
 
 int CSurfaceInfo::LockForReading() { return LockPixels(); }
 
+void CSurfaceInfo::SettleClear() {
+    if (!clearPending_) return;
+    clearPending_ = false;
+    GeneralEffect(EffectOp_Fill, nullptr, nullptr);
+}
+
 int CSurfaceInfo::LockPixels() {
     if (!hasMemory) return -1;
+    SettleClear();
     if (locked) throw CRuntimeException("２重Lock(CSurfaceInfo::Lock)");
     // A strategy that cannot lock leaves the surface as it was, so callers
     // that give up on a failed lock can lock it again later.

@@ -101,10 +101,27 @@ public:
     }
     // The pixel memory is handed out to be written outside any lock (a
     // drawing context, a raw pointer): nothing learnt from it is kept again.
-    void HandOutPixels() const {
+    // A pending clear is done first.
+    void HandOutPixels() {
+        SettleClear();
         keyRuns.Disable();
         premultiplied.Disable();
     }
+
+    // A clear of the whole surface with the fill colour (as GeneralEffect op
+    // 0 over it), put off until the pixels are next used. When that use is
+    // a plain copy (op 0) of another surface, only what the copy leaves
+    // uncovered is cleared: the frame loop clears the back buffer before
+    // every frame, whose first draw is mostly a picture over all of it. Any
+    // other use (a lock, a drawing context, a file written from the pixels,
+    // SettleClear) clears the whole surface first. Made, remade or freed
+    // memory owes nothing.
+    void ClearBeforeNextUse() { clearPending_ = hasMemory; }
+    bool IsClearPending() const { return clearPending_; }
+    // Does the pending clear now, if there is one.
+    void SettleClear();
+    // Forgets a pending clear: the memory is new or gone.
+    void DropPendingClear() { clearPending_ = false; }
 
     // Address of pixel (x, y); the caller keeps it inside the surface.
     std::uint8_t* PixelAddress(int x, int y) const {
@@ -128,4 +145,10 @@ public:
 
 private:
     int LockPixels();
+    // Before a copy of `source` by `param` (op 0, whose kernel writes every
+    // pixel of its destination rectangle): clears only around where it
+    // draws, and the clear is done.
+    void ClearAroundCopy(const CSurfaceInfo& source, const BltParam& param);
+
+    bool clearPending_ = false;
 };

@@ -16,6 +16,7 @@ int CSurfaceInfo::SaveVOZ(const std::string& name, const Rect* rect, bool compre
     const int w = r.right - r.left;
     const int h = r.bottom - r.top;
     if (w < 1 || h < 1 || !hasMemory || bits == nullptr) return -1;
+    SettleClear();
     if (!CanConvertLine(type, Argb8888)) return -2;
 
     const std::size_t rowBytes = std::size_t(w) * 4;

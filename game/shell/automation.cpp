@@ -11,6 +11,7 @@
 namespace {
 
 std::atomic<int> startScene{-1};
+std::atomic<bool> referenceFrames{false};
 
 bool ParseSceneNumber(const std::string& text, int* sceneNo, std::string* error) {
     int value = -1;
@@ -36,21 +37,38 @@ bool SceneFromEnvironment(int* scene, std::string* error) {
     return false;
 }
 
+// MORVEL_REFERENCE_FRAMES: 0 or empty off, 1 on.
+bool ReferenceFromEnvironment(bool* on, std::string* error) {
+    const std::string text = platform::EnvironmentValue("MORVEL_REFERENCE_FRAMES");
+    *on = text == "1";
+    if (text.empty() || text == "0" || text == "1") return true;
+    if (error) *error = "MORVEL_REFERENCE_FRAMES: \"" + text + "\" is neither 0 nor 1";
+    return false;
+}
+
 }  // namespace
 
 bool CheckAutomationEnvironment(std::string* error) {
     int scene = -1;
-    return platform::CheckPlatformEnvironment(error) && SceneFromEnvironment(&scene, error);
+    bool reference = false;
+    return platform::CheckPlatformEnvironment(error) && SceneFromEnvironment(&scene, error) &&
+           ReferenceFromEnvironment(&reference, error);
 }
 
 bool ApplyAutomationEnvironment(std::string* error) {
     int scene = -1;
-    if (!CheckAutomationEnvironment(error) || !SceneFromEnvironment(&scene, error)) return false;
+    bool reference = false;
+    if (!CheckAutomationEnvironment(error) || !SceneFromEnvironment(&scene, error) ||
+        !ReferenceFromEnvironment(&reference, error))
+        return false;
     if (!platform::ApplyPlatformEnvironment(error)) return false;
     if (!OpenTraceFromEnvironment(error)) return false;
     SetRequestedStartScene(scene);
+    referenceFrames.store(reference, std::memory_order_release);
     return true;
 }
+
+bool ReferenceFramesRequested() { return referenceFrames.load(std::memory_order_acquire); }
 
 int RequestedStartScene() { return startScene.load(std::memory_order_acquire); }
 

@@ -6,13 +6,19 @@
 #include <string>
 
 // Checks MORVEL_PLATFORM, MORVEL_CLOCK, MORVEL_FRAMES, MORVEL_INPUT,
-// MORVEL_DUMP and MORVEL_SCENE without changing anything. False with the
+// MORVEL_DUMP, MORVEL_SCENE and MORVEL_REFERENCE_FRAMES without changing
+// anything. False with the
 // message when one of them cannot be used.
 bool CheckAutomationEnvironment(std::string* error);
 // Then, once this copy of the game is the one that runs: makes the dump
 // folder, installs the virtual clock, opens the trace (MORVEL_TRACE) and
 // sets the start scene. False with the message when one of them fails.
 bool ApplyAutomationEnvironment(std::string* error);
+
+// MORVEL_REFERENCE_FRAMES=1: every frame drawn the plain way, for the check
+// that compares the frames of a whole game with those of the plain way: the
+// whole back buffer cleared before the scene draws.
+bool ReferenceFramesRequested();
 
 // MORVEL_SCENE: the scene the startup scene goes to instead of the logo; -1
 // for the ordinary start.

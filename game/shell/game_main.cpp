@@ -3,6 +3,7 @@
 #include "frame/app_frame.h"
 #include "frame/file.h"
 #include "frame/trace.h"
+#include "game/shell/automation.h"
 #include "game/shell/game_numbers.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
@@ -156,7 +157,13 @@ void CGameMain::RunFrame() {
 
     // A late frame moves but is not drawn, unless a capture waits for it.
     if (!frameTimer_->ToBeSkip() || capture_) {
-        back->Clear(nullptr);
+        // The frame starts black. Its first draw is mostly a picture over the
+        // whole screen: the clear is owed, and done only around where that
+        // picture goes (CSurfaceInfo::ClearBeforeNextUse).
+        if (ReferenceFramesRequested())
+            back->Clear(nullptr);
+        else
+            back->GetSurfaceInfo()->ClearBeforeNextUse();
         gameSystem_->OnDraw(&back);
         if (capture_) {
             CPlane capture;

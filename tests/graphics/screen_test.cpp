@@ -314,6 +314,29 @@ TEST_F(ScreenTest, AWholeUnshakenFrameIsShownFromTheBackBufferItself) {
     });
 }
 
+// The display reads the back buffer's pixels directly: a clear still owed
+// (nothing was drawn after it) is done before they are shown, whole or
+// shaken.
+TEST_F(ScreenTest, AClearOwedIsDoneBeforeTheFrameIsShown) {
+    WithScreen([](BodyFrame&, CScreen& screen) {
+        ASSERT_EQ(screen.ChangeDisplayRetry(false), 0);
+        CDIBSurface* back = screen.GetBackBuffer();
+        for (const int shake : {0, 4}) {
+            back->SetFillColor(0xFF00FF00u);
+            back->Clear(nullptr);
+            back->SetFillColor(0xFF102030u);
+            back->GetSurfaceInfo()->ClearBeforeNextUse();
+            screen.SetShakeOffset(shake, 0);
+            screen.Present(nullptr, false);
+            const std::size_t frame = hl::PresentedFrames().size() - 1;
+            EXPECT_EQ(Frame(frame, 100, 100), 0x102030u) << "shake " << shake;
+            EXPECT_EQ(Frame(frame, 639, 479), 0x102030u) << "shake " << shake;
+            EXPECT_FALSE(back->GetSurfaceInfo()->IsClearPending());
+        }
+        screen.SetShakeOffset(0, 0);
+    });
+}
+
 TEST_F(ScreenTest, BrightnessDimsTheBackBuffer) {
     WithScreen([](BodyFrame&, CScreen& screen) {
         ASSERT_EQ(screen.ChangeDisplayRetry(false), 0);

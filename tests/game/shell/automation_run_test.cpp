@@ -103,7 +103,7 @@ protected:
             if (::chdir(folder.c_str()) != 0) ::_exit(126);
             for (const char* name :
                  {"MORVEL_FRAMES", "MORVEL_INPUT", "MORVEL_DUMP", "MORVEL_DUMP_FRAMES", "MORVEL_CLOCK", "MORVEL_TRACE",
-                  "MORVEL_TRACE_CPU", "MORVEL_SCENE", "XDG_RUNTIME_DIR"})
+                  "MORVEL_TRACE_CPU", "MORVEL_SCENE", "MORVEL_REFERENCE_FRAMES", "XDG_RUNTIME_DIR"})
                 ::unsetenv(name);
             ::setenv("MORVEL_PLATFORM", "headless", 1);
             ::setenv("TMPDIR", (root / "runtime").c_str(), 1);
@@ -265,6 +265,7 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
          {},
          1,
          "MORVEL_TRACE_CPU: \"yes\" is neither 0 nor 1"},
+        {{"MORVEL_REFERENCE_FRAMES=yes"}, {}, 1, "MORVEL_REFERENCE_FRAMES: \"yes\" is neither 0 nor 1"},
         {{"MORVEL_DUMP=" + (root / "a-file").string()},
          {},
          1,
