@@ -48,6 +48,7 @@ int CLoadCache::Set(const std::string& listFile) {
     }
     setProblem_.clear();
     entries_.clear();
+    ++generation_;
     loadedBytes_ = 0;
     Clear();
     listFile_ = listFile;
@@ -121,6 +122,7 @@ int CLoadCache::Release(int n) {
 }
 
 int CLoadCache::ReleaseAll() {
+    ++generation_;
     int result = 0;
     for (int i = 0; i < GetCount(); ++i) result |= Release(i);
     return result;

@@ -83,6 +83,11 @@ public:
     // The bytes the loaded entries hold, by EntryBytes.
     std::size_t GetLoadedBytes() const { return loadedBytes_; }
     virtual int GetCount();
+    // Whether entry n is loaded; false for an index out of range.
+    bool IsLoaded(int n) const { return InRange(n) && entries_[static_cast<std::size_t>(n)]->loaded; }
+    // Counts the times the list was read anew (Set) or let go of all its
+    // entries (ReleaseAll): what was handed out before is then out of date.
+    std::uint32_t GetGeneration() const { return generation_; }
     // The name of entry n; empty for an index out of range.
     virtual std::string GetName(int n);
     // The list file the entries were last read from; empty before that.
@@ -132,6 +137,7 @@ private:
     bool InRange(int n) const { return n >= 0 && static_cast<std::size_t>(n) < entries_.size(); }
 
     std::vector<smart_ptr<LoadCacheEntry>> entries_;
+    std::uint32_t generation_ = 0;
     std::string listFile_;
     std::int32_t cacheMax_ = 0x7fffffff;
     std::size_t byteLimit_ = 0;

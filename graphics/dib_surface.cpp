@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "graphics/picture_prefetcher.h"
 #include "platform/image_decoder.h"
 
 namespace {
@@ -51,11 +52,12 @@ int CDIBSurface::Release() {
     return 0;
 }
 
-int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind) {
+int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind,
+                        PixelBlock pixels) {
     FreeMemory();
     if (width < 1 || height < 1 || width > platform::kMaxImageSide || height > platform::kMaxImageSide) return 1;
     if (pitch * height > kMaxSurfaceBytes || pitch < std::int64_t(backingWidth) * GetBytesPerPixel(type)) return 1;
-    block_ = AllocatePixelBlock(std::size_t(pitch * height));
+    block_ = pixels ? std::move(pixels) : AllocatePixelBlock(std::size_t(pitch * height));
     if (!block_) return 1;
     memory_ = kind;
     ownsMemory_ = kind != Memory::Screen;
@@ -184,10 +186,28 @@ int CDIBSurface::LoadFile(const std::string& fileName) {
         target = Rgb555;
         loadedInRgb555_ = true;
     }
-    const int result = LoadFromFile(name, target);
+    // Where the thread's pictures are decoded on workers, the picture is
+    // taken from there; one that did not decode there is loaded here, which
+    // says why it failed.
+    DecodedPicture picture;
+    const bool taken = CPicturePrefetcher::ForThisThread() &&
+                       CPicturePrefetcher::ForThisThread()->Take(name, target, &picture) && Adopt(picture);
+    const int result = taken ? 0 : LoadFromFile(name, target);
     if (result != 0) return result;
     UpdateColorKey();
     return 0;
+}
+
+bool CDIBSurface::Adopt(DecodedPicture& picture) {
+    // The memory LoadFromFile makes (CreateSurface of the decoded type) is a
+    // block with rows without gaps, but for a DIB section.
+    const bool section = picture.type == Rgb555 && rgb555AsDib;
+    if (section || !picture.pixels ||
+        Attach(picture.width, picture.height, picture.width, picture.type, picture.pitch, Memory::Block,
+               std::move(picture.pixels)) != 0)
+        return false;
+    alpha_ = picture.type >= Argb565;
+    return true;
 }
 
 void CDIBSurface::CreateNew(smart_ptr<CSurface>& out) {

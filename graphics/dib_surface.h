@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "graphics/decoded_picture.h"
 #include "graphics/dib_bitmap.h"
 #include "graphics/pixel_block.h"
 #include "graphics/surface.h"
@@ -63,7 +64,8 @@ public:
     // Re-renders content that is not in a file; nothing to do here.
     virtual int RestoreContent() { return 0; }
     // Loads the named picture into memory suiting the screen. "#notdefined#"
-    // loads nothing and answers 0; otherwise the result of LoadFromFile.
+    // loads nothing and answers 0; otherwise the result of LoadFromFile. On
+    // a thread with a picture prefetcher the picture is decoded there.
     virtual int LoadFile(const std::string& fileName);
     // 0 made; 1 a size below 1 or too large, no screen, a screen type without
     // an alpha counterpart, or no memory; 2 the screen type has no layout.
@@ -99,7 +101,14 @@ private:
     // Frees the pixels and marks the info empty; the name stays.
     void FreeMemory();
     SurfaceType ScreenType() const;
-    int Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind);
+    // Makes the surface's memory, or takes `pixels` (of pitch times height
+    // bytes) as it.
+    int Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind,
+               PixelBlock pixels = PixelBlock());
+    // Takes a picture decoded elsewhere as its memory, when that is the
+    // memory LoadFromFile would have made for it; false, with the picture's
+    // pixels perhaps taken, when not.
+    bool Adopt(DecodedPicture& picture);
 
     CScreenBinding* owner_ = nullptr;
     PixelBlock block_;

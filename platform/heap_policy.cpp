@@ -25,6 +25,7 @@ void KeepFreedMemoryForReuse() {
     // start after the first large block has been mapped and unmapped.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -14,8 +14,12 @@ namespace platform {
 
 // Call once at the start of the process, before any thread is made. Blocks
 // up to 32 MB come from the heap, and the heap keeps up to 64 MB of free
-// memory. Nothing happens where the C library offers no such settings (or a
-// sanitizer provides the allocator).
+// memory. Every thread uses the one heap: pictures are decoded on worker
+// threads and freed by the thread that drew them, and a heap per thread
+// would keep each freed picture for its own thread's next ones only (the
+// drawing thread's own large blocks, such as a copy of the screen, would
+// meet new pages beside them). Nothing happens where the C library offers
+// no such settings (or a sanitizer provides the allocator).
 void KeepFreedMemoryForReuse();
 
 // Maps in every whole page of [data, data + bytes) for writing at once, where

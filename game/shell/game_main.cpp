@@ -1,5 +1,7 @@
 #include "game/shell/game_main.h"
 
+#include <thread>
+
 #include "frame/app_frame.h"
 #include "frame/file.h"
 #include "frame/trace.h"
@@ -107,6 +109,14 @@ void CGameMain::MainRoutine() {
 
 void CGameMain::StartUp() {
     SetMainAppFlag(true);
+    // The pictures of this thread are read and decoded on workers, each as
+    // soon as the game knows it will draw it; the check that frames stay the
+    // same draws the plain way.
+    if (!ReferenceFramesRequested()) {
+        prefetcher_ = std::make_unique<CPicturePrefetcher>(
+            screen_.get(), CPicturePrefetcher::WorkersFor(std::thread::hardware_concurrency()));
+        CPicturePrefetcher::SetForThisThread(prefetcher_.get());
+    }
     // On a whole run's virtual time this loop moves the clock.
     platform::BeginDrivingClock();
     ResetTraceFrame();
@@ -205,6 +215,8 @@ void CGameMain::ShutDown() {
     soundFactory_.ReleaseWaveOutput();
     ShowSystemCursor(true);
     cursor_.Release();
+    CPicturePrefetcher::SetForThisThread(nullptr);
+    prefetcher_.reset();
     platform::EndDrivingClock();
 }
 

@@ -5,6 +5,7 @@
 // application is asked to stop: input, move, draw (skipped for late frames),
 // screen capture, software cursor, present, wait.
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "frame/virtual_key.h"
 #include "game/shell/flag_table.h"
 #include "game/shell/game_system.h"
+#include "graphics/picture_prefetcher.h"
 #include "graphics/plane.h"
 #include "graphics/screen.h"
 #include "sound/sound_factory.h"
@@ -98,6 +100,10 @@ private:
     // the screen, the faders and the sound factory; the screen goes last,
     // since every plane of this thread, the cursor's included, was made on it.
     smart_ptr<CScreen> screen_;
+    // Decodes this thread's pictures on workers (made in StartUp, unless
+    // MORVEL_REFERENCE_FRAMES asks for the plain way); goes before the
+    // screen it makes pictures for.
+    std::unique_ptr<CPicturePrefetcher> prefetcher_;
     CSoundFactory soundFactory_;
     smart_ptr<CVolumeMixer> volume_;
     smart_ptr<CGameSystem> gameSystem_;

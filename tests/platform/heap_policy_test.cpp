@@ -8,8 +8,10 @@
 
 #include <malloc.h>
 
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -52,6 +54,55 @@ TEST(HeapPolicy, FreedLargeBlocksServeTheNextOnesWithoutFaults) {
     }).join();
     EXPECT_GE(first, kPages / 2) << "the first block's pages are new";
     EXPECT_LT(second, kPages / 16) << "the second block faulted in again";
+}
+
+// A picture-sized block made and written on one thread, freed by another
+// and made again on a third while the first still runs (as a picture a
+// worker decoded is freed by the drawing thread, and the next one made on
+// another worker): the third finds the pages in place. Exits 0 when it does.
+[[noreturn]] void BlockFreedByAnotherThreadServesAThird() {
+    platform::KeepFreedMemoryForReuse();
+    constexpr std::size_t kBytes = 24u << 20;
+    constexpr long kPages = long(kBytes / 4096);
+    std::mutex lock;
+    std::condition_variable changed;
+    void* made = nullptr;
+    bool done = false;
+    long first = 0, second = 0;
+    std::thread maker([&] {
+        const long before = ThreadFaults();
+        auto* block = static_cast<volatile unsigned char*>(std::malloc(kBytes));
+        for (std::size_t at = 0; at < kBytes; at += 4096) block[at] = 1;
+        std::unique_lock<std::mutex> held(lock);
+        first = ThreadFaults() - before;
+        made = const_cast<unsigned char*>(block);
+        changed.notify_all();
+        changed.wait(held, [&] { return done; });
+    });
+    {
+        std::unique_lock<std::mutex> held(lock);
+        changed.wait(held, [&] { return made != nullptr; });
+    }
+    std::free(made);
+    std::thread([&] { second = FaultsOfNewBlock(kBytes); }).join();
+    {
+        std::lock_guard<std::mutex> held(lock);
+        done = true;
+    }
+    changed.notify_all();
+    maker.join();
+    std::fprintf(stderr, "first block %ld faults, the next %ld, of %ld pages\n", first, second, kPages);
+    std::exit(first >= kPages / 2 && second < kPages / 16 ? 0 : 1);
+}
+
+// In a fresh process, so that the threads of the other tests have made no
+// heaps of their own.
+TEST(HeapPolicyDeathTest, OneHeapServesEveryThread) {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    GTEST_SKIP() << "the sanitizer's allocator keeps freed blocks aside";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(BlockFreedByAnotherThreadServesAThird(), ::testing::ExitedWithCode(0), "");
 }
 
 // Prefaulting maps in every whole page of the range, and only those; what

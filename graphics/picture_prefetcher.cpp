@@ -1,0 +1,157 @@
+#include "graphics/picture_prefetcher.h"
+
+#include <algorithm>
+
+#include "frame/thread.h"
+#include "frame/trace.h"
+#include "graphics/dib_surface.h"
+
+namespace {
+
+thread_local CPicturePrefetcher* threadPrefetcher = nullptr;
+
+}  // namespace
+
+class CPicturePrefetcher::Worker : public CThread {
+public:
+    explicit Worker(CPicturePrefetcher& owner) : owner_(owner) {}
+    ~Worker() override { StopThread(); }
+    void Run() override { owner_.Work(); }
+
+private:
+    CPicturePrefetcher& owner_;
+};
+
+CPicturePrefetcher::CPicturePrefetcher(CScreenBinding* screen, int workers) : screen_(screen) {
+    for (int i = 0; i < std::max(1, workers); ++i) {
+        workers_.push_back(std::make_unique<Worker>(*this));
+        workers_.back()->Start();
+    }
+}
+
+CPicturePrefetcher::~CPicturePrefetcher() {
+    if (threadPrefetcher == this) threadPrefetcher = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        stopping_ = true;
+        queue_.clear();
+    }
+    queued_.notify_all();
+    workers_.clear();
+}
+
+int CPicturePrefetcher::WorkersFor(unsigned processors) { return std::clamp(static_cast<int>(processors) - 1, 1, 3); }
+
+CPicturePrefetcher* CPicturePrefetcher::ForThisThread() { return threadPrefetcher; }
+
+void CPicturePrefetcher::SetForThisThread(CPicturePrefetcher* prefetcher) { threadPrefetcher = prefetcher; }
+
+SurfaceType CPicturePrefetcher::PlaneType() const {
+    CDIBSurface* primary = screen_ ? screen_->GetPrimarySurface() : nullptr;
+    const SurfaceType type = primary ? primary->GetSurfaceType() : FormatQueryFailed;
+    // As CDIBSurface::LoadFile loads for a screen of palette colours.
+    return type == Pal8 ? Rgb555 : type;
+}
+
+void CPicturePrefetcher::Ask(const std::string& name) { Ask(name, PlaneType()); }
+
+void CPicturePrefetcher::AskOnThisThread(const std::string& name) {
+    if (threadPrefetcher) threadPrefetcher->Ask(name);
+}
+
+void CPicturePrefetcher::Ask(const std::string& name, SurfaceType type) {
+    DropStale();
+    const auto found = Find(name, type);
+    if (found != asked_.end()) {
+        // Asked for again: kept as long as from now.
+        (*found)->frame = TraceFrame();
+        return;
+    }
+    if (asked_.size() >= kMostAsked) return;
+    asked_.push_back(Queue(name, type));
+}
+
+bool CPicturePrefetcher::Take(const std::string& name, SurfaceType type, DecodedPicture* out) {
+    *out = DecodedPicture{};
+    DropStale();
+    std::shared_ptr<Job> job;
+    const auto found = Find(name, type);
+    if (found != asked_.end()) {
+        job = std::move(*found);
+        asked_.erase(found);
+    } else {
+        job = Queue(name, type);
+    }
+    std::unique_lock<std::mutex> lock(mutex_);
+    if (!job->started) {
+        // Wanted now: ahead of the pictures only asked for.
+        const auto queued = std::find(queue_.begin(), queue_.end(), job);
+        if (queued != queue_.end()) {
+            queue_.erase(queued);
+            queue_.push_front(job);
+        }
+    }
+    decoded_.wait(lock, [&] { return job->done; });
+    if (!job->decoded) return false;
+    *out = std::move(job->picture);
+    return true;
+}
+
+std::vector<std::shared_ptr<CPicturePrefetcher::Job>>::iterator CPicturePrefetcher::Find(const std::string& name,
+                                                                                         SurfaceType type) {
+    return std::find_if(asked_.begin(), asked_.end(),
+                        [&](const std::shared_ptr<Job>& job) { return job->type == type && job->name == name; });
+}
+
+void CPicturePrefetcher::DropStale() {
+    const std::uint32_t now = TraceFrame();
+    const auto stale = [now](const std::shared_ptr<Job>& job) { return now - job->frame > kKeptFrames; };
+    if (std::none_of(asked_.begin(), asked_.end(), stale)) return;
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const std::shared_ptr<Job>& job : asked_) {
+        if (!stale(job) || job->started) continue;
+        const auto queued = std::find(queue_.begin(), queue_.end(), job);
+        if (queued != queue_.end()) queue_.erase(queued);
+    }
+    // A job being decoded finishes into a picture nobody holds any more.
+    asked_.erase(std::remove_if(asked_.begin(), asked_.end(), stale), asked_.end());
+}
+
+std::shared_ptr<CPicturePrefetcher::Job> CPicturePrefetcher::Queue(const std::string& name, SurfaceType type) {
+    auto job = std::make_shared<Job>();
+    job->name = name;
+    job->type = type;
+    job->frame = TraceFrame();
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        queue_.push_back(job);
+    }
+    queued_.notify_one();
+    return job;
+}
+
+void CPicturePrefetcher::Work() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+        queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        if (stopping_) return;
+        std::shared_ptr<Job> job = std::move(queue_.front());
+        queue_.pop_front();
+        job->started = true;
+        lock.unlock();
+        DecodedPicture picture;
+        bool decoded = false;
+        try {
+            decoded = DecodePictureFile(job->name, job->type, &picture);
+        } catch (...) {
+            // Whatever failed here fails again where the picture is loaded,
+            // and is said there.
+            picture = DecodedPicture{};
+        }
+        lock.lock();
+        job->picture = std::move(picture);
+        job->decoded = decoded;
+        job->done = true;
+        decoded_.notify_all();
+    }
+}

@@ -1,0 +1,99 @@
+#pragma once
+// CPicturePrefetcher: reads and decodes pictures on worker threads of its
+// own, for the thread that draws them. That thread asks for the pictures it
+// will draw as soon as it knows them (a screen's buttons as they are set up,
+// a scene's pictures as it starts, a background as the story names it), and
+// takes each when it draws it: a picture decoded by then is only handed
+// over, one still decoding is waited for, one never asked for is asked for
+// and waited for at once. The pictures come out in the form the surface's
+// own load makes (DecodePictureFile), so what is drawn is the same; a file
+// that is not decoded there is loaded by its surface as before.
+//
+// The frame loop makes one for its thread (SetForThisThread); where none is
+// set, surfaces load their pictures themselves. Asking, taking and the table
+// of pictures asked for belong to that one thread; the workers only see the
+// queue. A picture asked for and not taken within kKeptFrames frames of the
+// frame loop is dropped, and at most kMostAsked are asked for at a time.
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "graphics/decoded_picture.h"
+
+class CScreenBinding;
+
+class CPicturePrefetcher {
+public:
+    static constexpr std::uint32_t kKeptFrames = 10;
+    static constexpr std::size_t kMostAsked = 48;
+
+    // Starts `workers` threads (at least one) for pictures of the screen's
+    // surfaces.
+    CPicturePrefetcher(CScreenBinding* screen, int workers);
+    CPicturePrefetcher(const CPicturePrefetcher&) = delete;
+    CPicturePrefetcher& operator=(const CPicturePrefetcher&) = delete;
+    // Stops the workers once the pictures they are decoding are done; the
+    // pictures not taken are dropped.
+    ~CPicturePrefetcher();
+
+    // The workers a machine with this many processors gets: one fewer than
+    // it has, from one to three.
+    static int WorkersFor(unsigned processors);
+
+    // The calling thread's prefetcher; null when it has none.
+    static CPicturePrefetcher* ForThisThread();
+    // Sets it (null: none). The caller keeps the prefetcher alive while set.
+    static void SetForThisThread(CPicturePrefetcher* prefetcher);
+
+    // Asks for the named picture in the form a new plane of the screen loads
+    // it in, or in `type`; nothing when it is asked for already.
+    void Ask(const std::string& name);
+    void Ask(const std::string& name, SurfaceType type);
+    // Ask(name) of the calling thread's prefetcher, where it has one: for a
+    // picture a new plane will load (CPlane's Load).
+    static void AskOnThisThread(const std::string& name);
+    // The picture asked for by that name and type, asked for now when it was
+    // not, once decoded. False (`out` empty) when it did not decode there.
+    bool Take(const std::string& name, SurfaceType type, DecodedPicture* out);
+
+    // The type a new plane of the screen loads a picture in.
+    SurfaceType PlaneType() const;
+    // Pictures asked for and not yet taken or dropped.
+    std::size_t GetAskedCount() const { return asked_.size(); }
+
+private:
+    struct Job {
+        std::string name;
+        SurfaceType type = FormatQueryFailed;
+        std::uint32_t frame = 0;  // the frame it was asked for in
+        bool started = false;     // under mutex_
+        bool done = false;        // under mutex_
+        bool decoded = false;     // read once done
+        DecodedPicture picture;
+    };
+    class Worker;
+
+    // The asked job of that name and type, or the end of asked_.
+    std::vector<std::shared_ptr<Job>>::iterator Find(const std::string& name, SurfaceType type);
+    // Drops the pictures asked for too long ago, and their jobs not started.
+    void DropStale();
+    std::shared_ptr<Job> Queue(const std::string& name, SurfaceType type);
+    // A worker's body: decodes queued jobs until the prefetcher stops.
+    void Work();
+
+    CScreenBinding* screen_;
+    // Owner thread only.
+    std::vector<std::shared_ptr<Job>> asked_;
+
+    std::mutex mutex_;
+    std::condition_variable queued_;   // a job waits, or the workers are to stop
+    std::condition_variable decoded_;  // a job is done
+    std::deque<std::shared_ptr<Job>> queue_;
+    bool stopping_ = false;
+    std::vector<std::unique_ptr<Worker>> workers_;
+};

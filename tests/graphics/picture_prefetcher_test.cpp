@@ -1,0 +1,164 @@
+// Pictures decoded on the prefetcher's workers are the pictures a surface
+// loads itself: the same size, type, pixels and key, for every file the
+// workers take (BMP, VOZ) on every screen type; every other file, and every
+// file that does not load, is left to the surface, which says why as it
+// always did. Pictures asked for ahead are taken without a second decode,
+// in any order, and those never taken are dropped.
+#include "graphics/picture_prefetcher.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "frame/trace.h"
+#include "graphics/dib_surface.h"
+#include "tests/graphics/image_test_support.h"
+
+namespace {
+
+std::vector<std::uint32_t> Gradient(int width, int height, std::uint32_t seed) {
+    std::vector<std::uint32_t> pixels(std::size_t(width * height));
+    for (std::size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = (seed * 2654435761u + std::uint32_t(i) * 40503u) & 0xFFFFFF;
+    return pixels;
+}
+
+struct Loaded {
+    int result = 0;
+    int width = -1, height = -1;
+    SurfaceType type = FormatQueryFailed;
+    std::uint32_t key = 0;
+    std::vector<std::uint8_t> pixels;
+    std::string name;
+    bool operator==(const Loaded&) const = default;
+};
+
+Loaded Load(FakeScreen& screen, const std::string& file, bool alpha = false) {
+    CDIBSurface surface(&screen);
+    surface.forceAlpha = alpha;
+    Loaded out;
+    out.result = surface.Load(file);
+    surface.GetSize(&out.width, &out.height);
+    const CSurfaceInfo* info = surface.GetSurfaceInfo();
+    out.type = info->type;
+    out.key = info->colorKey;
+    out.name = surface.GetFileName();
+    if (info->hasMemory)
+        for (int y = 0; y < info->height; ++y)
+            out.pixels.insert(
+                out.pixels.end(), info->PixelAddress(0, y),
+                info->PixelAddress(0, y) + std::size_t(info->width) * std::size_t(info->GetBytesPerPixel()));
+    return out;
+}
+
+class PicturePrefetcherTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder.Write("odd.bmp", MakeBmp(7, 5, Gradient(7, 5, 1)));
+        folder.Write("wide.bmp", MakeBmp(33, 2, Gradient(33, 2, 2)));
+        folder.Write("indexed.bmp", MakeBmp(4, 4, std::vector<std::uint32_t>(16, 1), {0x102030, 0x405060}));
+        Bytes cut = MakeBmp(8, 8, Gradient(8, 8, 3));
+        cut.resize(60);
+        folder.Write("short.bmp", cut);
+        folder.Write("text.bmp", Bytes{'n', 'o', 't', ' ', 'a', ' ', 'p', 'i', 'c', 't', 'u', 'r', 'e'});
+        // A VOZ picture of a 32-bit surface, packed.
+        CSurfaceInfo source;
+        std::vector<std::uint8_t> memory(6 * 4 * 4);
+        for (std::size_t i = 0; i < memory.size(); ++i) memory[i] = std::uint8_t(i * 37);
+        source.bits = memory.data();
+        source.pitch = 6 * 4;
+        source.width = 6;
+        source.height = 4;
+        source.type = Argb8888;
+        source.hasMemory = true;
+        ASSERT_EQ(source.SaveVOZ(folder.System("packed.voz"), nullptr, true), 0);
+    }
+
+    TempFolder folder;
+    const std::vector<std::string> files = {"odd.bmp",   "wide.bmp", "indexed.bmp", "packed.voz",
+                                            "short.bmp", "text.bmp", "missing.bmp"};
+};
+
+TEST_F(PicturePrefetcherTest, TheWorkersGiveThePicturesASurfaceLoadsItself) {
+    for (SurfaceType type : {Xrgb8888, Rgb565, Rgb888, Pal8}) {
+        for (bool alpha : {false, true}) {
+            FakeScreen screen(type);
+            std::vector<Loaded> plain;
+            testing::internal::CaptureStderr();
+            for (const std::string& f : files) plain.push_back(Load(screen, folder.System(f), alpha));
+            const std::string plainSaid = testing::internal::GetCapturedStderr();
+
+            CPicturePrefetcher prefetcher(&screen, 2);
+            CPicturePrefetcher::SetForThisThread(&prefetcher);
+            // Half asked for ahead, in the other order, half not at all.
+            for (std::size_t i = files.size(); i-- > 0;)
+                if (i % 2 == 0)
+                    prefetcher.Ask(folder.System(files[i]),
+                                   alpha ? AlphaTypeFor(prefetcher.PlaneType()) : prefetcher.PlaneType());
+            testing::internal::CaptureStderr();
+            for (std::size_t i = 0; i < files.size(); ++i)
+                EXPECT_EQ(Load(screen, folder.System(files[i]), alpha), plain[i])
+                    << files[i] << ", screen type " << type << (alpha ? ", alpha" : "");
+            const std::string said = testing::internal::GetCapturedStderr();
+            CPicturePrefetcher::SetForThisThread(nullptr);
+            // A load that fails is said as often as before (once a run for
+            // each name, so not again here), and nothing else is said.
+            EXPECT_EQ(said, "") << "screen type " << type;
+            EXPECT_EQ(prefetcher.GetAskedCount(), 0u) << "every picture asked for was taken";
+            if (type == Xrgb8888 && !alpha) {
+                EXPECT_NE(plainSaid.find("short.bmp"), std::string::npos) << plainSaid;
+                EXPECT_NE(plainSaid.find("missing.bmp"), std::string::npos) << plainSaid;
+            }
+        }
+    }
+}
+
+// Only what LoadFromFile decodes straight into memory comes from the
+// workers; a palette picture (painted), a damaged or missing file, a name
+// that leads out of the folder the game reads give nothing.
+TEST_F(PicturePrefetcherTest, OnlyDirectlyDecodedPicturesComeFromAFile) {
+    DecodedPicture picture;
+    ASSERT_TRUE(DecodePictureFile(folder.System("odd.bmp"), Rgb565, &picture));
+    EXPECT_EQ(picture.width, 7);
+    EXPECT_EQ(picture.height, 5);
+    EXPECT_EQ(picture.pitch, 14);
+    EXPECT_EQ(picture.type, Rgb565);
+    ASSERT_TRUE(DecodePictureFile(folder.System("packed.voz"), Xrgb8888, &picture));
+    EXPECT_EQ(picture.type, Argb8888) << "a VOZ picture keeps its alpha";
+    EXPECT_EQ(picture.asked, Xrgb8888);
+    for (const char* f : {"indexed.bmp", "short.bmp", "text.bmp", "missing.bmp"}) {
+        EXPECT_FALSE(DecodePictureFile(folder.System(f), Xrgb8888, &picture)) << f;
+        EXPECT_FALSE(picture.pixels) << f;
+    }
+}
+
+TEST_F(PicturePrefetcherTest, PicturesNotTakenAreDroppedAndAsksAreBounded) {
+    FakeScreen screen(Xrgb8888);
+    CPicturePrefetcher prefetcher(&screen, 1);
+    prefetcher.Ask(folder.System("odd.bmp"));
+    prefetcher.Ask(folder.System("odd.bmp"));
+    prefetcher.Ask(folder.System("odd.bmp"), Rgb565);
+    EXPECT_EQ(prefetcher.GetAskedCount(), 2u) << "one for each name and type";
+    for (std::uint32_t i = 0; i <= CPicturePrefetcher::kKeptFrames; ++i) AdvanceTraceFrame();
+    prefetcher.Ask(folder.System("wide.bmp"));
+    EXPECT_EQ(prefetcher.GetAskedCount(), 1u) << "the pictures asked for long ago were dropped";
+    for (std::size_t i = 0; i < 2 * CPicturePrefetcher::kMostAsked; ++i)
+        prefetcher.Ask(folder.System("missing-" + std::to_string(i) + ".bmp"));
+    EXPECT_EQ(prefetcher.GetAskedCount(), CPicturePrefetcher::kMostAsked);
+    DecodedPicture picture;
+    EXPECT_TRUE(prefetcher.Take(folder.System("wide.bmp"), Xrgb8888, &picture));
+    EXPECT_EQ(picture.width, 33);
+    EXPECT_FALSE(prefetcher.Take(folder.System("missing-3.bmp"), Xrgb8888, &picture));
+    EXPECT_EQ(prefetcher.GetAskedCount(), CPicturePrefetcher::kMostAsked - 2);
+}
+
+TEST(PicturePrefetcherWorkers, OneFewerThanTheProcessorsFromOneToThree) {
+    EXPECT_EQ(CPicturePrefetcher::WorkersFor(0), 1);
+    EXPECT_EQ(CPicturePrefetcher::WorkersFor(1), 1);
+    EXPECT_EQ(CPicturePrefetcher::WorkersFor(2), 1);
+    EXPECT_EQ(CPicturePrefetcher::WorkersFor(3), 2);
+    EXPECT_EQ(CPicturePrefetcher::WorkersFor(64), 3);
+}
+
+}  // namespace
