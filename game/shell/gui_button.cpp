@@ -1,5 +1,6 @@
 #include "game/shell/gui_button.h"
 
+#include <algorithm>
 #include <string>
 
 #include "game/shell/part_blt.h"
@@ -52,13 +53,64 @@ void CGUIButton::OnBit0Click() {
 }
 
 void CGUIButton::SetPlanes(CPlaneLoaderEx* planes, int base) {
+    if ((planes && planes != planes_) || base != base_) DropLooks();
     if (planes) planes_ = planes;
     base_ = base;
+    AskForLooks();
 }
 
 void CGUIButton::SetFlags(std::uint32_t flags) {
+    const bool changed = flags != flags_;
     flags_ = flags;
     if (flags & 0x10) animation_.Reset();
+    if (changed) AskForLooks();
+}
+
+void CGUIButton::SetPictureOffset(int offset) {
+    const bool changed = offset != pictureOffset_;
+    pictureOffset_ = offset;
+    if (changed) AskForLooks();
+}
+
+void CGUIButton::DropLooks() {
+    for (Look& look : looks_) look = Look();
+}
+
+void CGUIButton::AskForLooks() {
+    if (!planes_ || flags_ == 0) return;
+    int indices[4];
+    int count = 0;
+    if (flags_ & 0x60) {
+        indices[count++] = base_ + pictureOffset_;
+    } else {
+        for (int i = 0; i < ((flags_ & 0x02) ? 4 : 2); ++i) indices[count++] = base_ + i;
+    }
+    for (int i = 0; i < count; ++i) {
+        const bool kept = std::any_of(looks_.begin(), looks_.end(),
+                                      [&](const Look& look) { return look.index == indices[i] && look.plane; });
+        if (!kept && InList(*planes_, indices[i])) planes_->Prefetch(indices[i]);
+    }
+}
+
+CPlane CGUIButton::LookAt(int index) {
+    if (planes_->GetGeneration() != looksGeneration_) {
+        DropLooks();
+        looksGeneration_ = planes_->GetGeneration();
+    }
+    Look* slot = nullptr;
+    for (Look& look : looks_) {
+        if (look.index == index) {
+            // A kept picture the list has let go of (its memory freed) is
+            // taken from the list again.
+            if (look.plane && look.plane->GetSurfaceInfo()->hasMemory) return look.plane;
+            slot = &look;
+            break;
+        }
+        if (!slot && look.index < 0) slot = &look;
+    }
+    CPlane plane = planes_->GetPlane(index);
+    if (slot) *slot = Look{index, plane};
+    return plane;
 }
 
 CPlane CGUIButton::GetStatePlane(bool pressed) {
@@ -68,12 +120,12 @@ CPlane CGUIButton::GetStatePlane(bool pressed) {
         index = base_ + (pressed ? 1 : 0);
         if ((flags_ & 0x02) && alternate_) index += 2;
     }
-    if (InList(*planes_, index)) return planes_->GetPlane(index);
+    if (InList(*planes_, index)) return LookAt(index);
     // A look the list lacks (a button whose number sits near the list's end
     // has no pressed or highlighted picture after it) shows the button's own
     // picture: the button stays where the player sees and clicks it.
     ReportMissing(*planes_, index);
-    if (index != base_ && InList(*planes_, base_)) return planes_->GetPlane(base_);
+    if (index != base_ && InList(*planes_, base_)) return LookAt(base_);
     if (index != base_) ReportMissing(*planes_, base_);
     return CPlane(smart_ptr<CSurface>());
 }
