@@ -11,14 +11,10 @@
 #include "game/shell/scene_startup.h"
 #include "platform/clock.h"
 #include "platform/font.h"
-#include "platform/heap_policy.h"
 #include "sound/wave_output.h"
 
 namespace {
 
-constexpr std::size_t kHeadroomBytes = 6u << 20;
-constexpr std::size_t kHeadroomPagesPerFrame = 16;
-constexpr std::size_t kHeadroomPieceBytes = std::size_t(CGameMain::kScreenWidth) * CGameMain::kScreenHeight * 4;
 constexpr const char* kCursorPicture = "./interface/cursor.bmp";
 
 // The display modes flag::kScreenMode keeps (the settings' four buttons): a
@@ -194,16 +190,6 @@ void CGameMain::RunFrame() {
         screen_->Present(nullptr, true);
         presented_ = true;
     }
-    // In what is left of the frame, a few more pages of the memory the next
-    // scene's pictures will take are mapped in. The largest scene entry of
-    // the demo needs 4.4 MB the process never held before (five full-screen
-    // pictures are 6 MB). 16 pages a frame (half a millisecond at most in a
-    // virtual machine) fill it in three seconds, before the cinema is
-    // entered; 32 put the filling frames into the 99th percentile, 8 leave
-    // the cinema's entry frame meeting new pages. It is asked for as
-    // full-screen pictures: after a long play the heap's free places of
-    // pictures gone count, rather than 6 MB more past them.
-    if (presented_) platform::KeepHeadroomMappedIn(kHeadroomBytes, kHeadroomPieceBytes, kHeadroomPagesPerFrame);
     frameTimer_->WaitFrame();
     AdvanceTraceFrame();
 }
