@@ -144,8 +144,10 @@ void CMusicRoomScene::OnMove(CPlane* target) {
         if (row->GetStateAt(i) == 0) continue;
         if (IsHovered(*row, i)) {
             hovered = true;
-            if (m_helpRow != kButtons[i].helpRow)
-                MakeHelpText(m_shownTrack, i == 0 ? m_playState : kButtons[i].helpRow);
+            // The play button explains what a click does now (play, pause
+            // or resume); the line is laid out again only when it changes.
+            const int helpRow = i == kPlayButton ? m_playState : kButtons[i].helpRow;
+            if (m_helpRow != helpRow) MakeHelpText(m_shownTrack, helpRow);
         }
         if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, SoundEffect::kButtonHover);
     }

@@ -99,6 +99,11 @@ TEST(MusicRoomScene, PlayPauseResumeAndStop) {
         EXPECT_EQ(scene->GetPlayState(), CMusicRoomScene::kPlaying);
         EXPECT_EQ(rig.row->GetParamAt(0), CMusicRoomScene::kPausePicture);
         EXPECT_EQ(scene->GetHelpRow(), 1) << "while playing the play button explains the pause";
+        // The line is laid out once, not again in every frame under the
+        // pointer (the handle kept here keeps its address from being reused).
+        const CPlane line = scene->GetTextPlane();
+        rig.Frames(3);
+        EXPECT_EQ(scene->GetTextPlane().get(), line.get());
         EXPECT_FALSE(rig.Armed(4)) << "the room's buttons play no choice sound";
         rig.Press(0);
         EXPECT_EQ(scene->GetPlayState(), CMusicRoomScene::kPaused);
