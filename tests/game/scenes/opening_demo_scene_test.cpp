@@ -104,13 +104,18 @@ TEST(OpeningTimings, PictureNamesInThreeRounds) {
     EXPECT_EQ(COpeningDemoScene::LogoAnimationPicture(28), "./interface/opening/renzoku_anime/rogo28.bmp");
 }
 
-// Slide k is a 640 x 480 picture of one colour.
+// Slide k is a picture of one colour, read at (5, 5). The slides are small:
+// the rig writes 45 of them for every test, and at full screen size making
+// them was nearly all the work of these tests (some 20 s of processor time
+// each under ThreadSanitizer).
 std::uint32_t SlideColour(int k) { return 0x100000u * std::uint32_t(k % 8 + 1) | std::uint32_t(k) << 2; }
+constexpr int kSlideWidth = 16, kSlideHeight = 12;
 
 class OpeningRig : public StoryPartsRig {
 public:
     explicit OpeningRig(BodyFrame& frame, const std::string& timing = "") : StoryPartsRig(frame) {
-        for (int k = 0; k < 45; ++k) PutPicture(COpeningDemoScene::SlidePicture(k), 640, 480, SlideColour(k));
+        for (int k = 0; k < 45; ++k)
+            PutPicture(COpeningDemoScene::SlidePicture(k), kSlideWidth, kSlideHeight, SlideColour(k));
         for (int n = 1; n <= 28; ++n) PutPicture(COpeningDemoScene::LogoAnimationPicture(n), 32, 32, 0x000010u * n);
         PutPicture("./interface/opening/open_back.bmp", 640, 480, 0x203040);
         PutPicture("./interface/opening/morvel_rogo.bmp", 64, 32, 0xC0A060);
