@@ -30,28 +30,4 @@ void KeepFreedMemoryForReuse();
 // nothing.
 void PrefaultForWriting(void* data, std::size_t bytes);
 
-// Keeps `bytes` that the calling thread's heap would hand out for large
-// blocks of `pieceBytes` (the pictures the headroom is for) mapped in ahead
-// of need, at most `pages` pages a call: for a thread that calls it once a
-// frame, as the game's drawing thread does. Memory the process has used once
-// costs nothing to use again, but a scene that needs more than the process
-// ever held meets its pages new, and in a virtual machine the first write to
-// each costs tens of microseconds even after the system has mapped it
-// (entering the cinema met 1,100 of them in one frame). A call asks the heap
-// for the headroom as blocks of `pieceBytes`, all held at once, writes one
-// byte into each of their first `pages` pages that are not mapped in yet
-// (mincore says which) and frees them again; the heap keeps the pages
-// (KeepFreedMemoryForReuse), so the pictures of the next scene get them.
-// Asked for in pieces, the headroom counts the free stretches the heap
-// already holds wherever a picture fits (after a long play, the places of
-// pictures gone), and only what they lack comes from memory the process
-// never held: it holds at most `bytes` more than at its peak, and less once
-// its free memory would serve the next scene anyway. Once a call finds the
-// headroom whole, the next looks come after ever longer pauses (1, 3, 7, ...
-// calls, at most 64), and every call again once a look finds pages missing.
-// A heap that does not keep them (every call meeting new pages only, round
-// after round) is left alone from then on; nothing happens under a
-// sanitizer's allocator.
-void KeepHeadroomMappedIn(std::size_t bytes, std::size_t pieceBytes, std::size_t pages);
-
 }  // namespace platform
