@@ -377,7 +377,7 @@ void AddMusicRoom(DemoContent& content, Adder& files) {
     for (int x = 40; x + 24 <= kRowColumnLeft; x += 40) room.Fill(x, 120 + (x * 7) % 160, 24, 60, 0x506070);
     files.Add(Road::Packed, kMusicRoomPicture, room.Bmp());
     // Tracks 0 and 1 belong to the title and the park; the room's other
-    // thirteen (the endings play 2 and 3) are tunes of about forty seconds,
+    // thirteen (the endings play 2 and 3) are tunes of half a minute and more,
     // each in its own key, a step higher than the one before, at its own
     // pace, major and minor in turn.
     for (int t = 2; t < kMusicTrackCount; ++t) {
