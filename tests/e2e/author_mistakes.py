@@ -52,6 +52,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from headless_game import GameCopy, faults  # noqa: E402
+import limits
 
 START = 'scenario/demo_start.html'
 READ_ON = '0 mouse 4 4\n1 key 0x1D down\n'
@@ -339,7 +340,7 @@ def damaged_entries(copy, build):
     tool = os.path.join(build, 'bin', 'morvel-pack')
     scenarios = os.path.join(copy.game, 'scenario')
     archive = os.path.join(copy.game, 'scenario.dat')
-    subprocess.run([tool, 'create', '--layout', '3', archive, scenarios], check=True, timeout=60,
+    subprocess.run([tool, 'create', '--layout', '3', archive, scenarios], check=True, timeout=limits.seconds(60),
                    stdout=subprocess.DEVNULL)
     subprocess.run(['rm', '-rf', scenarios], check=True)
     overwrite_entry(archive, 'demo_river.html', 65)
@@ -353,7 +354,7 @@ def damaged_entries(copy, build):
         fail(f'the damaged picture entry does not name bg.dat:\n{stderr}')
     if ('scene', TITLE) not in trace or ('scene', STAFF_ROLL) in trace:
         fail(f'a damaged scenario entry: not the road back to the title: {trace}')
-    listed = subprocess.run([tool, 'list', archive], capture_output=True, text=True, timeout=60)
+    listed = subprocess.run([tool, 'list', archive], capture_output=True, text=True, timeout=limits.seconds(60))
     damaged = [line.split()[-2] for line in listed.stdout.splitlines() if line.endswith('(damaged)')]
     if listed.returncode == 0 or damaged != ['demo_river.html']:
         fail(f'morvel-pack list marks {damaged} (status {listed.returncode}), not the river alone')

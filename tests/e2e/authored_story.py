@@ -9,6 +9,7 @@ import os
 import shutil
 import struct
 import subprocess
+import limits
 
 
 class Story:
@@ -56,7 +57,7 @@ class Story:
         if dump:
             env.update(MORVEL_DUMP=self.dump, MORVEL_DUMP_FRAMES=','.join(str(n) for n in dump))
         run = subprocess.run([os.path.join(self.folder, 'bin', 'morvel')], cwd=self.game, env=env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=100)
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=limits.seconds(100))
         self.stderr = run.stderr
         if run.returncode != 0:
             raise RuntimeError(f'the game ended with {run.returncode}: {run.stderr}')

@@ -56,6 +56,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from headless_game import GameCopy, faults  # noqa: E402
+import limits
 
 GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'docs', 'content.md')
 
@@ -244,7 +245,7 @@ def damaged_scenarios(copy, build):
     folder = os.path.join(copy.game, 'scenario')
     archive = os.path.join(copy.game, 'scenario.dat')
     subprocess.run([tool, 'create', '--layout', '1', archive, folder], check=True, stdout=subprocess.DEVNULL,
-                   timeout=60)
+                   timeout=limits.seconds(60))
     # The loose folder goes aside, to come back after the run.
     os.rename(folder, os.path.join(copy.folder, 'scenario-aside'))
     with open(archive, 'rb') as f:
@@ -479,9 +480,9 @@ def pack_choice(build):
         for layout, packed in ((3, {'packs.ogg'}), (2, {'packs.ogg'}), (1, set())):
             archive = os.path.join(folder, f'snd{layout}.dat')
             subprocess.run([tool, 'create', '--layout', str(layout), archive, source], check=True,
-                           stdout=subprocess.DEVNULL, timeout=60)
+                           stdout=subprocess.DEVNULL, timeout=limits.seconds(60))
             listed = subprocess.run([tool, 'list', archive], check=True, capture_output=True, text=True,
-                                    timeout=60).stdout
+                                    timeout=limits.seconds(60)).stdout
             seen = set()
             for line in listed.splitlines():
                 fields = line.split()
@@ -646,7 +647,7 @@ def pack_damaged(build, blocks):
             with open(os.path.join(folder, 'scenario', name), 'wb') as f:
                 f.write(data)
         subprocess.run([tool, 'create', '--layout', '3', 'scenario.dat', 'scenario'], cwd=folder, check=True,
-                       stdout=subprocess.DEVNULL, timeout=60)
+                       stdout=subprocess.DEVNULL, timeout=limits.seconds(60))
         with open(os.path.join(folder, 'scenario.dat'), 'rb') as f:
             data = bytearray(f.read())
         (count,) = struct.unpack_from('<i', data, 8)
@@ -657,13 +658,13 @@ def pack_damaged(build, blocks):
                 data[offset:offset + stored] = random.Random(67).randbytes(stored)
         with open(os.path.join(folder, 'scenario.dat'), 'wb') as f:
             f.write(data)
-        listed = subprocess.run([tool, 'list', 'scenario.dat'], cwd=folder, capture_output=True, text=True, timeout=60)
+        listed = subprocess.run([tool, 'list', 'scenario.dat'], cwd=folder, capture_output=True, text=True, timeout=limits.seconds(60))
         marked = [line.split()[-2] for line in listed.stdout.splitlines() if line.endswith('(damaged)')]
         if listed.returncode != 1 or marked != ['story_start.html']:
             fail(f'pack: list marks {marked} with status {listed.returncode}, not story_start.html with 1')
         out = os.path.join(folder, 'out')
         extracted = subprocess.run([tool, 'extract', 'scenario.dat', out], cwd=folder, capture_output=True,
-                                   text=True, timeout=60)
+                                   text=True, timeout=limits.seconds(60))
         said = extracted.stderr.splitlines()
         # The guide's numbers are its own archive's.
         if (extracted.returncode != 1 or len(said) != 2 or re.sub(r'\d+', 'N', said[0]) != re.sub(r'\d+', 'N', lines[0])
@@ -765,7 +766,7 @@ def demo_words(build):
             fail(f'the guide\'s demo words: {name} holds no {missing}')
     listed = subprocess.run([os.path.join(build, 'bin', 'morvel-pack'), 'list',
                              os.path.join(build, 'demo', 'interface.dat')], check=True, capture_output=True,
-                            text=True, timeout=60).stdout.lower()
+                            text=True, timeout=limits.seconds(60)).stdout.lower()
     # Two of them end in "_kari", as the guide's table of fixed names says.
     rolls = [f'stuffrol\\s_roll{n:03d}{"_kari" if n in (10, 12) else ""}.bmp' for n in range(17)]
     found = sorted(line.split()[-1] for line in listed.splitlines() if 'stuffrol\\s_roll' in line)

@@ -8,6 +8,7 @@ import shutil
 import signal
 import subprocess
 import tempfile
+import limits
 
 # What the sanitizer build writes when it finds a fault (AddressSanitizer,
 # LeakSanitizer, UndefinedBehaviorSanitizer), and the game's own message for
@@ -68,7 +69,7 @@ class GameCopy:
             env.update(env_extra)
         run = subprocess.run([os.path.join(self.folder, 'bin', 'morvel')], cwd=self.game, env=env,
                              stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                             timeout=timeout)
+                             timeout=limits.seconds(timeout))
         run.stderr = run.stderr.decode('utf-8', 'replace')
         events = []
         if os.path.exists(trace_file):

@@ -13,6 +13,7 @@ import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 from xvfb_game import CheckFailed, Game, log_of, run_check
+import limits
 
 # Parts of the names of the libraries a headless run must not map.
 UNNEEDED = ('libSDL2', 'libX11', 'libwayland', 'libpulse', 'libasound', 'libfluidsynth')
@@ -33,7 +34,7 @@ def main():
                                    stderr=subprocess.STDOUT)
         log.close()
         game.children.append(process)
-        deadline = time.monotonic() + 60
+        deadline = time.monotonic() + limits.seconds(60)
         while not (os.path.exists(trace) and 'scene 2' in open(trace).read()):
             if process.poll() is not None:
                 raise CheckFailed(f'the game ended (status {process.returncode}) first; it said: {log_of(folder)}')

@@ -35,6 +35,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_layout import button  # noqa: E402
+import limits
 
 CG_SEEN, MUSIC_1, MUSIC_5, HEROINE_2_ENDING, MEMORY_CHOICE = 1100, 1003, 1007, 1505, 131
 ESC, F2, F3 = 0x01, 0x3C, 0x3D
@@ -122,7 +123,7 @@ def run(build, folder, name, scene, frames, flags, script):
     if scene != '-':
         env['MORVEL_SCENE'] = scene
     result = subprocess.run([os.path.join(folder, 'bin', 'morvel')], cwd=game, env=env,
-                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=100)
+                            stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=limits.seconds(100))
     if result.returncode != 0:
         fail(f'{name}: the game ended with {result.returncode}: {result.stderr}')
     with open(trace) as f:

@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import limits
 
 
 def fail(message):
@@ -35,20 +36,20 @@ def check_tools(prefix, folder):
     for name, path in tools.items():
         if not os.access(path, os.X_OK):
             fail(f'{name} was not installed into {os.path.dirname(path)}')
-        run = subprocess.run([path, '--help'], capture_output=True, text=True, timeout=60)
+        run = subprocess.run([path, '--help'], capture_output=True, text=True, timeout=limits.seconds(60))
         if run.returncode != 0 or not run.stdout.startswith(name + ':'):
             fail(f'the installed {name} --help ended with {run.returncode}: {run.stdout[:80]}{run.stderr}')
     archive = os.path.join(folder, 'interface.dat')
-    listed = subprocess.run([tools['morvel-pack'], 'list', archive], capture_output=True, text=True, timeout=60)
+    listed = subprocess.run([tools['morvel-pack'], 'list', archive], capture_output=True, text=True, timeout=limits.seconds(60))
     if listed.returncode != 0 or 'cursor.bmp' not in listed.stdout or '(damaged)' in listed.stdout:
         fail(f'the installed morvel-pack did not list {archive} whole: {listed.returncode} {listed.stderr}')
     with tempfile.TemporaryDirectory(prefix='morvel-install-tools-') as out:
         unpacked = subprocess.run([tools['morvel-pack'], 'extract', archive, out], capture_output=True, text=True,
-                                  timeout=60)
+                                  timeout=limits.seconds(60))
         cursor = os.path.join(out, 'cursor.bmp')
         if unpacked.returncode != 0 or not os.path.isfile(cursor):
             fail(f'the installed morvel-pack did not extract {archive}: {unpacked.stderr}')
-        info = subprocess.run([tools['morvel-image'], 'info', cursor], capture_output=True, text=True, timeout=60)
+        info = subprocess.run([tools['morvel-image'], 'info', cursor], capture_output=True, text=True, timeout=limits.seconds(60))
         if info.returncode != 0 or 'BMP' not in info.stdout:
             fail(f'the installed morvel-image could not read {cursor}: {info.stdout}{info.stderr}')
 
@@ -69,7 +70,7 @@ def main():
         env = {k: v for k, v in os.environ.items() if not k.startswith('MORVEL_')}
         env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES='30', MORVEL_TRACE=trace)
         run = subprocess.run(['./morvel'], cwd=folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                             text=True, timeout=60)
+                             text=True, timeout=limits.seconds(60))
         if run.returncode != 0:
             fail(f'the installed game ended with {run.returncode}: {run.stderr}')
         with open(trace) as f:

@@ -18,6 +18,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_layout import button  # noqa: E402
+import limits
 
 FRAMES = 300
 # The bookmark scene's "from the start" button (picture 268) and, in the
@@ -65,7 +66,7 @@ def main():
         env.update(MORVEL_PLATFORM='headless', MORVEL_CLOCK='virtual', MORVEL_FRAMES=str(FRAMES),
                    MORVEL_SCENE='13', MORVEL_INPUT=script, MORVEL_TRACE=trace)
         run = subprocess.run([os.path.join(folder, 'bin', 'morvel')], cwd=game, env=env,
-                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=120)
+                             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=limits.seconds(120))
         if run.returncode != 0:
             fail(f'the game ended with {run.returncode}: {run.stderr}')
         with open(trace) as f:

@@ -23,6 +23,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from story_playthrough import read_state  # noqa: E402  (the slot file's state, checksum checked)
+import limits
 
 # Places on the 640 x 480 picture (the middle of each button). The six-button
 # row of the menu-type screens is a column at the right edge: the in-game
@@ -111,7 +112,7 @@ def run_game(build, folder):
     for name in ('morvel', 'teskogg.so'):
         shutil.copy2(os.path.join(build, 'bin', name), os.path.join(folder, 'bin', name))
     run = subprocess.run([os.path.join(folder, 'bin', 'morvel')], cwd=os.path.join(folder, 'game'), env=env,
-                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=300)
+                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=limits.seconds(300))
     if run.returncode != 0:
         fail(f'the game ended with {run.returncode}: {run.stderr}')
     with open(trace) as f:

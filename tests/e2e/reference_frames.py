@@ -28,6 +28,7 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import whole_game  # noqa: E402  (its parts and their inputs)
+import limits
 
 
 def fail(message):
@@ -92,7 +93,7 @@ def run(build, folder, script, frames, reference):
     hasher = FrameHasher(dump)
     try:
         result = subprocess.run([game], cwd=os.path.join(folder, 'game'), env=env, stdout=subprocess.DEVNULL,
-                                stderr=subprocess.PIPE, text=True, timeout=600)
+                                stderr=subprocess.PIPE, text=True, timeout=limits.seconds(600))
     finally:
         hashes = hasher.finish()
     if result.returncode != 0:

@@ -13,6 +13,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import limits
 
 SCENE = 25
 # The buttons' rectangles (left, top, right, bottom): DISPLAY, EFFECTS, TEXT,
@@ -71,7 +72,7 @@ def run(build, folder, script, frames, dumped):
         for name in ('morvel', 'teskogg.so'):
             shutil.copy2(os.path.join(build, 'bin', name), os.path.join(folder, 'bin', name))
     result = subprocess.run([game], cwd=game_folder, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                            text=True, timeout=120)
+                            text=True, timeout=limits.seconds(120))
     if result.returncode != 0:
         fail(f'the game ended with {result.returncode}: {result.stderr}')
     with open(os.path.join(folder, 'trace.txt')) as f:

@@ -6,6 +6,7 @@ import os
 import shutil
 import struct
 import subprocess
+import limits
 
 
 def region(path, box):
@@ -53,7 +54,7 @@ class Game:
         if dump:
             env.update(MORVEL_DUMP=self.dump, MORVEL_DUMP_FRAMES=','.join(str(n) for n in dump))
         result = subprocess.run([os.path.join(self.folder, 'bin', 'morvel')], cwd=self.game, env=env,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=120)
+                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, timeout=limits.seconds(120))
         if result.returncode != 0:
             self.fail(f'the game ended with {result.returncode}: {result.stderr}')
 

@@ -23,6 +23,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from demo_layout import button  # noqa: E402
+import limits
 
 # The frames of the run, and its input (story_input.txt, which
 # bench_footprint runs too): clicks through the logo, the warning and the
@@ -74,7 +75,7 @@ def run_game(build, folder, tag):
         for name in ('morvel', 'teskogg.so'):
             shutil.copy2(os.path.join(build, 'bin', name), os.path.join(folder, 'bin', name))
     run = subprocess.run([game], cwd=os.path.join(folder, 'game'), env=env, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.PIPE, text=True, timeout=300)
+                         stderr=subprocess.PIPE, text=True, timeout=limits.seconds(300))
     if run.returncode != 0:
         fail(f'the game ended with {run.returncode}: {run.stderr}')
     with open(trace) as f:

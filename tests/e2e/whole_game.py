@@ -51,6 +51,7 @@ import tempfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import story_playthrough  # noqa: E402  (its reader of the slots' states)
 from demo_layout import PLACES, button, fill_point  # noqa: E402
+import limits
 
 # Places on the 640 x 480 screen; the row's buttons by their picture bases
 # (demo_layout).
@@ -324,7 +325,7 @@ def run_game(build, folder, script, frames, dump_frames):
     for name in ('morvel', 'teskogg.so'):
         shutil.copy2(os.path.join(build, 'bin', name), os.path.join(folder, 'bin', name))
     run = subprocess.run([game], cwd=os.path.join(folder, 'game'), env=env, stdout=subprocess.DEVNULL,
-                         stderr=subprocess.PIPE, text=True, timeout=600)
+                         stderr=subprocess.PIPE, text=True, timeout=limits.seconds(600))
     if run.returncode != 0:
         fail(f'the game ended with {run.returncode}: {run.stderr}')
     with open(trace) as f:

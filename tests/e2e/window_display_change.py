@@ -27,6 +27,7 @@ import time
 sys.dont_write_bytecode = True  # no cache beside the sources
 from window_text import page_problem
 from xvfb_game import CheckFailed, Game, Pointer, Screen, finish, log_of, require_xvfb, run_check, wait_for
+import limits
 
 MAIN_SCENE = 27
 FRAMES = 100000  # the check ends the run
@@ -50,7 +51,7 @@ def press(pointer, at, done, process, what, button=1):
     a click that came too soon is made again."""
     for _ in range(30):
         pointer.click(*at, button=button)
-        deadline = time.monotonic() + 2
+        deadline = time.monotonic() + limits.seconds(2)
         while time.monotonic() < deadline:
             if done():
                 return

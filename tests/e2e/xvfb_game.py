@@ -22,6 +22,7 @@ import subprocess
 import sys
 import time
 import zlib
+import limits
 
 SKIP = 77  # CTest's SKIP_RETURN_CODE for these checks
 WIDTH, HEIGHT = 640, 480
@@ -87,7 +88,7 @@ class Screen:
              '-nolisten', 'tcp'], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
         os.close(write)
         number = b''
-        deadline = time.monotonic() + 30
+        deadline = time.monotonic() + limits.seconds(30)
         while not number.endswith(b'\n') and time.monotonic() < deadline:
             ready, _, _ = select.select([read], [], [], deadline - time.monotonic())
             if not ready:
@@ -256,7 +257,7 @@ def log_of(folder):
 def wait_for(screen, condition, alive, seconds, what):
     """Reads the screen until condition(frame) holds; fails when a process in
     `alive` ends first or after `seconds`. Returns the frame."""
-    deadline = time.monotonic() + seconds
+    deadline = time.monotonic() + limits.seconds(seconds)
     while True:
         frame = screen.frame()
         if condition(frame):
