@@ -8,6 +8,7 @@
 #include "game/menus/menu_parts.h"
 #include "game/menus/save_manager.h"
 #include "game/shell/button.h"
+#include "game/shell/button_list.h"
 #include "game/shell/game_system.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/html_page_view.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr int kMarkX[CAdvMode5::kMarks] = {112, 112, 112, 112, 112, 256, 256, 256, 256, 256, 400, 400, 400, 400};
 constexpr int kMarkY[CAdvMode5::kMarks] = {126, 166, 206, 246, 286, 126, 166, 206, 246, 286, 126, 166, 206, 246};
-constexpr int kMenuPictures[6] = {80, 84, 88, 92, 96, 4};
+constexpr int kMenuPictures[CButtonGroup::kCount] = {80, 84, 88, 92, 96, 4};
 enum MenuButton { kSave, kLoad, kResume, kSettings, kQuit, kBack };
 constexpr int kDarkLevel = 128;
 constexpr int kResumeSlot = -1;
@@ -61,7 +62,7 @@ void CAdvMode5::OnInit() {
         CButtonList& mark = Mark(i);
         if (pictures) mark.Add(pictures);
         mark.SetPartParams(GroupMouse(group));
-        mark.SetState(0);
+        mark.SetState(ButtonState::kDisabled);
         mark.SetPos(kMarkX[i], kMarkY[i]);
         mark.SetVisible(markShown_[static_cast<std::size_t>(i)]);
         mark.SetParam(MarkPicture(i, false));
@@ -70,8 +71,9 @@ void CAdvMode5::OnInit() {
     boxState_ = 0;
 
     if (CButtonGroup* menu = MenuButtons(group)) {
-        menu->SetStateAll(1);
-        if (!GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(kResumeSlot))) menu->SetStateAt(kResume, 0);
+        menu->SetStateAll(ButtonState::kMomentary);
+        if (!GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(kResumeSlot)))
+            menu->SetStateAt(kResume, ButtonState::kDisabled);
         for (int i = 0; i < CButtonGroup::kCount; ++i) menu->SetParamAt(i, kMenuPictures[i]);
         menu->SetPartParamsAll(GroupMouse(group));
     }
@@ -165,7 +167,7 @@ void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
             if (!IsHighlighted(menu->GetButton(i))) continue;
             if (i >= kSettings)
                 helpIndex_ = 10 + (i - kSettings);
-            else if (menu->GetStateAt(i) != 0)
+            else if (menu->GetStateAt(i) != ButtonState::kDisabled)
                 helpIndex_ = 102 + i;
         }
     }
@@ -181,12 +183,13 @@ void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     if (!menu) return;
 
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
-        if (menu->GetStateAt(i) != 0 && HighlightBegan(menu->GetButton(i)) && group.soundListPlayer)
+        if (menu->GetStateAt(i) != ButtonState::kDisabled && HighlightBegan(menu->GetButton(i)) &&
+            group.soundListPlayer)
             group.soundListPlayer->PlayIfStopped(EffectIndex(SoundEffect::kButtonHover));
     }
     // A disabled button (no resume save) reports no press.
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
-        if (menu->GetStateAt(i) != 0 && IsClicked(menu->GetButton(i))) {
+        if (menu->GetStateAt(i) != ButtonState::kDisabled && IsClicked(menu->GetButton(i))) {
             Press(i);
             return;
         }

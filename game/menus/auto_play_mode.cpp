@@ -29,7 +29,7 @@ void CAdvMode1::OnInit() {
     wait_->Set(0, e.GetAutoPlayFrames(), 1);
     wait_->Reset();
     if (e.GetButtonList()) {
-        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, 0);
+        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, ButtonState::kDisabled);
         e.GetButtonList()->CallIfState2(1);
     }
     if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kAutoPlay);

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int kMenuPictures[6] = {268, 368, 372, 376, 364, 4};
-constexpr int kHelpCodes[6] = {153, 0, 0, 0, 154, 155};
+constexpr int kMenuPictures[CButtonGroup::kCount] = {268, 368, 372, 376, 364, 4};
+constexpr int kHelpCodes[CButtonGroup::kCount] = {153, 0, 0, 0, 154, 155};
 constexpr int kOpeningHelp = 156;
 // Per heroine: character picture, background picture, ending flag.
 constexpr int kCharacterPictures[CBookmarkScene::kHeroines] = {0, 72, 112, 152};
@@ -49,7 +49,7 @@ void CBookmarkScene::Init() {
     CButtonGroup* menu = MenuButtons(group);
     if (menu) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            menu->SetStateAt(i, 1);
+            menu->SetStateAt(i, ButtonState::kMomentary);
             menu->SetParamAt(i, kMenuPictures[i]);
         }
     }
@@ -72,7 +72,7 @@ void CBookmarkScene::Init() {
 
     for (int k = 1; k <= 3; ++k) {
         const bool used = GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(BookmarkSlot(heroine_, k)));
-        if (menu) menu->SetStateAt(k, used ? 1 : 0);
+        if (menu) menu->SetStateAt(k, used ? ButtonState::kMomentary : ButtonState::kDisabled);
     }
     if (CScenarioEngine* engine = Engine()) engine->SetBaseMode(mode::kReading);
     previewed_ = 0;
@@ -114,7 +114,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
     CButtonGroup* menu = MenuButtons(group);
     if (menu) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            if (menu->GetStateAt(i) == 0) continue;
+            if (menu->GetStateAt(i) == ButtonState::kDisabled) continue;
             if (IsHighlighted(menu->GetButton(i))) helpCode_ = kHelpCodes[i];
             if (HighlightBegan(menu->GetButton(i))) PlayEffect(group, SoundEffect::kButtonHover);
         }
@@ -124,14 +124,15 @@ void CBookmarkScene::OnMove(CPlane* target) {
 
     if (menu) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            if (IsBookmarkButton(i) && menu->GetStateAt(i) != 0 && IsHighlighted(menu->GetButton(i)) && previewed_ != i)
+            if (IsBookmarkButton(i) && menu->GetStateAt(i) != ButtonState::kDisabled &&
+                IsHighlighted(menu->GetButton(i)) && previewed_ != i)
                 Preview(i);
         }
         int pressed = -1;
         for (int i = 0; i < CButtonGroup::kCount && pressed < 0; ++i) {
             if (IsClicked(menu->GetButton(i))) pressed = i;
         }
-        if (pressed >= 0 && menu->GetStateAt(pressed) != 0) {
+        if (pressed >= 0 && menu->GetStateAt(pressed) != ButtonState::kDisabled) {
             PlayEffect(group, SoundEffect::kButtonPress);
             SetMouseGuard(group, guard::kAfterClick);
             CScenarioEngine* engine = Engine();
@@ -152,7 +153,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
                 } else {
                     platform::ReportError("bookmarks: bookmark " + std::to_string(pressed) + " could not be loaded");
                     PlayEffect(group, SoundEffect::kCancel);
-                    menu->SetStateAt(pressed, 0);
+                    menu->SetStateAt(pressed, ButtonState::kDisabled);
                 }
                 return;
             }

@@ -25,7 +25,7 @@ constexpr int kRowY[CChoiceButtonRow::kMaxChoices][CChoiceButtonRow::kMaxChoices
 CChoiceButtonRow::CChoiceButtonRow(int n) : count_(std::clamp(n, 0, kMaxChoices)) {
     for (int i = 0; i < count_; ++i) {
         auto button = MakeSmart<CButton>();
-        button->SetState(1);
+        button->SetState(ButtonState::kMomentary);
         buttons_.push_back(button);
         y_[static_cast<std::size_t>(i)] = kRowY[count_ - 1][i];
     }

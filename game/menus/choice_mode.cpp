@@ -63,9 +63,9 @@ void CAdvScenarioListMode::OnInit() {
         e.SetMessageSpeed(reading::MessageSpeed(e));
     }
     if (e.GetButtonList()) {
-        e.GetButtonList()->SetStateAll(0);
-        e.GetButtonList()->SetStateAt(ReadingButton::kRewind, 2);
-        e.GetButtonList()->SetStateAt(ReadingButton::kBackToChoice, 1);
+        e.GetButtonList()->SetStateAll(ButtonState::kDisabled);
+        e.GetButtonList()->SetStateAt(ReadingButton::kRewind, ButtonState::kLatching);
+        e.GetButtonList()->SetStateAt(ReadingButton::kBackToChoice, ButtonState::kMomentary);
     }
 }
 
@@ -143,7 +143,8 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
     CButtonGroup* buttons = e.GetButtonList().get();
     if (buttons) {
         bool entered = false;
-        for (int i = 0; i < 6; ++i) entered = entered || buttons->GetButton(i).GetFrame().IsEntered();
+        for (int i = 0; i < CButtonGroup::kCount; ++i)
+            entered = entered || buttons->GetButton(i).GetFrame().IsEntered();
         if (entered) reading::PlayEffect(e, SoundEffect::kButtonHover);
         if (buttons->GetButton(ReadingButton::kRewind).GetGui().IsClicked()) {
             reading::Guard(e, guard::kAfterClick);

@@ -60,8 +60,8 @@ CConfigPage3::CConfigPage3(CPartGroup& group, CGameVars& vars)
         revertVoice_[k] = vars.GetFlag(flag::HeroineVoice(k));
         voice_[k] = HeldSwitch(revertVoice_[k]);
     }
-    buttons_.At(kToVolumes).SetState(1);
-    buttons_.At(kToSwitches).SetState(1);
+    buttons_.At(kToVolumes).SetState(ButtonState::kMomentary);
+    buttons_.At(kToSwitches).SetState(ButtonState::kMomentary);
     // The stored settings took effect at start-up: opening the page only
     // shows them.
     HoldCurrent();

@@ -20,7 +20,7 @@ namespace {
 
 constexpr int kItemX[CDataDialog::kItems] = {0, 160, 320, 480, 0, 160, 320, 480};
 constexpr int kItemY[CDataDialog::kItems] = {56, 56, 56, 56, 200, 200, 200, 200};
-constexpr int kMenuPictures[6] = {272, 276, 0, 12, 8, 4};
+constexpr int kMenuPictures[CButtonGroup::kCount] = {272, 276, 0, 12, 8, 4};
 // The menu row's buttons on the data screens.
 enum MenuButton { kLoadButton = 0, kSaveButton = 1, kPreviousPage = 3, kNextPage = 4, kClose = 5 };
 constexpr int kDarkLevel = 128;
@@ -56,8 +56,8 @@ CDataDialog::CDataDialog(CPartGroup& group, CGameVars& vars, IDataActions& actio
     RebuildItems();
     if (CButtonGroup* menu = MenuButtons(group)) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) menu->SetParamAt(i, kMenuPictures[i]);
-        menu->SetStateAll(1);
-        for (int i = 0; i < 3; ++i) menu->SetStateAt(i, 0);
+        menu->SetStateAll(ButtonState::kMomentary);
+        for (int i = 0; i < 3; ++i) menu->SetStateAt(i, ButtonState::kDisabled);
     }
     ShowGroupParts(group, true);
     completionLine_ = CompletionLine(vars);
@@ -156,7 +156,7 @@ int CDataDialog::OnMove(CPlane* target) {
     // beneath it.
     bool onRow = false;
     for (int i = 0; menu && i < CButtonGroup::kCount; ++i)
-        onRow = onRow || (menu->GetStateAt(i) != 0 && IsHighlighted(menu->GetButton(i)));
+        onRow = onRow || (menu->GetStateAt(i) != ButtonState::kDisabled && IsHighlighted(menu->GetButton(i)));
     CMouse* mouse = GroupMouse(group_);
     for (int k = 0; k < kItems; ++k) {
         CDataSlotItem& item = Item(k);
@@ -222,7 +222,7 @@ void CDataDialog::OnDraw(CPlane* target) {
 CSaveDialog::CSaveDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions, bool clearData)
     : CDataDialog(group, vars, actions), clearData_(clearData) {
     if (CButtonGroup* menu = MenuButtons(group)) {
-        menu->SetStateAt(kSaveButton, 2);
+        menu->SetStateAt(kSaveButton, ButtonState::kLatching);
         menu->GetButton(kSaveButton).Activate();
         // After the ending there is no game to load: the load button would
         // only change the help line, so it is not shown.
@@ -280,7 +280,7 @@ void CSaveDialog::SaveInto(int slot) {
 CLoadDialog::CLoadDialog(CPartGroup& group, CGameVars& vars, IDataActions& actions)
     : CDataDialog(group, vars, actions) {
     if (CButtonGroup* menu = MenuButtons(group)) {
-        menu->SetStateAt(kLoadButton, 2);
+        menu->SetStateAt(kLoadButton, ButtonState::kLatching);
         menu->GetButton(kLoadButton).Activate();
     }
     if (CPartList* title = ScreenTitle(group)) title->SetIndex(4);

@@ -9,7 +9,7 @@ CDataSlotItem::CDataSlotItem(CPartGroup& group, smart_ptr<DataScreenPictures> pi
     : group_(group), pictures_(pictures), slot_(slot), x_(x), y_(y), record_(GetSaveManager()->ReadSlot(slot)) {
     if (const smart_ptr<CPlaneLoaderEx> buttons = ButtonPictures(group)) button_.Add(buttons);
     button_.SetPartParams(GroupMouse(group));
-    button_.SetState(1);
+    button_.SetState(ButtonState::kMomentary);
     button_.SetParam(kButtonPicture);
     button_.SetPos(x, y);
     button_.SetVisible(true);

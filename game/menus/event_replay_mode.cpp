@@ -41,9 +41,9 @@ void CAdvEventReplayMode::OnInit() {
         e.GetTextObject()->Layout(true);
     }
     if (e.GetButtonList()) {
-        e.GetButtonList()->SetStateAll(1);
-        e.GetButtonList()->SetStateAt(ReplayButton::kAutoPlay, 2);
-        e.GetButtonList()->SetStateAt(ReplayButton::kRewind, 2);
+        e.GetButtonList()->SetStateAll(ButtonState::kMomentary);
+        e.GetButtonList()->SetStateAt(ReplayButton::kAutoPlay, ButtonState::kLatching);
+        e.GetButtonList()->SetStateAt(ReplayButton::kRewind, ButtonState::kLatching);
     }
 }
 

@@ -19,8 +19,9 @@
 
 void SetReadingButtons(CScenarioEngine& engine) {
     if (!engine.GetButtonList()) return;
-    const int pictures[6] = {40, 56, 60, 64, PictureAreaButtonPicture(engine.GetGameVars().get()), 76};
-    for (int i = 0; i < 6; ++i) engine.GetButtonList()->SetParamAt(i, pictures[i]);
+    const int pictures[CButtonGroup::kCount] = {40, 56, 60, 64, PictureAreaButtonPicture(engine.GetGameVars().get()),
+                                                76};
+    for (int i = 0; i < CButtonGroup::kCount; ++i) engine.GetButtonList()->SetParamAt(i, pictures[i]);
 }
 
 bool BackToLastChoice(CScenarioEngine& engine) {
@@ -42,9 +43,9 @@ void CAdvMessageMode::OnInit() {
     if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
     SetReadingButtons(e);
     if (e.GetButtonList()) {
-        e.GetButtonList()->SetStateAll(1);
-        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, 2);
-        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, 2);
+        e.GetButtonList()->SetStateAll(ButtonState::kMomentary);
+        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, ButtonState::kLatching);
+        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, ButtonState::kLatching);
     }
     if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kReading);
     if (e.GetTextObject()) {
@@ -77,7 +78,7 @@ void CAdvMessageMode::OnDraw(CPlane* target) {
     if (e.GetMesNext() && target) e.GetMesNext()->Draw(target->get());
     reading::DrawMessage(e, target);
     if (overButtons_ && target) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             reading::DrawSystemPicture(e, target, kFirstButtonHighlight + i, kButtonHighlightX[i],
                                        kButtonHighlightY[i]);
         }
@@ -93,7 +94,7 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
     if (buttons) {
         bool entered = false;
         overButtons_ = false;
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             CGUIFrame& frame = buttons->GetButton(i).GetFrame();
             entered = entered || frame.IsEntered();
             overButtons_ = overButtons_ || frame.IsInside();
@@ -101,7 +102,7 @@ void CAdvMessageMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse
         if (entered) reading::PlayEffect(e, SoundEffect::kButtonHover);
 
         int fired = -1;
-        for (int i = 0; i < 6 && fired < 0; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount && fired < 0; ++i) {
             if (buttons->GetButton(i).GetGui().IsClicked() || reading::FunctionKeyPush(key.get(), i)) fired = i;
         }
         const auto button = static_cast<ReadingButton>(fired);

@@ -7,6 +7,7 @@
 // to the last choice; a right click or Esc opens the in-game menu.
 
 #include "game/menus/adv_mode.h"
+#include "game/shell/button_list.h"
 
 class CAdvMessageMode : public CAdvMode {
 public:
@@ -22,8 +23,8 @@ private:
 
 // Where the six window buttons' highlight pictures go, and the first of
 // them in the system picture list.
-constexpr int kButtonHighlightX[6] = {52, 52, 52, 564, 564, 564};
-constexpr int kButtonHighlightY[6] = {357, 394, 431, 357, 394, 431};
+constexpr int kButtonHighlightX[CButtonGroup::kCount] = {52, 52, 52, 564, 564, 564};
+constexpr int kButtonHighlightY[CButtonGroup::kCount] = {357, 394, 431, 357, 394, 431};
 constexpr int kFirstButtonHighlight = 239;
 
 // The window buttons' pictures while reading (button 4 by the picture-area

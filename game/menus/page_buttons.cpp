@@ -11,7 +11,7 @@ CPageButtons::CPageButtons(CPartGroup& group, const std::vector<PageButtonSpec>&
         CButtonList& button = buttons_[i];
         if (pictures) button.Add(pictures);
         button.SetPartParams(GroupMouse(group));
-        button.SetState(2);
+        button.SetState(ButtonState::kLatching);
         button.SetParam(specs[i].picture);
         button.SetPos(specs[i].x, specs[i].y);
         button.SetVisible(true);
@@ -40,7 +40,7 @@ void CPageButtons::Draw(CPlane* target, int first, int last) {
 void CPageButtons::HoldOnly(int first, int last, int held) {
     for (int i = first; i <= last; ++i) {
         CButton& button = At(i).GetButton();
-        if (i == held && button.GetState() == 2)
+        if (i == held && button.GetState() == ButtonState::kLatching)
             button.Activate();
         else
             button.Deactivate();

@@ -1,7 +1,7 @@
 #pragma once
 // CPageButtons: the one-button lists of a settings page. Each takes the
 // group's button pictures and the mouse, and starts as a selectable button
-// (state 2) that stays down once clicked; of each group of choices the page
+// (ButtonState::kLatching) that stays down once clicked; of each group of choices the page
 // holds down exactly the button of the current value.
 
 #include <vector>

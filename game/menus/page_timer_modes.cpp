@@ -45,7 +45,7 @@ void CAdvMode2::OnInit() {
     if (e.GetMesNext()) e.GetMesNext()->Start(false);
     StartTimer(e.GetSkipFrames());
     if (e.GetButtonList()) {
-        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, 0);
+        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, ButtonState::kDisabled);
         e.GetButtonList()->CallIfState2(2);
     }
     if (e.GetGameVars()) e.GetGameVars()->SetBaseMode(mode::kSkip);

@@ -22,7 +22,7 @@ void PrepareWindow(CScenarioEngine& e) {
     if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
     if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
     if (e.GetMesNext()) e.GetMesNext()->Start(false);
-    if (e.GetButtonList()) e.GetButtonList()->SetStateAll(0);
+    if (e.GetButtonList()) e.GetButtonList()->SetStateAll(ButtonState::kDisabled);
 }
 
 void DrawHistoryPage(CScenarioEngine& e, CPlane* target) {
@@ -43,7 +43,8 @@ void CAdvMode12::OnInit() {
     PrepareWindow(e);
     if (e.GetButtonList() && e.GetGameVars()) {
         const int pressed = mode::Number(e.GetGameVars()->GetReturnMode());
-        if (pressed >= 0 && pressed < 6) e.GetButtonList()->SetStateAt(pressed, 2);
+        if (pressed >= 0 && pressed < CButtonGroup::kCount)
+            e.GetButtonList()->SetStateAt(pressed, ButtonState::kLatching);
     }
     if (e.GetTextObject()) {
         e.GetTextObject()->colorOverride = true;

@@ -15,8 +15,10 @@ constexpr int kScreenTitle = 1;
 constexpr int kOpeningHelp = 6;
 constexpr int kMenuHelpBase = 31;
 constexpr int kDarkLevel = 128;
-constexpr int kMenuStates[6] = {2, 2, 2, 2, 1, 1};
-constexpr int kMenuPictures[6] = {20, 24, 28, 32, 36, 4};
+constexpr ButtonState kMenuStates[CButtonGroup::kCount] = {ButtonState::kLatching,  ButtonState::kLatching,
+                                                           ButtonState::kLatching,  ButtonState::kLatching,
+                                                           ButtonState::kMomentary, ButtonState::kMomentary};
+constexpr int kMenuPictures[CButtonGroup::kCount] = {20, 24, 28, 32, 36, 4};
 
 }  // namespace
 

@@ -94,8 +94,8 @@ void CAdvMode6::OnInit() {
     if (e.GetPartGroup()) e.GetPartGroup()->SetVisibleAll(true);
     if (e.GetScreenTitle()) e.GetScreenTitle()->SetVisible(false);
     if (e.GetButtonList()) {
-        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, 2);
-        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, 2);
+        e.GetButtonList()->SetStateAt(ReadingButton::kAutoPlay, ButtonState::kLatching);
+        e.GetButtonList()->SetStateAt(ReadingButton::kSkip, ButtonState::kLatching);
     }
     if (e.GetGameVars()) e.GetGameVars()->SetFlag(flag::kBaseMode, mode::Number(mode::kReading));
     e.SetMessageSpeed(reading::MessageSpeed(e));

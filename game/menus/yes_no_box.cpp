@@ -12,7 +12,7 @@ bool boxButtonHovered = false;
 void SetUpButton(CPartGroup& group, CButtonList& button, int picture, int x, int y) {
     if (smart_ptr<CPlaneLoaderEx> pictures = ButtonPictures(group)) button.Add(pictures);
     button.SetPartParams(GroupMouse(group));
-    button.SetState(1);
+    button.SetState(ButtonState::kMomentary);
     button.SetParam(picture);
     button.SetPos(x, y);
     button.SetVisible(true);

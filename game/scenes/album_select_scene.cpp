@@ -10,12 +10,12 @@
 const int AlbumHeroineCounts[4] = {10, 10, 10, 8};
 
 const SideButtonTable CAlbumSelectScene::kButtons = {{
-    {292, 1, 139},  // heroine 1
-    {296, 1, 140},  // heroine 2
-    {300, 1, 141},  // heroine 3
-    {304, 1, 142},  // heroine 4
-    {360, 1, 143},  // the heroine's other page
-    {4, 1, 144},    // extras menu
+    {292, ButtonState::kMomentary, 139},  // heroine 1
+    {296, ButtonState::kMomentary, 140},  // heroine 2
+    {300, ButtonState::kMomentary, 141},  // heroine 3
+    {304, ButtonState::kMomentary, 142},  // heroine 4
+    {360, ButtonState::kMomentary, 143},  // the heroine's other page
+    {4, ButtonState::kMomentary, 144},    // extras menu
 }};
 
 void CAlbumSelectScene::SetPage(int h, int p) {

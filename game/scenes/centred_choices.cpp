@@ -4,9 +4,9 @@
 #include "game/scenes/single_button.h"
 #include "game/shell/button_list.h"
 
-void OpenChoiceScreen(CPartGroup* group, int help, const int (*rowPictures)[6]) {
+void OpenChoiceScreen(CPartGroup* group, int help, const int (*rowPictures)[CButtonGroup::kCount]) {
     if (CButtonGroup* row = scene_parts::ButtonRow(group)) {
-        row->SetStateAll(0);
+        row->SetStateAll(ButtonState::kDisabled);
         if (rowPictures)
             for (int i = 0; i < CButtonGroup::kCount; ++i) row->SetParamAt(i, (*rowPictures)[i]);
     }
@@ -22,7 +22,7 @@ void SetUpCentredChoices(const CScene& scene, CPartGroup* group, std::span<CButt
     for (std::size_t i = 0; i < buttons.size() && i < choices.size(); ++i) {
         const int x = (640 - scene_parts::PictureWidth(pictures, choices[i].picture)) / 2;
         SetUpSingleButton(buttons[i], scene_parts::SharedButtonPictures(group), choices[i].picture, x, choices[i].y,
-                          scene_parts::Mouse(scene), 1);
+                          scene_parts::Mouse(scene), ButtonState::kMomentary);
     }
 }
 

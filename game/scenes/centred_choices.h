@@ -5,6 +5,8 @@
 
 #include <span>
 
+#include "game/shell/button_list.h"
+
 class CButtonList;
 class CPartGroup;
 class CScene;
@@ -17,7 +19,7 @@ struct CentredChoice {
 // Opens such a screen over the part group: every row button off (after
 // giving the row these pictures, when given), the parts shown without the
 // screen title, and the help picture showing help.
-void OpenChoiceScreen(CPartGroup* group, int help, const int (*rowPictures)[6] = nullptr);
+void OpenChoiceScreen(CPartGroup* group, int help, const int (*rowPictures)[CButtonGroup::kCount] = nullptr);
 
 void SetUpCentredChoices(const CScene& scene, CPartGroup* group, std::span<CButtonList> buttons,
                          std::span<const CentredChoice> choices);

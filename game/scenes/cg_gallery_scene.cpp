@@ -5,23 +5,24 @@
 #include "game/scenes/extra_menu_scene.h"
 #include "game/scenes/menu_screen.h"
 #include "game/scenes/scene_parts.h"
+#include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
 
 const SideButtonTable CCGGalleryScene::kButtons = {{
-    {8, 1, 119},    // next page
-    {12, 1, 120},   // previous page
-    {316, 1, 121},  // recollections
-    {320, 1, 122},  // music room
-    {324, 1, 123},  // album
-    {4, 1, 124},    // title
+    {8, ButtonState::kMomentary, 119},    // next page
+    {12, ButtonState::kMomentary, 120},   // previous page
+    {316, ButtonState::kMomentary, 121},  // recollections
+    {320, ButtonState::kMomentary, 122},  // music room
+    {324, ButtonState::kMomentary, 123},  // album
+    {4, ButtonState::kMomentary, 124},    // title
 }};
 
 namespace {
 
 // Answers of buttons 2..5.
-constexpr int kButtonTargets[6] = {-1, -1, 15, 22, 16, 5};
+constexpr int kButtonTargets[CButtonGroup::kCount] = {-1, -1, 15, 22, 16, 5};
 
 }  // namespace
 

@@ -12,12 +12,12 @@
 #include "game/shell/scene_numbers.h"
 
 const SideButtonTable CCGViewScene::kButtons = {{
-    {148, 1, 126},  // hide the interface
-    {8, 1, 127},    // next group
-    {12, 1, 128},   // previous group
-    {4, 1, 129},    // gallery
-    {332, 1, 130},  // title
-    {0, 0, 0},
+    {148, ButtonState::kMomentary, 126},  // hide the interface
+    {8, ButtonState::kMomentary, 127},    // next group
+    {12, ButtonState::kMomentary, 128},   // previous group
+    {4, ButtonState::kMomentary, 129},    // gallery
+    {332, ButtonState::kMomentary, 130},  // title
+    {0, ButtonState::kDisabled, 0},
 }};
 
 namespace {

@@ -21,9 +21,9 @@ void CCinemaScene::OnInit() {
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
         const int speed = SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0);
-        const int pictures[6] = {speed, 56, 60, 64, PictureAreaButtonPicture(gameVars), 76};
-        for (int i = 0; i < 6; ++i) buttons->SetParamAt(i, pictures[i]);
-        buttons->SetStateAll(0);
+        const int pictures[CButtonGroup::kCount] = {speed, 56, 60, 64, PictureAreaButtonPicture(gameVars), 76};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) buttons->SetParamAt(i, pictures[i]);
+        buttons->SetStateAll(ButtonState::kDisabled);
     }
     MarkRunningScene(*this, kSceneNo);
     engine->StartScenario(kScenario);

@@ -28,7 +28,7 @@ void CConfirmScene::OnInit() {
     m_frame = 0;
     for (int i = 0; i < 2; ++i)
         SetUpSingleButton(m_buttons[i], scene_parts::SharedButtonPictures(partGroup), kButtons[i].picture,
-                          kButtons[i].x, kButtons[i].y, scene_parts::Mouse(*this), 1);
+                          kButtons[i].x, kButtons[i].y, scene_parts::Mouse(*this), ButtonState::kMomentary);
 }
 
 void CConfirmScene::OnMove(CPlane* target) {

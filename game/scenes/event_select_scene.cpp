@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kRowPictures[6] = {148, 128, 132, 136, 140, 144};
+constexpr int kRowPictures[CButtonGroup::kCount] = {148, 128, 132, 136, 140, 144};
 
 }  // namespace
 
@@ -32,8 +32,8 @@ void CEventSelectScene::OnInit() {
     if (engine) engine->SetHistorySwitch(false);
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        row->SetStateAll(1);
-        for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
+        row->SetStateAll(ButtonState::kMomentary);
+        for (int i = 0; i < CButtonGroup::kCount; ++i) row->SetParamAt(i, kRowPictures[i]);
     }
     // The fourth value follows the three every creation message holds.
     std::int32_t heroine = -1;

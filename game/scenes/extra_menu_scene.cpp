@@ -9,12 +9,12 @@
 #include "game/shell/scene_numbers.h"
 
 const SideButtonTable CExtraMenuScene::kButtons = {{
-    {312, 1, 112},
-    {316, 1, 113},
-    {320, 1, 114},
-    {324, 1, 115},
-    {328, 1, 116},
-    {4, 1, 117},
+    {312, ButtonState::kMomentary, 112},
+    {316, ButtonState::kMomentary, 113},
+    {320, ButtonState::kMomentary, 114},
+    {324, ButtonState::kMomentary, 115},
+    {328, ButtonState::kMomentary, 116},
+    {4, ButtonState::kMomentary, 117},
 }};
 
 namespace {

@@ -6,6 +6,7 @@
 // back to their first page.
 
 #include "game/scenes/side_button_row.h"
+#include "game/shell/button_list.h"
 #include "game/shell/scene_base.h"
 #include "game/shell/scene_numbers.h"
 
@@ -20,9 +21,9 @@ public:
     static constexpr int kSceneNo = 8;
     static const SideButtonTable kButtons;
     // The scene each button opens.
-    static constexpr scene::SceneNo kTargets[6] = {scene::kCgGallery, scene::kRecollectionSelect,
-                                                   scene::kMusicRoom, scene::kAlbumSelect,
-                                                   scene::kManzai,    scene::kTitle};
+    static constexpr scene::SceneNo kTargets[CButtonGroup::kCount] = {scene::kCgGallery, scene::kRecollectionSelect,
+                                                                      scene::kMusicRoom, scene::kAlbumSelect,
+                                                                      scene::kManzai,    scene::kTitle};
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

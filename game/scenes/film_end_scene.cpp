@@ -25,10 +25,10 @@ void CFilmEndScene::OnInit() {
     if (engine) engine->SetHistorySwitch(false);
     scene_parts::SetAll(partGroup, true);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        row->SetStateAll(0);
+        row->SetStateAll(ButtonState::kDisabled);
         const int speed = SpeedButtonPicture(engine, gameVars ? gameVars->GetMessageSpeed() : 0);
-        const int pictures[6] = {speed, 56, 60, 64, PictureAreaButtonPicture(gameVars), 76};
-        for (int i = 0; i < 6; ++i) row->SetParamAt(i, pictures[i]);
+        const int pictures[CButtonGroup::kCount] = {speed, 56, 60, 64, PictureAreaButtonPicture(gameVars), 76};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) row->SetParamAt(i, pictures[i]);
     }
     // The scenario engine and the routing see the cinema scene running.
     if (gameVars) gameVars->SetRunningScene(scene::kCinema);

@@ -16,7 +16,12 @@ constexpr int kBackground = 46;
 
 // Start, load, three unused buttons, back. The help of button i is 85 + i.
 const CSideButtonRow& Row() {
-    static const CSideButtonRow row({{{268, 1, 85}, {272, 1, 86}, {276, 0, 87}, {12, 0, 88}, {8, 0, 89}, {4, 1, 90}}},
+    static const CSideButtonRow row({{{268, ButtonState::kMomentary, 85},
+                                      {272, ButtonState::kMomentary, 86},
+                                      {276, ButtonState::kDisabled, 87},
+                                      {12, ButtonState::kDisabled, 88},
+                                      {8, ButtonState::kDisabled, 89},
+                                      {4, ButtonState::kMomentary, 90}}},
                                     SideRowSounds{.enter = SoundEffect::kButtonHover,
                                                   .choose = SoundEffect::kButtonPress,
                                                   .cancel = std::nullopt,

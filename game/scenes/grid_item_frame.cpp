@@ -11,7 +11,7 @@ smart_ptr<CButtonList> MakeItemFrame(CPartGroup* parts, CMouse* mouse, int x, in
     button->SetVisible(true);
     button->SetParam(kItemFramePictureBase);
     button->SetPos(x, y);
-    button->SetState(enabled ? 1 : 0);
+    button->SetState(enabled ? ButtonState::kMomentary : ButtonState::kDisabled);
     return button;
 }
 

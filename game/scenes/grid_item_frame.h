@@ -16,7 +16,7 @@ class CPartGroup;
 constexpr int kItemFramePictureBase = 380;
 
 // A button at (x, y) that follows the mouse; it can be chosen only when
-// enabled (state 1), else it shows its fixed picture (state 0).
+// enabled (momentary), else it shows its fixed picture (disabled).
 smart_ptr<CButtonList> MakeItemFrame(CPartGroup* parts, CMouse* mouse, int x, int y, bool enabled);
 
 // Caption look: 2 while the button shows its click, 1 while the pointer is

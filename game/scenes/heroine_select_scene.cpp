@@ -16,7 +16,12 @@ constexpr int kBack = 4;
 // Heroines 1 to 4, back, and an unused sixth button; the help of button i
 // is i + 1.
 const CSideButtonRow& Row() {
-    static const CSideButtonRow row({{{128, 1, 1}, {132, 1, 2}, {136, 1, 3}, {140, 1, 4}, {144, 1, 5}, {0, 0, 0}}},
+    static const CSideButtonRow row({{{128, ButtonState::kMomentary, 1},
+                                      {132, ButtonState::kMomentary, 2},
+                                      {136, ButtonState::kMomentary, 3},
+                                      {140, ButtonState::kMomentary, 4},
+                                      {144, ButtonState::kMomentary, 5},
+                                      {0, ButtonState::kDisabled, 0}}},
                                     SideRowSounds{.enter = SoundEffect::kButtonHover,
                                                   .choose = SoundEffect::kButtonPress,
                                                   .cancel = SoundEffect::kCancel,

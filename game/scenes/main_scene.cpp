@@ -14,8 +14,8 @@ namespace {
 
 // The six window buttons' pictures while reading.
 void SetReadingPictures(CButtonGroup& buttons, const CGameVars& vars) {
-    const int pictures[6] = {40, 56, 60, 64, PictureAreaButtonPicture(&vars), 76};
-    for (int i = 0; i < 6; ++i) buttons.SetParamAt(i, pictures[i]);
+    const int pictures[CButtonGroup::kCount] = {40, 56, 60, 64, PictureAreaButtonPicture(&vars), 76};
+    for (int i = 0; i < CButtonGroup::kCount; ++i) buttons.SetParamAt(i, pictures[i]);
 }
 
 }  // namespace
@@ -24,10 +24,10 @@ void CMainScene::PrepareWindow() {
     m_engine->SetHistorySwitch(true);
     if (CButtonGroup* buttons = scene_parts::ButtonRow(partGroup)) {
         if (gameVars) SetReadingPictures(*buttons, *gameVars);
-        buttons->SetStateAll(0);
-        buttons->SetStateAt(ReadingButton::kMessageSpeed, 1);
-        buttons->SetStateAt(ReadingButton::kAutoPlay, 2);
-        buttons->SetStateAt(ReadingButton::kSkip, 2);
+        buttons->SetStateAll(ButtonState::kDisabled);
+        buttons->SetStateAt(ReadingButton::kMessageSpeed, ButtonState::kMomentary);
+        buttons->SetStateAt(ReadingButton::kAutoPlay, ButtonState::kLatching);
+        buttons->SetStateAt(ReadingButton::kSkip, ButtonState::kLatching);
     }
     scene_parts::SetAll(partGroup, true);
     MarkRunningScene(*this, kSceneNo);

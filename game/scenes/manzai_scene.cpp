@@ -8,12 +8,12 @@
 #include "game/shell/scene_numbers.h"
 
 const SideButtonTable CManzaiScene::kButtons = {{
-    {292, 1, 146},  // heroine 1's skit
-    {296, 1, 147},  // heroine 2's
-    {300, 1, 148},  // heroine 3's
-    {304, 1, 149},  // heroine 4's
-    {348, 1, 150},  // stop
-    {4, 1, 151},    // extras menu
+    {292, ButtonState::kMomentary, 146},  // heroine 1's skit
+    {296, ButtonState::kMomentary, 147},  // heroine 2's
+    {300, ButtonState::kMomentary, 148},  // heroine 3's
+    {304, ButtonState::kMomentary, 149},  // heroine 4's
+    {348, ButtonState::kMomentary, 150},  // stop
+    {4, ButtonState::kMomentary, 151},    // extras menu
 }};
 
 CManzaiScene::~CManzaiScene() { m_cuePlayer.Release(); }

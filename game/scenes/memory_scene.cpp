@@ -36,12 +36,12 @@ constexpr int kDarkLevel = 128;
 }  // namespace
 
 const SideButtonTable CMemoryScene::kButtons = {{
-    {60, 2, 0},   // skip
-    {368, 1, 0},  // bookmark 1
-    {372, 1, 0},  // bookmark 2
-    {376, 1, 0},  // bookmark 3
-    {64, 2, 0},   // review
-    {4, 1, 0},    // leave
+    {60, ButtonState::kLatching, 0},    // skip
+    {368, ButtonState::kMomentary, 0},  // bookmark 1
+    {372, ButtonState::kMomentary, 0},  // bookmark 2
+    {376, ButtonState::kMomentary, 0},  // bookmark 3
+    {64, ButtonState::kLatching, 0},    // review
+    {4, ButtonState::kMomentary, 0},    // leave
 }};
 
 CMemoryScene::~CMemoryScene() = default;
@@ -124,7 +124,7 @@ void CMemoryScene::StepHelp(CPlane* target) {
     scene_parts::UpdateParts(partGroup, target);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            if (row->GetStateAt(i) == 0) continue;
+            if (row->GetStateAt(i) == ButtonState::kDisabled) continue;
             if (IsHovered(*row, i)) m_helpText = kButtons[static_cast<std::size_t>(i)].help;
             if (IsEntered(*row, i)) scene_parts::PlaySound(partGroup, SoundEffect::kButtonHover);
         }

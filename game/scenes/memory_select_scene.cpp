@@ -13,12 +13,12 @@
 const MemoryHeroine MemoryHeroineTable[4] = {{18, 0, 7}, {19, 72, 5}, {36, 112, 5}, {29, 152, 4}};
 
 const SideButtonTable CMemorySelectScene::kButtons = {{
-    {292, 1, 105},  // heroine 1
-    {296, 1, 106},  // heroine 2
-    {300, 1, 107},  // heroine 3
-    {304, 1, 108},  // heroine 4
-    {308, 1, 109},  // next page of the preview
-    {4, 1, 110},    // title
+    {292, ButtonState::kMomentary, 105},  // heroine 1
+    {296, ButtonState::kMomentary, 106},  // heroine 2
+    {300, ButtonState::kMomentary, 107},  // heroine 3
+    {304, ButtonState::kMomentary, 108},  // heroine 4
+    {308, ButtonState::kMomentary, 109},  // next page of the preview
+    {4, ButtonState::kMomentary, 110},    // title
 }};
 
 std::int32_t PackMemoryChoice(int background, int preview, int heroine) {
@@ -44,7 +44,7 @@ void CMemorySelectScene::OnMove(CPlane* target) {
     const SideRowInput input = StepMenuRow(*this, m_row, m_helpText);
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
         for (int i = 0; i < 4; ++i) {
-            if (row->GetStateAt(i) != 0 && IsHovered(*row, i)) {
+            if (row->GetStateAt(i) != ButtonState::kDisabled && IsHovered(*row, i)) {
                 m_bgPicture = MemoryHeroineTable[i].background;
                 m_hoverHeroine = i;
             }

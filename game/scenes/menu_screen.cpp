@@ -17,7 +17,8 @@ void OpenMenuScreen(CPartGroup* group, const CSideButtonRow& row, int title, int
 }
 
 void EnableRowButton(CPartGroup* group, int i, bool enabled) {
-    if (CButtonGroup* buttons = scene_parts::ButtonRow(group)) buttons->SetStateAt(i, enabled ? 1 : 0);
+    if (CButtonGroup* buttons = scene_parts::ButtonRow(group))
+        buttons->SetStateAt(i, enabled ? ButtonState::kMomentary : ButtonState::kDisabled);
 }
 
 SideRowInput StepMenuRow(const CScene& scene, const CSideButtonRow& row, int& help) {
@@ -44,7 +45,7 @@ void DrawMenuOverlay(CPartGroup* group, CPlane* target) {
 }
 
 int StepPagedRow(CScene& scene, int sceneNo, const SideRowInput& input, int page, int lastPage,
-                 const int (&targets)[6]) {
+                 const int (&targets)[CButtonGroup::kCount]) {
     if (input.chosen == 0 && page < lastPage) ++page;
     if (input.chosen == 1 && page > 0) --page;
     if (input.chosen >= 2) AnswerAndReturn(scene, {sceneNo, targets[input.chosen]});

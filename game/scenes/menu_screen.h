@@ -6,8 +6,8 @@
 // scene keeps its own help number and acts on what the row reports.
 
 #include "game/scenes/side_button_row.h"
+#include "game/shell/button_list.h"
 
-class CButtonGroup;
 class CPartGroup;
 class CPlane;
 class CScene;
@@ -32,7 +32,7 @@ SideRowInput StepMenuRow(const CScene& scene, const CSideButtonRow& row, int& he
 // ends; buttons 2..5 answer {sceneNo, targets[i]}; a cancel answers
 // {sceneNo, 5}, the title. Gives the page to show.
 int StepPagedRow(CScene& scene, int sceneNo, const SideRowInput& input, int page, int lastPage,
-                 const int (&targets)[6]);
+                 const int (&targets)[CButtonGroup::kCount]);
 
 // System background picture n copied to (0, 0).
 void DrawMenuBackground(CPartGroup* group, CPlane* target, int n = kMenuBackground);

@@ -10,7 +10,7 @@
 namespace {
 
 // A push button, two buttons that stay down after a press, three inactive.
-constexpr int kRowPictures[6] = {40, 56, 60, 64, 72, 76};
+constexpr int kRowPictures[CButtonGroup::kCount] = {40, 56, 60, 64, 72, 76};
 
 }  // namespace
 
@@ -18,11 +18,11 @@ void CMenuTestScene::OnInit() {
     TakeCreationMessage();
     m_engine = partGroup ? partGroup->GetEngine() : smart_ptr<CScenarioEngine>();
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
-        row->SetStateAll(0);
-        row->SetStateAt(ReadingButton::kMessageSpeed, 1);
-        row->SetStateAt(ReadingButton::kAutoPlay, 2);
-        row->SetStateAt(ReadingButton::kSkip, 2);
+        for (int i = 0; i < CButtonGroup::kCount; ++i) row->SetParamAt(i, kRowPictures[i]);
+        row->SetStateAll(ButtonState::kDisabled);
+        row->SetStateAt(ReadingButton::kMessageSpeed, ButtonState::kMomentary);
+        row->SetStateAt(ReadingButton::kAutoPlay, ButtonState::kLatching);
+        row->SetStateAt(ReadingButton::kSkip, ButtonState::kLatching);
     }
     scene_parts::SetAll(partGroup, true);
     // The empty name starts the engine's start scene.

@@ -18,13 +18,13 @@
 #include "game/shell/sound_player.h"
 #include "graphics/text_surface.h"
 
-const MusicButton CMusicRoomScene::kButtons[6] = {
-    {kPlayPicture, 1, 0},  // play / pause / resume
-    {344, 2, 3},           // continuous play: stays down while on
-    {348, 1, 4},           // stop
-    {352, 1, 5},           // next track
-    {4, 1, 6},             // previous track
-    {332, 1, 7},           // exit
+const MusicButton CMusicRoomScene::kButtons[CButtonGroup::kCount] = {
+    {kPlayPicture, ButtonState::kMomentary, 0},  // play / pause / resume
+    {344, ButtonState::kLatching, 3},            // continuous play: stays down while on
+    {348, ButtonState::kMomentary, 4},           // stop
+    {352, ButtonState::kMomentary, 5},           // next track
+    {4, ButtonState::kMomentary, 6},             // previous track
+    {332, ButtonState::kMomentary, 7},           // exit
 };
 
 namespace {
@@ -83,7 +83,7 @@ void CMusicRoomScene::MakeHelpText(int track, int helpRow) {
 void CMusicRoomScene::OnInit() {
     TakeCreationMessage();
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             row->SetStateAt(i, kButtons[i].state);
             row->SetParamAt(i, kButtons[i].picture);
         }
@@ -98,7 +98,7 @@ void CMusicRoomScene::OnInit() {
         // No track was ever heard: nothing can be played or stepped.
         m_playingTrack = -1;
         if (CButtonGroup* row = scene_parts::ButtonRow(partGroup))
-            for (int i : {0, 1, 3, 4}) row->SetStateAt(i, 0);
+            for (int i : {0, 1, 3, 4}) row->SetStateAt(i, ButtonState::kDisabled);
     }
     MakeHelpText(m_playingTrack, kOpeningRow);
     m_continuous = false;
@@ -140,8 +140,8 @@ void CMusicRoomScene::OnMove(CPlane* target) {
     CSoundPlayer* music = Music();
 
     bool hovered = false;
-    for (int i = 0; row && i < 6; ++i) {
-        if (row->GetStateAt(i) == 0) continue;
+    for (int i = 0; row && i < CButtonGroup::kCount; ++i) {
+        if (row->GetStateAt(i) == ButtonState::kDisabled) continue;
         if (IsHovered(*row, i)) {
             hovered = true;
             // The play button explains what a click does now (play, pause

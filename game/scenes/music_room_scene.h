@@ -9,15 +9,16 @@
 #include <string>
 
 #include "frame/counter_step.h"
+#include "game/shell/button_list.h"
+#include "game/shell/button_names.h"
 #include "game/shell/scene_base.h"
 #include "graphics/plane.h"
 
-class CButtonGroup;
 class CSoundPlayer;
 
 struct MusicButton {
     int picture;
-    int state;
+    ButtonState state;
     int helpRow;
 };
 
@@ -26,7 +27,7 @@ public:
     static constexpr int kSceneNo = 22;
     static constexpr int kPlayPicture = 336;
     static constexpr int kPausePicture = 340;
-    static const MusicButton kButtons[6];
+    static const MusicButton kButtons[CButtonGroup::kCount];
     // The row's play button, and the one that keeps playing track after track.
     static constexpr int kPlayButton = 0;
     static constexpr int kContinuousButton = 1;

@@ -14,7 +14,13 @@
 namespace {
 
 // Picture base and state of the six row buttons while a replay plays.
-constexpr int kPlaybackButtons[6][2] = {{148, 1}, {8, 1}, {12, 1}, {56, 2}, {4, 1}, {332, 1}};
+struct PlaybackButton {
+    int picture;
+    ButtonState state;
+};
+constexpr PlaybackButton kPlaybackButtons[CButtonGroup::kCount] = {
+    {148, ButtonState::kMomentary}, {8, ButtonState::kMomentary}, {12, ButtonState::kMomentary},
+    {56, ButtonState::kLatching},   {4, ButtonState::kMomentary}, {332, ButtonState::kMomentary}};
 
 // Both scenes answer under the album scene's number; the routing sends the
 // answer on to the select screen named.
@@ -24,9 +30,9 @@ constexpr int kAnswerSender = scene::Number(scene::kAlbum);
 
 void CPlaybackScene::OpenPlayback() {
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        for (int i = 0; i < 6; ++i) {
-            row->SetStateAt(i, kPlaybackButtons[i][1]);
-            row->SetParamAt(i, kPlaybackButtons[i][0]);
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
+            row->SetStateAt(i, kPlaybackButtons[i].state);
+            row->SetParamAt(i, kPlaybackButtons[i].picture);
         }
     }
     scene_parts::SetAll(partGroup, true);

@@ -4,22 +4,23 @@
 #include "game/scenes/completion_counters.h"
 #include "game/scenes/menu_screen.h"
 #include "game/scenes/scene_parts.h"
+#include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
 
 const SideButtonTable CRecollectionSelectScene::kButtons = {{
-    {8, 1, 132},    // next page
-    {12, 1, 133},   // previous page
-    {312, 1, 134},  // CG gallery
-    {320, 1, 135},  // music room
-    {328, 1, 136},  // skits
-    {4, 1, 137},    // title
+    {8, ButtonState::kMomentary, 132},    // next page
+    {12, ButtonState::kMomentary, 133},   // previous page
+    {312, ButtonState::kMomentary, 134},  // CG gallery
+    {320, ButtonState::kMomentary, 135},  // music room
+    {328, ButtonState::kMomentary, 136},  // skits
+    {4, ButtonState::kMomentary, 137},    // title
 }};
 
 namespace {
 
-constexpr int kButtonTargets[6] = {-1, -1, 14, 22, 17, 5};
+constexpr int kButtonTargets[CButtonGroup::kCount] = {-1, -1, 14, 22, 17, 5};
 
 }  // namespace
 

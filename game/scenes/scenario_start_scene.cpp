@@ -5,6 +5,7 @@
 #include "game/scenes/new_game_start.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
+#include "game/shell/button_list.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
@@ -18,7 +19,7 @@ constexpr int kBackground = 226;
 // The start menu's background, which the screen fades in over and back to.
 constexpr int kStartMenuBackground = 46;
 constexpr CentredChoice kChoices[2] = {{280, 79}, {284, 151}};
-constexpr int kRowPictures[6] = {268, 272, 276, 12, 8, 4};
+constexpr int kRowPictures[CButtonGroup::kCount] = {268, 272, 276, 12, 8, 4};
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 bool IsHovered(const CButtonGroup& row, int i) { return row.GetButton(i).GetFrame().IsInside(); }
 bool IsEntered(const CButtonGroup& row, int i) { return row.GetButton(i).GetFrame().IsEntered(); }
 bool IsChosen(const CButtonGroup& row, int i) {
-    return row.GetStateAt(i) != 0 && row.GetButton(i).GetGui().IsClicked();
+    return row.GetStateAt(i) != ButtonState::kDisabled && row.GetButton(i).GetGui().IsClicked();
 }
 
 void CSideButtonRow::Apply(CButtonGroup& row) const {
@@ -24,13 +24,13 @@ SideRowInput CSideButtonRow::Step(CButtonGroup& row, int& help, CSoundListPlayer
         if (sounds && effect) sounds->Play(EffectIndex(*effect));
     };
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
-        if (row.GetStateAt(i) == 0) continue;
+        if (row.GetStateAt(i) == ButtonState::kDisabled) continue;
         if (IsHovered(row, i)) help = table_[i].help;
         if (IsEntered(row, i)) play(sounds_.enter);
     }
     SideRowInput input;
     const int pressed = row.FindPressed();
-    if (pressed >= 0 && row.GetStateAt(pressed) != 0) {
+    if (pressed >= 0 && row.GetStateAt(pressed) != ButtonState::kDisabled) {
         play(sounds_.choose);
         if (mouse && sounds_.guard > 0) mouse->SetGuardTime(sounds_.guard);
         input.chosen = pressed;

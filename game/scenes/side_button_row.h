@@ -7,25 +7,26 @@
 // click does not carry into the next screen. A cancel (right-button push
 // outside the guard time, or virtual key 0) sets the same guard time.
 //
-// Buttons in state 0 are disabled: no help, no sound, no choice, whatever
+// Disabled buttons (ButtonState::kDisabled): no help, no sound, no choice, whatever
 // their raw click test says.
 
 #include <array>
 #include <optional>
 
+#include "game/shell/button_list.h"
+#include "game/shell/button_names.h"
 #include "game/shell/game_numbers.h"
 
-class CButtonGroup;
 class CKeyBase;
 class CMouse;
 class CSoundListPlayer;
 
 struct SideButton {
     int pictureBase;
-    int state;
+    ButtonState state;
     int help;
 };
-using SideButtonTable = std::array<SideButton, 6>;
+using SideButtonTable = std::array<SideButton, CButtonGroup::kCount>;
 
 struct SideRowSounds {
     SoundEffect enter = SoundEffect::kButtonHover;

@@ -3,7 +3,7 @@
 #include "game/shell/button_list.h"
 
 void SetUpSingleButton(CButtonList& button, const smart_ptr<CPlaneLoaderEx>& pictures, int pictureBase, int x, int y,
-                       CMouse* mouse, int state) {
+                       CMouse* mouse, ButtonState state) {
     button.Add(pictures);
     button.SetParam(pictureBase);
     button.SetPos(x, y);
@@ -14,4 +14,6 @@ void SetUpSingleButton(CButtonList& button, const smart_ptr<CPlaneLoaderEx>& pic
 
 bool IsEntered(const CButtonList& button) { return button.GetButton().GetFrame().IsEntered(); }
 bool IsHovered(const CButtonList& button) { return button.GetButton().GetFrame().IsInside(); }
-bool IsChosen(const CButtonList& button) { return button.GetState() != 0 && button.FindPressed() == 0; }
+bool IsChosen(const CButtonList& button) {
+    return button.GetState() != ButtonState::kDisabled && button.FindPressed() == 0;
+}

@@ -4,6 +4,7 @@
 // state in one call, and the per-frame tests the scenes make on them.
 
 #include "frame/smart_ptr.h"
+#include "game/shell/button_names.h"
 
 class CButtonList;
 class CMouse;
@@ -12,7 +13,7 @@ class CPlaneLoaderEx;
 // Sets the list up and lets it take input (a list without pictures stays
 // without input and never reports a click).
 void SetUpSingleButton(CButtonList& button, const smart_ptr<CPlaneLoaderEx>& pictures, int pictureBase, int x, int y,
-                       CMouse* mouse, int state);
+                       CMouse* mouse, ButtonState state);
 
 // The pointer entered the button this frame.
 bool IsEntered(const CButtonList& button);

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr const char* kScenario = "scenario/tech_gian.html";
-constexpr int kRowPictures[6] = {40, 56, 60, 64, 72, 76};
+constexpr int kRowPictures[CButtonGroup::kCount] = {40, 56, 60, 64, 72, 76};
 
 }  // namespace
 
@@ -20,11 +20,11 @@ void CTechScenarioScene::OnInit() {
     TakeCreationMessage();
     m_engine = partGroup ? partGroup->GetEngine() : smart_ptr<CScenarioEngine>();
     if (CButtonGroup* row = scene_parts::ButtonRow(partGroup)) {
-        row->SetStateAll(0);
-        for (int i = 0; i < 6; ++i) row->SetParamAt(i, kRowPictures[i]);
-        row->SetStateAt(ReadingButton::kMessageSpeed, 1);
-        row->SetStateAt(ReadingButton::kAutoPlay, 2);
-        row->SetStateAt(ReadingButton::kSkip, 2);
+        row->SetStateAll(ButtonState::kDisabled);
+        for (int i = 0; i < CButtonGroup::kCount; ++i) row->SetParamAt(i, kRowPictures[i]);
+        row->SetStateAt(ReadingButton::kMessageSpeed, ButtonState::kMomentary);
+        row->SetStateAt(ReadingButton::kAutoPlay, ButtonState::kLatching);
+        row->SetStateAt(ReadingButton::kSkip, ButtonState::kLatching);
     }
     scene_parts::SetAll(partGroup, true);
     if (gameVars) gameVars->SetRunningScene(kSceneNo);

@@ -14,7 +14,7 @@
 #include "game/shell/scene_numbers.h"
 #include "graphics/surface.h"
 
-const TitleMenuRow TitleMenuTable[6] = {
+const TitleMenuRow TitleMenuTable[kTitleMenuRows] = {
     {64, 352, 100, scene::kGameStart},    {240, 352, 104, scene::kMain},      {416, 352, 108, scene::kSettings},
     {64, 392, 112, scene::kMemorySelect}, {240, 392, 116, scene::kExtraMenu}, {416, 392, 120, scene::kConfirm},
 };
@@ -56,7 +56,7 @@ void CTitleScene::OnInit() {
         BltMode1(&composition, m_planes[kNoticePlane], 488, 448);
     }
 
-    bool enabled[6] = {true, false, true, false, false, true};
+    bool enabled[kTitleMenuRows] = {true, false, true, false, false, true};
     // Memories and extras are marked once any ending was seen, each only
     // while it opens something: a mark on a row that does nothing would send
     // the player to a dead button.
@@ -69,10 +69,10 @@ void CTitleScene::OnInit() {
         enabled[4] = CountCGsSeen(vars) != 0 || CountRecollectionsSeen(vars) != 0 || CountMarksSet(vars) != 0 ||
                      CountHeroineEndingsSeen(vars) != 0;
     }
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kTitleMenuRows; ++i) {
         const TitleMenuRow& row = TitleMenuTable[i];
         SetUpSingleButton(m_buttons[i], scene_parts::SharedButtonPictures(partGroup), row.picture, row.x, row.y,
-                          scene_parts::Mouse(*this), enabled[i] ? 1 : 0);
+                          scene_parts::Mouse(*this), enabled[i] ? ButtonState::kMomentary : ButtonState::kDisabled);
         if (i == 3 || i == 4) m_buttons[i].SetMark(marked && enabled[i]);
     }
     scene_parts::StopMusic(partGroup);
@@ -87,7 +87,7 @@ void CTitleScene::OnInit() {
 
 void CTitleScene::OnMove(CPlane* target) {
     ++m_frame;
-    for (int i = 0; i < 6; ++i) m_buttons[i].Update(target);
+    for (int i = 0; i < kTitleMenuRows; ++i) m_buttons[i].Update(target);
     if (m_state == kStart) {
         m_level = 255;
         m_frame = 0;
@@ -103,9 +103,9 @@ void CTitleScene::OnMove(CPlane* target) {
             break;
         case kMenu:
             m_level = 255;
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < kTitleMenuRows; ++i) {
                 const CButtonList& button = m_buttons[i];
-                if (IsEntered(button) && button.GetState() != 0)
+                if (IsEntered(button) && button.GetState() != ButtonState::kDisabled)
                     scene_parts::PlaySound(partGroup, SoundEffect::kTitleHover);
                 if (IsChosen(button)) {
                     scene_parts::PlaySound(partGroup, SoundEffect::kTitleChoose);
@@ -130,7 +130,7 @@ void CTitleScene::OnMove(CPlane* target) {
             if (m_selected == kContinueRow && !Continue()) {
                 // A resume slot that does not load keeps the player on the
                 // title, with the row disabled, instead of an empty story.
-                m_buttons[kContinueRow].SetState(0);
+                m_buttons[kContinueRow].SetState(ButtonState::kDisabled);
                 AnswerAndReturn(*this, {kSceneNo, kSceneNo});
                 break;
             }
@@ -142,9 +142,9 @@ void CTitleScene::OnMove(CPlane* target) {
 }
 
 void CTitleScene::DrawButtons(CPlane* target) {
-    for (int i = 0; i < 6; ++i) m_buttons[i].Draw(target);
+    for (int i = 0; i < kTitleMenuRows; ++i) m_buttons[i].Draw(target);
     if (gameVars && gameVars->GetFlag(flag::kAnnouncementSeen) == 1 && gameVars->GetFlag(flag::kSessionMark) == 1)
-        m_buttons[6].Draw(target);
+        m_buttons[kTitleMenuRows].Draw(target);
 }
 
 void CTitleScene::OnDraw(CPlane* target) {

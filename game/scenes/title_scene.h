@@ -19,7 +19,8 @@ struct TitleMenuRow {
     int picture;
     scene::SceneNo target;
 };
-extern const TitleMenuRow TitleMenuTable[6];
+inline constexpr int kTitleMenuRows = 6;
+extern const TitleMenuRow TitleMenuTable[kTitleMenuRows];
 
 class CTitleScene : public CScene {
 public:
@@ -48,7 +49,7 @@ private:
     enum Plane { kLogoPlane = 0, kNoticePlane = 1, kCompositionPlane = 2 };
     CPlane m_planes[3];
     // Six menu rows, and a seventh that is never set up.
-    CButtonList m_buttons[7];
+    CButtonList m_buttons[kTitleMenuRows + 1];
     int m_selected = 0;
     bool m_snapshotPending = true;
 };

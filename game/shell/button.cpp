@@ -38,8 +38,9 @@ void CButton::SetPixelHit(bool on) {
 
 void CButton::SetLayout(CPlaneLoaderEx* pictures) { gui_->SetPlanes(pictures, pictureBase_); }
 
-bool CButton::SetState(int state) {
-    if (state < 0 || state > 2) return false;
+bool CButton::SetState(ButtonState state) {
+    if (state != ButtonState::kDisabled && state != ButtonState::kMomentary && state != ButtonState::kLatching)
+        return false;
     state_ = state;
     Deactivate();
     return true;
@@ -47,24 +48,24 @@ bool CButton::SetState(int state) {
 
 void CButton::UpdateState(CPlane* target, bool input) {
     frame_->Update(target);
-    std::uint32_t flags = kStateFlags[state_];
+    std::uint32_t flags = kStateFlags[static_cast<int>(state_)];
     if (active_) {
-        if (state_ == 1) {
+        if (state_ == ButtonState::kMomentary) {
             flags = 0x20;
             counter_->Inc();
             if (counter_->ended) {
                 Deactivate();
                 flags = 0x09;
             }
-        } else if (state_ == 2) {
+        } else if (state_ == ButtonState::kLatching) {
             flags = 0x20;
         }
     }
     if (gui_->IsClicked() && input) {
-        if (state_ == 1) {
+        if (state_ == ButtonState::kMomentary) {
             Activate();
             counter_->Reset();
-        } else if (state_ == 2) {
+        } else if (state_ == ButtonState::kLatching) {
             Activate();
         }
     }

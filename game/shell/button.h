@@ -1,11 +1,9 @@
 #pragma once
-// CButton: a clickable picture with a three-valued state, run once a frame.
-// State 0 shows its fixed picture and ignores clicks; state 1 flashes its
-// third picture for twenty updates after a click, then looks normal again;
-// state 2 keeps the third picture from a click until somebody deactivates it.
+// CButton: a clickable picture with one of three states (ButtonState), run
+// once a frame.
 // A mark (something new behind the button) stays until it is taken off: a
 // marked button shows its alternate pair, the third picture and, under the
-// pointer, the fourth; marked and in state 0, its third.
+// pointer, the fourth; marked and disabled, its third.
 // UpdateState reads the mouse and runs the state machine; UpdateStateSimple
 // draws.
 
@@ -13,6 +11,7 @@
 
 #include "frame/counter.h"
 #include "frame/smart_ptr.h"
+#include "game/shell/button_names.h"
 #include "game/shell/gui_button.h"
 #include "game/shell/gui_frame.h"
 
@@ -28,9 +27,10 @@ public:
     void UpdateState(CPlane* target, bool input);
     void UpdateStateSimple(CPlane* target, bool input);
 
-    // A state outside 0..2 is refused: false, and nothing changes.
-    bool SetState(int state);
-    int GetState() const { return state_; }
+    // A value outside the three named states is refused: false, and nothing
+    // changes.
+    bool SetState(ButtonState state);
+    ButtonState GetState() const { return state_; }
     bool IsActive() const { return active_; }
     // The mark outlives clicks, flashes and state changes.
     void SetMark(bool marked);
@@ -53,7 +53,7 @@ private:
     smart_ptr<CGUIButton> gui_;
     smart_ptr<CCounter> counter_;
     std::int32_t pictureBase_ = 0;
-    std::int32_t state_ = 0;
+    ButtonState state_ = ButtonState::kDisabled;
     bool active_ = false;
     bool marked_ = false;
     bool hidden_ = false;

@@ -21,12 +21,12 @@ void CButtonList::SetParam(int base) {
     button_->SetLayout(pictures_.get());
 }
 
-bool CButtonList::SetState(int state) { return button_->SetState(state); }
+bool CButtonList::SetState(ButtonState state) { return button_->SetState(state); }
 
 void CButtonList::SetPartParams(CMouse* mouse) { button_->GetFrame().SetOwner(mouse); }
 
 void CButtonList::CallIfState2() {
-    if (button_->GetState() == 2) button_->Activate();
+    if (button_->GetState() == ButtonState::kLatching) button_->Activate();
 }
 
 void CButtonList::SetPos(int x, int y) { button_->GetFrame().SetPos(x, y); }
@@ -54,9 +54,9 @@ void CButtonGroup::SetParamAt(int i, int base) {
     At(i).SetLayout(pictures_.get());
 }
 
-bool CButtonGroup::SetStateAt(int i, int state) { return At(i).SetState(state); }
+bool CButtonGroup::SetStateAt(int i, ButtonState state) { return At(i).SetState(state); }
 
-void CButtonGroup::SetStateAll(int state) {
+void CButtonGroup::SetStateAll(ButtonState state) {
     for (int i = 0; i < kCount; ++i) SetStateAt(i, state);
 }
 
@@ -72,7 +72,7 @@ int CButtonGroup::FindPressed() const {
 }
 
 void CButtonGroup::CallIfState2(int i) {
-    if (At(i).GetState() == 2) At(i).Activate();
+    if (At(i).GetState() == ButtonState::kLatching) At(i).Activate();
 }
 
 void CButtonGroup::UpdateAll(CPlane* target) {

@@ -5,8 +5,6 @@
 // visible flag; it can only be set while they have pictures. Indexed forms
 // raise CIndexOutOfBoundsException past the sixth button.
 
-#include <type_traits>
-
 #include "frame/smart_ptr.h"
 #include "game/shell/button.h"
 #include "game/shell/plane_loader.h"
@@ -26,8 +24,8 @@ public:
     void Add(smart_ptr<CPlaneLoaderEx> pictures);
     void SetParam(int base);
     int GetParam() const { return button_->GetPictureBase(); }
-    int GetState() const { return button_->GetState(); }
-    bool SetState(int state);
+    ButtonState GetState() const { return button_->GetState(); }
+    bool SetState(ButtonState state);
     // The button's flag: set while it is active after a click, and while it
     // carries the mark.
     bool IsFlag() const { return button_->IsActive() || button_->IsMarked(); }
@@ -61,9 +59,9 @@ public:
     smart_ptr<CPlaneLoaderEx> GetPictures() const { return pictures_; }
     void SetParamAt(int i, int base);
     int GetParamAt(int i) const { return At(i).GetPictureBase(); }
-    int GetStateAt(int i) const { return At(i).GetState(); }
-    bool SetStateAt(int i, int state);
-    void SetStateAll(int state);
+    ButtonState GetStateAt(int i) const { return At(i).GetState(); }
+    bool SetStateAt(int i, ButtonState state);
+    void SetStateAll(ButtonState state);
     bool IsFlagAt(int i) const { return At(i).IsActive(); }
     void SetPartParamsAll(CMouse* mouse);
     // The first button clicked this frame, or -1.
@@ -75,16 +73,20 @@ public:
     void UpdateSimpleAll(CPlane* target);
     CButton& GetButton(int i) const { return At(i); }
 
-    // The same by the name a screen gives its buttons: an enumeration whose
-    // values are the slots 0..5 (ReadingButton, ReplayButton, ...).
-    template <class Slot>
-    requires std::is_enum_v<Slot> CButton& GetButton(Slot slot) const { return At(static_cast<int>(slot)); }
-    template <class Slot>
-    requires std::is_enum_v<Slot>
-    bool SetStateAt(Slot slot, int state) { return SetStateAt(static_cast<int>(slot), state); }
-    template <class Slot>
-    requires std::is_enum_v<Slot>
-    void SetParamAt(Slot slot, int base) { SetParamAt(static_cast<int>(slot), base); }
+    // The same by the name a screen gives its buttons: a slot enumeration
+    // whose values are 0..kCount-1 (ReadingButton, ReplayButton).
+    template <ButtonSlot Slot>
+    CButton& GetButton(Slot slot) const {
+        return At(static_cast<int>(slot));
+    }
+    template <ButtonSlot Slot>
+    bool SetStateAt(Slot slot, ButtonState state) {
+        return SetStateAt(static_cast<int>(slot), state);
+    }
+    template <ButtonSlot Slot>
+    void SetParamAt(Slot slot, int base) {
+        SetParamAt(static_cast<int>(slot), base);
+    }
 
 private:
     CButton& At(int i) const;

@@ -5,6 +5,7 @@
 // window. The reading modes, the main scene, the cinema and the way out of
 // it all pick the picture here, so the button reads alike on every screen.
 
+#include "game/shell/button_names.h"
 #include "game/shell/game_numbers.h"
 #include "game/shell/game_vars.h"
 
@@ -29,6 +30,11 @@ enum class ReplayButton : int {
     kRewind = 4,
     kLeave = 5,
 };
+
+template <>
+inline constexpr bool kIsButtonSlot<ReadingButton> = true;
+template <>
+inline constexpr bool kIsButtonSlot<ReplayButton> = true;
 
 inline int PictureAreaButtonPicture(const CGameVars* vars) {
     return vars && vars->GetFlag(flag::kWholePictureArea) != 0 ? 72 : 68;

@@ -56,9 +56,9 @@ TEST_F(BookmarkSceneTest, UsedBookmarksAreEnabledAndPreviewOnceUnderTheCursor) {
         EXPECT_EQ(scene.GetHeroine(), 1);
         EXPECT_EQ(scene.GetCharacterPicture(), 72);
         EXPECT_EQ(scene.GetBackgroundPicture(), 19);
-        EXPECT_EQ(game.Menu().GetStateAt(1), 0);
-        EXPECT_EQ(game.Menu().GetStateAt(2), 1);
-        EXPECT_EQ(game.Menu().GetStateAt(3), 0);
+        EXPECT_EQ(game.Menu().GetStateAt(1), ButtonState::kDisabled);
+        EXPECT_EQ(game.Menu().GetStateAt(2), ButtonState::kMomentary);
+        EXPECT_EQ(game.Menu().GetStateAt(3), ButtonState::kDisabled);
         EXPECT_EQ(game.Menu().GetParamAt(4), 364);
 
         hl::MoveMouse(MenuButtonX(1) + 5, kMenuButtonY + 5);
@@ -138,7 +138,7 @@ TEST_F(BookmarkSceneTest, WaysOutAndABookmarkThatCannotBeLoaded) {
         game.ClickMenu(3);
         EXPECT_EQ(SceneNo(game), CBookmarkScene::kSceneNo) << "nothing to play: the player stays";
         EXPECT_NE(game.Group().soundListPlayer->m_countdown.at(15), 0);
-        EXPECT_EQ(game.Menu().GetStateAt(3), 0);
+        EXPECT_EQ(game.Menu().GetStateAt(3), ButtonState::kDisabled);
     });
 }
 

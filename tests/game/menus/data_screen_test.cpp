@@ -245,17 +245,17 @@ TEST_F(DataScreenTest, OpenScreenButtonShowsPressedAndHelpFollowsTheMenu) {
         WireMenuParts(game, folder);
         {
             DataRun run(game, true);
-            EXPECT_EQ(game.Menu().GetStateAt(1), 2);
+            EXPECT_EQ(game.Menu().GetStateAt(1), ButtonState::kLatching);
             EXPECT_TRUE(game.Menu().GetButton(1).IsActive());
-            EXPECT_EQ(game.Menu().GetStateAt(0), 0);
+            EXPECT_EQ(game.Menu().GetStateAt(0), ButtonState::kDisabled);
             EXPECT_EQ(game.Menu().GetParamAt(3), 12);
             hl::MoveMouse(MenuButtonX(4) + 5, kMenuButtonY + 5);
             game.Frame();
             EXPECT_EQ(run.dialog->GetHoverCode(), 98);
         }
         DataRun load(game, false);
-        EXPECT_EQ(game.Menu().GetStateAt(0), 2);
-        EXPECT_EQ(game.Menu().GetStateAt(1), 0);
+        EXPECT_EQ(game.Menu().GetStateAt(0), ButtonState::kLatching);
+        EXPECT_EQ(game.Menu().GetStateAt(1), ButtonState::kDisabled);
     });
 }
 

@@ -132,7 +132,7 @@ TEST_F(MenuModeTest, TheResumeButtonIsDisabledWithoutAResumeSave) {
         WireMenuParts(game, folder);
         ModeRun run(game);
         run.Open(5);
-        EXPECT_EQ(game.Menu().GetStateAt(2), 0);
+        EXPECT_EQ(game.Menu().GetStateAt(2), ButtonState::kDisabled);
         game.ClickMenu(2);
         EXPECT_EQ(run.Mode(), 5) << "a disabled button reports no press";
         smart_ptr<SaveSlotRecord> record;
@@ -140,7 +140,7 @@ TEST_F(MenuModeTest, TheResumeButtonIsDisabledWithoutAResumeSave) {
         record->state.SetName("./scenario/1-02.html");
         ASSERT_TRUE(GetSaveManager()->WriteSlot(-1, record));
         run.Open(5);
-        EXPECT_EQ(game.Menu().GetStateAt(2), 1);
+        EXPECT_EQ(game.Menu().GetStateAt(2), ButtonState::kMomentary);
     });
 }
 

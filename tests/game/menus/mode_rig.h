@@ -88,7 +88,7 @@ public:
         engine_.InputModes();
         engine_.DrawModes(&target);
         // What the buttons' own update does at the start of the next frame.
-        for (int i = 0; i < 6; ++i) Probe(engine_).buttons->GetButton(i).GetGui().ResetEvents();
+        for (int i = 0; i < CButtonGroup::kCount; ++i) Probe(engine_).buttons->GetButton(i).GetGui().ResetEvents();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();

@@ -351,7 +351,7 @@ TEST_F(StorySaves, ABookmarkLoadedFromTheBookmarkSceneGoesOnInTheMemorySceneAtIt
         game.Vars().SetFlag(131, CBookmarkScene::PackChoice(0, 0, 18));
         GoToScene(game, CBookmarkScene::kSceneNo);
         ASSERT_EQ(SceneNo(game), CBookmarkScene::kSceneNo);
-        EXPECT_EQ(game.Menu().GetStateAt(1), 0) << "no bookmark yet";
+        EXPECT_EQ(game.Menu().GetStateAt(1), ButtonState::kDisabled) << "no bookmark yet";
         ClickRow(game, 0);  // the heroine's first memory from its start
         ASSERT_EQ(SceneNo(game), CMemoryScene::kSceneNo);
         game.Frames(10);
@@ -366,7 +366,7 @@ TEST_F(StorySaves, ABookmarkLoadedFromTheBookmarkSceneGoesOnInTheMemorySceneAtIt
         // Back to the bookmarks as the memory scene's answer leads there.
         GoToScene(game, CBookmarkScene::kSceneNo);
         ASSERT_EQ(SceneNo(game), CBookmarkScene::kSceneNo);
-        ASSERT_EQ(game.Menu().GetStateAt(1), 1) << "the bookmark can be loaded";
+        ASSERT_EQ(game.Menu().GetStateAt(1), ButtonState::kMomentary) << "the bookmark can be loaded";
         ClickRow(game, 1);
         ASSERT_EQ(SceneNo(game), CMemoryScene::kSceneNo);
         game.Frames(10);

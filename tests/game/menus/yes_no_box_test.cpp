@@ -24,7 +24,7 @@ TEST(YesNoBox, DrawsFrameQuestionAndButtonsOnlyWhileEnabledAndReportsEachButton)
         EXPECT_TRUE(box.IsEnabled());
         EXPECT_EQ(box.Yes().GetParam(), 152);
         EXPECT_EQ(box.No().GetParam(), 156);
-        EXPECT_EQ(box.Yes().GetState(), 1);
+        EXPECT_EQ(box.Yes().GetState(), ButtonState::kMomentary);
 
         RecordingSurface* surface = nullptr;
         CPlane target = RecordingPlane(surface);

@@ -172,7 +172,7 @@ TEST_F(CgCellTest, PartlySeenCellDrawsRowInPlaceAndLooksFollowTheButton) {
     CCGThumbItem cell = Cell(6);
     ASSERT_EQ(cell.GetSeen(), 5);
     ASSERT_EQ(cell.GetTotal(), 12);
-    EXPECT_EQ(cell.GetButton().GetState(), 1);
+    EXPECT_EQ(cell.GetButton().GetState(), ButtonState::kMomentary);
     ASSERT_TRUE(HasPicture(cell.GetThumbnail()));
 
     Move(cell, 0, 0);
@@ -192,7 +192,7 @@ TEST_F(CgCellTest, LockedCellShowsNoSeenNumberAndNeverLooksHovered) {
     ProvideAll(56);
     CCGThumbItem cell = Cell(56);
     EXPECT_EQ(cell.GetSeen(), 0);
-    EXPECT_EQ(cell.GetButton().GetState(), 0);
+    EXPECT_EQ(cell.GetButton().GetState(), ButtonState::kDisabled);
     Move(cell, kX + 5, kY + 5);
     EXPECT_EQ(Blits(DrawnContent(cell)), Expected(cell, 0, 16, 0));
     Move(cell, kX + 5, kY + 5, kLeft);
@@ -247,7 +247,7 @@ TEST_F(CgCellTest, GroupOutsideTheTableIsAnEmptyLockedCell) {
         CCGThumbItem cell = Cell(group);
         EXPECT_EQ(cell.GetSeen(), 0);
         EXPECT_EQ(cell.GetTotal(), 0);
-        EXPECT_EQ(cell.GetButton().GetState(), 0);
+        EXPECT_EQ(cell.GetButton().GetState(), ButtonState::kDisabled);
         EXPECT_FALSE(HasPicture(cell.GetThumbnail()));
         // Only the bar has a meaning without a group.
         EXPECT_EQ(Blits(DrawnContent(cell)), (std::vector<Blit>{{1, kX + 123, kY + 120, Info(pictures->GetBar(0))}}));

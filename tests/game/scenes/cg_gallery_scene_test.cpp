@@ -91,8 +91,10 @@ TEST(CgGalleryScene, SideButtonsFollowTheirUnlocksAndAnswer) {
     RunOnAppThread([](BodyFrame& frame) {
         ExtrasRig rig(frame);
         rig.Start<CCGGalleryScene>();
-        const int locked[6] = {1, 1, 0, 0, 0, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), locked[i]) << i;
+        const ButtonState locked[CButtonGroup::kCount] = {ButtonState::kMomentary, ButtonState::kMomentary,
+                                                          ButtonState::kDisabled,  ButtonState::kDisabled,
+                                                          ButtonState::kDisabled,  ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.RowState(i), locked[i]) << i;
         rig.ClickRow(2);
         EXPECT_FALSE(rig.Returned());
         rig.RightClick();
@@ -105,7 +107,7 @@ TEST(CgGalleryScene, SideButtonsFollowTheirUnlocksAndAnswer) {
             ExtrasRig rig(frame);
             if (c.flag) rig.Vars().SetFlag(c.flag, 1);
             rig.Start<CCGGalleryScene>();
-            EXPECT_EQ(rig.RowState(c.button), 1);
+            EXPECT_EQ(rig.RowState(c.button), ButtonState::kMomentary);
             rig.ClickRow(c.button);
             ASSERT_TRUE(rig.Returned()) << c.button;
             EXPECT_EQ(rig.Answer(), (Answer{14, c.target}));

@@ -148,7 +148,7 @@ TEST(CgViewScene, AnswersOfTheButtonsAndTheCancel) {
         RunOnAppThread([&](BodyFrame& frame) {
             ExtrasRig rig(frame);
             rig.Start<CCGViewScene>();
-            EXPECT_EQ(rig.RowState(5), 0);
+            EXPECT_EQ(rig.RowState(5), ButtonState::kDisabled);
             if (c.button < 0)
                 rig.RightClick();
             else

@@ -35,12 +35,13 @@ CEndScene* StartShown(Rig& rig) {
 TEST(EndScene, CentredChoicesEachWithItsHelp) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame, Widths());
-        rig.row->SetStateAll(1);
+        rig.row->SetStateAll(ButtonState::kMomentary);
         auto* scene = StartShown(rig);
         EXPECT_EQ(scene->GetFade(), 255);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.row->GetStateAt(i), 0) << i;
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.row->GetStateAt(i), ButtonState::kDisabled) << i;
         // None of the row's buttons acts here: none is shown.
-        for (int i = 0; i < 6; ++i) EXPECT_NE(rig.Pixel(Rig::RowX(), Rig::RowY(i)), kButtonColour) << i;
+        for (int i = 0; i < CButtonGroup::kCount; ++i)
+            EXPECT_NE(rig.Pixel(Rig::RowX(), Rig::RowY(i)), kButtonColour) << i;
         EXPECT_FALSE(rig.title->IsVisible());
         EXPECT_EQ(scene->GetHelp(), 92);
         const int helps[3] = {157, 158, 159};

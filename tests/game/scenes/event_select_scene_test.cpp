@@ -50,9 +50,9 @@ TEST(EventSelectScene, PlaysTheHeroinesEventsAndReturnsWhenTheStoryStops) {
         EXPECT_EQ(rig.Vars().GetFlag(126), 12);
         EXPECT_FALSE(Probe(*rig.engine).historySwitch);
         const int bases[6] = {148, 128, 132, 136, 140, 144};
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
-            EXPECT_EQ(rig.row->GetStateAt(i), 1) << i;
+            EXPECT_EQ(rig.row->GetStateAt(i), ButtonState::kMomentary) << i;
         }
         rig.Frames(5);
         EXPECT_EQ(rig.engine->GetModeControl()->GetModeNo(), mode::kReplayReading);

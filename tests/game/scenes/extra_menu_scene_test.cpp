@@ -35,8 +35,10 @@ TEST(ExtraMenuScene, NothingUnlockedLeavesOnlyMusicAndTitle) {
         rig.Vars().SetFlag(133, 4), rig.Vars().SetFlag(134, 12), rig.Vars().SetFlag(138, 7);
         CExtraMenuScene* scene = rig.Start<CExtraMenuScene>();
         ASSERT_NE(scene, nullptr);
-        const int expected[6] = {0, 0, 1, 0, 0, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), expected[i]) << i;
+        const ButtonState expected[CButtonGroup::kCount] = {ButtonState::kDisabled,  ButtonState::kDisabled,
+                                                            ButtonState::kMomentary, ButtonState::kDisabled,
+                                                            ButtonState::kDisabled,  ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.RowState(i), expected[i]) << i;
         EXPECT_EQ(rig.row->GetParamAt(0), 312);
         EXPECT_EQ(rig.row->GetParamAt(5), 4);
         EXPECT_EQ(rig.help->GetPage(), 118);
@@ -71,7 +73,7 @@ TEST(ExtraMenuScene, EachUnlockLeadsToItsExtra) {
             ExtrasRig rig(frame);
             if (c.flag) rig.Vars().SetFlag(c.flag, 1);
             rig.Start<CExtraMenuScene>();
-            EXPECT_EQ(rig.RowState(c.button), 1) << c.button;
+            EXPECT_EQ(rig.RowState(c.button), ButtonState::kMomentary) << c.button;
             rig.ForgetSounds();
             rig.ClickRow(c.button);
             ASSERT_TRUE(rig.Returned()) << c.button;

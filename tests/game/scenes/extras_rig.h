@@ -65,7 +65,7 @@ public:
     // Runs frames until the mouse's guard time has passed.
     void Settle() { Frames(12); }
 
-    int RowState(int i) { return row->GetStateAt(i); }
+    ButtonState RowState(int i) { return row->GetStateAt(i); }
 
 private:
     void* scene_ = nullptr;

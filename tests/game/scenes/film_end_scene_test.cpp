@@ -32,7 +32,7 @@ TEST(FilmEndScene, StartsTheWayOutOfTheCinemaWithTheReadingRow) {
     for (auto [flag1, picture] : {std::pair{2, 52}, std::pair{3, 40}, std::pair{9, 44}, std::pair{-5, 44}}) {
         RunOnAppThread([flag1, picture](BodyFrame& frame) {
             Rig rig(frame);
-            rig.row->SetStateAll(1);
+            rig.row->SetStateAll(ButtonState::kMomentary);
             Probe(*rig.engine).historySwitch = true;
             rig.Vars().SetFlag(1, flag1);
             auto* scene = Start(rig);
@@ -41,9 +41,9 @@ TEST(FilmEndScene, StartsTheWayOutOfTheCinemaWithTheReadingRow) {
             EXPECT_FALSE(Probe(*rig.engine).historySwitch);
             EXPECT_EQ(rig.Vars().GetFlag(126), 23) << "the cinema's number";
             const int bases[6] = {picture, 56, 60, 64, 68, 76};
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < CButtonGroup::kCount; ++i) {
                 EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << flag1 << " " << i;
-                EXPECT_EQ(rig.row->GetStateAt(i), 0) << i;
+                EXPECT_EQ(rig.row->GetStateAt(i), ButtonState::kDisabled) << i;
             }
             rig.Frames(3);
             EXPECT_FALSE(scene->IsFading());

@@ -24,8 +24,10 @@ TEST(GameStartScene, RowPicturesStatesAndScreenTitle) {
         Rig rig(frame);
         Start(rig);
         const int bases[6] = {268, 272, 276, 12, 8, 4};
-        const int states[6] = {1, 1, 0, 0, 0, 1};
-        for (int i = 0; i < 6; ++i) {
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kMomentary, ButtonState::kMomentary,
+                                                          ButtonState::kDisabled,  ButtonState::kDisabled,
+                                                          ButtonState::kDisabled,  ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
             EXPECT_EQ(rig.row->GetStateAt(i), states[i]) << i;
         }

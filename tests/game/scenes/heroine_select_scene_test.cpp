@@ -32,9 +32,9 @@ TEST(HeroineSelectScene, RowAndFourFramesToChoosing) {
         HeroineRig rig(frame);
         auto* scene = rig.Start();
         const int bases[6] = {128, 132, 136, 140, 144, 0};
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]);
-            EXPECT_EQ(rig.row->GetStateAt(i), i < 5 ? 1 : 0);
+            EXPECT_EQ(rig.row->GetStateAt(i), i < 5 ? ButtonState::kMomentary : ButtonState::kDisabled);
         }
         EXPECT_TRUE(rig.help->IsVisible());
         std::vector<int> states;

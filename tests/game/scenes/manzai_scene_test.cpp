@@ -64,8 +64,10 @@ TEST(ManzaiScene, SkitsOpenWithTheHeroinesEndings) {
         rig.Vars().SetFlag(1505, 1);
         CManzaiScene* scene = rig.Start<CManzaiScene>();
         ASSERT_NE(scene, nullptr);
-        const int states[6] = {0, 1, 0, 0, 1, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kDisabled,  ButtonState::kMomentary,
+                                                          ButtonState::kDisabled,  ButtonState::kDisabled,
+                                                          ButtonState::kMomentary, ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
         EXPECT_EQ(rig.row->GetParamAt(4), 348);
         EXPECT_EQ(rig.help->GetPage(), 152);
         rig.HoverRow(0);

@@ -137,8 +137,10 @@ TEST(MemoryScene, OpeningTakesTheRowAndTheRunningScenario) {
         // The replay mode set the row its own way when it started; the
         // scene's table is back by the next frame.
         const int bases[6] = {60, 368, 372, 376, 64, 4};
-        const int states[6] = {2, 1, 1, 1, 2, 1};
-        for (int i = 0; i < 6; ++i) {
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kLatching,  ButtonState::kMomentary,
+                                                          ButtonState::kMomentary, ButtonState::kMomentary,
+                                                          ButtonState::kLatching,  ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
             EXPECT_EQ(rig.row->GetStateAt(i), states[i]) << i;
         }
@@ -244,7 +246,7 @@ TEST(MemoryScene, SkipAdvancesEverySkipFrameWithVoicesOffUntilAClick) {
         rig.ClickOn(MemoryRig::kAwayX, MemoryRig::kAwayY);
         EXPECT_EQ(rig.scene->GetState(), CMemoryScene::kReading);
         EXPECT_EQ(rig.Vars().GetFlag(139), 0);
-        EXPECT_EQ(rig.row->GetStateAt(0), 2);
+        EXPECT_EQ(rig.row->GetStateAt(0), ButtonState::kLatching);
         EXPECT_FALSE(rig.row->IsFlagAt(0)) << "the skip button is no longer lit";
         const int stopped = rig.Page();
         rig.Frames(6);
@@ -464,7 +466,7 @@ TEST(MemoryScene, ABookmarkLoadsThroughTheBookmarkSceneAtItsPage) {
         rig.harness.control->CreateScene(CBookmarkScene::kSceneNo);
         ASSERT_EQ(rig.harness.control->GetSceneNo(), 13);
         rig.Frames(2);
-        EXPECT_EQ(rig.row->GetStateAt(3), 1) << "the bookmark is there";
+        EXPECT_EQ(rig.row->GetStateAt(3), ButtonState::kMomentary) << "the bookmark is there";
         rig.Settle();
         rig.ClickRow(3);
         ASSERT_EQ(rig.Answer(), (Answer{13, 18}));
@@ -504,7 +506,7 @@ TEST(MemoryScene, ABookmarkThatCannotBeLoadedKeepsThePlayerOnTheBookmarks) {
         EXPECT_EQ(rig.harness.control->GetSceneNo(), 13) << "refused: the player stays";
         EXPECT_FALSE(rig.Returned());
         EXPECT_TRUE(rig.Armed(15));
-        EXPECT_EQ(rig.row->GetStateAt(1), 0);
+        EXPECT_EQ(rig.row->GetStateAt(1), ButtonState::kDisabled);
     });
 }
 

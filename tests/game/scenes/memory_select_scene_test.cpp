@@ -43,8 +43,10 @@ TEST(MemorySelectScene, HeroineTwoOnPageThreeIsPackedIntoFlag131) {
         rig.Vars().SetFlag(1505, 1);
         CMemorySelectScene* scene = rig.Start<CMemorySelectScene>();
         ASSERT_NE(scene, nullptr);
-        const int states[6] = {0, 1, 0, 0, 1, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kDisabled,  ButtonState::kMomentary,
+                                                          ButtonState::kDisabled,  ButtonState::kDisabled,
+                                                          ButtonState::kMomentary, ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
         EXPECT_EQ(rig.help->GetPage(), 111);
         rig.Frames(1);
         EXPECT_EQ(rig.Pixel(0, 0), BackgroundColour(15));
@@ -90,7 +92,7 @@ TEST(MemorySelectScene, WithoutEndingsOnlyPageAndBackAnswerAndNothingElseSounds)
     RunOnAppThread([](BodyFrame& frame) {
         MemoryRig rig(frame);
         CMemorySelectScene* scene = rig.Start<CMemorySelectScene>();
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.RowState(i), 0) << i;
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(rig.RowState(i), ButtonState::kDisabled) << i;
         rig.ForgetSounds();
         rig.ClickRow(2);  // a locked heroine: no sound, no choice
         EXPECT_TRUE(rig.ArmedList().empty());

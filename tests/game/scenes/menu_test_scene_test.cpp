@@ -21,8 +21,10 @@ TEST(MenuTestScene, RunsTheStartSceneWithTheRowAndNeverEndsItself) {
         ASSERT_NE(scene, nullptr);
         EXPECT_EQ(rig.engine->GetScenarioFileName(), "scenario/start.html");
         const int bases[6] = {40, 56, 60, 64, 72, 76};
-        const int states[6] = {1, 2, 2, 0, 0, 0};
-        for (int i = 0; i < 6; ++i) {
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kMomentary, ButtonState::kLatching,
+                                                          ButtonState::kLatching,  ButtonState::kDisabled,
+                                                          ButtonState::kDisabled,  ButtonState::kDisabled};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
             EXPECT_EQ(rig.row->GetStateAt(i), states[i]) << i;
         }

@@ -87,8 +87,10 @@ TEST(MusicRoomScene, PlayPauseResumeAndStop) {
         EXPECT_FALSE(rig.help->IsVisible()) << "the room draws its own help line";
         rig.Frames(1);
         EXPECT_EQ(scene->GetHelpRow(), 9) << "the first move replaces the opening line";
-        const int states[6] = {1, 2, 1, 1, 1, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kMomentary, ButtonState::kLatching,
+                                                          ButtonState::kMomentary, ButtonState::kMomentary,
+                                                          ButtonState::kMomentary, ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
 
         rig.HoverRow(0);
         EXPECT_EQ(scene->GetHelpRow(), 0);
@@ -261,8 +263,10 @@ TEST(MusicRoomScene, NoTrackHeardDisablesPlayingAndStepping) {
     RunOnAppThread([](BodyFrame& frame) {
         MusicRig rig(frame, {});
         CMusicRoomScene* scene = rig.Start<CMusicRoomScene>();
-        const int states[6] = {0, 0, 1, 0, 0, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kDisabled,  ButtonState::kDisabled,
+                                                          ButtonState::kMomentary, ButtonState::kDisabled,
+                                                          ButtonState::kDisabled,  ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
         rig.Press(0);
         rig.Press(3);
         rig.Press(4);

@@ -51,7 +51,7 @@ TEST(PlaybackScenes, RecollectionThirteenReplaysItsScenarioAndGoesBackWhenTheEng
         EXPECT_TRUE(Probe(*rig.engine).choiceHistory.empty());
         EXPECT_TRUE(Probe(*rig.engine).historySwitch);
         EXPECT_EQ(rig.row->GetParamAt(3), 56);
-        EXPECT_EQ(rig.RowState(3), 2);
+        EXPECT_EQ(rig.RowState(3), ButtonState::kLatching);
         EXPECT_FALSE(rig.title->IsVisible());
         rig.Frames(5);
         EXPECT_EQ(rig.engine->GetModeControl()->GetModeNo(), mode::kReplayReading) << "the engine runs the replay mode";

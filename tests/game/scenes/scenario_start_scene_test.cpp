@@ -38,13 +38,13 @@ CScenarioStartScene* StartShown(Rig& rig) {
 TEST(ScenarioStartScene, RowAndCentredChoicesOverItsBackground) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame, Widths());
-        rig.row->SetStateAll(1);
+        rig.row->SetStateAll(ButtonState::kMomentary);
         auto* scene = StartShown(rig);
         EXPECT_EQ(scene->GetFade(), 255);
         const int bases[6] = {268, 272, 276, 12, 8, 4};
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
-            EXPECT_EQ(rig.row->GetStateAt(i), 0) << i;
+            EXPECT_EQ(rig.row->GetStateAt(i), ButtonState::kDisabled) << i;
         }
         EXPECT_FALSE(rig.title->IsVisible());
         EXPECT_TRUE(rig.help->IsVisible());

@@ -141,13 +141,13 @@ protected:
 TEST_F(SelectItemTest, RecollectionLockFollowsItsFlag) {
     CRecollectionItem locked = Recollection(19);
     EXPECT_FALSE(locked.IsUnlocked());
-    EXPECT_EQ(locked.GetButton().GetState(), 0);
+    EXPECT_EQ(locked.GetButton().GetState(), ButtonState::kDisabled);
     EXPECT_EQ(FileOf(locked.GetThumbnail()), "./interface/cg_kansyou/cg_al031p2.bmp");
     Vars().SetFlag(1600 + 19, 1);
     Vars().SetFlag(1600 + 20, 0);
     CRecollectionItem unlocked = Recollection(19);
     EXPECT_TRUE(unlocked.IsUnlocked());
-    EXPECT_EQ(unlocked.GetButton().GetState(), 1);
+    EXPECT_EQ(unlocked.GetButton().GetState(), ButtonState::kMomentary);
     EXPECT_EQ(FileOf(unlocked.GetThumbnail()), "./interface/cg_kansyou/cg_al031p.bmp");
     EXPECT_FALSE(Recollection(20).IsUnlocked());
     for (int s = 0; s < 3; ++s) EXPECT_EQ(FileOf(unlocked.GetCaption(s)), CRecollectionItem::CaptionFile(19, s));
@@ -193,7 +193,8 @@ TEST_F(SelectItemTest, AlbumNeedsItsOwnFlagAndItsHeroinesEnding) {
             Vars().SetFlag(endingFlags[(h + 1) % 4], c.otherEnding);
             CAlbumItem item = Album(index);
             EXPECT_EQ(item.IsUnlocked(), c.unlocked) << index << " " << c.own << c.ending;
-            EXPECT_EQ(item.GetButton().GetState(), c.unlocked ? 1 : 0) << index;
+            EXPECT_EQ(item.GetButton().GetState(), c.unlocked ? ButtonState::kMomentary : ButtonState::kDisabled)
+                << index;
             EXPECT_EQ(FileOf(item.GetThumbnail()), CAlbumItem::ThumbnailFile(index, c.unlocked)) << index;
         }
         Vars().SetFlag(1800 + index, 0);
@@ -231,7 +232,7 @@ TEST_F(SelectItemTest, IndexesWithoutAnEntryGiveLockedEmptyItems) {
     for (int index : {-1, 41, 1000}) {
         CRecollectionItem item = Recollection(index);
         EXPECT_FALSE(item.IsUnlocked()) << index;
-        EXPECT_EQ(item.GetButton().GetState(), 0);
+        EXPECT_EQ(item.GetButton().GetState(), ButtonState::kDisabled);
         EXPECT_TRUE(DrawnContent(item).empty());
     }
     for (int index : {-1, 38, 39, 40}) {

@@ -76,8 +76,10 @@ TEST(RecollectionSelectScene, SideButtonsFollowTheirUnlocksAndAnswer) {
     RunOnAppThread([](BodyFrame& frame) {
         ExtrasRig rig(frame);
         rig.Start<CRecollectionSelectScene>();
-        const int states[6] = {1, 1, 0, 0, 0, 1};
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kMomentary, ButtonState::kMomentary,
+                                                          ButtonState::kDisabled,  ButtonState::kDisabled,
+                                                          ButtonState::kDisabled,  ButtonState::kMomentary};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) EXPECT_EQ(rig.RowState(i), states[i]) << i;
         rig.HoverRow(3);
         EXPECT_EQ(rig.help->GetPage(), 138);
         rig.Escape();
@@ -123,7 +125,8 @@ TEST(AlbumSelectScene, FlagNineteenOpensHeroineTwosSecondPage) {
         EXPECT_EQ(VisibleItems(*scene), 2);
         EXPECT_EQ(scene->GetItem(0)->GetIndex(), 18);
         EXPECT_EQ(scene->GetItem(1)->GetIndex(), 19);
-        for (int i = 0; i < 6; ++i) EXPECT_EQ(rig.RowState(i), 1) << "every button stays enabled";
+        for (int i = 0; i < CButtonGroup::kCount; ++i)
+            EXPECT_EQ(rig.RowState(i), ButtonState::kMomentary) << "every button stays enabled";
         EXPECT_EQ(rig.help->GetPage(), 145);
         // Button 4 turns heroine 2's page back and forth.
         rig.ClickRow(4);

@@ -12,8 +12,12 @@ namespace {
 
 namespace hl = platform::headless;
 
-const SideButtonTable kTable = {
-    {{312, 1, 112}, {316, 0, 113}, {320, 1, 114}, {324, 1, 115}, {328, 1, 116}, {4, 1, 117}}};
+const SideButtonTable kTable = {{{312, ButtonState::kMomentary, 112},
+                                 {316, ButtonState::kDisabled, 113},
+                                 {320, ButtonState::kMomentary, 114},
+                                 {324, ButtonState::kMomentary, 115},
+                                 {328, ButtonState::kMomentary, 116},
+                                 {4, ButtonState::kMomentary, 117}}};
 
 // Runs the row through whole frames of the harness: input, the row's update,
 // then the step under test.
@@ -50,7 +54,7 @@ struct RowRun {
 TEST(SideButtonRow, ApplySetsStatesAndPictureBases) {
     RunOnAppThread([](BodyFrame& frame) {
         RowRun run(frame);
-        for (int i = 0; i < 6; ++i) {
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(run.rig.row->GetStateAt(i), kTable[i].state) << i;
             EXPECT_EQ(run.rig.row->GetParamAt(i), kTable[i].pictureBase) << i;
         }

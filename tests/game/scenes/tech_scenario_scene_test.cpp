@@ -25,8 +25,10 @@ TEST(TechScenarioScene, PlaysItsScenarioAndReturnsToTheAnnouncementWhenItStops) 
         EXPECT_EQ(rig.Vars().GetFlag(126), 28);
         EXPECT_TRUE(Probe(*rig.engine).historySwitch) << "left as it was";
         const int bases[6] = {40, 56, 60, 64, 72, 76};
-        const int states[6] = {1, 2, 2, 0, 0, 0};
-        for (int i = 0; i < 6; ++i) {
+        const ButtonState states[CButtonGroup::kCount] = {ButtonState::kMomentary, ButtonState::kLatching,
+                                                          ButtonState::kLatching,  ButtonState::kDisabled,
+                                                          ButtonState::kDisabled,  ButtonState::kDisabled};
+        for (int i = 0; i < CButtonGroup::kCount; ++i) {
             EXPECT_EQ(rig.row->GetParamAt(i), bases[i]) << i;
             EXPECT_EQ(rig.row->GetStateAt(i), states[i]) << i;
         }

@@ -28,9 +28,9 @@ public:
         hl::MoveMouse(5, 5);
         return scene = harness.Start<CTitleScene>(CTitleScene::kSceneNo);
     }
-    std::vector<int> States() const {
-        std::vector<int> out;
-        for (int i = 0; i < 6; ++i) out.push_back(scene->GetButton(i).GetState());
+    std::vector<ButtonState> States() const {
+        std::vector<ButtonState> out;
+        for (int i = 0; i < kTitleMenuRows; ++i) out.push_back(scene->GetButton(i).GetState());
         return out;
     }
     // Frames until the menu takes input.
@@ -55,18 +55,19 @@ TEST(TitleScene, RowsFollowWhatWasSeen) {
     struct Case {
         const char* what;
         std::vector<int> flags;
-        std::vector<int> states;
+        std::vector<ButtonState> states;
         std::vector<int> marked;  // the rows carrying the mark
     };
+    constexpr ButtonState on = ButtonState::kMomentary, off = ButtonState::kDisabled;
     const Case cases[] = {
-        {"nothing seen", {}, {1, 0, 1, 0, 0, 1}, {}},
-        {"the default music mark", {1000}, {1, 0, 1, 0, 1, 1}, {}},
-        {"a CG", {1250}, {1, 0, 1, 0, 1, 1}, {}},
-        {"a recollection", {1640}, {1, 0, 1, 0, 1, 1}, {}},
-        {"heroine 2's ending", {1505}, {1, 0, 1, 1, 1, 1}, {3, 4}},
-        {"an ending that is no heroine's", {1501}, {1, 0, 1, 0, 0, 1}, {}},
-        {"the river's ending, with the default music mark", {1000, 1502}, {1, 0, 1, 0, 1, 1}, {4}},
-        {"the last ending", {1514}, {1, 0, 1, 0, 0, 1}, {}},
+        {"nothing seen", {}, {on, off, on, off, off, on}, {}},
+        {"the default music mark", {1000}, {on, off, on, off, on, on}, {}},
+        {"a CG", {1250}, {on, off, on, off, on, on}, {}},
+        {"a recollection", {1640}, {on, off, on, off, on, on}, {}},
+        {"heroine 2's ending", {1505}, {on, off, on, on, on, on}, {3, 4}},
+        {"an ending that is no heroine's", {1501}, {on, off, on, off, off, on}, {}},
+        {"the river's ending, with the default music mark", {1000, 1502}, {on, off, on, off, on, on}, {4}},
+        {"the last ending", {1514}, {on, off, on, off, off, on}, {}},
     };
     for (const Case& c : cases) {
         RunOnAppThread([&c](BodyFrame& frame) {
@@ -75,14 +76,14 @@ TEST(TitleScene, RowsFollowWhatWasSeen) {
             CTitleScene* scene = rig.Start();
             EXPECT_EQ(rig.States(), c.states) << c.what;
             rig.ToMenu();
-            for (int i = 0; i < 6; ++i) {
+            for (int i = 0; i < kTitleMenuRows; ++i) {
                 const bool marked = std::find(c.marked.begin(), c.marked.end(), i) != c.marked.end();
                 const CButtonList& row = scene->GetButton(i);
                 EXPECT_EQ(row.IsFlag(), marked) << c.what << ", row " << i;
                 // The look follows the mark: the alternate pair of a row that
                 // takes clicks, the third picture of a disabled one.
                 CGUIButton& gui = row.GetButton().GetGui();
-                if (row.GetState() != 0)
+                if (row.GetState() != ButtonState::kDisabled)
                     EXPECT_EQ((gui.GetFlags() & 0x02) != 0 && gui.IsAlternate(), marked) << c.what << ", row " << i;
                 else
                     EXPECT_EQ(gui.GetPictureOffset(), marked ? 2 : 0) << c.what << ", row " << i;
@@ -96,13 +97,13 @@ TEST(TitleScene, ContinueWorksOnlyOnAResumeSlotThatLoads) {
         TitleRig rig(frame);
         rig.folder.Put("save/save-1.sav", "not a save");
         rig.Start();
-        EXPECT_EQ(rig.States()[1], 0) << "a damaged slot is no game to continue";
+        EXPECT_EQ(rig.States()[1], ButtonState::kDisabled) << "a damaged slot is no game to continue";
     });
     RunOnAppThread([](BodyFrame& frame) {
         TitleRig rig(frame);
         ASSERT_TRUE(GetSaveManager()->WriteSlot(-1, MakeSmart<SaveSlotRecord>()));
         auto* scene = rig.Start();
-        if (rig.States()[1] == 0) GTEST_SKIP() << "an empty record reads as no game";
+        if (rig.States()[1] == ButtonState::kDisabled) GTEST_SKIP() << "an empty record reads as no game";
         // The slot reads as a game, but there is no story to restore it into:
         // the title stays, the row disabled.
         rig.ToMenu();
@@ -111,7 +112,7 @@ TEST(TitleScene, ContinueWorksOnlyOnAResumeSlotThatLoads) {
         ASSERT_EQ(scene->GetState(), 4);
         scene->OnMove(&rig.harness.target);
         EXPECT_EQ(rig.Answer(), (std::vector<std::int32_t>{5, 5}));
-        EXPECT_EQ(scene->GetButton(1).GetState(), 0);
+        EXPECT_EQ(scene->GetButton(1).GetState(), ButtonState::kDisabled);
         EXPECT_EQ(rig.harness.Routed(), 5);
     });
 }

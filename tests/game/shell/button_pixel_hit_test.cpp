@@ -131,7 +131,7 @@ protected:
         group.AddAll(pictures);
         for (int i = 0; i < CButtonGroup::kCount; ++i) group.SetParamAt(i, 4 * i);
         group.SetPartParamsAll(&mouse);
-        group.SetStateAll(1);
+        group.SetStateAll(ButtonState::kMomentary);
         group.SetVisible(true);
         target = RecordingPlane(surface);
     }

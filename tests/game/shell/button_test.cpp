@@ -6,9 +6,46 @@
 #include <vector>
 
 #include "frame/mouse.h"
+#include "game/shell/mode_numbers.h"
+#include "game/shell/reading_row.h"
 #include "tests/game/shell/gui_test_support.h"
 
 namespace {
+
+// A row is addressed by index or by its own slot names; any other
+// enumeration, a button state included, is refused by the compiler, so a mode
+// number cannot pick a button.
+template <class Slot>
+concept PicksButton = requires(const CButtonGroup& row, Slot slot) {
+    row.GetButton(slot);
+};
+template <class Slot>
+concept SetsState = requires(CButtonGroup& row, Slot slot) {
+    row.SetStateAt(slot, ButtonState::kDisabled);
+};
+template <class Slot>
+concept SetsPicture = requires(CButtonGroup& row, Slot slot) {
+    row.SetParamAt(slot, 0);
+};
+template <class Slot>
+constexpr bool kTakenAsSlot = PicksButton<Slot>&& SetsState<Slot>&& SetsPicture<Slot>;
+template <class Slot>
+constexpr bool kRefusedAsSlot = !PicksButton<Slot> && !SetsState<Slot> && !SetsPicture<Slot>;
+
+static_assert(kTakenAsSlot<int>);
+static_assert(kTakenAsSlot<ReadingButton>);
+static_assert(kTakenAsSlot<ReplayButton>);
+static_assert(kRefusedAsSlot<mode::ModeNo>);
+static_assert(kRefusedAsSlot<ButtonState>);
+// A state is one of the three names, never a bare number.
+template <class State>
+concept TakenAsState = requires(CButtonGroup& row, CButtonList& one, State state) {
+    row.SetStateAt(0, state);
+    row.SetStateAll(state);
+    one.SetState(state);
+};
+static_assert(TakenAsState<ButtonState>);
+static_assert(!TakenAsState<int>);
 
 // Four pictures 10 x 10 drawn by buttons placed at (100, 100).
 class ButtonTest : public ::testing::Test {
@@ -49,7 +86,7 @@ protected:
 };
 
 TEST_F(ButtonTest, StateOneClickFlashesTheThirdPictureFor19Updates) {
-    ASSERT_TRUE(list.SetState(1));
+    ASSERT_TRUE(list.SetState(ButtonState::kMomentary));
     CButton& button = list.GetButton();
     EXPECT_FALSE(Frame(105, 105, 0));
     EXPECT_EQ(Shown(button), 1);  // hover look of a 0x09 button
@@ -74,7 +111,7 @@ TEST_F(ButtonTest, StateOneClickFlashesTheThirdPictureFor19Updates) {
 // the first unlit one, or a press that lights the button held until it is
 // lit, is one click, not none or two.
 TEST_F(ButtonTest, OneClickPerPressWhenTheLitTimeEndsOrBeginsDuringThePress) {
-    ASSERT_TRUE(list.SetState(1));
+    ASSERT_TRUE(list.SetState(ButtonState::kMomentary));
     struct Case {
         int pressAt;  // updates after the first click's press
         int held;     // updates the second press is held
@@ -103,7 +140,8 @@ TEST_F(ButtonTest, OneClickPerPressWhenTheLitTimeEndsOrBeginsDuringThePress) {
 }
 
 TEST_F(ButtonTest, ReleaseClicksNeedPressAndReleaseInside) {
-    ASSERT_TRUE(list.SetState(0));  // 0x20: clicks on release, reported though the state ignores them
+    ASSERT_TRUE(
+        list.SetState(ButtonState::kDisabled));  // 0x20: clicks on release, reported though the state ignores them
     struct Case {
         int pressX, releaseX;
         bool click;
@@ -119,7 +157,7 @@ TEST_F(ButtonTest, ReleaseClicksNeedPressAndReleaseInside) {
 }
 
 TEST_F(ButtonTest, NoEventsDuringTheGuardTime) {
-    ASSERT_TRUE(list.SetState(2));
+    ASSERT_TRUE(list.SetState(ButtonState::kLatching));
     mouse.guard = true;
     EXPECT_FALSE(Frame(105, 105, 0));
     EXPECT_FALSE(Frame(105, 105, kLeft));
@@ -139,13 +177,13 @@ TEST_F(ButtonTest, EdgesAreConsumedOnlyOverTheButton) {
 
 TEST_F(ButtonTest, StateTwoHoldsUntilDeactivatedAndStateZeroIgnoresClicks) {
     CButton& button = list.GetButton();
-    ASSERT_TRUE(list.SetState(0));
+    ASSERT_TRUE(list.SetState(ButtonState::kDisabled));
     Frame(105, 105, 0);
     Frame(105, 105, kLeft);
     EXPECT_TRUE(Frame(105, 105, 0));  // reported, but the state ignores it
     EXPECT_FALSE(list.IsFlag());
     EXPECT_EQ(Shown(button), 0);
-    ASSERT_TRUE(list.SetState(2));
+    ASSERT_TRUE(list.SetState(ButtonState::kLatching));
     Frame(105, 105, 0);  // the gui takes the state's flags with this update
     EXPECT_TRUE(Frame(105, 105, kLeft));
     for (int i = 0; i < 40; ++i) Frame(0, 0, 0);
@@ -156,7 +194,7 @@ TEST_F(ButtonTest, StateTwoHoldsUntilDeactivatedAndStateZeroIgnoresClicks) {
 }
 
 TEST_F(ButtonTest, WithoutInputTheButtonDisappearsAndComesBack) {
-    ASSERT_TRUE(list.SetState(1));
+    ASSERT_TRUE(list.SetState(ButtonState::kMomentary));
     CButton& button = list.GetButton();
     list.SetVisible(false);
     Frame(105, 105, 0);
@@ -172,7 +210,7 @@ TEST_F(ButtonTest, WithoutInputTheButtonDisappearsAndComesBack) {
 }
 
 TEST_F(ButtonTest, DrawingAloneNeverChangesTheState) {
-    ASSERT_TRUE(list.SetState(1));
+    ASSERT_TRUE(list.SetState(ButtonState::kMomentary));
     CButton& button = list.GetButton();
     for (int buttons : {0, kLeft, 0, kLeft, 0}) {
         mouse.x = 105, mouse.y = 105, mouse.buttons = buttons;
@@ -184,10 +222,10 @@ TEST_F(ButtonTest, DrawingAloneNeverChangesTheState) {
 }
 
 TEST_F(ButtonTest, StatesOutsideTheTableAreRefused) {
-    ASSERT_TRUE(list.SetState(2));
-    EXPECT_FALSE(list.SetState(3));
-    EXPECT_FALSE(list.SetState(-1));
-    EXPECT_EQ(list.GetState(), 2);
+    ASSERT_TRUE(list.SetState(ButtonState::kLatching));
+    EXPECT_FALSE(list.SetState(static_cast<ButtonState>(3)));
+    EXPECT_FALSE(list.SetState(static_cast<ButtonState>(-1)));
+    EXPECT_EQ(list.GetState(), ButtonState::kLatching);
 }
 
 TEST_F(ButtonTest, PressClicksAndBlinkingOfTheGuiButton) {
@@ -221,25 +259,25 @@ TEST_F(ButtonTest, PressClicksAndBlinkingOfTheGuiButton) {
 TEST_F(ButtonTest, MarkShowsTheAlternatePairAndOutlivesClicksAndStates) {
     CButton& button = list.GetButton();
     struct Look {
-        int state;
+        ButtonState state;
         int away, over;  // pictures shown with the pointer off and on it
-    } looks[] = {{1, 2, 3}, {2, 2, 3}, {0, 2, 2}};
+    } looks[] = {{ButtonState::kMomentary, 2, 3}, {ButtonState::kLatching, 2, 3}, {ButtonState::kDisabled, 2, 2}};
     for (const Look& look : looks) {
         ASSERT_TRUE(list.SetState(look.state));
         list.SetMark(true);
-        EXPECT_TRUE(list.IsFlag()) << look.state;
+        EXPECT_TRUE(list.IsFlag()) << static_cast<int>(look.state);
         Frame(0, 0, 0);
-        EXPECT_EQ(Shown(button), look.away) << look.state;
+        EXPECT_EQ(Shown(button), look.away) << static_cast<int>(look.state);
         Frame(105, 105, 0);
-        EXPECT_EQ(Shown(button), look.over) << look.state;
+        EXPECT_EQ(Shown(button), look.over) << static_cast<int>(look.state);
         list.SetMark(false);
         Frame(0, 0, 0);
-        EXPECT_FALSE(list.IsFlag()) << look.state;
-        EXPECT_EQ(Shown(button), 0) << look.state;
+        EXPECT_FALSE(list.IsFlag()) << static_cast<int>(look.state);
+        EXPECT_EQ(Shown(button), 0) << static_cast<int>(look.state);
     }
 
     // A click's flash ends in the marked look, not the plain one.
-    ASSERT_TRUE(list.SetState(1));
+    ASSERT_TRUE(list.SetState(ButtonState::kMomentary));
     list.SetMark(true);
     Frame(105, 105, 0);
     EXPECT_TRUE(Frame(105, 105, kLeft));
@@ -248,7 +286,7 @@ TEST_F(ButtonTest, MarkShowsTheAlternatePairAndOutlivesClicksAndStates) {
     EXPECT_TRUE(list.IsFlag());
     EXPECT_EQ(Shown(button), 2);
     // A new state keeps the mark.
-    ASSERT_TRUE(list.SetState(0));
+    ASSERT_TRUE(list.SetState(ButtonState::kDisabled));
     Frame(0, 0, 0);
     EXPECT_TRUE(list.IsFlag());
     EXPECT_EQ(Shown(button), 2);
@@ -285,7 +323,7 @@ TEST_F(ButtonTest, LooksMissingFromTheListShowTheButtonsOwnPictureAndAreReported
         button.SetPos(100, 100);
         button.SetVisible(true);
         button.SetParam(c.base);
-        ASSERT_TRUE(button.SetState(1));
+        ASSERT_TRUE(button.SetState(ButtonState::kMomentary));
         const std::string list = pictures->GetListFile();
         ::testing::internal::CaptureStderr();
         std::string looks;
@@ -330,22 +368,22 @@ TEST_F(ButtonTest, GroupOperations) {
     EXPECT_EQ(group.GetParamAt(1), 2);
     EXPECT_EQ(group.GetButton(1).GetGui().GetBase(), 2);
     for (int i = 0; i < CButtonGroup::kCount; ++i) group.GetButton(i).Activate();
-    group.SetStateAll(2);
+    group.SetStateAll(ButtonState::kLatching);
     for (int i = 0; i < CButtonGroup::kCount; ++i) {
-        EXPECT_EQ(group.GetStateAt(i), 2);
+        EXPECT_EQ(group.GetStateAt(i), ButtonState::kLatching);
         EXPECT_FALSE(group.IsFlagAt(i));
     }
     group.CallIfState2(4);
     EXPECT_TRUE(group.IsFlagAt(4));
     for (int i : {-1, 6}) {
         EXPECT_THROW(group.GetStateAt(i), CIndexOutOfBoundsException) << i;
-        EXPECT_THROW(group.SetStateAt(i, 1), CIndexOutOfBoundsException) << i;
+        EXPECT_THROW(group.SetStateAt(i, ButtonState::kMomentary), CIndexOutOfBoundsException) << i;
     }
 
     // Clicking the third of three buttons side by side.
     group.SetPartParamsAll(&mouse);
     for (int i = 0; i < 3; ++i) group.GetButton(i).GetFrame().SetPos(20 * i, 0);
-    group.SetStateAll(1);
+    group.SetStateAll(ButtonState::kMomentary);
     group.SetVisible(true);
     std::vector<int> found;
     for (int buttons : {0, kLeft, 0}) {

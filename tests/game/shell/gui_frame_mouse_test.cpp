@@ -28,7 +28,7 @@ TEST(GuiFrameMouse, TheButtonKeepsTheLeftPushAndLeavesTheRightOneToTheScreen) {
         list.SetPartParams(&mouse);
         list.SetPos(100, 100);
         list.SetVisible(true);
-        ASSERT_TRUE(list.SetState(2));
+        ASSERT_TRUE(list.SetState(ButtonState::kLatching));
         CPlane target{smart_ptr<CSurface>()};
 
         // One frame: the window's messages, the snapshot, the button's update.

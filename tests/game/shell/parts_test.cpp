@@ -211,7 +211,7 @@ TEST(PartGroup, FactoriesReplaceWhatTheHandleHeld) {
     smart_ptr<CButton> buttons;
     CPartGroup::NewButtonArray(buttons);
     EXPECT_EQ(buttons.GetCount(), 6u);
-    EXPECT_EQ(buttons[5].GetState(), 0);
+    EXPECT_EQ(buttons[5].GetState(), ButtonState::kDisabled);
     EXPECT_THROW(buttons[6], CIndexOutOfBoundsException);
     CPartGroup::NewButton(buttons);
     EXPECT_EQ(buttons.GetCount(), 1u);
