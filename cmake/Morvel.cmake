@@ -44,7 +44,9 @@ if(MORVEL_FUZZ)
   target_link_options(morvel_options INTERFACE -fsanitize=address,undefined)
 endif()
 if(MORVEL_TSAN)
-  target_compile_options(morvel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer)
+  # -O1 over the Debug build's -O0: the sanitizer sees the same accesses and
+  # the pixel work of the scene tests runs several times faster under it.
+  target_compile_options(morvel_options INTERFACE -fsanitize=thread -fno-omit-frame-pointer -O1)
   target_link_options(morvel_options INTERFACE -fsanitize=thread)
 endif()
 
