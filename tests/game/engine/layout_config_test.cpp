@@ -24,6 +24,7 @@
 #include "game/shell/text_loader.h"
 #include "sound/sound_list_player.h"
 #include "tests/game/engine/engine_probe.h"
+#include "tests/game/engine/engine_views.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 #include "tests/graphics/image_test_support.h"
@@ -136,9 +137,9 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
     EXPECT_EQ(std::make_pair(Probe(engine).namePlateX, Probe(engine).namePlateY), std::make_pair(30, 340));
     EXPECT_EQ(std::make_pair(Probe(engine).faceMarkX, Probe(engine).faceMarkY), std::make_pair(5, 6));
     EXPECT_TRUE(Probe(engine).faceMarkSet);
-    EXPECT_EQ(Probe(engine).skipFrames, 3);
-    EXPECT_EQ(Probe(engine).autoPlayFrames, 90);
-    EXPECT_EQ(Probe(engine).messageSpeeds, (std::array<int, 4>{7, 2, -3, 999}));
+    EXPECT_EQ(engine.GetSkipFrames(), 3);
+    EXPECT_EQ(engine.GetAutoPlayFrames(), 90);
+    EXPECT_EQ(SpeedSteps(engine), (std::array<int, 4>{7, 2, -3, 999}));
 
     for (int i = 0; i < 5; ++i) EXPECT_EQ(engine.GetPlaneList(i)->GetCount(), 3) << i;
     EXPECT_EQ(engine.GetSoundEffectPlayer()->GetCount(), 1);
@@ -161,8 +162,8 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
 
     const CGameSubTask& next = *engine.GetMesNext();
     EXPECT_EQ(std::make_tuple(next.x, next.y, next.delayFrames), std::make_tuple(600, 450, 5));
-    EXPECT_EQ(Probe(engine).backlogColor, 0x0080FFu);
-    EXPECT_EQ(Probe(engine).startScene, "scenario/demo_start.html");
+    EXPECT_EQ(engine.GetBacklogColor(), 0x0080FFu);
+    EXPECT_EQ(engine.GetStartScene(), "scenario/demo_start.html");
 }
 
 TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
@@ -184,7 +185,7 @@ TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
 
 TEST_F(LayoutConfigTest, AFileThatCannotBeReadChangesNothing) {
     EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
-    const std::string& problem = Probe(engine).configProblem;
+    const std::string& problem = engine.GetConfigProblem();
     EXPECT_NE(problem.find("none.txt\" not loaded: not found, neither as a file nor in an archive"), std::string::npos)
         << problem;
     EXPECT_FALSE(engine.GetModeControl());
@@ -208,7 +209,7 @@ TEST_F(LayoutConfigTest, TheStartSceneIsANameOrAPath) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
         ASSERT_EQ(Load({std::string("#start_scene ") + c.value}), 0);
-        EXPECT_EQ(Probe(engine).startScene, c.path);
+        EXPECT_EQ(engine.GetStartScene(), c.path);
     }
 }
 
@@ -232,19 +233,18 @@ TEST_F(LayoutConfigTest, KeysMatchInAnyCaseAsPrefixesAndNumbersTakeCommasOrBlank
     // A key directly followed by more letters is still that key, and "X 5" is
     // no number.
     EXPECT_EQ(Load({"#mes_widthX 5"}), -1);
-    EXPECT_NE(Probe(engine).configProblem.find(":1: #mes_width"), std::string::npos) << Probe(engine).configProblem;
+    EXPECT_NE(engine.GetConfigProblem().find(":1: #mes_width"), std::string::npos) << engine.GetConfigProblem();
 }
 
 TEST_F(LayoutConfigTest, AMissingNumberStopsTheReadingAndKeepsWhatCameBefore) {
     EXPECT_EQ(Load({"#mes_width 300", "#SkipFrame 4", "#mes_xy 10", "#AutoPlayFrame 77"}), -1);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 300);
-    EXPECT_EQ(Probe(engine).skipFrames, 4);
-    EXPECT_EQ(Probe(engine).autoPlayFrames, 15);  // after the error: not read
-    EXPECT_NE(Probe(engine).configProblem.find("layout.txt:3: #mes_xy"), std::string::npos)
-        << Probe(engine).configProblem;
+    EXPECT_EQ(engine.GetSkipFrames(), 4);
+    EXPECT_EQ(engine.GetAutoPlayFrames(), 15);  // after the error: not read
+    EXPECT_NE(engine.GetConfigProblem().find("layout.txt:3: #mes_xy"), std::string::npos) << engine.GetConfigProblem();
 
     EXPECT_EQ(Load({"#backlog_color \"FF8000\""}), -1);
-    EXPECT_EQ(Probe(engine).backlogColor, 0x808080u);
+    EXPECT_EQ(engine.GetBacklogColor(), 0x808080u);
 }
 
 // What stopped the reading is kept for the caller (the startup ends the
@@ -280,7 +280,7 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Load(c.lines), c.result) << c.problem;
-        EXPECT_EQ(Probe(engine).configProblem, c.problem);
+        EXPECT_EQ(engine.GetConfigProblem(), c.problem);
         EXPECT_EQ(err, "") << "not said here";
     }
     testing::internal::CaptureStderr();
@@ -288,7 +288,7 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     const std::string problem =
         "\"" + folder.System("none.txt") + "\" not loaded: not found, neither as a file nor in an archive";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(Probe(engine).configProblem, problem);
+    EXPECT_EQ(engine.GetConfigProblem(), problem);
 }
 
 // Each key that takes numbers stops the reading at a line without them and
@@ -384,12 +384,12 @@ TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Load(c.lines), 0) << c.gap;
-        EXPECT_EQ(Probe(engine).configProblem, "");
-        EXPECT_EQ(Probe(engine).configGap, c.gap);
+        EXPECT_EQ(engine.GetConfigProblem(), "");
+        EXPECT_EQ(engine.GetConfigGap(), c.gap);
     }
     // A reading that stops leaves no gap of its own: the problem says it.
     EXPECT_EQ(Load({"#mes_width"}), -1);
-    EXPECT_EQ(Probe(engine).configGap, "");
+    EXPECT_EQ(engine.GetConfigGap(), "");
 }
 
 // A list the file never names says so when an entry of it is asked for.
@@ -410,7 +410,7 @@ TEST_F(LayoutConfigTest, AListTheFileDoesNotNameSaysSoWhenUsed) {
 TEST_F(LayoutConfigTest, AMisspeltKeyIsReportedAndIgnored) {
     EXPECT_EQ(Load({"#mes_widht 600", "#SkipFrame 9"}), 0);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
-    EXPECT_EQ(Probe(engine).skipFrames, 9);
+    EXPECT_EQ(engine.GetSkipFrames(), 9);
     EXPECT_NE(err.find("layout.txt:1: unknown key"), std::string::npos) << err;
 }
 
@@ -461,14 +461,14 @@ TEST_F(LayoutConfigTest, LinesOf254BytesAreReadAndOf255EndTheReading) {
         return line;
     };
     ASSERT_EQ(Load({padded("#SkipFrame 5", 254), "#AutoPlayFrame 6"}), 0) << err;
-    EXPECT_EQ(Probe(engine).skipFrames, 5);
-    EXPECT_EQ(Probe(engine).autoPlayFrames, 6);
+    EXPECT_EQ(engine.GetSkipFrames(), 5);
+    EXPECT_EQ(engine.GetAutoPlayFrames(), 6);
 
     EXPECT_EQ(Load({"#SkipFrame 8", padded("#AutoPlayFrame 9", 255), "#mes_width 100"}), 2);
-    EXPECT_EQ(Probe(engine).skipFrames, 8);
-    EXPECT_EQ(Probe(engine).autoPlayFrames, 6);  // the long line is not applied
+    EXPECT_EQ(engine.GetSkipFrames(), 8);
+    EXPECT_EQ(engine.GetAutoPlayFrames(), 6);  // the long line is not applied
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
-    EXPECT_NE(Probe(engine).configProblem.find("layout.txt:2:"), std::string::npos) << Probe(engine).configProblem;
+    EXPECT_NE(engine.GetConfigProblem().find("layout.txt:2:"), std::string::npos) << engine.GetConfigProblem();
 }
 
 // Lines ending in LF alone would read as one line, failing on its length or
@@ -480,12 +480,12 @@ TEST_F(LayoutConfigTest, LfOnlyLineEndsAreNamedAndNothingIsApplied) {
                               ": its lines end in LF alone, and a line ends only at CR LF: the layout is not "
                               "read; convert it with sed 's/$/\\r/' (or save it with CR LF line ends)";
     EXPECT_EQ(Load({"#SkipFrame 4", "#AutoPlayFrame 6"}, "\n"), 2);
-    EXPECT_EQ(Probe(engine).configProblem, named);
-    EXPECT_EQ(Probe(engine).skipFrames, 15);
-    EXPECT_EQ(Probe(engine).autoPlayFrames, 15);
+    EXPECT_EQ(engine.GetConfigProblem(), named);
+    EXPECT_EQ(engine.GetSkipFrames(), 15);
+    EXPECT_EQ(engine.GetAutoPlayFrames(), 15);
     std::vector<std::string> many(30, "#mes_width 600");
     EXPECT_EQ(Load(many, "\n"), 2);
-    EXPECT_EQ(Probe(engine).configProblem, named);
+    EXPECT_EQ(engine.GetConfigProblem(), named);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
     EXPECT_EQ(err, "");
 }

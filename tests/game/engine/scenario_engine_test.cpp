@@ -21,6 +21,7 @@
 #include "game/shell/sound_player.h"
 #include "platform/text.h"
 #include "tests/game/engine/engine_probe.h"
+#include "tests/game/engine/engine_views.h"
 #include "tests/game/engine/html_text_test_support.h"
 #include "tests/game/shell/gui_test_support.h"
 #include "tests/graphics/image_test_support.h"
@@ -64,7 +65,7 @@ protected:
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
         engine.SetMouse(MakeSmart<CMouse>());
         Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
-        Probe(engine).modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
+        engine.GetModeControl()->SetSceneFactory(MakeSmart<NotingFactory>(&log));
         folder.Write("story.html", Bytes(kScenario, kScenario + sizeof kScenario - 1));
     }
     int Flag(int i) { return data.GetGameVars()->GetFlag(i); }
@@ -85,16 +86,15 @@ TEST_F(ScenarioEngineTest, ConstructionSetsTheDefaults) {
     EXPECT_EQ(Probe(fresh).reveal.start, 0);
     EXPECT_EQ(Probe(fresh).reveal.end, 0x3FFFFFFF);
     EXPECT_EQ(Probe(fresh).reveal.step, 1);
-    EXPECT_EQ(Probe(fresh).messageSpeeds, (std::array<int, 4>{5, 1, -2, 0x3FFFFFFF}));
-    EXPECT_EQ(Probe(fresh).speedButtonParams, (std::array<int, 4>{44, 48, 52, 40}));
-    EXPECT_EQ(Probe(fresh).skipFrames, 15);
-    EXPECT_EQ(Probe(fresh).autoPlayFrames, 15);
-    EXPECT_EQ(Probe(fresh).bgNumber, -1);
-    EXPECT_EQ(Probe(fresh).bgmNumber, -1);
-    EXPECT_TRUE(Probe(fresh).bgmLoop);
-    EXPECT_TRUE(Probe(fresh).autoAllowed);
-    EXPECT_FALSE(Probe(fresh).autoOn);
-    EXPECT_TRUE(Probe(fresh).startScene.empty());
+    EXPECT_EQ(SpeedSteps(fresh), (std::array<int, 4>{5, 1, -2, 0x3FFFFFFF}));
+    EXPECT_EQ(SpeedButtonPictures(fresh), (std::array<int, 4>{44, 48, 52, 40}));
+    EXPECT_EQ(fresh.GetSkipFrames(), 15);
+    EXPECT_EQ(fresh.GetAutoPlayFrames(), 15);
+    EXPECT_EQ(fresh.GetBgNumber(), -1);
+    EXPECT_EQ(fresh.GetBgmNumber(), -1);
+    EXPECT_TRUE(fresh.GetBgmLoop());
+    EXPECT_FALSE(fresh.GetAutoFlag());
+    EXPECT_TRUE(fresh.GetStartScene().empty());
     for (int s = 0; s < 3; ++s) {
         EXPECT_EQ(fresh.GetCharacterId(s), -1);
         EXPECT_EQ(Probe(fresh).slotOrder[std::size_t(s)], -1);
@@ -106,6 +106,9 @@ TEST_F(ScenarioEngineTest, ConstructionSetsTheDefaults) {
     EXPECT_TRUE(fresh.GetPopup());
     EXPECT_TRUE(fresh.GetMesNext());
     EXPECT_TRUE(fresh.GetSelectButtonList());
+    // Auto is allowed: turning it on takes.
+    fresh.SetAutoOn(true);
+    EXPECT_TRUE(fresh.GetAutoFlag());
 }
 
 // Draws what the last move left, then moves: the two run in that order on
@@ -163,15 +166,15 @@ TEST_F(ScenarioEngineTest, StartScenarioLoadsTheTextMarksItSeenAndLaysOutTheFirs
     Probe(engine).stopped = true;
     engine.SetScenarioName("scenario/x.html", true);
     EXPECT_EQ(engine.StartScenario(Story()), 0);
-    EXPECT_EQ(Probe(engine).bgNumber, -1);
-    EXPECT_FALSE(Probe(engine).stopped);
+    EXPECT_EQ(engine.GetBgNumber(), -1);
+    EXPECT_FALSE(engine.IsStopped());
     EXPECT_FALSE(engine.IsScenarioChanged());
     EXPECT_EQ(engine.GetScenarioName(), "");
     EXPECT_EQ(engine.GetScenarioFileName(), Story());
     // The engine's copy of the text ends in a 0 byte.
-    ASSERT_EQ(Probe(engine).scenarioText.size(), sizeof kScenario);
-    EXPECT_EQ(Probe(engine).scenarioText.back(), '\0');
-    EXPECT_EQ(text->committed.start, Probe(engine).scenarioText.data());
+    ASSERT_EQ(engine.GetScenarioText().size(), sizeof kScenario);
+    EXPECT_EQ(engine.GetScenarioText().back(), '\0');
+    EXPECT_EQ(text->committed.start, engine.GetScenarioText().data());
     EXPECT_EQ(text->glyphBoxes.size(), 3u);  // "one"
 }
 
@@ -189,18 +192,18 @@ TEST_F(ScenarioEngineTest, TheStartSceneIsMarkedSeenByItsPath) {
 
 TEST_F(ScenarioEngineTest, AFailedLoadKeepsTheOldTextAndStopsTheStoryBackToTheTitle) {
     ASSERT_EQ(engine.StartScenario(Story()), 0);
-    const char* oldText = Probe(engine).scenarioText.data();
+    const char* oldText = engine.GetScenarioText().data();
     const CTextSource before = text->committed;
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.StartScenario(folder.System("missing.html")), 1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.html"), std::string::npos) << err;
     // The text the message text points into is still the engine's, unchanged.
-    EXPECT_EQ(Probe(engine).scenarioText.data(), oldText);
-    EXPECT_EQ(std::string(Probe(engine).scenarioText.data()), kScenario);
+    EXPECT_EQ(engine.GetScenarioText().data(), oldText);
+    EXPECT_EQ(std::string(engine.GetScenarioText().data()), kScenario);
     EXPECT_EQ(text->committed.start, before.start);
     EXPECT_EQ(engine.GetScenarioFileName(), Story());
-    EXPECT_TRUE(Probe(engine).stopped);
+    EXPECT_TRUE(engine.IsStopped());
     EXPECT_EQ(Flag(122), 1);
 }
 
@@ -232,7 +235,7 @@ TEST_F(ScenarioEngineTest, AScenarioThatDoesNotLoadIsNamedWithItsReason) {
         testing::internal::CaptureStderr();
         EXPECT_EQ(engine.StartScenario(c.name), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: " + c.said + "\n");
-        EXPECT_TRUE(Probe(engine).stopped);
+        EXPECT_TRUE(engine.IsStopped());
     }
     CFile::SetCurrentDir(oldBase);
 }
@@ -243,20 +246,20 @@ TEST_F(ScenarioEngineTest, AdvanceMessageWaitsForTransitionsThenMovesOnAndStopsA
     Probe(engine).reveal.current = 9;
     Probe(engine).bgFade.current = 100;
     EXPECT_EQ(engine.AdvanceMessage(true), 0);
-    EXPECT_EQ(Probe(engine).reveal.current, 9);  // nothing happened
+    EXPECT_EQ(engine.GetRevealed(), 9);  // nothing happened
     EXPECT_EQ(text->committed.GetPosition(), 0);
 
     Probe(engine).bgFade.current = 256;
     EXPECT_EQ(engine.AdvanceMessage(true), 0);
     EXPECT_EQ(text->committed.GetPosition(), 7);  // after "one<HR>"
-    EXPECT_EQ(Probe(engine).reveal.current, 2);   // back to its start
-    EXPECT_FALSE(Probe(engine).stopped);
+    EXPECT_EQ(engine.GetRevealed(), 2);           // back to its start
+    EXPECT_FALSE(engine.IsStopped());
 
     EXPECT_EQ(engine.AdvanceMessage(false), 0);  // "three"
-    EXPECT_FALSE(Probe(engine).stopped);
+    EXPECT_FALSE(engine.IsStopped());
     SetFlag(122, 5);
     EXPECT_EQ(engine.AdvanceMessage(false), 2);
-    EXPECT_TRUE(Probe(engine).stopped);
+    EXPECT_TRUE(engine.IsStopped());
     EXPECT_EQ(Flag(122), 0);  // an ended story goes on to the staff roll
 }
 
@@ -268,7 +271,7 @@ TEST_F(ScenarioEngineTest, AMessageReadWhileBrowsingTheBacklogIsShownWhole) {
     EXPECT_EQ(engine.AdvanceMessage(false), 0);
     // Browsing: the committed state does not move on, the message shows whole.
     EXPECT_EQ(text->committed.GetPosition(), position);
-    EXPECT_EQ(Probe(engine).reveal.current, Probe(engine).reveal.end);
+    EXPECT_EQ(engine.GetRevealed(), Probe(engine).reveal.end);
     EXPECT_FALSE(engine.GetBackLog()->IsBrowsing());
 }
 
@@ -330,17 +333,17 @@ TEST_F(ScenarioEngineTest, ModesStartFromTheHostSceneAndTheModeToResume) {
     for (const Case& c : cases) {
         Probe(engine).modeControl.Release();
         Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
-        Probe(engine).modeControl->SetSceneFactory(MakeSmart<NotingFactory>(&log));
+        engine.GetModeControl()->SetSceneFactory(MakeSmart<NotingFactory>(&log));
         SetFlag(126, c.host);
         SetFlag(2, c.resume);
         SetFlag(127, 7);
         log.clear();
         EXPECT_EQ(engine.MoveModes(nullptr), 0);
         if (c.mode < 0) {
-            EXPECT_TRUE(Probe(engine).modeControl->IsEnd()) << c.host;
+            EXPECT_TRUE(engine.GetModeControl()->IsEnd()) << c.host;
             EXPECT_EQ(log, "");
         } else {
-            EXPECT_EQ(Probe(engine).modeControl->GetSceneNo(), c.mode) << c.host << " " << c.resume;
+            EXPECT_EQ(engine.GetModeControl()->GetSceneNo(), c.mode) << c.host << " " << c.resume;
             // Made, initialised and moved in the same call.
             EXPECT_EQ(log, std::to_string(c.mode) + "i " + std::to_string(c.mode) + "m ");
         }
@@ -354,7 +357,7 @@ TEST_F(ScenarioEngineTest, AResumeFlagThatNamesNoBaseModeFallsBackToReading) {
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.MoveModes(nullptr), 0);
     EXPECT_NE(testing::internal::GetCapturedStderr().find("flag 2"), std::string::npos);
-    EXPECT_EQ(Probe(engine).modeControl->GetSceneNo(), 0);
+    EXPECT_EQ(engine.GetModeControl()->GetSceneNo(), 0);
 }
 
 TEST_F(ScenarioEngineTest, PickingABaseModeGuardsTheMouse) {
@@ -372,11 +375,11 @@ TEST_F(ScenarioEngineTest, PickingABaseModeGuardsTheMouse) {
 }
 
 TEST_F(ScenarioEngineTest, AStoppedEnginePopsEveryModeInOneMove) {
-    Probe(engine).modeControl->PushScene(4);
-    Probe(engine).modeControl->PushScene(5);
+    engine.GetModeControl()->PushScene(4);
+    engine.GetModeControl()->PushScene(5);
     Probe(engine).stopped = true;
     EXPECT_EQ(engine.MoveModes(nullptr), 1);
-    EXPECT_TRUE(Probe(engine).modeControl->IsEnd());
+    EXPECT_TRUE(engine.GetModeControl()->IsEnd());
 }
 
 TEST_F(ScenarioEngineTest, APendingScenarioStartsOnTheNextMove) {
@@ -402,11 +405,11 @@ TEST_F(ScenarioEngineTest, AJumpFromTheFirstMessageOfAJumpedToScenarioIsTaken) {
         SCOPED_TRACE(jump);
         const std::string first = std::string(jump) + "never shown<HR>rest<HR>";
         folder.Write("scenario/first.html", Bytes(first.begin(), first.end()));
-        Probe(engine).historySwitch = true;
-        Probe(engine).stateHistory.clear();
+        engine.SetHistorySwitch(true);
+        engine.ClearHistory();
         engine.SetScenarioName("scenario/first.html", true);
         engine.MoveModes(nullptr);
-        EXPECT_TRUE(Probe(engine).stateHistory.empty()) << "a page that jumps on is never shown";
+        EXPECT_TRUE(engine.GetStateHistory().empty()) << "a page that jumps on is never shown";
         EXPECT_EQ(engine.GetScenarioFileName(), "scenario/first.html");
         EXPECT_TRUE(engine.IsScenarioChanged()) << "the jump of the first message was dropped";
         EXPECT_EQ(engine.GetScenarioName(), "scenario/second.html");
@@ -414,8 +417,8 @@ TEST_F(ScenarioEngineTest, AJumpFromTheFirstMessageOfAJumpedToScenarioIsTaken) {
         EXPECT_EQ(engine.GetScenarioFileName(), "scenario/second.html");
         EXPECT_FALSE(engine.IsScenarioChanged());
         EXPECT_EQ(text->glyphBoxes.size(), 6u);  // "second"
-        EXPECT_EQ(Probe(engine).stateHistory.size(), 1u);
-        EXPECT_FALSE(Probe(engine).stopped);
+        EXPECT_EQ(engine.GetStateHistory().size(), 1u);
+        EXPECT_FALSE(engine.IsStopped());
     }
     CFile::SetCurrentDir(oldBase);
 }
@@ -534,14 +537,14 @@ TEST_F(EngineMusicTest, StopAllEndsTheRunAndStopsWhatSounds) {
     engine.GetPopup()->AddText(0, 0, 0, 0, 0, 255, 8);
     Take();
     engine.StopAll();
-    EXPECT_TRUE(Probe(engine).stopped);
+    EXPECT_TRUE(engine.IsStopped());
     EXPECT_EQ(Flag(122), 0);
     EXPECT_EQ(Take(), "1s ");
     EXPECT_TRUE(engine.GetPopup()->GetItems().empty());
 
     Probe(engine).stopped = false;
     engine.StopAllKeepMark();
-    EXPECT_TRUE(Probe(engine).stopped);
+    EXPECT_TRUE(engine.IsStopped());
     EXPECT_EQ(Flag(122), 1);
 }
 
