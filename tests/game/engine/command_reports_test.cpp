@@ -163,15 +163,15 @@ TEST_F(CommandReportsTest, BothHeroinesOfAComparisonAreSaid) {
 TEST_F(CommandReportsTest, TheCommandStillDoesWhatItDid) {
     f.Run("<BGCG 1><StandCharaIn 0, 0>a<HR>");
     RunScenario("scenario/same.html", "a<HR>\r\n<BGCG 9, 3><StandCharaIn 5, 1><NameString 7><BMPIn 6, 1, 2, 3>b<HR>");
-    EXPECT_EQ(Probe(f.engine).bgNumber, -1) << "no background";
+    EXPECT_EQ(f.engine.GetBgNumber(), -1) << "no background";
     EXPECT_EQ(Probe(f.engine).previousBg, 1);
-    EXPECT_EQ(Probe(f.engine).charaNumber[0], 0);
-    EXPECT_EQ(Probe(f.engine).charaNumber[1], -1);
-    EXPECT_EQ(Probe(f.engine).nameString, 7) << "kept, drawn as no name";
-    ASSERT_EQ(Probe(f.engine).popup->GetItems().size(), 1u) << "kept, drawn as nothing";
-    EXPECT_EQ(Probe(f.engine).popup->GetItems().front()->index, 6);
+    EXPECT_EQ(f.engine.GetCharacterId(0), 0);
+    EXPECT_EQ(f.engine.GetCharacterId(1), -1);
+    EXPECT_EQ(f.engine.GetNameString(), 7) << "kept, drawn as no name";
+    ASSERT_EQ(f.engine.GetPopup()->GetItems().size(), 1u) << "kept, drawn as nothing";
+    EXPECT_EQ(f.engine.GetPopup()->GetItems().front()->index, 6);
     RunScenario("scenario/same.html", "a<HR>\r\n<BGCG 2, 99>b<HR>");
-    EXPECT_EQ(Probe(f.engine).bgNumber, 2);
+    EXPECT_EQ(f.engine.GetBgNumber(), 2);
     EXPECT_EQ(Probe(f.engine).bgEffect, 99);
     // Numbers outside their tables change nothing; the others on the line
     // still run.

@@ -73,10 +73,10 @@ TEST(EngineTeardown, TheModesGoWhileWhatTheEngineHoldsLives) {
         engine.SetTextObject(MakeSmart<RecordingText>());
         engine.SetPartGroup(MakeSmart<CPartGroup>());
         Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
-        Probe(engine).modeControl->SetSceneFactory(MakeSmart<WatchingFactory>(engine, seen));
-        Probe(engine).modeControl->JumpScene(0);
-        Probe(engine).modeControl->OnMove(nullptr);
-        ASSERT_FALSE(Probe(engine).modeControl->IsEnd()) << "the mode runs";
+        engine.GetModeControl()->SetSceneFactory(MakeSmart<WatchingFactory>(engine, seen));
+        engine.GetModeControl()->JumpScene(0);
+        engine.GetModeControl()->OnMove(nullptr);
+        ASSERT_FALSE(engine.GetModeControl()->IsEnd()) << "the mode runs";
     }
     ASSERT_TRUE(seen.gone);
     EXPECT_TRUE(seen.vars) << "the game variables outlive the modes";

@@ -17,16 +17,16 @@ using F = StoryEngineFixture;
 TEST(MessageStepTest, AMessageWithGlyphsGoesToTheBacklogOneMadeOfTagsDoesNot) {
     F f;
     ASSERT_EQ(f.Run("<BGCG 1>first<HR>second<HR>"), 0);
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 1);
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 1);
     ASSERT_EQ(f.Run("<BGCG 2><SEPLAY 1><HR>after<HR>"), 0);
-    EXPECT_EQ(Probe(f.engine).bgNumber, 2);
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 1);
+    EXPECT_EQ(f.engine.GetBgNumber(), 2);
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 1);
     // A jump ends the pass; the message is still kept.
     ASSERT_EQ(f.Run("jump<goscene x-01><HR>"), 0);
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 2);
-    Probe(f.engine).backLog->SetEnabled(false);
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 2);
+    f.engine.GetBackLog()->SetEnabled(false);
     ASSERT_EQ(f.Run("more<HR>"), 0);
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 2);
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 2);
 }
 
 TEST(MessageStepTest, TheInTextChoiceFlagFollowsTheSelectRanges) {
@@ -103,7 +103,7 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
     EXPECT_EQ(glyphs, 1000 + 5);
     EXPECT_EQ(pages, 10 + 1);
     EXPECT_EQ(f.vars->GetVar(9), 1);
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), pages);
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), pages);
     // The first page read again from the backlog.
     f.text->drawn.clear();
     ASSERT_EQ(f.engine.ShowBackLogEntry(pages - 1), 0);
@@ -115,8 +115,8 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
 TEST(MessageStepTest, TheEndOfTheTextGivesTwoAndRunsNothing) {
     F f;
     EXPECT_EQ(f.Run("<BGCG 1>no end"), 2);
-    EXPECT_EQ(Probe(f.engine).bgNumber, -1);
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 0);
+    EXPECT_EQ(f.engine.GetBgNumber(), -1);
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 0);
 }
 
 TEST(MessageStepTest, AGlyphThatCannotBeMeasuredEndsTheStoryAndSaysWhere) {
@@ -128,17 +128,17 @@ TEST(MessageStepTest, AGlyphThatCannotBeMeasuredEndsTheStoryAndSaysWhere) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("scenario/broken.html"), std::string::npos) << said;
     EXPECT_NE(said.find("a character could not be measured; the story ends here"), std::string::npos) << said;
-    EXPECT_EQ(Probe(f.engine).bgNumber, -1);
+    EXPECT_EQ(f.engine.GetBgNumber(), -1);
 }
 
 TEST(MessageStepTest, RestoringLaysOutButRunsNoCommandAndKeepsNothing) {
     F f;
     Probe(f.engine).restoring = true;
     EXPECT_EQ(f.Run("<BGCG 1><flagset 9, 1><goscene x-01>text<HR>"), 0);
-    EXPECT_EQ(Probe(f.engine).bgNumber, -1);
+    EXPECT_EQ(f.engine.GetBgNumber(), -1);
     EXPECT_EQ(f.vars->GetVar(9), 0);
-    EXPECT_FALSE(Probe(f.engine).scenarioChanged);
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 0);
+    EXPECT_FALSE(f.engine.IsScenarioChanged());
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 0);
     EXPECT_EQ(f.text->glyphBoxes.size(), 4u);
 }
 
@@ -150,14 +150,14 @@ TEST(MessageStepTest, AReplayedBacklogEntryRunsItsCommandsNoSecondTime) {
     f.StepSounds();
     f.TakeSeLog();
     f.modes->jumps.clear();
-    ASSERT_EQ(Probe(f.engine).backLog->GetCount(), 2);
+    ASSERT_EQ(f.engine.GetBackLog()->GetCount(), 2);
 
     EXPECT_EQ(f.engine.ShowBackLogEntry(1), 0);
     f.StepSounds(6);
     EXPECT_EQ(f.vars->GetVar(1), 5);
     EXPECT_EQ(f.TakeSeLog(), "");
     EXPECT_TRUE(f.modes->jumps.empty());
-    EXPECT_EQ(Probe(f.engine).backLog->GetCount(), 2);
+    EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 2);
     // The old message was laid out again, in the override colour.
     EXPECT_EQ(f.text->glyphBoxes.size(), 5u);
     EXPECT_FALSE(Probe(f.engine).restoring);
@@ -224,7 +224,7 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
     Probe(f.engine).scenarioPath = "scenario/sizes.html";
     Probe(f.engine).scenarioText.assign(page.begin(), page.end());
     Probe(f.engine).scenarioText.push_back('\0');
-    f.text->committed.SetText(Probe(f.engine).scenarioText.data());
+    f.text->committed.SetText(f.engine.GetScenarioText().data());
     ASSERT_EQ(f.engine.RunNextMessage(), 0);
     const CTextSource second = f.text->working;
     std::string said;

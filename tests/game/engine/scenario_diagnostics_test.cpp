@@ -115,7 +115,7 @@ TEST_F(ScenarioDiagnosticsTest, ALastMessageWithoutItsHrIsSaidWithTheCommandThat
         int result = 0;
         EXPECT_EQ(RunScenario(path, c.text, &result), "morvel: scenario/" + c.said + "\n");
         EXPECT_EQ(result, 2) << "the story ends";
-        EXPECT_FALSE(Probe(f.engine).scenarioChanged) << "no jump";
+        EXPECT_FALSE(f.engine.IsScenarioChanged()) << "no jump";
         EXPECT_EQ(RunScenario(path, c.text), "") << "said once";
     }
 }
@@ -143,7 +143,7 @@ TEST_F(ScenarioDiagnosticsTest, TheCommandsOfAMessageThatEndsTheTextAreNamed) {
         EXPECT_EQ(RunScenario("scenario/c" + std::to_string(&c - cases + 1) + ".html", c.text, &result),
                   "morvel: scenario/" + c.said + "\n");
         EXPECT_EQ(result, 2);
-        EXPECT_EQ(Probe(f.engine).bgNumber, -1) << "no command ran";
+        EXPECT_EQ(f.engine.GetBgNumber(), -1) << "no command ran";
     }
 }
 
@@ -175,7 +175,7 @@ TEST_F(ScenarioDiagnosticsTest, AFirstMessageThatEndsTheTextEndsTheStory) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/first.html:2: <P allign=\"center\">: unknown attribute allign; the text ends at this "
               "tag, so the story ends here; <BGCG 2> of its message does not run\n");
-    EXPECT_TRUE(Probe(f.engine).stopped);
+    EXPECT_TRUE(f.engine.IsStopped());
     EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 0) << "the story ends (the staff roll), as the message says";
     CFile::SetCurrentDir(oldBase);
 }
@@ -187,7 +187,7 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatIsNoCommandIsSaidOncePerScenario) {
               "(docs/content.md lists the commands)\n"
               "morvel: scenario/u1.html:2: <NameStrng 3>: not a command of the game; it does nothing "
               "(docs/content.md lists the commands)\n");
-    EXPECT_EQ(Probe(f.engine).bgNumber, 1) << "the commands around them run";
+    EXPECT_EQ(f.engine.GetBgNumber(), 1) << "the commands around them run";
     EXPECT_EQ(RunScenario("scenario/u1.html", text), "");
     // Another scenario with the same mistake is told too.
     EXPECT_NE(RunScenario("scenario/u2.html", "<wait 60>a<HR>").find("scenario/u2.html:1: <wait 60>: not a command"),
@@ -223,14 +223,14 @@ TEST_F(ScenarioDiagnosticsTest, ACommandReadShortIsSaidWithWhatTheGameDidInstead
         Probe(f.engine).bgNumber = 3;
         const std::string text = "a<HR>\r\n\r\n" + c.tag + "<BGCG 1>b<HR>";
         EXPECT_EQ(RunScenario(path, text), "morvel: " + path + ":3: " + c.tag + ": " + c.said + "\n");
-        EXPECT_EQ(Probe(f.engine).bgNumber, 1) << "the command after it runs";
+        EXPECT_EQ(f.engine.GetBgNumber(), 1) << "the command after it runs";
         EXPECT_EQ(RunScenario(path, text), "") << "said once";
     }
     // A command whose missing number ends the message's command pass says so.
     EXPECT_EQ(RunScenario("scenario/pass.html", "<autoplay><BGCG 2>b<HR>"),
               "morvel: scenario/pass.html:1: <autoplay>: too few numbers for <autoplay n>: its number is missing; the "
               "command is ignored, and so are the commands after it in its message\n");
-    EXPECT_EQ(Probe(f.engine).bgNumber, 1) << "<BGCG 2> did not run";
+    EXPECT_EQ(f.engine.GetBgNumber(), 1) << "<BGCG 2> did not run";
     // Written whole, nothing is said.
     EXPECT_EQ(RunScenario("scenario/whole.html", "<StandCharaIn 0, 1><SEPLAY 1><flagset 10, 1><BGMSTOP><BGCG>b<HR>"),
               "");
@@ -281,17 +281,17 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
         Probe(f.engine).stopped = false;
         f.vars->SetFlag(flag::kStoryBroken, 0);
         RunScenario("scenario/j" + std::to_string(&c - cases + 1) + ".html", c.text);
-        if (Probe(f.engine).choices.size() == 2)
-            f.engine.LoadScenario(Probe(f.engine).choices[1].text, Probe(f.engine).choiceAskers[1]);
-        ASSERT_EQ(Probe(f.engine).pendingScenario, "scenario/nothere.html");
+        if (f.engine.GetChoiceList().size() == 2)
+            f.engine.LoadScenario(f.engine.GetChoiceList()[1].text, f.engine.GetChoiceAsker(1));
+        ASSERT_EQ(f.engine.GetScenarioName(), "scenario/nothere.html");
         testing::internal::CaptureStderr();
-        const std::string pending = Probe(f.engine).pendingScenario;
+        const std::string pending = f.engine.GetScenarioName();
         EXPECT_EQ(f.engine.StartScenario(pending), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "morvel: scenario \"scenario/nothere.html\" not loaded: not found, neither as a file nor in an "
                   "archive; asked by " +
                       c.asker + "; the story stops\n");
-        EXPECT_TRUE(Probe(f.engine).stopped);
+        EXPECT_TRUE(f.engine.IsStopped());
         EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
     }
     CFile::SetCurrentDir(oldBase);
@@ -301,15 +301,15 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
 // said with the tag that asked, the story stopped for the title, not ended.
 TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {
     RunScenario("scenario/long.html", "a\r\n<goscene abcdefghijklmnopqr><HR>");
-    ASSERT_TRUE(Probe(f.engine).scenarioChanged);
+    ASSERT_TRUE(f.engine.IsScenarioChanged());
     testing::internal::CaptureStderr();
     f.engine.MoveModes(nullptr);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario \"scenario/abcdefghijklmnopqr.html\" not started: its path is longer than the 31 "
               "bytes a saved game keeps; asked by scenario/long.html:2 (<goscene abcdefghijklmnopqr>); the "
               "story stops\n");
-    EXPECT_TRUE(Probe(f.engine).stopped);
-    EXPECT_FALSE(Probe(f.engine).scenarioChanged);
+    EXPECT_TRUE(f.engine.IsStopped());
+    EXPECT_FALSE(f.engine.IsScenarioChanged());
     EXPECT_EQ(f.engine.GetScenarioFileName(), "scenario/long.html");
     EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back, not the staff roll";
 }
@@ -362,7 +362,7 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndSto
         EXPECT_EQ(f.engine.StartScenario(c.path), 1);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "morvel: scenario \"" + std::string(c.path) + "\" not loaded: " + c.why + "; the story stops\n");
-        EXPECT_TRUE(Probe(f.engine).stopped);
+        EXPECT_TRUE(f.engine.IsStopped());
         EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
         EXPECT_NE(f.engine.GetScenarioFileName(), c.path) << "the text was not taken";
     }

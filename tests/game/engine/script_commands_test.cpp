@@ -13,6 +13,7 @@
 
 #include "game/shell/game_numbers.h"
 #include "tests/game/engine/engine_probe.h"
+#include "tests/game/engine/engine_views.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
 namespace {
@@ -22,18 +23,18 @@ using F = StoryEngineFixture;
 // What the commands with no effect must leave alone.
 std::string StateOf(F& f) {
     CScenarioEngine& e = f.engine;
-    std::string s = "bg " + std::to_string(Probe(e).bgNumber) + "/" + std::to_string(Probe(e).previousBg) + "/" +
+    std::string s = "bg " + std::to_string(e.GetBgNumber()) + "/" + std::to_string(Probe(e).previousBg) + "/" +
                     std::to_string(Probe(e).bgEffect) + "/" + std::to_string(Probe(e).bgFade.current);
     for (int i = 0; i < 3; ++i) {
-        s += " c" + std::to_string(Probe(e).charaNumber[i]) + "/" + std::to_string(Probe(e).previousChara[i]) + "/" +
+        s += " c" + std::to_string(e.GetCharacterId(i)) + "/" + std::to_string(Probe(e).previousChara[i]) + "/" +
              std::to_string(Probe(e).charaEffect[i]) + "/" + std::to_string(Probe(e).charaFade[i].current) + "/" +
              std::to_string(Probe(e).slotOrder[i]);
     }
     for (int i = 0; i < 16; ++i) s += Probe(e).effectSlots[i].visible ? "V" : "-";
-    s += " name " + std::to_string(Probe(e).nameString) + " bgm " + std::to_string(Probe(e).bgmNumber);
-    s += " popups " + std::to_string(Probe(e).popup->GetItems().size());
-    s += " jumps " + std::to_string(f.modes->jumps.size()) + " pending " + Probe(e).pendingScenario;
-    s += " choices " + std::to_string(Probe(e).choices.size()) + " read " + std::to_string(Probe(e).reveal.start);
+    s += " name " + std::to_string(e.GetNameString()) + " bgm " + std::to_string(e.GetBgmNumber());
+    s += " popups " + std::to_string(e.GetPopup()->GetItems().size());
+    s += " jumps " + std::to_string(f.modes->jumps.size()) + " pending " + e.GetScenarioName();
+    s += " choices " + std::to_string(e.GetChoiceList().size()) + " read " + std::to_string(Probe(e).reveal.start);
     for (int v : {1, 2, 3, 5, 9, 60, 61}) s += " v" + std::to_string(f.vars->GetVar(v));
     for (int g : Probe(e).gameOptions) s += " " + std::to_string(g);
     return s;
@@ -52,7 +53,7 @@ std::vector<CommandCase> Cases() {
     std::vector<CommandCase> c;
     // 1 BGCG
     c.push_back({"BGCG with an effect starts its transition at phase 0", Nothing, "<BGCG 2, 12>a<HR>", [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).bgNumber, 2);
+                     EXPECT_EQ(f.engine.GetBgNumber(), 2);
                      EXPECT_EQ(Probe(f.engine).previousBg, -1);
                      EXPECT_EQ(Probe(f.engine).bgEffect, 12);
                      EXPECT_EQ(Probe(f.engine).bgFade.current, 0);
@@ -60,7 +61,7 @@ std::vector<CommandCase> Cases() {
     c.push_back({"BGCG without an effect changes at once, keeping the previous number",
                  [](F& f) { f.Run("<BGCG 1>a<HR>"); }, "<bgcg 2>a<HR>",
                  [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).bgNumber, 2);
+                     EXPECT_EQ(f.engine.GetBgNumber(), 2);
                      EXPECT_EQ(Probe(f.engine).previousBg, 1);
                      EXPECT_EQ(Probe(f.engine).bgEffect, 0);
                      EXPECT_EQ(Probe(f.engine).bgFade.current, 256);
@@ -68,7 +69,7 @@ std::vector<CommandCase> Cases() {
     c.push_back({"BGCG with transitions switched off shows the picture at once", [](F& f) { f.vars->SetFlag(106, 0); },
                  "<BGCG 3, 12>a<HR>",
                  [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).bgNumber, 3);
+                     EXPECT_EQ(f.engine.GetBgNumber(), 3);
                      EXPECT_EQ(Probe(f.engine).bgEffect, 0);
                      EXPECT_EQ(Probe(f.engine).bgFade.current, 256);
                      // Its list name holds "cg_n001", the first CG.
@@ -77,14 +78,14 @@ std::vector<CommandCase> Cases() {
     for (const char* tag : {"<BGCG 4, 12>", "<BGCG -2, 12>", "<BGCGX 1>"}) {
         c.push_back({tag, [](F& f) { f.Run("<BGCG 1>a<HR>"); }, std::string(tag) + "a<HR>",
                      [](F& f) {
-                         EXPECT_EQ(Probe(f.engine).bgNumber, -1);
+                         EXPECT_EQ(f.engine.GetBgNumber(), -1);
                          EXPECT_EQ(Probe(f.engine).previousBg, 1);
                          EXPECT_EQ(f.vars->GetFlag(1100), 0);
                      }});
     }
     // 2 StandCharaIn: a free slot, then three slots, then an occupied one.
     c.push_back({"StandCharaIn into a free slot", Nothing, "<StandCharaIn 1, 2, 7>a<HR>", [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).charaNumber[2], 1);
+                     EXPECT_EQ(f.engine.GetCharacterId(2), 1);
                      EXPECT_EQ(Probe(f.engine).previousChara[2], -1);
                      EXPECT_EQ(Probe(f.engine).charaEffect[2], 7);
                      EXPECT_EQ(Probe(f.engine).charaFade[2].current, 0);
@@ -94,7 +95,7 @@ std::vector<CommandCase> Cases() {
     c.push_back({"StandCharaIn into three slots orders them most recent first", Nothing,
                  "<StandCharaIn 0,0><StandCharaIn 1 1><StandCharaIn 2,,2>a<HR>", [](F& f) {
                      EXPECT_EQ(Probe(f.engine).slotOrder, (std::array<int, 3>{2, 1, 0}));
-                     EXPECT_EQ(Probe(f.engine).charaNumber, (std::array<int, 3>{0, 1, 2}));
+                     EXPECT_EQ(Standing(f.engine), (std::array<int, 3>{0, 1, 2}));
                      EXPECT_EQ(Probe(f.engine).charaFade[0].current, 256);
                  }});
     c.push_back({"StandCharaIn into an occupied slot swaps it to the front and keeps the previous character",
@@ -102,7 +103,7 @@ std::vector<CommandCase> Cases() {
                  "<StandCharaIn 0, 1, 5>a<HR>",
                  [](F& f) {
                      EXPECT_EQ(Probe(f.engine).slotOrder, (std::array<int, 3>{1, 2, 0}));
-                     EXPECT_EQ(Probe(f.engine).charaNumber[1], 0);
+                     EXPECT_EQ(f.engine.GetCharacterId(1), 0);
                      EXPECT_EQ(Probe(f.engine).previousChara[1], 1);
                      EXPECT_EQ(Probe(f.engine).charaEffect[1], 5);
                      EXPECT_EQ(Probe(f.engine).charaFade[1].current, 0);
@@ -110,7 +111,7 @@ std::vector<CommandCase> Cases() {
     for (const char* tag : {"<StandCharaIn 3, 0>", "<StandCharaIn -1, 0>", "<StandCharaIn 0, 3>",
                             "<StandCharaIn 0, -1>", "<StandCharaIn 0>"}) {
         c.push_back({tag, Nothing, std::string(tag) + "a<HR>", [](F& f) {
-                         EXPECT_EQ(Probe(f.engine).charaNumber, (std::array<int, 3>{-1, -1, -1}));
+                         EXPECT_EQ(Standing(f.engine), (std::array<int, 3>{-1, -1, -1}));
                          EXPECT_EQ(Probe(f.engine).slotOrder, (std::array<int, 3>{-1, -1, -1}));
                      }});
     }
@@ -118,7 +119,7 @@ std::vector<CommandCase> Cases() {
     c.push_back({"StandCharaOut with an effect fades the character out", [](F& f) { f.Run("<StandCharaIn 1,0>a<HR>"); },
                  "<StandCharaOut 0, 9>a<HR>",
                  [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).charaNumber[0], 1);
+                     EXPECT_EQ(f.engine.GetCharacterId(0), 1);
                      EXPECT_EQ(Probe(f.engine).charaEffect[0], 9);
                      EXPECT_EQ(Probe(f.engine).charaFade[0].current, 256);
                      EXPECT_TRUE(Probe(f.engine).charaFade[0].down);
@@ -126,7 +127,7 @@ std::vector<CommandCase> Cases() {
     c.push_back({"StandCharaOut without an effect empties the slot at once",
                  [](F& f) { f.Run("<StandCharaIn 1,0,4>a<HR>"); }, "<StandCharaOut 0>a<HR>",
                  [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).charaNumber[0], -1);
+                     EXPECT_EQ(f.engine.GetCharacterId(0), -1);
                      EXPECT_EQ(Probe(f.engine).previousChara[0], -1);
                      EXPECT_EQ(Probe(f.engine).charaEffect[0], 0);
                      EXPECT_EQ(Probe(f.engine).charaFade[0].current, 0);
@@ -163,24 +164,24 @@ std::vector<CommandCase> Cases() {
     // 8, 9 BGMPLAY, BGMFADEPLAY
     c.push_back({"BGMPLAY alone loops and marks the music heard", Nothing, "<BGMPLAY 7>a<HR>", [](F& f) {
                      EXPECT_EQ(f.TakeBgmLog(), "bgm7L bgm7p ");
-                     EXPECT_EQ(Probe(f.engine).bgmNumber, 7);
-                     EXPECT_TRUE(Probe(f.engine).bgmLoop);
+                     EXPECT_EQ(f.engine.GetBgmNumber(), 7);
+                     EXPECT_TRUE(f.engine.GetBgmLoop());
                      EXPECT_EQ(f.vars->GetFlag(1007), 1);
                  }});
     c.push_back({"BGMPLAY with 0 plays once", Nothing, "<BGMPLAY 7, 0>a<HR>", [](F& f) {
                      EXPECT_EQ(f.TakeBgmLog(), "bgm7l bgm7p ");
-                     EXPECT_FALSE(Probe(f.engine).bgmLoop);
+                     EXPECT_FALSE(f.engine.GetBgmLoop());
                      EXPECT_EQ(f.vars->GetFlag(1007), 1);
                  }});
     c.push_back({"BGMFADEPLAY plays and marks the music heard", Nothing, "<BGMFADEPLAY 3>a<HR>", [](F& f) {
                      EXPECT_EQ(f.TakeBgmLog(), "bgm3L bgm3p ");
-                     EXPECT_EQ(Probe(f.engine).bgmNumber, 3);
+                     EXPECT_EQ(f.engine.GetBgmNumber(), 3);
                      EXPECT_EQ(f.vars->GetFlag(1003), 1);
                  }});
     for (const char* tag : {"<BGMPLAY 8>", "<BGMPLAY -3>", "<BGMFADEPLAY -1>"}) {
         c.push_back({tag, Nothing, std::string(tag) + "a<HR>", [](F& f) {
                          EXPECT_EQ(f.TakeBgmLog(), "");
-                         EXPECT_EQ(Probe(f.engine).bgmNumber, -1);
+                         EXPECT_EQ(f.engine.GetBgmNumber(), -1);
                      }});
     }
     // 10, 11 BGMSTOP, BGMFADESTOP
@@ -188,7 +189,7 @@ std::vector<CommandCase> Cases() {
         c.push_back({tag, [](F& f) { f.Run("<BGMPLAY 2>a<HR>"), f.TakeBgmLog(); }, std::string(tag) + "a<HR>",
                      [](F& f) {
                          EXPECT_EQ(f.TakeBgmLog(), "bgm2s ");
-                         EXPECT_EQ(Probe(f.engine).bgmNumber, -1);
+                         EXPECT_EQ(f.engine.GetBgmNumber(), -1);
                          EXPECT_EQ(f.music->GetCurrent(), -1);
                      }});
     }
@@ -238,46 +239,46 @@ std::vector<CommandCase> Cases() {
                  [](F& f) { EXPECT_EQ(Probe(f.engine).reveal.start, 12); }});
     // 19 goscene
     c.push_back({"goscene requests the scenario and ends the pass", Nothing, "<goscene demo_b><BGCG 1>a<HR>", [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).pendingScenario, "scenario/demo_b.html");
-                     EXPECT_TRUE(Probe(f.engine).scenarioChanged);
-                     EXPECT_EQ(Probe(f.engine).bgNumber, -1);
+                     EXPECT_EQ(f.engine.GetScenarioName(), "scenario/demo_b.html");
+                     EXPECT_TRUE(f.engine.IsScenarioChanged());
+                     EXPECT_EQ(f.engine.GetBgNumber(), -1);
                  }});
     // The start refuses it and stops the story, as for a missing scenario
     // (scenario_diagnostics_test.cpp).
     c.push_back({"goscene with a name too long for a saved game ends the pass like any jump", Nothing,
                  "<goscene abcdefghijklmnopqr><BGCG 1>a<HR>", [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).pendingScenario, "scenario/abcdefghijklmnopqr.html");
-                     EXPECT_TRUE(Probe(f.engine).scenarioChanged);
-                     EXPECT_EQ(Probe(f.engine).bgNumber, -1);
+                     EXPECT_EQ(f.engine.GetScenarioName(), "scenario/abcdefghijklmnopqr.html");
+                     EXPECT_TRUE(f.engine.IsScenarioChanged());
+                     EXPECT_EQ(f.engine.GetBgNumber(), -1);
                  }});
     c.push_back({"goscene with the longest name that fits", Nothing, "<goscene abcdefghijklmnopq>a<HR>",
-                 [](F& f) { EXPECT_EQ(Probe(f.engine).pendingScenario, "scenario/abcdefghijklmnopq.html"); }});
+                 [](F& f) { EXPECT_EQ(f.engine.GetScenarioName(), "scenario/abcdefghijklmnopq.html"); }});
     // 20 selectflag
     c.push_back({"selectflag whose branch is 0 makes no jump and the tags go on", [](F& f) { f.vars->SetVar(5, 2); },
                  "<selectflag 5,1,a-01,0 ><flagset 9, 1>a<HR>",
                  [](F& f) {
-                     EXPECT_FALSE(Probe(f.engine).scenarioChanged);
+                     EXPECT_FALSE(f.engine.IsScenarioChanged());
                      EXPECT_EQ(f.vars->GetVar(9), 1);
                  }});
     c.push_back({"selectflag that matches jumps to A and ends the pass", [](F& f) { f.vars->SetVar(5, 1); },
                  "<selectflag 5,1,a-01,0 ><flagset 9, 1>a<HR>",
                  [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).pendingScenario, "scenario/a-01.html");
+                     EXPECT_EQ(f.engine.GetScenarioName(), "scenario/a-01.html");
                      EXPECT_EQ(f.vars->GetVar(9), 0);
                  }});
     c.push_back({"selectflag's B ends with its tag", [](F& f) { f.vars->SetVar(5, 3); },
                  "<selectflag 5,1,a-01,b-02>a<HR>",
-                 [](F& f) { EXPECT_EQ(Probe(f.engine).pendingScenario, "scenario/b-02.html"); }});
+                 [](F& f) { EXPECT_EQ(f.engine.GetScenarioName(), "scenario/b-02.html"); }});
     c.push_back({"selectflag without V does nothing", Nothing, "<selectflag 5><flagset 9, 1>a<HR>", [](F& f) {
-                     EXPECT_FALSE(Probe(f.engine).scenarioChanged);
+                     EXPECT_FALSE(f.engine.IsScenarioChanged());
                      EXPECT_EQ(f.vars->GetVar(9), 1);
                  }});
     // 23, 24, 26, 27 popups
     c.push_back({"TextIn and BMPIn open popups rising by 8", Nothing, "<TextIn 2, 100, 50, 54><BMPIn 1 10 20 3>a<HR>",
                  [](F& f) {
-                     ASSERT_EQ(Probe(f.engine).popup->GetItems().size(), 2u);
-                     const CPopupItem& text = *Probe(f.engine).popup->GetItems().front();
-                     const CPopupItem& picture = *Probe(f.engine).popup->GetItems().back();
+                     ASSERT_EQ(f.engine.GetPopup()->GetItems().size(), 2u);
+                     const CPopupItem& text = *f.engine.GetPopup()->GetItems().front();
+                     const CPopupItem& picture = *f.engine.GetPopup()->GetItems().back();
                      EXPECT_EQ((std::vector<int>{text.kind, text.index, text.x, text.y, text.effect}),
                                (std::vector<int>{CPopupItem::kText, 2, 100, 50, 54}));
                      EXPECT_EQ((std::vector<int>{picture.kind, picture.index, picture.x, picture.y, picture.effect}),
@@ -289,8 +290,8 @@ std::vector<CommandCase> Cases() {
                  [](F& f) { f.Run("<TextIn 2, 100, 50, 54><BMPIn 1 10 20 3>a<HR>"); },
                  "<TextOut 2, 7><BMPOut 1, 8>a<HR>",
                  [](F& f) {
-                     const CPopupItem& text = *Probe(f.engine).popup->GetItems().front();
-                     const CPopupItem& picture = *Probe(f.engine).popup->GetItems().back();
+                     const CPopupItem& text = *f.engine.GetPopup()->GetItems().front();
+                     const CPopupItem& picture = *f.engine.GetPopup()->GetItems().back();
                      EXPECT_TRUE(text.closing);
                      EXPECT_EQ(text.effect, 7);
                      EXPECT_TRUE(picture.closing);
@@ -298,7 +299,7 @@ std::vector<CommandCase> Cases() {
                  }});
     for (const char* tag : {"<TextIn 2, 100, 50>", "<TextIn -1, 0, 0, 0>", "<BMPIn -2 0 0 0>"}) {
         c.push_back({tag, Nothing, std::string(tag) + "a<HR>",
-                     [](F& f) { EXPECT_TRUE(Probe(f.engine).popup->GetItems().empty()); }});
+                     [](F& f) { EXPECT_TRUE(f.engine.GetPopup()->GetItems().empty()); }});
     }
     // 28 SEALLSTOP
     c.push_back({"SEALLSTOP stops every sound and cancels pending starts",
@@ -314,7 +315,7 @@ std::vector<CommandCase> Cases() {
                  }});
     // 30 autoplay
     c.push_back({"autoplay n enters script auto-play", Nothing, "<autoplay 90>a<HR>", [](F& f) {
-                     EXPECT_TRUE(Probe(f.engine).scriptAutoPlay);
+                     EXPECT_TRUE(f.engine.IsScriptAutoPlay());
                      EXPECT_EQ(f.vars->GetFlag(124), 90);
                      EXPECT_EQ(f.modes->jumps, (std::vector<int>{10}));
                  }});
@@ -326,14 +327,14 @@ std::vector<CommandCase> Cases() {
                  },
                  "<autoplay 0>a<HR>",
                  [](F& f) {
-                     EXPECT_FALSE(Probe(f.engine).scriptAutoPlay);
+                     EXPECT_FALSE(f.engine.IsScriptAutoPlay());
                      EXPECT_EQ(f.vars->GetFlag(127), 1);
                      EXPECT_EQ(f.modes->jumps, (std::vector<int>{1}));
                  }});
     c.push_back({"autoplay 0 elsewhere only clears the flag", [](F& f) { Probe(f.engine).scriptAutoPlay = true; },
                  "<autoplay 0>a<HR>",
                  [](F& f) {
-                     EXPECT_FALSE(Probe(f.engine).scriptAutoPlay);
+                     EXPECT_FALSE(f.engine.IsScriptAutoPlay());
                      EXPECT_EQ(f.vars->GetFlag(127), 0);
                      EXPECT_TRUE(f.modes->jumps.empty());
                  }});
@@ -347,15 +348,15 @@ std::vector<CommandCase> Cases() {
     for (const char* tag : {"<autoplay>", "<TextSize x>"}) {
         c.push_back({"without its number the pass ends", Nothing, std::string(tag) + "<flagset 9, 1>a<HR>", [](F& f) {
                          EXPECT_EQ(f.vars->GetVar(9), 0);
-                         EXPECT_FALSE(Probe(f.engine).scriptAutoPlay);
+                         EXPECT_FALSE(f.engine.IsScriptAutoPlay());
                          EXPECT_EQ(f.popupTexts->GetFontSize(), 16);
                      }});
     }
     // 32 NameString
     c.push_back({"NameString takes any readable number down to -1", Nothing, "<NameString 7><NameString -2>a<HR>",
-                 [](F& f) { EXPECT_EQ(Probe(f.engine).nameString, 7); }});
+                 [](F& f) { EXPECT_EQ(f.engine.GetNameString(), 7); }});
     c.push_back({"NameString -1 shows none", [](F& f) { Probe(f.engine).nameString = 2; }, "<NameString -1>a<HR>",
-                 [](F& f) { EXPECT_EQ(Probe(f.engine).nameString, -1); }});
+                 [](F& f) { EXPECT_EQ(f.engine.GetNameString(), -1); }});
     // 33 .. 41 variables
     c.push_back({"love commands add to and take from heroine h's three values", Nothing,
                  "<love1up 0, 5><love2up 0, 3><love3up 0, 4><love1down 0, 1><love2down 0 1><love3down 0,2>"
@@ -410,7 +411,7 @@ std::vector<CommandCase> Cases() {
                      CChoiceList expected;
                      expected.Add(0, "a-01");
                      expected.Add(1, "a-02");
-                     EXPECT_EQ(Probe(f.engine).choices, expected);
+                     EXPECT_EQ(f.engine.GetChoiceList(), expected);
                      EXPECT_EQ(f.modes->jumps, (std::vector<int>{3}));
                      // The mouse is guarded for 10 frames.
                      EXPECT_TRUE(f.mouse->IsGuard());
@@ -419,7 +420,7 @@ std::vector<CommandCase> Cases() {
                      f.mouse->Flush();
                      EXPECT_FALSE(f.mouse->IsGuard());
                      // The tag inside the block is skipped; the one after it runs.
-                     EXPECT_EQ(Probe(f.engine).bgNumber, 1);
+                     EXPECT_EQ(f.engine.GetBgNumber(), 1);
                      EXPECT_EQ(f.vars->GetVar(9), 1);
                      // Every transition is finished: the leaving character is out.
                      EXPECT_EQ(Probe(f.engine).bgFade.current, 256);
@@ -430,20 +431,20 @@ std::vector<CommandCase> Cases() {
     // the story stops instead, as for a jump that cannot be taken.
     c.push_back({"select whose cases all fail offers nothing and stops the story", Nothing,
                  "<select><case 0,a-01,5,1></select><flagset 9, 1>a<HR>", [](F& f) {
-                     EXPECT_TRUE(Probe(f.engine).choices.empty());
+                     EXPECT_TRUE(f.engine.GetChoiceList().empty());
                      EXPECT_TRUE(f.modes->jumps.empty()) << "no choice mode";
-                     EXPECT_TRUE(Probe(f.engine).stopped);
+                     EXPECT_TRUE(f.engine.IsStopped());
                      EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
                      EXPECT_EQ(f.vars->GetVar(9), 0) << "the message's commands after the block do not run";
                  }});
     c.push_back({"select without its end shows what it read", Nothing,
                  "<select><case 0,a-01,0,0><case 1,a-02,0,0>a<HR>", [](F& f) {
-                     EXPECT_EQ(Probe(f.engine).choices.size(), 2u);
+                     EXPECT_EQ(f.engine.GetChoiceList().size(), 2u);
                      EXPECT_EQ(f.modes->jumps, (std::vector<int>{3}));
                  }});
     c.push_back({"select with five passing cases shows four", Nothing,
                  "<select><case 0,a,0,0><case 1,b,0,0><case 2,c,0,0><case 3,d,0,0><case 4,e,0,0></select>a<HR>",
-                 [](F& f) { EXPECT_EQ(Probe(f.engine).choices.size(), 4u); }});
+                 [](F& f) { EXPECT_EQ(f.engine.GetChoiceList().size(), 4u); }});
     return c;
 }
 

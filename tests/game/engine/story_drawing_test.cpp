@@ -191,7 +191,7 @@ TEST_F(StoryDrawingTest, CharactersAreClippedToTheStoryAreaAndLeaveWithTheirEffe
     ASSERT_EQ(f.Run("<StandCharaOut 1, 12>b<HR>"), 0);
     for (int frame = 1; frame < 16; ++frame) {
         Frame();
-        EXPECT_EQ(Probe(f.engine).charaNumber[1], 1) << frame;
+        EXPECT_EQ(f.engine.GetCharacterId(1), 1) << frame;
     }
     EXPECT_EQ(Probe(f.engine).charaFade[1].current, 16);
     Fill(0);
@@ -199,7 +199,7 @@ TEST_F(StoryDrawingTest, CharactersAreClippedToTheStoryAreaAndLeaveWithTheirEffe
     EXPECT_EQ(At(320, 100), F::kCharacters[1]) << "a small square is left at the centre";
     EXPECT_EQ(At(180, 100), 0u);
     f.engine.UpdateStandCharacters(&target);
-    EXPECT_EQ(Probe(f.engine).charaNumber[1], -1);
+    EXPECT_EQ(f.engine.GetCharacterId(1), -1);
     Fill(0);
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);

@@ -193,7 +193,7 @@ public:
         Probe(engine).scenarioPath = path;
         Probe(engine).scenarioText.assign(text.begin(), text.end());
         Probe(engine).scenarioText.push_back('\0');
-        this->text->committed.SetText(Probe(engine).scenarioText.data());
+        this->text->committed.SetText(engine.GetScenarioText().data());
         const std::size_t last = text.rfind("<HR>\r\n");
         if (last != std::string::npos) this->text->committed.SetPosition(static_cast<int>(last + 6));
         testing::internal::CaptureStderr();
