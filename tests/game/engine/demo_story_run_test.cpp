@@ -26,6 +26,7 @@
 #include "tests/game/engine/demo_content_support.h"
 #include "tests/game/engine/demo_story_support.h"
 #include "tests/game/engine/engine_probe.h"
+#include "tests/game/engine/engine_views.h"
 
 namespace {
 
@@ -36,53 +37,53 @@ void PlayThrough(int choice) {
     if (!folder) GTEST_SKIP() << why;
     DemoStory s;
     ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
-    EXPECT_EQ(Probe(s.engine).startScene, "scenario/demo_start.html");
+    EXPECT_EQ(s.engine.GetStartScene(), "scenario/demo_start.html");
     EXPECT_GE(s.engine.GetPlaneList(1)->GetCount(), 3) << "#SC_DEFINE";
-    EXPECT_GE(Probe(s.engine).popup->GetTextList()->GetCount(), 1) << "#POPUPTEXT_DEFINE";
+    EXPECT_GE(s.engine.GetPopup()->GetTextList()->GetCount(), 1) << "#POPUPTEXT_DEFINE";
     EXPECT_GE(s.engine.GetNamePlateList()->GetCount(), 3) << "#POPUPNAME_DEFINE";
 
     // The room.
     ASSERT_EQ(s.engine.StartScenario(""), 0);
-    EXPECT_EQ(Probe(s.engine).bgNumber, 1);
+    EXPECT_EQ(s.engine.GetBgNumber(), 1);
     EXPECT_EQ(s.music->GetCurrent(), 0);
     EXPECT_TRUE(s.music->IsLoop());
     EXPECT_EQ(s.vars->GetFlag(1000), 1);
-    EXPECT_EQ(Probe(s.engine).backLog->GetCount(), 1);
+    EXPECT_EQ(s.engine.GetBackLog()->GetCount(), 1);
 
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(Probe(s.engine).charaNumber[1], 0);
-    EXPECT_EQ(Probe(s.engine).nameString, 0);
+    EXPECT_EQ(s.engine.GetCharacterId(1), 0);
+    EXPECT_EQ(s.engine.GetNameString(), 0);
     EXPECT_EQ(Probe(s.engine).charaFade[1].current, 0) << "entering with an effect";
     ASSERT_EQ(s.Next(), 0);
     EXPECT_EQ(Probe(s.engine).slotOrder, (std::array<int, 3>{0, 1, -1}));
     EXPECT_EQ(s.soundEffects->m_countdown[3], -2);
-    const int backlogBefore = Probe(s.engine).backLog->GetCount();
+    const int backlogBefore = s.engine.GetBackLog()->GetCount();
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(Probe(s.engine).backLog->GetCount(), backlogBefore + 1) << "Mio comes in: a page of its own";
-    EXPECT_EQ(Probe(s.engine).nameString, -1) << "told, not spoken";
+    EXPECT_EQ(s.engine.GetBackLog()->GetCount(), backlogBefore + 1) << "Mio comes in: a page of its own";
+    EXPECT_EQ(s.engine.GetNameString(), -1) << "told, not spoken";
     EXPECT_EQ(Probe(s.engine).slotOrder, (std::array<int, 3>{2, 0, 1}));
     EXPECT_EQ(Probe(s.engine).gameOptions[0], 1);
     EXPECT_EQ(Probe(s.engine).reveal.start, 4);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(Probe(s.engine).reveal.current, 4) << "revealed from the read position";
+    EXPECT_EQ(s.engine.GetRevealed(), 4) << "revealed from the read position";
     EXPECT_EQ(s.vars->GetVar(1), 3);
     ASSERT_EQ(s.Next(), 0);
     EXPECT_EQ(Probe(s.engine).previousChara[0], 1);
-    EXPECT_EQ(Probe(s.engine).charaNumber[0], 2);
-    EXPECT_EQ(Probe(s.engine).charaNumber[2], -1);
-    EXPECT_EQ(Probe(s.engine).popup->GetItems().size(), 2u);
-    EXPECT_EQ(Probe(s.engine).popup->GetTextList()->GetFontSize(), 24);
-    EXPECT_EQ(Probe(s.engine).nameString, -1);
+    EXPECT_EQ(s.engine.GetCharacterId(0), 2);
+    EXPECT_EQ(s.engine.GetCharacterId(2), -1);
+    EXPECT_EQ(s.engine.GetPopup()->GetItems().size(), 2u);
+    EXPECT_EQ(s.engine.GetPopup()->GetTextList()->GetFontSize(), 24);
+    EXPECT_EQ(s.engine.GetNameString(), -1);
     ASSERT_EQ(s.Next(), 0);
     EXPECT_TRUE(Probe(s.engine).effectSlots[8].visible);
     EXPECT_TRUE(Probe(s.engine).charaFade[1].down);
     ASSERT_EQ(s.Next(), 0);
     EXPECT_FALSE(Probe(s.engine).effects[8]);
-    EXPECT_EQ(Probe(s.engine).bgNumber, 0);
+    EXPECT_EQ(s.engine.GetBgNumber(), 0);
     EXPECT_EQ(Probe(s.engine).bgEffect, 54);
     EXPECT_EQ(s.music->GetCurrent(), -1);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(Probe(s.engine).bgNumber, 3);
+    EXPECT_EQ(s.engine.GetBgNumber(), 3);
     EXPECT_EQ(s.vars->GetFlag(1100), 1) << "the event picture is a CG";
     EXPECT_EQ(s.vars->GetVar(70), 1) << "selectflag made no jump";
     EXPECT_FALSE(s.engine.IsScenarioChanged());
@@ -93,32 +94,32 @@ void PlayThrough(int choice) {
     // The park.
     s.bgmLog.clear();
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(Probe(s.engine).scenarioPath, "scenario/demo_park.html");
-    EXPECT_EQ(Probe(s.engine).bgNumber, 2);
+    EXPECT_EQ(s.engine.GetScenarioPath(), "scenario/demo_park.html");
+    EXPECT_EQ(s.engine.GetBgNumber(), 2);
     EXPECT_EQ(s.music->GetCurrent(), 1);
     EXPECT_EQ(s.bgmLog, "") << "the music that plays goes on";
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_TRUE(Probe(s.engine).scriptAutoPlay);
+    EXPECT_TRUE(s.engine.IsScriptAutoPlay());
     EXPECT_EQ(s.vars->GetFlag(124), 60);
     ASSERT_EQ(s.Next(), 0);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_FALSE(Probe(s.engine).scriptAutoPlay);
+    EXPECT_FALSE(s.engine.IsScriptAutoPlay());
     EXPECT_TRUE(Probe(s.engine).inTextChoice);
     EXPECT_EQ(s.vars->GetVar(60), 1);
     EXPECT_EQ(s.vars->GetVar(61), 1);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_TRUE(Probe(s.engine).choices.empty()) << "the question comes before the choice";
+    EXPECT_TRUE(s.engine.GetChoiceList().empty()) << "the question comes before the choice";
     EXPECT_FALSE(s.renderer->glyphBoxes.empty());
     ASSERT_EQ(s.Next(), 0);
     EXPECT_TRUE(s.renderer->glyphBoxes.empty()) << "the choice is a message of its own";
-    ASSERT_EQ(Probe(s.engine).choices.size(), 2u);
-    EXPECT_EQ(Probe(s.engine).choices[0].text, "demo_river");
-    EXPECT_EQ(Probe(s.engine).choices[1].text, "demo_hill");
+    ASSERT_EQ(s.engine.GetChoiceList().size(), 2u);
+    EXPECT_EQ(s.engine.GetChoiceList()[0].text, "demo_river");
+    EXPECT_EQ(s.engine.GetChoiceList()[1].text, "demo_hill");
 
     // The choice mode loads the chosen scenario.
-    s.engine.LoadScenario(Probe(s.engine).choices[static_cast<std::size_t>(choice)].text);
+    s.engine.LoadScenario(s.engine.GetChoiceList()[static_cast<std::size_t>(choice)].text);
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(Probe(s.engine).scenarioPath, choice == 0 ? "scenario/demo_river.html" : "scenario/demo_hill.html");
+    EXPECT_EQ(s.engine.GetScenarioPath(), choice == 0 ? "scenario/demo_river.html" : "scenario/demo_hill.html");
     ASSERT_EQ(s.Next(), 0);
     EXPECT_TRUE(s.engine.IsScenarioChanged()) << "goscene";
     // Each road has its own ending: its CG, its music, the ending's number
@@ -126,8 +127,8 @@ void PlayThrough(int choice) {
     const bool river = choice == 0;
     const std::string ending = river ? "scenario/HA1-1-01-01.html" : "scenario/H06-2-01-04.html";
     ASSERT_EQ(s.Next(), 0);
-    EXPECT_EQ(Probe(s.engine).scenarioPath, ending);
-    EXPECT_EQ(Probe(s.engine).bgNumber, river ? 4 : 5);
+    EXPECT_EQ(s.engine.GetScenarioPath(), ending);
+    EXPECT_EQ(s.engine.GetBgNumber(), river ? 4 : 5);
     EXPECT_EQ(s.vars->GetFlag(river ? 1101 : 1102), 1) << "the ending's picture is a CG";
     EXPECT_EQ(s.vars->GetFlag(river ? 1102 : 1101), 0);
     EXPECT_EQ(s.music->GetCurrent(), river ? 2 : 3);
@@ -137,9 +138,9 @@ void PlayThrough(int choice) {
     EXPECT_EQ(s.vars->GetFlag(river ? 1615 : 1607), 0);
     EXPECT_EQ(s.vars->GetFlag(river ? 1705 : 1715), 1) << "the memory in the scenario's name";
     for (int messages = 0; s.Next() == 0; ++messages) ASSERT_LT(messages, 5);
-    EXPECT_TRUE(Probe(s.engine).stopped) << "the end of the story";
+    EXPECT_TRUE(s.engine.IsStopped()) << "the end of the story";
     EXPECT_EQ(s.vars->GetFlag(122), 0) << "an ending, not a broken story";
-    EXPECT_EQ(Probe(s.engine).charaNumber[1], -1) << "everyone has left";
+    EXPECT_EQ(s.engine.GetCharacterId(1), -1) << "everyone has left";
     EXPECT_EQ(s.started,
               (std::vector<std::string>{"scenario/demo_park.html",
                                         river ? "scenario/demo_river.html" : "scenario/demo_hill.html", ending}));
@@ -147,7 +148,7 @@ void PlayThrough(int choice) {
 
 // What a walk through a road sees of each message: the story, the
 // message's number, and whether the message is the choice not yet taken.
-using MessageVisit = std::function<void(const DemoStory& s, int message, bool choicePage)>;
+using MessageVisit = std::function<void(DemoStory& s, int message, bool choicePage)>;
 
 // Reads the demo story on one road to its end, message by message as the
 // reader goes on, taking the road's choice when it is offered; visit sees
@@ -161,12 +162,12 @@ void WalkRoad(int choice, const MessageVisit& visit) {
     ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
     ASSERT_EQ(s.engine.StartScenario(""), 0);
     bool chosen = false;
-    for (int messages = 0; !Probe(s.engine).stopped; ++messages) {
+    for (int messages = 0; !s.engine.IsStopped(); ++messages) {
         ASSERT_LT(messages, 60);
-        const bool choicePage = !chosen && !Probe(s.engine).choices.empty();
+        const bool choicePage = !chosen && !s.engine.GetChoiceList().empty();
         visit(s, messages, choicePage);
         if (choicePage) {
-            s.engine.LoadScenario(Probe(s.engine).choices[static_cast<std::size_t>(choice)].text);
+            s.engine.LoadScenario(s.engine.GetChoiceList()[static_cast<std::size_t>(choice)].text);
             chosen = true;
         }
         if (s.Next() != 0) break;
@@ -177,11 +178,11 @@ void WalkRoad(int choice, const MessageVisit& visit) {
 // A saved game keeps the first 250 game variables in a byte each: the demo
 // story leaves every one of them within 0..255 after each of its messages,
 // on both roads, so saving anywhere keeps the story's values.
-void ExpectMessageSavable(const DemoStory& s, int, bool) {
+void ExpectMessageSavable(DemoStory& s, int, bool) {
     for (int v = 0; v < 250; ++v) {
         const int value = s.vars->GetVar(v);
         EXPECT_TRUE(value >= 0 && value <= 255)
-            << "game variable " << v << " is " << value << " in " << Probe(s.engine).scenarioPath;
+            << "game variable " << v << " is " << value << " in " << s.engine.GetScenarioPath();
     }
 }
 
@@ -191,13 +192,13 @@ void ExpectMessageSavable(const DemoStory& s, int, bool) {
 // order: Haruka, Kana, Mio). The choice is the one page without text: its
 // buttons are what it shows; a message that jumps on is not shown. Counts
 // the pages it looked at.
-void ExpectPageReadable(const DemoStory& s, int message, bool choicePage, int& pages) {
+void ExpectPageReadable(DemoStory& s, int message, bool choicePage, int& pages) {
     if (s.engine.IsScenarioChanged() || choicePage) return;
     ++pages;
-    const std::string where = Probe(s.engine).scenarioPath + ", message " + std::to_string(message);
+    const std::string where = s.engine.GetScenarioPath() + ", message " + std::to_string(message);
     EXPECT_FALSE(s.renderer->glyphBoxes.empty()) << where << ": a page without text";
-    const int speaker = Probe(s.engine).nameString;
-    const auto& standing = Probe(s.engine).charaNumber;
+    const int speaker = s.engine.GetNameString();
+    const auto standing = Standing(s.engine);
     if (speaker >= 0) {
         EXPECT_NE(std::find(std::begin(standing), std::end(standing), speaker), std::end(standing))
             << where << ": name plate " << speaker << " without its character on the picture";
@@ -211,7 +212,7 @@ TEST(DemoStoryRun, TheStoryRunsToItsEndOverTheHill) { PlayThrough(1); }
 TEST(DemoStoryRun, EveryPageHasTextAndItsSpeakerStands) {
     for (int choice : {0, 1}) {
         int pages = 0;
-        WalkRoad(choice, [&pages](const DemoStory& s, int message, bool choicePage) {
+        WalkRoad(choice, [&pages](DemoStory& s, int message, bool choicePage) {
             ExpectPageReadable(s, message, choicePage, pages);
         });
         if (IsSkipped()) return;

@@ -72,7 +72,7 @@ public:
             soundEffects->OnMove();
             reading::DrawPicture(engine, &target, false);
             engine.DrawMessageWindow(&target);
-            engine.DrawNamePlate(&target, Probe(engine).nameString);
+            engine.DrawNamePlate(&target, engine.GetNameString());
             engine.DrawMessageText(&target);
         }
     }
