@@ -10,6 +10,7 @@
 
 #include "game/engine/scenario_state.h"
 #include "tests/game/engine/engine_probe.h"
+#include "tests/game/engine/engine_views.h"
 #include "tests/game/engine/state_engine_fixture.h"
 
 namespace {
@@ -83,17 +84,17 @@ TEST_F(ScenarioStateEngine, RestoreGivesTheSameStoryBackThroughTheStoredForm) {
 
     EXPECT_EQ(other->GetScenarioFileName(), kStory);
     EXPECT_EQ(TextPosition(*other), TextPosition(*engine));
-    EXPECT_EQ(Probe(*other).bgNumber, 3);
+    EXPECT_EQ(other->GetBgNumber(), 3);
     EXPECT_EQ(Probe(*other).previousBg, -1);
-    EXPECT_EQ(Probe(*other).charaNumber, (std::array<int, 3>{2, -1, -1}));
+    EXPECT_EQ(Standing(*other), (std::array<int, 3>{2, -1, -1}));
     EXPECT_EQ(Probe(*other).previousChara, (std::array<int, 3>{-1, -1, -1}));
     EXPECT_EQ(Probe(*other).charaFade[0].current, 255);
     EXPECT_FALSE(Probe(*other).charaFade[0].down);
     EXPECT_EQ(Probe(*other).charaEffect, (std::array<int, 3>{54, 54, 54}));
     EXPECT_EQ(Probe(*other).slotOrder, Probe(*engine).slotOrder);
-    EXPECT_EQ(Probe(*other).nameString, 2);
-    EXPECT_EQ(Probe(*other).bgmNumber, 4);
-    EXPECT_FALSE(Probe(*other).bgmLoop);
+    EXPECT_EQ(other->GetNameString(), 2);
+    EXPECT_EQ(other->GetBgmNumber(), 4);
+    EXPECT_FALSE(other->GetBgmLoop());
     EXPECT_EQ(other->GetMusicPlayer()->GetCurrent(), 4);
     EXPECT_FALSE(other->GetMusicPlayer()->IsLoop());
     EXPECT_EQ(OpenPopups(*other), OpenPopups(*engine));
@@ -139,7 +140,7 @@ TEST_F(ScenarioStateEngine, ASaveComesBackAtItsByteCountInAnEditedScenario) {
         EXPECT_EQ(TextPosition(*engine), two);
         EXPECT_EQ(engine->GetTextObject()->glyphBoxes.size(), std::strlen(c.shown));
         EXPECT_EQ(std::string(engine->GetTextObject()->committed.cursor).rfind(c.shown, 0), 0u);
-        EXPECT_EQ(Probe(*engine).bgNumber, 3);
+        EXPECT_EQ(engine->GetBgNumber(), 3);
         EXPECT_EQ(Vars().GetVar(0), 7);
         engine->AdvanceMessage(false);
         EXPECT_EQ(std::string(engine->GetTextObject()->committed.cursor).rfind(c.next, 0), 0u);
@@ -157,10 +158,10 @@ TEST_F(ScenarioStateEngine, RestoreWithTransitionChangesFromThePictureShown) {
     Probe(*engine).charaNumber = {4, 1, -1};
     ASSERT_EQ(engine->RestoreState(record, false, true), 0);
     EXPECT_EQ(Probe(*engine).previousBg, 3);
-    EXPECT_EQ(Probe(*engine).bgNumber, 5);
+    EXPECT_EQ(engine->GetBgNumber(), 5);
     EXPECT_EQ(Probe(*engine).bgEffect, 54);
     EXPECT_EQ(Probe(*engine).bgFade.current, 0);
-    EXPECT_EQ(Probe(*engine).charaNumber, (std::array<int, 3>{4, 6, 7}));
+    EXPECT_EQ(Standing(*engine), (std::array<int, 3>{4, 6, 7}));
     EXPECT_EQ(Probe(*engine).previousChara, (std::array<int, 3>{-1, 1, -1}));
     EXPECT_TRUE(Probe(*engine).charaFade[0].down);
     EXPECT_EQ(Probe(*engine).charaFade[0].current, 255);
@@ -185,10 +186,10 @@ TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheScreenAndTheMusic) {
     ASSERT_EQ(engine->RestoreState(record, true, false), 0);
     EXPECT_EQ(Vars().GetVar(5), 77);
     EXPECT_EQ(TextPosition(*engine), record->textPosition);
-    EXPECT_EQ(Probe(*engine).nameString, 1);
-    EXPECT_EQ(Probe(*engine).bgNumber, 3);
-    EXPECT_EQ(Probe(*engine).charaNumber, (std::array<int, 3>{2, -1, -1}));
-    EXPECT_EQ(Probe(*engine).bgmNumber, 4);
+    EXPECT_EQ(engine->GetNameString(), 1);
+    EXPECT_EQ(engine->GetBgNumber(), 3);
+    EXPECT_EQ(Standing(*engine), (std::array<int, 3>{2, -1, -1}));
+    EXPECT_EQ(engine->GetBgmNumber(), 4);
     EXPECT_EQ(engine->GetMusicPlayer()->GetCurrent(), 4);
     EXPECT_EQ(OpenPopups(*engine), popups);
 }
@@ -205,7 +206,7 @@ TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheBackgroundsEffect) {
     Probe(*engine).bgFade.current = 256;
     ASSERT_EQ(engine->RestoreState(record, true, false), 0);
     EXPECT_EQ(TextPosition(*engine), record->textPosition);
-    EXPECT_EQ(Probe(*engine).bgNumber, 0);
+    EXPECT_EQ(engine->GetBgNumber(), 0);
     EXPECT_EQ(Probe(*engine).bgEffect, 54);
     EXPECT_EQ(Probe(*engine).bgFade.current, 256);
     EXPECT_EQ(Probe(*engine).previousBg, -1);
@@ -218,7 +219,7 @@ TEST_F(ScenarioStateEngine, NoMusicInTheRecordStopsTheMusic) {
     engine->PlayBgm(2, true);
     ASSERT_EQ(engine->GetMusicPlayer()->GetCurrent(), 2);
     ASSERT_EQ(engine->RestoreState(record, false, false), 0);
-    EXPECT_EQ(Probe(*engine).bgmNumber, -1);
+    EXPECT_EQ(engine->GetBgmNumber(), -1);
     EXPECT_EQ(engine->GetMusicPlayer()->GetCurrent(), -1);
 }
 
@@ -254,7 +255,7 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
         EXPECT_EQ(Vars().GetVar(0), 7) << c.what;
         EXPECT_EQ(engine->GetScenarioFileName(), kStory) << c.what;
         EXPECT_EQ(TextPosition(*engine), position) << c.what;
-        EXPECT_EQ(Probe(*engine).bgNumber, 3) << c.what;
+        EXPECT_EQ(engine->GetBgNumber(), 3) << c.what;
         EXPECT_EQ(OpenPopups(*engine).size(), 2u) << c.what;
     }
     // The edges that are allowed: the end of the file, the last entries,
@@ -267,10 +268,10 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
     edge->nameString = -1;
     edge->bgmNumber = 40;
     EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
-    EXPECT_EQ(Probe(*engine).bgmNumber, 40);
+    EXPECT_EQ(engine->GetBgmNumber(), 40);
     edge->nameString = 3;
     EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
-    EXPECT_EQ(Probe(*engine).nameString, 3);
+    EXPECT_EQ(engine->GetNameString(), 3);
     // A handle without a record raises before anything changes.
     EXPECT_THROW(engine->RestoreState(smart_ptr<CScenarioState>(), false, false), CNullPointerException);
 }
