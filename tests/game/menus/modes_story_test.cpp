@@ -21,7 +21,7 @@ protected:
         Vars().SetRunningScene(27);
         Vars().SetBaseMode(mode::kReading);
         Vars().SetFlag(1, 3);  // whole messages at once
-        Probe(*engine).historySwitch = true;
+        engine->SetHistorySwitch(true);
     }
     void TearDown() override { driver.reset(); }
 
@@ -51,7 +51,7 @@ TEST_F(ModesOnAStory, ReadingWritesTheResumeSlotAfterEachNewPage) {
     smart_ptr<SaveSlotRecord> first = Resume();
     ASSERT_TRUE(manager.IsSlotUsed(first));
     EXPECT_EQ(first->state.textPosition, TextPosition(*engine));
-    EXPECT_EQ(first->stateListA.size(), Probe(*engine).stateHistory.size());
+    EXPECT_EQ(first->stateListA.size(), engine->GetStateHistory().size());
 
     NextPage();
     smart_ptr<SaveSlotRecord> second = Resume();
@@ -67,9 +67,9 @@ TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {
     engine->LoadScenario("other");  // as the story's own jump names it
     driver->Frame();
     ASSERT_EQ(engine->GetScenarioFileName(), kOther);
-    ASSERT_FALSE(Probe(*engine).stateHistory.empty());
-    EXPECT_EQ(Probe(*engine).stateHistory.back()->Name(), std::string_view(kOther));
-    EXPECT_EQ(Probe(*engine).stateHistory.back()->textPosition, TextPosition(*engine));
+    ASSERT_FALSE(engine->GetStateHistory().empty());
+    EXPECT_EQ(engine->GetStateHistory().back()->Name(), std::string_view(kOther));
+    EXPECT_EQ(engine->GetStateHistory().back()->textPosition, TextPosition(*engine));
     ASSERT_TRUE(manager.SaveGame(3, engine, false));
     smart_ptr<SaveSlotRecord> saved = manager.ReadSlot(3);
     EXPECT_EQ(saved->state.Name(), std::string_view(kOther));
@@ -88,13 +88,13 @@ TEST_F(ModesOnAStory, AJumpTakenUnderAnotherModeIsTheResumePointWhenReadingComes
     StartStory(0);
     driver->Start();
     NextPage();
-    Probe(*engine).modeControl->JumpScene(4);
+    engine->GetModeControl()->JumpScene(4);
     driver->Frame();
     ASSERT_EQ(driver->Mode(), 4);
     engine->LoadScenario("other");
     driver->Frames(3);
     ASSERT_EQ(engine->GetScenarioFileName(), kOther);
-    Probe(*engine).modeControl->JumpScene(0);
+    engine->GetModeControl()->JumpScene(0);
     driver->Frames(2);
     ASSERT_EQ(driver->Mode(), 0);
     smart_ptr<SaveSlotRecord> resume = Resume();
@@ -110,7 +110,7 @@ TEST_F(ModesOnAStory, SkippingWritesNoResumeSave) {
     driver->Start();
     ASSERT_EQ(driver->Mode(), 2);
     driver->Frames(3);
-    EXPECT_GT(Probe(*engine).stateHistory.size(), 0u) << "the skip mode still records its pages";
+    EXPECT_GT(engine->GetStateHistory().size(), 0u) << "the skip mode still records its pages";
     EXPECT_FALSE(manager.IsSlotUsed(Resume()));
 }
 
@@ -119,7 +119,7 @@ TEST_F(ModesOnAStory, RewindStepsBackAndALeftClickCutsTheHistoryToTheShownPage) 
     driver->Start();
     NextPage();
     NextPage();
-    const std::size_t pages = Probe(*engine).stateHistory.size();
+    const std::size_t pages = engine->GetStateHistory().size();
     ASSERT_GE(pages, 3u);
     const int newest = TextPosition(*engine);
 
@@ -143,8 +143,8 @@ TEST_F(ModesOnAStory, RewindStepsBackAndALeftClickCutsTheHistoryToTheShownPage) 
     // Two pages were stepped back: the pages after the one shown last leave
     // the history, which then ends with the state of the page now on the
     // screen, so a save made next restores this page.
-    EXPECT_EQ(Probe(*engine).stateHistory.size(), pages - 1);
-    EXPECT_EQ(Probe(*engine).stateHistory.back()->textPosition, newest);
+    EXPECT_EQ(engine->GetStateHistory().size(), pages - 1);
+    EXPECT_EQ(engine->GetStateHistory().back()->textPosition, newest);
 }
 
 TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
@@ -152,7 +152,7 @@ TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
     driver->Start();
     NextPage();
     NextPage();
-    const std::size_t pages = Probe(*engine).stateHistory.size();
+    const std::size_t pages = engine->GetStateHistory().size();
     const int newest = TextPosition(*engine);
     driver->ClickButton(3);
     driver->Frames(2);
@@ -164,7 +164,7 @@ TEST_F(ModesOnAStory, RewindLeftWithEscapeKeepsTheWholeHistory) {
     driver->keyboard->held.clear();
     driver->Frame();
     EXPECT_EQ(driver->Mode(), 0);
-    EXPECT_EQ(Probe(*engine).stateHistory.size(), pages);
+    EXPECT_EQ(engine->GetStateHistory().size(), pages);
     EXPECT_EQ(TextPosition(*engine), newest);
 }
 
@@ -185,7 +185,7 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
                           {"a left click at once", Leave::Left, 0}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Probe(*engine).stateHistory.clear();
+        engine->ClearHistory();
         StartStory(0);
         driver->Start();
         NextPage();
@@ -224,7 +224,7 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
         driver->Frames(2);
         ASSERT_EQ(driver->Mode(), 0);
         EXPECT_EQ(TextPosition(*engine), newest);
-        EXPECT_EQ(Probe(*engine).bgNumber, 0);
+        EXPECT_EQ(engine->GetBgNumber(), 0);
         EXPECT_EQ(Probe(*engine).bgEffect, 54);
         EXPECT_EQ(Probe(*engine).bgFade.current, 256);
     }
@@ -232,14 +232,14 @@ TEST_F(ModesOnAStory, RewindKeepsADarkenedScreenDark) {
 
 TEST_F(ModesOnAStory, RewindWithAnEmptyHistoryStartsFromTheShownPage) {
     StartStory(1);
-    Probe(*engine).stateHistory.clear();
+    engine->ClearHistory();
     Vars().SetBaseMode(mode::kRewind);
     driver->Start();
     ASSERT_EQ(driver->Mode(), 12);
-    ASSERT_EQ(Probe(*engine).stateHistory.size(), 1u);
+    ASSERT_EQ(engine->GetStateHistory().size(), 1u);
     driver->ClickButton(3);
     driver->Frame();
-    EXPECT_EQ(Probe(*engine).stateHistory.size(), 1u) << "one page: the rewind button only guards";
+    EXPECT_EQ(engine->GetStateHistory().size(), 1u) << "one page: the rewind button only guards";
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/game/engine/demo_content_support.h"
 #include "tests/game/engine/demo_story_support.h"
 #include "tests/game/engine/engine_probe.h"
+#include "tests/game/engine/engine_views.h"
 
 namespace {
 
@@ -43,15 +44,15 @@ Seen Look(DemoStory& s) {
     CScenarioEngine& e = s.engine;
     seen.scenario = e.GetScenarioFileName();
     seen.textPosition = e.GetTextObject()->committed.GetPosition();
-    seen.bg = Probe(e).bgNumber;
-    seen.chara = Probe(e).charaNumber;
+    seen.bg = e.GetBgNumber();
+    seen.chara = Standing(e);
     seen.slotOrder = Probe(e).slotOrder;
-    seen.nameString = Probe(e).nameString;
+    seen.nameString = e.GetNameString();
     seen.music = s.music->GetCurrent();
     seen.musicLoops = s.music->IsLoop();
-    for (const auto& item : Probe(e).popup->GetItems())
+    for (const auto& item : e.GetPopup()->GetItems())
         if (!item->closing) seen.popups.push_back({item->index, item->x, item->y, item->kind});
-    seen.popupTextSize = Probe(e).popup->GetTextList()->GetFontSize();
+    seen.popupTextSize = e.GetPopup()->GetTextList()->GetFontSize();
     for (const EffectSlot& slot : Probe(e).effectSlots) seen.effectShown = seen.effectShown || slot.visible;
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) {
@@ -77,9 +78,9 @@ TEST(SaveDemoRoundTrip, EveryPageOfTheFirstScenarioComesBackAsItWas) {
             DemoStory a;
             ASSERT_EQ(a.engine.LoadConfig("cfg/layout_define.txt"), 0);
             // As the message mode keeps it: the first page, then one state a page.
-            Probe(a.engine).historySwitch = true;
+            a.engine.SetHistorySwitch(true);
             ASSERT_EQ(a.engine.StartScenario(""), 0);
-            Probe(a.engine).stateHistory.push_back(a.engine.CaptureState());
+            a.engine.PushHistory();
             for (int i = 0; i < page; ++i) ASSERT_EQ(a.Next(), 0);
             if (a.engine.IsScenarioChanged()) break;  // the jump to the next scenario
             a.Frames(kSettleFrames);
@@ -93,10 +94,10 @@ TEST(SaveDemoRoundTrip, EveryPageOfTheFirstScenarioComesBackAsItWas) {
             ASSERT_EQ(b.engine.LoadConfig("cfg/layout_define.txt"), 0);
             CSaveManager saves;
             ASSERT_TRUE(saves.LoadGame(-1, borrow(&b.engine)));
-            EXPECT_EQ(Probe(b.engine).stateHistory.size(), static_cast<std::size_t>(page + 1));
+            EXPECT_EQ(b.engine.GetStateHistory().size(), static_cast<std::size_t>(page + 1));
             // "TextSize" sets the popup text list's size for the rest of the
             // session; the save format has no place for it.
-            Probe(b.engine).popup->GetTextList()->SetFontSize(before.popupTextSize);
+            b.engine.GetPopup()->GetTextList()->SetFontSize(before.popupTextSize);
             b.Frames(kSettleFrames);
             after = Look(b);
         }

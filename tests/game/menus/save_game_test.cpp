@@ -37,13 +37,14 @@ protected:
     // The engine's story at its second message, with a history of its two
     // pages and one choice.
     void StoryWithHistories() {
-        Probe(*engine).historySwitch = true;
+        engine->SetHistorySwitch(true);
         StartStory(0);
-        Probe(*engine).stateHistory.push_back(engine->CaptureState());
+        engine->PushHistory();
         engine->AdvanceMessage(false);
         Probe(*engine).choiceHistory.push_back(engine->CaptureState());
         Dress(*engine);
-        Probe(*engine).stateHistory.back() = engine->CaptureState();
+        engine->DropNewestPage();
+        engine->PushHistory();
     }
     // Loads a slot whose record has the given serial.
     void CounterAt(std::uint32_t serial) {
@@ -80,11 +81,11 @@ TEST_F(SaveGame, ARecordHoldsTheShownPageAndTheLocalTime) {
     EXPECT_EQ(r->cleared, 0);
     EXPECT_TRUE(r->time.wYear == before.wYear || r->time.wYear == after.wYear);
     EXPECT_TRUE(r->time.wDayOfWeek == before.wDayOfWeek || r->time.wDayOfWeek == after.wDayOfWeek);
-    EXPECT_EQ(r->state.Checksum(), Probe(*engine).stateHistory.back()->Checksum());
+    EXPECT_EQ(r->state.Checksum(), engine->GetStateHistory().back()->Checksum());
     ASSERT_EQ(r->stateListA.size(), 2u);
     ASSERT_EQ(r->stateListB.size(), 1u);
-    EXPECT_EQ(r->stateListA[0].Checksum(), Probe(*engine).stateHistory[0]->Checksum());
-    EXPECT_EQ(r->stateListB[0].Checksum(), Probe(*engine).choiceHistory[0]->Checksum());
+    EXPECT_EQ(r->stateListA[0].Checksum(), engine->GetStateHistory()[0]->Checksum());
+    EXPECT_EQ(r->stateListB[0].Checksum(), engine->GetChoiceHistory()[0]->Checksum());
 }
 
 // The resume save writes the engine's histories where they are; its file
@@ -148,7 +149,7 @@ TEST_F(SaveGame, AResumeSaveTooLargeForASlotIsRefusedAndSaid) {
 TEST_F(SaveGame, WithoutAHistoryTheCurrentStateIsSaved) {
     StartStory(1);
     Dress(*engine);
-    ASSERT_TRUE(Probe(*engine).stateHistory.empty());
+    ASSERT_TRUE(engine->GetStateHistory().empty());
     const smart_ptr<SaveSlotRecord> r = manager.MakeRecord(engine);
     EXPECT_EQ(r->state.Checksum(), engine->CaptureState()->Checksum());
     EXPECT_TRUE(r->stateListA.empty());
@@ -166,28 +167,28 @@ TEST_F(SaveGame, LoadingGivesTheSameStoryBack) {
         smart_ptr<CScenarioEngine> other = MakeEngine();
         ASSERT_EQ(other->StartScenario(kOther), 0);
         Probe(*other).bgNumber = 1;
-        Probe(*other).stateHistory.push_back(other->CaptureState());
+        other->PushHistory();
         Probe(*other).choiceHistory.push_back(other->CaptureState());
         Vars().SetVar(0, 0);
         ASSERT_TRUE(manager.LoadGame(slot, other)) << slot;
         EXPECT_EQ(other->GetScenarioFileName(), kStory);
         EXPECT_EQ(TextPosition(*other), shown->textPosition);
-        EXPECT_EQ(Probe(*other).bgNumber, 3);
+        EXPECT_EQ(other->GetBgNumber(), 3);
         EXPECT_EQ(Probe(*other).previousBg, 1) << "a load changes the picture with a transition";
         EXPECT_EQ(Probe(*other).bgEffect, 54);
-        EXPECT_EQ(Probe(*other).charaNumber[0], 2);
-        EXPECT_EQ(Probe(*other).bgmNumber, 4);
+        EXPECT_EQ(other->GetCharacterId(0), 2);
+        EXPECT_EQ(other->GetBgmNumber(), 4);
         EXPECT_EQ(other->GetMusicPlayer()->GetCurrent(), 4);
         EXPECT_EQ(other->GetPopup()->GetItems().size(), 2u);
         EXPECT_EQ(Vars().GetVar(0), 7);
         if (slot == -1) {
-            ASSERT_EQ(Probe(*other).stateHistory.size(), 2u);
-            ASSERT_EQ(Probe(*other).choiceHistory.size(), 1u);
-            EXPECT_EQ(Probe(*other).stateHistory[1]->Checksum(), Probe(*engine).stateHistory[1]->Checksum());
-            EXPECT_EQ(Probe(*other).choiceHistory[0]->Checksum(), Probe(*engine).choiceHistory[0]->Checksum());
+            ASSERT_EQ(other->GetStateHistory().size(), 2u);
+            ASSERT_EQ(other->GetChoiceHistory().size(), 1u);
+            EXPECT_EQ(other->GetStateHistory()[1]->Checksum(), engine->GetStateHistory()[1]->Checksum());
+            EXPECT_EQ(other->GetChoiceHistory()[0]->Checksum(), engine->GetChoiceHistory()[0]->Checksum());
         } else {
-            EXPECT_TRUE(Probe(*other).stateHistory.empty()) << "slots other than -1 keep no lists";
-            EXPECT_TRUE(Probe(*other).choiceHistory.empty());
+            EXPECT_TRUE(other->GetStateHistory().empty()) << "slots other than -1 keep no lists";
+            EXPECT_TRUE(other->GetChoiceHistory().empty());
         }
     }
 }
@@ -205,16 +206,15 @@ TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {
     auto watched = MakeSmart<WatchedEngine>();
     watched->SetTextObject(MakeSmart<QuietText>());
     watched->SetGameVars(MakeSmart<CGameVars>(&data));
-    Probe(*watched).stateHistory.push_back(engine->CaptureState());
-    Probe(*watched).choiceHistory.push_back(engine->CaptureState());
+    watched->SetHistory({engine->CaptureState()}, {engine->CaptureState()});
     Vars().SetVar(5, 9);
     Vars().SetVar(46, 0);
     ASSERT_TRUE(manager.LoadGame(5, watched));
     EXPECT_EQ(watched->starts, std::vector<std::string>{"./scenario/1-02.html var5=0 var46=1"})
         << "the first message sees the new game's variables";
     EXPECT_EQ(watched->GetScenarioFileName(), "./scenario/1-02.html");
-    EXPECT_TRUE(Probe(*watched).stateHistory.empty());
-    EXPECT_TRUE(Probe(*watched).choiceHistory.empty());
+    EXPECT_TRUE(watched->GetStateHistory().empty());
+    EXPECT_TRUE(watched->GetChoiceHistory().empty());
     EXPECT_EQ(manager.GetSaveCounter(), 8u);
     EXPECT_EQ(manager.GetCleared(), 1);
     // Later saves of this game are marked as coming from clear data.
@@ -237,7 +237,7 @@ TEST_F(SaveGame, LoadsThatCannotStartChangeNothing) {
     ASSERT_TRUE(manager.IsSlotUsed(Slot(11)));
     ASSERT_TRUE(manager.IsSlotUsed(Slot(12)));
 
-    const std::size_t historySize = Probe(*engine).stateHistory.size();
+    const std::size_t historySize = engine->GetStateHistory().size();
     const int position = TextPosition(*engine);
     for (int slot : {11, 12, 13}) {
         Vars().SetVar(0, 123);
@@ -247,7 +247,7 @@ TEST_F(SaveGame, LoadsThatCannotStartChangeNothing) {
         EXPECT_EQ(Vars().GetVar(0), 123) << slot;
         EXPECT_EQ(engine->GetScenarioFileName(), kStory) << slot;
         EXPECT_EQ(TextPosition(*engine), position) << slot;
-        EXPECT_EQ(Probe(*engine).stateHistory.size(), historySize) << slot;
+        EXPECT_EQ(engine->GetStateHistory().size(), historySize) << slot;
     }
     EXPECT_FALSE(manager.StartGame(Slot(12), engine));
     EXPECT_FALSE(manager.StartGame(smart_ptr<SaveSlotRecord>(), engine));
