@@ -23,9 +23,9 @@ public:
     explicit ModeRun(MenuGame& game) : game_(game), engine(*game.Group().GetEngine()) {
         // The test game has no layout file, which would have made the
         // engine's mode stack: the stack the layout makes is made here.
-        if (!Probe(engine).modeControl) {
+        if (!engine.GetModeControl()) {
             Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
-            Probe(engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
+            engine.GetModeControl()->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
         }
         MenuHostScene::move = [this](CPlane* plane) {
             engine.MoveModes(plane);
@@ -98,7 +98,7 @@ TEST_F(MenuModeTest, EachButtonLeadsToItsModeInTheNextFrame) {
         RunMenuGame([&](MenuGame& game) {
             WireMenuParts(game, scratch);
             ModeRun run(game);
-            Probe(run.engine).baseMode = mode::kSkip;
+            run.engine.SetBaseMode(mode::kSkip);
             game.GetGameSystem()->SetAt(Filled(0x102030), CGameSystem::kCaptureSlot);
             run.Open(5);
             game.ClickMenu(row.button);
@@ -195,9 +195,9 @@ TEST_F(MenuModeTest, TheQuitBoxClosesOnNoAndCancelAndYesStopsTheStory) {
         EXPECT_EQ(run.Mode(), 5) << "a cancel in the box only closes the box";
         game.ClickMenu(4);
         ASSERT_TRUE(menu.IsBoxOpen());
-        EXPECT_FALSE(Probe(run.engine).stopped);
+        EXPECT_FALSE(run.engine.IsStopped());
         game.ClickButton(CYesNoBox::kYesX, CYesNoBox::kButtonY);
-        EXPECT_TRUE(Probe(run.engine).stopped);
+        EXPECT_TRUE(run.engine.IsStopped());
         EXPECT_EQ(game.Vars().GetFlag(122), 1);
     });
 }

@@ -75,9 +75,9 @@ public:
         keys->AddDevice(0, 0, kEscape);
         keys->AddDevice(11, 0, kControl);
         engine.SetKey(keys);
-        if (!Probe(engine).buttons) Probe(engine).buttons = MakeSmart<CButtonGroup>();
+        if (!engine.GetButtonList()) Probe(engine).buttons = MakeSmart<CButtonGroup>();
         Probe(engine).modeControl = MakeSmart<CAdvModeControl>();
-        Probe(engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
+        engine.GetModeControl()->SetSceneFactory(MakeSmart<CAdvModeFactory>(&engine));
         target->Resize(640, 480);
     }
 
@@ -88,7 +88,7 @@ public:
         engine_.InputModes();
         engine_.DrawModes(&target);
         // What the buttons' own update does at the start of the next frame.
-        for (int i = 0; i < CButtonGroup::kCount; ++i) Probe(engine_).buttons->GetButton(i).GetGui().ResetEvents();
+        for (int i = 0; i < CButtonGroup::kCount; ++i) engine_.GetButtonList()->GetButton(i).GetGui().ResetEvents();
     }
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -112,11 +112,11 @@ public:
         Frame();
     }
     void ClickButton(int i) {
-        CGUIButton& gui = Probe(engine_).buttons->GetButton(i).GetGui();
+        CGUIButton& gui = engine_.GetButtonList()->GetButton(i).GetGui();
         gui.SetFlags(0x01);
         gui.OnBit1Click();
     }
-    int Mode() { return Probe(engine_).modeControl->GetSceneNo(); }
+    int Mode() { return engine_.GetModeControl()->GetSceneNo(); }
 
     CPlane target;
     smart_ptr<PushedMouse> mouse;

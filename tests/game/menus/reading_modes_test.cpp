@@ -45,15 +45,15 @@ TEST_F(ReadingModesTest, EachSpeedRevealsTheMessageAtItsRate) {
         local.Start();  // the empty stack takes mode 0, which moves once
         ASSERT_EQ(local.Mode(), 0);
         int frames = 1;
-        while (Probe(local.engine).reveal.current < 10 && frames < 100) {
+        while (local.engine.GetRevealed() < 10 && frames < 100) {
             local.Frame();
             ++frames;
         }
         EXPECT_EQ(frames, c.framesToWhole) << "speed " << c.speed;
         // The message counts as shown one frame after its last glyph.
-        EXPECT_FALSE(Probe(local.engine).messageShown) << "speed " << c.speed;
+        EXPECT_FALSE(local.engine.IsMessageShown()) << "speed " << c.speed;
         local.Frame();
-        EXPECT_TRUE(Probe(local.engine).messageShown) << "speed " << c.speed;
+        EXPECT_TRUE(local.engine.IsMessageShown()) << "speed " << c.speed;
     }
 }
 
@@ -62,14 +62,14 @@ TEST_F(ReadingModesTest, AClickFirstShowsTheWholeMessageThenAdvances) {
     rig.SetMessage(30);
     rig.Start();
     rig.LeftClick();
-    EXPECT_EQ(Probe(rig.engine).reveal.current, CScenarioEngine::kRevealAll);
-    EXPECT_FALSE(Probe(rig.engine).stopped);
+    EXPECT_EQ(rig.engine.GetRevealed(), CScenarioEngine::kRevealAll);
+    EXPECT_FALSE(rig.engine.IsStopped());
     rig.Frame();
-    EXPECT_TRUE(Probe(rig.engine).messageShown);
+    EXPECT_TRUE(rig.engine.IsMessageShown());
     // The next click runs the next message: this text has none, so the
     // story ends.
     rig.LeftClick();
-    EXPECT_TRUE(Probe(rig.engine).stopped);
+    EXPECT_TRUE(rig.engine.IsStopped());
 }
 
 TEST_F(ReadingModesTest, SpeedButtonAndF1CycleTheFourSpeeds) {
@@ -87,8 +87,7 @@ TEST_F(ReadingModesTest, SpeedButtonAndF1CycleTheFourSpeeds) {
         rig.keyboard->held.clear();
         rig.Frame();
         seen.push_back(rig.vars->GetMessageSpeed());
-        EXPECT_EQ(Probe(rig.engine).reveal.step,
-                  Probe(rig.engine).messageSpeeds[static_cast<std::size_t>(seen.back())]);
+        EXPECT_EQ(Probe(rig.engine).reveal.step, rig.engine.GetMessageSpeedStep(seen.back()));
     }
     EXPECT_EQ(seen, (std::vector<int>{1, 2, 3, 0}));
 }
@@ -105,8 +104,7 @@ TEST_F(ReadingModesTest, TheSpeedButtonStartsOverFromAnyStoredFlag) {
         rig.vars->SetFlag(1, c.stored);
         reading::CycleMessageSpeed(rig.engine);
         EXPECT_EQ(rig.vars->GetMessageSpeed(), c.next) << c.stored;
-        EXPECT_EQ(Probe(rig.engine).reveal.step, Probe(rig.engine).messageSpeeds[static_cast<std::size_t>(c.next)])
-            << c.stored;
+        EXPECT_EQ(Probe(rig.engine).reveal.step, rig.engine.GetMessageSpeedStep(c.next)) << c.stored;
     }
 }
 
@@ -165,11 +163,11 @@ TEST_F(ReadingModesTest, ControlHeldShowsAndAdvancesEveryOtherFrame) {
     rig.Start();
     rig.keyboard->held = {ModeDriver::kControl};
     rig.Frame();
-    EXPECT_EQ(Probe(rig.engine).reveal.current, CScenarioEngine::kRevealAll);
-    EXPECT_FALSE(Probe(rig.engine).stopped);
+    EXPECT_EQ(rig.engine.GetRevealed(), CScenarioEngine::kRevealAll);
+    EXPECT_FALSE(rig.engine.IsStopped());
     rig.Frame();  // shown now; the advance follows in the next input step
     rig.Frame();
-    EXPECT_TRUE(Probe(rig.engine).stopped);
+    EXPECT_TRUE(rig.engine.IsStopped());
 }
 
 TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
@@ -182,7 +180,7 @@ TEST_F(ReadingModesTest, SkipModeMarksOnePagePerSkipPeriod) {
         if (frame == 1) {
             ASSERT_EQ(rig.Mode(), 2);
         }
-        if (Probe(rig.engine).messageShown) shownAt.push_back(frame);
+        if (rig.engine.IsMessageShown()) shownAt.push_back(frame);
     }
     EXPECT_EQ(shownAt, (std::vector<int>{5, 10}));
     EXPECT_EQ(rig.vars->GetBaseMode(), mode::kSkip);
@@ -210,7 +208,7 @@ TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
         if (frame == 1) {
             ASSERT_EQ(rig.Mode(), 1);
         }
-        if (Probe(rig.engine).messageShown) shownAt.push_back(frame);
+        if (rig.engine.IsMessageShown()) shownAt.push_back(frame);
     }
     // Frames 1-3 type the three glyphs; from frame 4 the wait counts four
     // frames, and again after each page it marks (no input advances here).
@@ -220,7 +218,7 @@ TEST_F(ReadingModesTest, AutoPlayWaitsTheAutoPlayFramesOnAWholeMessage) {
 TEST_F(ReadingModesTest, AutoPlayLeavesOnAClickToTheModeItCameFrom) {
     rig.SetMessage(3);
     rig.vars->SetBaseMode(mode::kAutoPlay);
-    Probe(rig.engine).baseMode = mode::kChoice;
+    rig.engine.SetBaseMode(mode::kChoice);
     rig.vars->SetFlag(136, 9);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 1);
@@ -236,13 +234,13 @@ TEST_F(ReadingModesTest, WindowHiddenViewGivesThePictureAreaSettingBack) {
         local.vars->SetFlag(115, kept);
         local.SetMessage(3);
         local.Start();
-        Probe(local.engine).modeControl->JumpScene(4);
+        local.engine.GetModeControl()->JumpScene(4);
         local.Frame();
         ASSERT_EQ(local.Mode(), 4);
         EXPECT_EQ(local.vars->GetFlag(115), 1);
-        const int revealed = Probe(local.engine).reveal.current;
+        const int revealed = local.engine.GetRevealed();
         local.Frames(3);
-        EXPECT_EQ(Probe(local.engine).reveal.current, revealed) << "the message does not move while hidden";
+        EXPECT_EQ(local.engine.GetRevealed(), revealed) << "the message does not move while hidden";
         local.LeftClick();
         EXPECT_EQ(local.vars->GetFlag(115), kept);
         local.Frame();
@@ -254,12 +252,12 @@ TEST_F(ReadingModesTest, WindowHiddenViewEndedByTheStoryStillGivesTheSettingBack
     rig.vars->SetFlag(115, 0);
     rig.SetMessage(3);
     rig.Start();
-    Probe(rig.engine).modeControl->JumpScene(4);
+    rig.engine.GetModeControl()->JumpScene(4);
     rig.Frame();
     ASSERT_EQ(rig.vars->GetFlag(115), 1);
     rig.engine.StopAll();
     rig.Frame();
-    EXPECT_TRUE(Probe(rig.engine).modeControl->IsEnd());
+    EXPECT_TRUE(rig.engine.GetModeControl()->IsEnd());
     EXPECT_EQ(rig.vars->GetFlag(115), 0);
 }
 
@@ -398,7 +396,7 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
     Probe(rig.engine).choices = {{0, "a"}, {1, "b"}, {2, "c"}, {3, "d"}, {4, "e"}};
     rig.Start();
     Probe(rig.engine).scenarioPath = "選択肢.html";
-    Probe(rig.engine).modeControl->JumpScene(3);
+    rig.engine.GetModeControl()->JumpScene(3);
     testing::internal::CaptureStderr();
     rig.Frame();
     // The scenario's name is Shift-JIS; the author reads it in the host's
@@ -409,7 +407,7 @@ TEST(ChoiceModeTest, DarkensOverSixteenFramesThenFreezesAndKeepsTheMenuGuardShor
               std::string::npos)
         << said;
     ASSERT_EQ(rig.Mode(), 3);
-    auto* mode = dynamic_cast<CAdvScenarioListMode*>(Probe(rig.engine).modeControl->GetMode().get());
+    auto* mode = dynamic_cast<CAdvScenarioListMode*>(rig.engine.GetModeControl()->GetMode().get());
     ASSERT_NE(mode, nullptr);
     EXPECT_EQ(mode->Row()->Count(), 4) << "more than four choices show the first four";
     EXPECT_EQ(rig.engine.GetBaseMode(), mode::kChoice);
@@ -457,7 +455,7 @@ TEST(EventReplayModeTest, NextAndPreviousStepToSeenEntriesByHost) {
         for (int i : c.seen) rig.vars->SetFlag(first + i, 1);
         rig.SetMessage(3);
         // The replay scenes ask for the mode themselves.
-        Probe(rig.engine).modeControl->JumpScene(9);
+        rig.engine.GetModeControl()->JumpScene(9);
         rig.Start();
         ASSERT_EQ(rig.Mode(), 9) << "host " << c.host;
         EXPECT_EQ(rig.vars->GetFlag(136), 9);
@@ -471,12 +469,12 @@ TEST(EventReplayModeTest, EscapeEndsTheReplayAsBrokenOff) {
     ModeRig rig;
     rig.vars->SetRunningScene(20);
     rig.SetMessage(3);
-    Probe(rig.engine).modeControl->JumpScene(9);
+    rig.engine.GetModeControl()->JumpScene(9);
     rig.Start();
     ASSERT_EQ(rig.Mode(), 9);
     rig.keyboard->held = {ModeDriver::kEscape};
     rig.Frame();
-    EXPECT_TRUE(Probe(rig.engine).stopped);
+    EXPECT_TRUE(rig.engine.IsStopped());
     EXPECT_EQ(rig.vars->GetFlag(122), 1);
 }
 

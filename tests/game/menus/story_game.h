@@ -107,7 +107,7 @@ inline void StartStory(MenuGame& game, const std::string& scenario = "") {
     if (!scenario.empty()) Engine(game).LoadScenario(scenario);
     game.Frames(2);
     ASSERT_EQ(Engine(game).GetScenarioFileName(),
-              scenario.empty() ? Probe(Engine(game)).startScene : "scenario/" + scenario + ".html");
+              scenario.empty() ? Engine(game).GetStartScene() : "scenario/" + scenario + ".html");
 }
 
 // One page on: frames for the page to show, then a click that shows the
