@@ -41,7 +41,7 @@ TEST(EventSelectScene, PlaysTheHeroinesEventsAndReturnsWhenTheStoryStops) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
         rig.folder.Put("scenario/misaki_event.html", "<html><body>event<HR>more<HR></body></html>");
-        Probe(*rig.engine).historySwitch = true;
+        rig.engine->SetHistorySwitch(true);
         auto* scene = StartFromHeroineSelect(rig, {9, 12, 2});
         ASSERT_NE(scene, nullptr);
         ASSERT_TRUE(scene->IsPlaying());
@@ -87,7 +87,7 @@ TEST(EventSelectScene, AHeroineIndexOutsideTheTableStartsNothing) {
 TEST(EventSelectScene, AMessageWithoutAHeroineIndexStartsNothing) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
-        Probe(*rig.engine).modeControl->DropAll();
+        rig.engine->GetModeControl()->DropAll();
         // Started by number alone, as the scene test menu may.
         auto* scene = rig.harness.Start<CEventSelectScene>(CEventSelectScene::kSceneNo);
         ASSERT_NE(scene, nullptr);

@@ -18,7 +18,7 @@ using Rig = StoryEngineRig;
 using Answer = std::vector<std::int32_t>;
 
 CFilmEndScene* Start(Rig& rig) {
-    Probe(*rig.engine).modeControl->DropAll();
+    rig.engine->GetModeControl()->DropAll();
     rig.folder.Put("scenario/out_cinema.html", "<html><body>out<HR>of the cinema<HR></body></html>");
     return rig.harness.Start<CFilmEndScene>(CFilmEndScene::kSceneNo);
 }
@@ -33,7 +33,7 @@ TEST(FilmEndScene, StartsTheWayOutOfTheCinemaWithTheReadingRow) {
         RunOnAppThread([flag1, picture](BodyFrame& frame) {
             Rig rig(frame);
             rig.row->SetStateAll(ButtonState::kMomentary);
-            Probe(*rig.engine).historySwitch = true;
+            rig.engine->SetHistorySwitch(true);
             rig.Vars().SetFlag(1, flag1);
             auto* scene = Start(rig);
             ASSERT_NE(scene, nullptr);

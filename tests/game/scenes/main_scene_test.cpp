@@ -15,7 +15,7 @@ namespace {
 using Rig = StoryEngineRig;
 
 CMainScene* Start(Rig& rig) {
-    Probe(*rig.engine).modeControl->DropAll();
+    rig.engine->GetModeControl()->DropAll();
     Probe(*rig.engine).startScene = "scenario/1-02.html";
     return rig.harness.Start<CMainScene>(CMainScene::kSceneNo);
 }
@@ -92,7 +92,7 @@ TEST(MainScene, ASettingsRequestKeepsTheSceneAndItsStory) {
         engine->SetTextObject(rig.engine->GetTextObject());
         engine->SetGameVars(rig.engine->GetGameVars());
         Probe(*engine).modeControl = MakeSmart<CAdvModeControl>();
-        Probe(*engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
+        engine->GetModeControl()->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
         rig.harness.data.GetPartGroup()->engine = engine;
         rig.engine = engine;
         rig.Vars().SetFlag(130, 1);

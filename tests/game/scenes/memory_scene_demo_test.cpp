@@ -36,7 +36,7 @@ CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
     engine.SetSoundEffectPlayer(rig.sounds);
     engine.SetMusicPlayer(rig.music);
     if (engine.LoadConfig("cfg/layout_define.txt") != 0) return nullptr;
-    Probe(engine).modeControl->DropAll();
+    engine.GetModeControl()->DropAll();
     CPartGroup& group = *rig.harness.data.GetPartGroup();
     group.WireSharedParts();
     engine.SetPartGroup(rig.harness.data.GetPartGroup());
@@ -66,8 +66,8 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
         CButtonGroup& row = *rig.harness.data.GetPartGroup()->GetButtonList();
         rig.Frames(12);
         EXPECT_EQ(row.GetParamAt(1), 368);
-        EXPECT_EQ(Probe(engine).bgNumber, 2) << "the memory's own background";
-        EXPECT_EQ(Probe(engine).charaNumber[1], 1) << "and its character";
+        EXPECT_EQ(engine.GetBgNumber(), 2) << "the memory's own background";
+        EXPECT_EQ(engine.GetCharacterId(1), 1) << "and its character";
 
         // Clicks on the story turn the pages to the end of the memory.
         std::vector<int> positions{engine.GetTextObject()->committed.GetPosition()};

@@ -43,7 +43,7 @@ public:
     explicit MemoryRig(BodyFrame& frame) : StoryEngineRig(frame) {
         // As the game wires them: the engine's window row is the group's,
         // and the engine reads the game main's mouse and keys.
-        Probe(*engine).modeControl->DropAll();
+        engine->GetModeControl()->DropAll();
         Probe(*engine).buttons = row;
         Probe(*engine).partGroup = harness.data.GetPartGroup();
         engine->SetMouse(harness.GameMain().GetMouse());
@@ -130,10 +130,10 @@ TEST(MemoryScene, OpeningTakesTheRowAndTheRunningScenario) {
         EXPECT_EQ(scene->GetState(), CMemoryScene::kReading);
         EXPECT_EQ(rig.Vars().GetFlag(126), 18);
         EXPECT_TRUE(Probe(*rig.engine).historySwitch);
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 1u) << "the first page is captured at once";
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 1u) << "the first page is captured at once";
         EXPECT_EQ(rig.Scenario(), "./scenario/al_yuk_01.html") << "the scene starts nothing itself";
         rig.Frames(2);
-        EXPECT_EQ(Probe(*rig.engine).modeControl->GetSceneNo(), 9) << "the engine reads in the replay mode";
+        EXPECT_EQ(rig.engine->GetModeControl()->GetSceneNo(), 9) << "the engine reads in the replay mode";
         // The replay mode set the row its own way when it started; the
         // scene's table is back by the next frame.
         const int bases[6] = {60, 368, 372, 376, 64, 4};
@@ -146,7 +146,7 @@ TEST(MemoryScene, OpeningTakesTheRowAndTheRunningScenario) {
         }
         EXPECT_FALSE(rig.title->IsVisible());
         rig.ReadTo(2);
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 2u);
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 2u);
     });
 }
 
@@ -207,10 +207,10 @@ TEST(MemoryScene, ChainedMemoriesKeepTheEarlierHistory) {
         rig.ReadTo(3);
         rig.ClickStory();
         ASSERT_EQ(rig.Scenario(), "./scenario/al_suz_03.html");
-        ASSERT_EQ(Probe(*rig.engine).stateHistory.size(), 4u) << "three pages of the first, the first of the next";
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.front()->Name(), "./scenario/al_suz_02.html");
+        ASSERT_EQ(rig.engine->GetStateHistory().size(), 4u) << "three pages of the first, the first of the next";
+        EXPECT_EQ(rig.engine->GetStateHistory().front()->Name(), "./scenario/al_suz_02.html");
         rig.Frames(2);
-        EXPECT_EQ(Probe(*rig.engine).modeControl->GetSceneNo(), 9) << "a fresh replay mode";
+        EXPECT_EQ(rig.engine->GetModeControl()->GetSceneNo(), 9) << "a fresh replay mode";
         rig.ReadTo(2);
     });
 }
@@ -286,7 +286,7 @@ TEST(MemoryScene, ReviewStepsBackAndResumesFromTheMessageShown) {
         rig.Open(0, 0);
         rig.Settle();
         rig.ReadTo(3);
-        ASSERT_EQ(Probe(*rig.engine).stateHistory.size(), 3u);
+        ASSERT_EQ(rig.engine->GetStateHistory().size(), 3u);
         rig.Settle();
         rig.ClickRow(4);
         ASSERT_EQ(rig.scene->GetState(), CMemoryScene::kReviewing);
@@ -303,18 +303,18 @@ TEST(MemoryScene, ReviewStepsBackAndResumesFromTheMessageShown) {
             EXPECT_EQ(rig.scene->GetState(), CMemoryScene::kReviewing);
         }
         EXPECT_EQ(rig.scene->GetHistoryPos(), 1u);
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 3u) << "looking back changes nothing";
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 3u) << "looking back changes nothing";
         // A click on the story resumes from the message shown.
         rig.Settle();
         rig.ClickOn(MemoryRig::kAwayX, MemoryRig::kAwayY);
         EXPECT_EQ(rig.scene->GetState(), CMemoryScene::kReading);
         EXPECT_EQ(rig.Page(), 1);
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 1u) << "the later messages are read again";
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 1u) << "the later messages are read again";
         EXPECT_FALSE(rig.engine->GetTextObject()->colorOverride);
         EXPECT_FALSE(rig.row->IsFlagAt(4));
         rig.Settle();
         rig.ReadTo(2);
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 2u);
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 2u);
     });
 }
 
@@ -343,7 +343,7 @@ TEST(MemoryScene, ReviewCancelReturnsToTheNewestMessage) {
             }
             EXPECT_EQ(rig.scene->GetState(), CMemoryScene::kReading) << escape;
             EXPECT_EQ(rig.Page(), 3) << "back to where reading stood";
-            EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 3u);
+            EXPECT_EQ(rig.engine->GetStateHistory().size(), 3u);
             EXPECT_FALSE(rig.engine->GetTextObject()->colorOverride);
             EXPECT_FALSE(rig.Returned()) << "the cancel ends the review, not the memory";
         });
@@ -418,7 +418,7 @@ TEST(MemoryScene, AFailedBookmarkIsReportedAndLosesNothing) {
         EXPECT_EQ(rig.scene->GetState(), CMemoryScene::kReading);
 
         EXPECT_EQ(rig.Page(), 2);
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 2u);
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 2u);
 
         // Yes on the overwrite question, and the slot has become unwritable
         // meanwhile.
@@ -534,13 +534,13 @@ TEST(MemoryScene, LeavingStopsTheRunAndGoesBackToTheBookmarks) {
             EXPECT_EQ(rig.Vars().GetFlag(122), 1);
             EXPECT_EQ(rig.Vars().GetFlag(127), 1);
             EXPECT_TRUE(SeenFlags(rig.Vars()).empty()) << "a memory broken off is not seen";
-            EXPECT_TRUE(Probe(*rig.engine).stopped);
+            EXPECT_TRUE(rig.engine->IsStopped());
             if (!escape) {
                 EXPECT_FALSE(rig.Armed(4)) << "leaving plays no choice sound";
             }
             // The replay mode goes at the engine's next move.
             rig.engine->MoveModes(&rig.harness.target);
-            EXPECT_TRUE(Probe(*rig.engine).modeControl->IsEnd());
+            EXPECT_TRUE(rig.engine->GetModeControl()->IsEnd());
         });
     }
 }
@@ -561,8 +561,8 @@ TEST(MemoryScene, AHeroineTheFlagDoesNotNameStartsNothing) {
             rig.Frames(2);
             EXPECT_TRUE(rig.Returned());
             EXPECT_EQ(rig.Vars().GetFlag(126), 13) << "the scene never ran";
-            EXPECT_TRUE(Probe(*rig.engine).stateHistory.empty());
-            EXPECT_TRUE(Probe(*rig.engine).modeControl->IsEnd()) << "no replay mode started";
+            EXPECT_TRUE(rig.engine->GetStateHistory().empty());
+            EXPECT_TRUE(rig.engine->GetModeControl()->IsEnd()) << "no replay mode started";
             for (int slot = 50; slot < 90; ++slot) EXPECT_FALSE(GetSaveManager()->IsSlotUsed(Slot(slot)));
         });
     }

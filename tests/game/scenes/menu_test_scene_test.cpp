@@ -14,7 +14,7 @@ using Rig = StoryEngineRig;
 TEST(MenuTestScene, RunsTheStartSceneWithTheRowAndNeverEndsItself) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
-        Probe(*rig.engine).modeControl->DropAll();
+        rig.engine->GetModeControl()->DropAll();
         Probe(*rig.engine).startScene = "scenario/start.html";
         rig.folder.Put("scenario/start.html", "<html><body>start<HR>again<HR></body></html>");
         auto* scene = rig.harness.Start<CMenuTestScene>(CMenuTestScene::kSceneNo);

@@ -27,7 +27,7 @@ public:
         engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         engine->SetGameVars(harness.data.GetGameVars());
         Probe(*engine).modeControl = MakeSmart<CAdvModeControl>();
-        Probe(*engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
+        engine->GetModeControl()->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
         harness.data.GetPartGroup()->engine = engine;
         for (const char* name : {"kai_suzuka_14", "al_miy_08"})
             folder.Put(ReplayScenarioPath(name).substr(2), "<html><body>replay<HR>again<HR></body></html>");
@@ -47,8 +47,8 @@ TEST(PlaybackScenes, RecollectionThirteenReplaysItsScenarioAndGoesBackWhenTheEng
         EXPECT_EQ(rig.Vars().GetFlag(126), 20);
         EXPECT_EQ(rig.Vars().GetFlag(2), 9);
         EXPECT_EQ(rig.Vars().GetVar(5), 0) << "the variables are reset for the replay";
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 1u);
-        EXPECT_TRUE(Probe(*rig.engine).choiceHistory.empty());
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 1u);
+        EXPECT_TRUE(rig.engine->GetChoiceHistory().empty());
         EXPECT_TRUE(Probe(*rig.engine).historySwitch);
         EXPECT_EQ(rig.row->GetParamAt(3), 56);
         EXPECT_EQ(rig.RowState(3), ButtonState::kLatching);
@@ -76,7 +76,7 @@ TEST(PlaybackScenes, AlbumThirtySevenPlaysHeroineFoursEighthEpisodeAndKeepsTheVa
         EXPECT_EQ(rig.Vars().GetFlag(126), 21);
         EXPECT_EQ(rig.Vars().GetFlag(2), 0);
         EXPECT_EQ(rig.Vars().GetVar(5), 9);
-        EXPECT_EQ(Probe(*rig.engine).stateHistory.size(), 1u);
+        EXPECT_EQ(rig.engine->GetStateHistory().size(), 1u);
         EXPECT_TRUE(Probe(*rig.engine).historySwitch);
         rig.Frames(1);
         EXPECT_EQ(rig.engine->GetModeControl()->GetModeNo(), mode::kReplayReading);
@@ -116,7 +116,7 @@ TEST(PlaybackScenes, LeavingTheReplayModeTakesTheSceneBackToItsSelectScreen) {
         rig.Vars().SetFlag(133, 13);
         rig.Start<CRecollectionScene>();
         rig.Frames(3);
-        ASSERT_NE(Probe(*rig.engine).modeControl->GetMode().get(), nullptr) << "the replay mode runs";
+        ASSERT_NE(rig.engine->GetModeControl()->GetMode().get(), nullptr) << "the replay mode runs";
         EXPECT_FALSE(rig.Returned());
         rig.Escape();  // the replay mode's cancel stops the engine
         rig.Frames(1);

@@ -21,7 +21,7 @@ int PictureAreaPicture(int flag115) {
     int picture = -1;
     RunOnAppThread([&](BodyFrame& frame) {
         Rig rig(frame);
-        Probe(*rig.engine).modeControl->DropAll();
+        rig.engine->GetModeControl()->DropAll();
         rig.folder.Put("scenario/in_cinema.html", "<html><body>in<HR>the cinema<HR></body></html>");
         rig.folder.Put("scenario/out_cinema.html", "<html><body>out<HR>of the cinema<HR></body></html>");
         rig.Vars().SetFlag(115, flag115);

@@ -145,7 +145,7 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             // The epilogue runs in the engine, recording its history afresh.
             EXPECT_EQ(engine->GetScenarioFileName(), seenBefore ? "" : "./scenario/kaitui2.html");
             EXPECT_EQ(Probe(*engine).historySwitch, !seenBefore);
-            EXPECT_TRUE(Probe(*engine).choiceHistory.empty());
+            EXPECT_TRUE(engine->GetChoiceHistory().empty());
         });
     }
 }

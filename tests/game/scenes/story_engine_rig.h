@@ -19,14 +19,14 @@ public:
         engine->SetTextObject(MakeSmart<CScenarioTextPlane>());
         engine->SetGameVars(harness.data.GetGameVars());
         Probe(*engine).modeControl = MakeSmart<CAdvModeControl>();
-        Probe(*engine).modeControl->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
-        Probe(*engine).modeControl->PushScene(1);
-        Probe(*engine).modeControl->PushScene(2);
+        engine->GetModeControl()->SetSceneFactory(MakeSmart<CAdvModeFactory>(engine.get()));
+        engine->GetModeControl()->PushScene(1);
+        engine->GetModeControl()->PushScene(2);
         harness.data.GetPartGroup()->engine = engine;
         folder.Put("scenario/1-02.html", "<html><body>first<HR>second<HR></body></html>");
     }
 
-    bool ModesEmpty() { return Probe(*engine).modeControl->IsEnd(); }
+    bool ModesEmpty() { return engine->GetModeControl()->IsEnd(); }
 
     smart_ptr<CScenarioEngine> engine;
 };

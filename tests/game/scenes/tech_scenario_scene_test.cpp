@@ -16,8 +16,8 @@ using Rig = StoryEngineRig;
 TEST(TechScenarioScene, PlaysItsScenarioAndReturnsToTheAnnouncementWhenItStops) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame);
-        Probe(*rig.engine).modeControl->DropAll();
-        Probe(*rig.engine).historySwitch = true;
+        rig.engine->GetModeControl()->DropAll();
+        rig.engine->SetHistorySwitch(true);
         rig.folder.Put("scenario/tech_gian.html", "<html><body>tech<HR>more<HR></body></html>");
         auto* scene = rig.harness.Start<CTechScenarioScene>(CTechScenarioScene::kSceneNo);
         ASSERT_NE(scene, nullptr);
