@@ -141,7 +141,7 @@ public:
         return Glyphs() > 0;
     }
 
-    int Glyphs() const {
+    int Glyphs() {
         return Probe(engine).messageText ? static_cast<int>(Probe(engine).messageText->glyphBoxes.size()) : 0;
     }
 
