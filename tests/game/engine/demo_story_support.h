@@ -19,7 +19,6 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "sound/sound_list_player.h"
-#include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
 
 class DemoStory {

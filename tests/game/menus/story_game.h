@@ -20,7 +20,6 @@
 #include "game/menus/save_manager.h"
 #include "game/scenes/scene_table.h"
 #include "game/shell/button.h"
-#include "tests/game/engine/engine_probe.h"
 #include "tests/game/menus/menu_game.h"
 
 namespace story_game {

@@ -13,7 +13,6 @@
 #include "game/scenes/memory_scene.h"
 #include "game/shell/game_vars.h"
 #include "tests/game/engine/demo_content_support.h"
-#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {

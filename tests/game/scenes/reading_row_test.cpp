@@ -9,7 +9,6 @@
 #include "game/scenes/film_end_scene.h"
 #include "game/scenes/main_scene.h"
 #include "game/shell/game_vars.h"
-#include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
