@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/backend.h"
+#include "platform/headless/script_player.h"
 #include "platform/headless/window_headless.h"
 #include "platform/press_latch.h"
 #include "platform/sdl/input_sdl.h"
@@ -20,6 +21,10 @@ KeyEvents& Events() {
     static KeyEvents events;
     return events;
 }
+
+// The headless backend's devices, which a window playing an input script
+// drives on either backend.
+bool ScriptDevices() { return ActiveBackend() == Backend::Headless || headless::ScriptDrivesInput(); }
 
 }  // namespace
 
@@ -38,8 +43,8 @@ void ForgetKeyEvents() {
 
 bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount]) {
     bool focused = false;
-    const bool read = ActiveBackend() == Backend::Headless ? headless::ReadKeyboardHeadless(keys, &focused)
-                                                           : sdl::ReadKeyboardSdl(keys, &focused);
+    const bool read =
+        ScriptDevices() ? headless::ReadKeyboardHeadless(keys, &focused) : sdl::ReadKeyboardSdl(keys, &focused);
     KeyEvents& e = Events();
     std::lock_guard lock(e.mutex);
     for (int code = 0; code < kKeyCount; ++code) {
@@ -55,17 +60,17 @@ bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount]) {
 }
 
 int JoystickCount() {
-    if (ActiveBackend() == Backend::Headless) return headless::JoystickCountHeadless();
+    if (ScriptDevices()) return headless::JoystickCountHeadless();
     return sdl::JoystickCountSdl();
 }
 
 bool GetJoystickCaps(int id, JoystickCaps* caps) {
-    if (ActiveBackend() == Backend::Headless) return headless::GetJoystickCapsHeadless(id, caps);
+    if (ScriptDevices()) return headless::GetJoystickCapsHeadless(id, caps);
     return sdl::GetJoystickCapsSdl(id, caps);
 }
 
 bool ReadJoystick(int id, JoystickState* state) {
-    if (ActiveBackend() == Backend::Headless) return headless::ReadJoystickHeadless(id, state);
+    if (ScriptDevices()) return headless::ReadJoystickHeadless(id, state);
     return sdl::ReadJoystickSdl(id, state);
 }
 

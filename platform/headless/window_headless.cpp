@@ -1,36 +1,11 @@
 #include "platform/headless/window_headless.h"
 
-#include <cstdlib>
-#include <fstream>
 #include <memory>
-#include <string>
 
-#include "platform/diagnostics.h"
-#include "platform/headless/script_stream.h"
-#include "platform/text.h"
+#include "platform/headless/script_player.h"
 
 namespace platform::headless {
 namespace {
-
-// MORVEL_INPUT names a script of timed input, played from its file as the
-// frames reach it; a script that cannot be read is reported and the run goes
-// on without it.
-bool OpenScriptFromEnvironment(ScriptStream* script, std::string* name) {
-    const char* path = std::getenv("MORVEL_INPUT");
-    if (!path || !*path) return false;
-    *name = path;
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
-    if (!*file) {
-        ReportError(Utf8ToSjis(std::string("MORVEL_INPUT: cannot open ") + path));
-        return false;
-    }
-    std::string error;
-    if (!script->Open(std::move(file), &error)) {
-        ReportError(Utf8ToSjis(std::string("MORVEL_INPUT: ") + path + ": " + error));
-        return false;
-    }
-    return true;
-}
 
 class HeadlessWindow final : public Window {
 public:
@@ -40,9 +15,7 @@ public:
         Close();
         width_ = settings.clientWidth;
         height_ = settings.clientHeight;
-        frame_ = 0;
-        hasScript_ = OpenScriptFromEnvironment(&script_, &scriptPath_);
-        if (hasScript_ && script_.UsesJoystick() && JoystickCountHeadless() == 0) AddJoystick(JoystickCaps{});
+        script_.OpenFromEnvironment();
         raisesSeen_ = RaiseRequestCount();
         UpdateRecord([&](WindowRecord& r) {
             r.open = true;
@@ -61,6 +34,7 @@ public:
     void Close() override {
         if (!open_) return;
         open_ = false;
+        script_.Close();
         UpdateRecord([](WindowRecord& r) {
             r.open = false;
             r.visible = false;
@@ -104,8 +78,7 @@ public:
 
     void PollMessages(std::vector<WindowMessage>& out) override {
         if (!open_) return;
-        if (hasScript_) PlayScriptFrame();
-        ++frame_;
+        script_.PlayFrame();
         const std::uint32_t raises = RaiseRequestCount();
         if (raises != raisesSeen_) {
             raisesSeen_ = raises;
@@ -123,21 +96,9 @@ public:
     void* NativeHandle() const override { return nullptr; }
 
 private:
-    void PlayScriptFrame() {
-        ScriptEvent event;
-        while (script_.Next(frame_, &event)) ApplyScriptEvent(event);
-        if (!script_.Error().empty()) {
-            ReportError(Utf8ToSjis("MORVEL_INPUT: " + scriptPath_ + ": " + script_.Error()));
-            hasScript_ = false;
-        }
-    }
-
     bool open_ = false;
     int width_ = 0, height_ = 0;
-    ScriptStream script_;
-    std::string scriptPath_;
-    bool hasScript_ = false;
-    std::uint32_t frame_ = 0;
+    ScriptPlayer script_;
     std::uint32_t raisesSeen_ = 0;
 };
 

@@ -5,6 +5,9 @@
 #include <string>
 
 #include "platform/diagnostics.h"
+#include "platform/headless/input_headless.h"
+#include "platform/headless/script_player.h"
+#include "platform/headless/window_headless.h"
 #include "platform/input.h"
 #include "platform/sdl/compose_cache.h"
 #include "platform/sdl/scancode_table.h"
@@ -78,11 +81,13 @@ public:
         MarkStartupPhase("window_made");
         windowId_ = Sdl().SDL_GetWindowID(window_);
         raisesSeen_ = RaiseRequestCount();
+        script_.OpenFromEnvironment();
         return true;
     }
 
     void Close() override {
         if (!window_) return;
+        script_.Close();
         Sdl().SDL_StopTextInput();
         // A renderer (the display's) goes with its window, never after it.
         if (SDL_Renderer* renderer = Sdl().SDL_GetRenderer(window_)) Sdl().SDL_DestroyRenderer(renderer);
@@ -162,11 +167,16 @@ public:
             raisesSeen_ = raises;
             Raise();
         }
+        // A script's events of the frame come after the host's, as the
+        // headless window delivers them.
+        script_.PlayFrame();
         SDL_Event event;
         while (Sdl().SDL_PollEvent(&event)) Translate(event, out);
+        if (script_.IsOpen()) headless::TakeMessages(out);
     }
 
     void GetCursorPosition(int* x, int* y) override {
+        if (script_.IsOpen()) return headless::GetMouse(x, y);
         int wx = 0, wy = 0;
         if (window_ && Sdl().SDL_GetMouseFocus() == window_) {
             Sdl().SDL_GetMouseState(&wx, &wy);
@@ -182,12 +192,14 @@ public:
 
     void WarpCursor(int x, int y) override {
         if (!window_) return;
+        if (script_.IsOpen()) return headless::MoveMouse(x, y);
         int wx = 0, wy = 0;
         PictureToWindow(PictureArea(), x, y, &wx, &wy);
         Sdl().SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
     bool HasFocus() const override {
+        if (script_.IsOpen()) return window_ && headless::IsActive();
         return window_ && (Sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
@@ -206,7 +218,25 @@ private:
         return PackPoint(x, y);
     }
 
+    // While a script plays, it is the player: the host's keys, mouse and
+    // focus are left out (the script's come through the script devices),
+    // and the host's closing, sizing and exposing of the window still count.
+    static bool ScriptedAway(const SDL_Event& event) {
+        switch (event.type) {
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+            case SDL_KEYDOWN:
+            case SDL_KEYUP: return true;
+            case SDL_WINDOWEVENT:
+                return event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED ||
+                       event.window.event == SDL_WINDOWEVENT_FOCUS_LOST;
+            default: return false;
+        }
+    }
+
     void Translate(const SDL_Event& event, std::vector<WindowMessage>& out) {
+        if (script_.IsOpen() && ScriptedAway(event)) return;
         switch (event.type) {
             case SDL_QUIT: out.push_back({msg::kClose, 0, 0}); break;
             case SDL_WINDOWEVENT:
@@ -264,6 +294,7 @@ private:
     int pictureWidth_ = 640, pictureHeight_ = 480;
     bool fullScreen_ = false;
     std::uint32_t raisesSeen_ = 0;
+    headless::ScriptPlayer script_;
 };
 
 }  // namespace

@@ -1,0 +1,62 @@
+#include "platform/headless/script_player.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+#include "platform/diagnostics.h"
+#include "platform/headless/input_headless.h"
+#include "platform/headless/window_headless.h"
+#include "platform/text.h"
+
+namespace platform::headless {
+namespace {
+
+std::atomic<int> openPlayers{0};
+
+}  // namespace
+
+bool ScriptPlayer::OpenFromEnvironment() {
+    Close();
+    const char* path = std::getenv("MORVEL_INPUT");
+    if (!path || !*path) return false;
+    path_ = path;
+    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    if (!*file) {
+        ReportError(Utf8ToSjis("MORVEL_INPUT: cannot open " + path_));
+        return false;
+    }
+    std::string error;
+    if (!script_.Open(std::move(file), &error)) {
+        ReportError(Utf8ToSjis("MORVEL_INPUT: " + path_ + ": " + error));
+        return false;
+    }
+    if (script_.UsesJoystick() && JoystickCountHeadless() == 0) AddJoystick(JoystickCaps{});
+    open_ = playing_ = true;
+    frame_ = 0;
+    ++openPlayers;
+    return true;
+}
+
+void ScriptPlayer::Close() {
+    if (!open_) return;
+    open_ = playing_ = false;
+    --openPlayers;
+}
+
+void ScriptPlayer::PlayFrame() {
+    if (playing_) {
+        ScriptEvent event;
+        while (script_.Next(frame_, &event)) ApplyScriptEvent(event);
+        if (!script_.Error().empty()) {
+            ReportError(Utf8ToSjis("MORVEL_INPUT: " + path_ + ": " + script_.Error()));
+            playing_ = false;
+        }
+    }
+    ++frame_;
+}
+
+bool ScriptDrivesInput() { return openPlayers.load() > 0; }
+
+}  // namespace platform::headless
