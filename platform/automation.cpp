@@ -42,12 +42,8 @@ bool CheckBackend(std::string* error) {
 bool CheckClock(std::string* error) {
     const char* name = Value("MORVEL_CLOCK");
     if (!name || std::strcmp(name, "host") == 0) return true;
-    if (std::strcmp(name, "virtual") != 0)
-        return Fail(error, std::string("MORVEL_CLOCK: unknown clock \"") + name + "\" (use host or virtual)");
-    const char* backend = Value("MORVEL_PLATFORM");
-    if (!backend || std::strcmp(backend, "headless") != 0)
-        return Fail(error, "MORVEL_CLOCK: the virtual clock needs the headless backend (MORVEL_PLATFORM=headless)");
-    return true;
+    if (std::strcmp(name, "virtual") == 0) return true;
+    return Fail(error, std::string("MORVEL_CLOCK: unknown clock \"") + name + "\" (use host or virtual)");
 }
 
 bool CheckFrames(std::string* error) {

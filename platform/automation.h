@@ -3,7 +3,7 @@
 // value that cannot be used is an error naming the variable, never a
 // silently different run.
 //   MORVEL_PLATFORM  sdl (default) or headless
-//   MORVEL_CLOCK     host (default) or virtual (headless only)
+//   MORVEL_CLOCK     host (default) or virtual (either backend)
 //   MORVEL_FRAMES    a whole number of frames (0: no limit)
 //   MORVEL_INPUT     a readable input script (platform/headless/input_script.h)
 //   MORVEL_DUMP      a folder for the presented frames (made when missing)

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <thread>
 
-#include "platform/backend.h"
 #include "platform/headless/frame_clock.h"
 
 namespace platform {
@@ -48,10 +47,6 @@ bool InstallClockFromEnvironment(std::string* error) {
     if (!name || std::strcmp(name, "host") == 0) return true;
     if (std::strcmp(name, "virtual") != 0) {
         if (error) *error = std::string("MORVEL_CLOCK: unknown clock \"") + name + "\" (use host or virtual)";
-        return false;
-    }
-    if (ActiveBackend() != Backend::Headless) {
-        if (error) *error = "MORVEL_CLOCK: the virtual clock needs the headless backend (MORVEL_PLATFORM=headless)";
         return false;
     }
     InstallClock(&FrameClock::Instance());

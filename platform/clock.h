@@ -29,9 +29,9 @@ void InstallClock(Clock* clock);
 Clock* InstalledClock();
 
 // MORVEL_CLOCK: "host" (or unset) keeps the host clock; "virtual" installs
-// the frame clock of a whole headless run (platform/headless/frame_clock.h).
-// False with a message naming the variable for any other value, or for
-// "virtual" without the headless backend.
+// the frame clock of a whole run (platform/headless/frame_clock.h), on
+// either backend. False with a message naming the variable for any other
+// value.
 bool InstallClockFromEnvironment(std::string* error);
 
 // The frame loop's thread drives the frame clock while it runs (nothing

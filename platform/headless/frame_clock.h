@@ -1,5 +1,5 @@
 #pragma once
-// The clock of a whole headless run on virtual time (MORVEL_CLOCK=virtual).
+// The clock of a whole run on virtual time (MORVEL_CLOCK=virtual).
 // One thread drives it, the game's frame loop: its sleeps move the clock on
 // at once (the frame timer sleeps away the rest of each frame, so the clock
 // moves exactly one frame time per frame). Every other thread's timed wait
@@ -12,6 +12,11 @@
 // A thread that stays busy, or blocks elsewhere than in a platform wait, for
 // longer than kSettleLimitMs of host time is no longer waited for until its
 // next wait, so that such a thread slows a run down but cannot stop it.
+//
+// With the sdl backend the window is real and every frame is presented; only
+// time is virtual. Threads the game did not start (SDL's sound device pulls
+// its blocks on its own thread) never wait here: they run on host time and
+// the driver never waits for them.
 
 #include <condition_variable>
 #include <cstdint>

@@ -204,6 +204,27 @@ TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
     EXPECT_EQ(events, "0 scene 1\n0 scene 2\n7 scene 3\n");
 }
 
+TEST_F(AutomationRunTest, WindowPlaysTheScriptOnTheVirtualClockAsTheHeadlessRunDoes) {
+    // The click of the trace test above: on either backend the same frames
+    // see it and the warning comes in the same frame. The window is real
+    // (SDL's off-screen video driver, no display needed) and only its time
+    // is virtual.
+    std::ofstream(root / "click.txt") << "0 mouse 100 100\n5 button left down\n6 button left up\n";
+    const fs::path trace = root / "trace.txt";
+    const std::vector<std::vector<std::string>> backends = {
+        {"MORVEL_PLATFORM=headless"},
+        {"MORVEL_PLATFORM=sdl", "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"},
+    };
+    for (const auto& backend : backends) {
+        std::vector<std::string> env = backend;
+        env.insert(env.end(), {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20",
+                               "MORVEL_INPUT=" + (root / "click.txt").string(), "MORVEL_TRACE=" + trace.string()});
+        const GameRun run = RunGame(dir, env);
+        ASSERT_EQ(run.status, 0) << backend[0] << ": " << run.err;
+        EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n7 scene 3\n") << backend[0];
+    }
+}
+
 TEST_F(AutomationRunTest, StartSceneReplacesTheLogo) {
     const fs::path trace = root / "trace.txt";
     const GameRun run =
@@ -250,7 +271,6 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
     const std::vector<Case> cases = {
         {{"MORVEL_PLATFORM=windowless"}, {}, 1, "MORVEL_PLATFORM: unknown backend \"windowless\""},
         {{"MORVEL_CLOCK=warp"}, {}, 1, "MORVEL_CLOCK: unknown clock \"warp\""},
-        {{"MORVEL_PLATFORM=sdl", "MORVEL_CLOCK=virtual"}, {}, 1, "MORVEL_CLOCK: the virtual clock needs the headless"},
         {{"MORVEL_FRAMES=ten"}, {}, 1, "MORVEL_FRAMES: \"ten\" is not a number"},
         {{"MORVEL_FRAMES=-3"}, {}, 1, "MORVEL_FRAMES: \"-3\" is not a number"},
         {{"MORVEL_INPUT=" + (root / "none.txt").string()},
