@@ -1,21 +1,30 @@
-// Memory over a long play: the real game executable, headless on the virtual
-// clock, from the logo, under seeded random input (the clicks, keys, cursor
-// moves and window events of tests/e2e/random_scenes.py, without its closing
-// of the window) for a million frames. While it runs, the process's peak
-// resident size (VmHWM) is read with the frame the trace has reached; the
-// curve of frames -> peak MB is printed at every step of half a megabyte or
-// more, and the counters are the final peak and the frames run (the random
-// input may quit the game from the title before the end).
+// Memory over a long play: the real game executable on the virtual clock,
+// from the logo, under seeded random input (the clicks, keys, cursor moves
+// and window events of tests/e2e/random_scenes.py, without its closing of
+// the window) for a million frames, twice:
+//   Soak/headless  the headless backend: the game's own memory.
+//   Soak/windowed  the sdl backend in a real window on a virtual X server
+//                  (Xvfb, started here; skipped, with the reason, when it is
+//                  not installed), every frame presented, SDL's sound on its
+//                  dummy driver: the game, SDL, the X client libraries and
+//                  the window's surface. Only time is virtual, so the frames
+//                  run as fast as the machine draws them.
+// While a run goes, the process's peak resident size (VmHWM) is read with
+// the frame the trace has reached; the curve of frames -> peak MB is printed
+// at every step of half a megabyte or more, and the counters are the final
+// peak and the frames run (the random input may quit the game from the title
+// before the end).
 //
-// The headless platform plays the input script from its file as the frames
-// reach it (platform/headless/script_stream.h), so the script adds nothing
-// that grows with its length. Two runs of one frame, with that input and
-// with an empty one, show what it does add: the counter input_MB, printed
-// beside the peak and never taken from it.
+// Both windows play the input script from its file as the frames reach it
+// (platform/headless/script_player.h), so the script adds nothing that grows
+// with its length. Two runs of one frame, with that input and with an empty
+// one, show what it does add: the counter input_MB, printed beside the peak
+// and never taken from it.
 //
 //   bench_soak [--frames N] [--seed N] [benchmark options]
 //
-// A million frames take some 15 minutes on one busy core. There is no peer.
+// --benchmark_filter=headless (or windowed) runs one of the two. A million
+// frames take some 15 minutes headless on one busy core. There is no peer.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -23,6 +32,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,26 +89,50 @@ double PeakMb(pid_t pid) {
     return -1;
 }
 
+// The variables of a run of the backend: headless, or the sdl one on the
+// virtual screen.
+using Vars = std::map<std::string, std::string>;
+Vars Backend(const bench_game::VirtualScreen* screen) {
+    if (!screen) return {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_CLOCK", "virtual"}};
+    return {{"MORVEL_PLATFORM", "sdl"},
+            {"MORVEL_CLOCK", "virtual"},
+            {"DISPLAY", screen->Display()},
+            {"SDL_VIDEODRIVER", "x11"},
+            {"SDL_AUDIODRIVER", "dummy"}};
+}
+
 // The peak of a one-frame run with the input script given, in megabytes; -1
 // when the run failed.
-double OneFramePeakMb(const GameCopy& copy, const std::filesystem::path& input) {
+double OneFramePeakMb(const GameCopy& copy, const Vars& backend, const std::filesystem::path& input) {
     copy.FreshFolder();
-    const auto run = bench_game::RunGame(
-        copy,
-        {{"MORVEL_PLATFORM", "headless"}, {"MORVEL_CLOCK", "virtual"}, {"MORVEL_FRAMES", "1"}, {"MORVEL_INPUT", input}},
-        bench_game::Watch::None);
+    Vars vars = backend;
+    vars.insert({{"MORVEL_FRAMES", "1"}, {"MORVEL_INPUT", input}});
+    const auto run = bench_game::RunGame(copy, vars, bench_game::Watch::None);
     return run.ok ? double(run.peakKb) / 1024 : -1;
 }
 
-void Soak(benchmark::State& state) {
-    static GameCopy copy("soak");
+void Soak(benchmark::State& state, bool windowed) {
+    if (windowed && !bench_game::VirtualScreen::Available())
+        return state.SkipWithError("the windowed soak needs Xvfb, which is not installed (scripts/deps installs it)");
+    static GameCopy headlessCopy("soak"), windowCopy("soak-window");
+    const GameCopy& copy = windowed ? windowCopy : headlessCopy;
+    std::optional<bench_game::VirtualScreen> screen;
+    if (windowed) {
+        try {
+            screen.emplace();
+        } catch (const std::exception& error) {
+            failed = true;
+            return state.SkipWithError(error.what());
+        }
+    }
+    const Vars backend = Backend(screen ? &*screen : nullptr);
     const auto input = copy.Scratch() / "input.txt";
     const auto empty = copy.Scratch() / "empty.txt";
     if (!WriteInput(input) || !std::ofstream(empty)) {
         failed = true;
         return state.SkipWithError("cannot write the random input");
     }
-    const double withInput = OneFramePeakMb(copy, input), without = OneFramePeakMb(copy, empty);
+    const double withInput = OneFramePeakMb(copy, backend, input), without = OneFramePeakMb(copy, backend, empty);
     if (withInput < 0 || without < 0) {
         failed = true;
         return state.SkipWithError(("the one-frame runs failed: " + bench_game::GameLog(copy)).c_str());
@@ -108,10 +143,11 @@ void Soak(benchmark::State& state) {
     for (auto _ : state) {
         copy.FreshFolder();
         const auto trace = copy.Scratch() / "trace.txt";
-        const std::map<std::string, std::string> vars = {
-            {"MORVEL_PLATFORM", "headless"},           {"MORVEL_CLOCK", "virtual"},
-            {"MORVEL_FRAMES", std::to_string(frames)}, {"MORVEL_INPUT", input.string()},
-            {"MORVEL_TRACE", trace.string()},          {"MORVEL_TRACE_CPU", "1"}};
+        Vars vars = backend;
+        vars.insert({{"MORVEL_FRAMES", std::to_string(frames)},
+                     {"MORVEL_INPUT", input.string()},
+                     {"MORVEL_TRACE", trace.string()},
+                     {"MORVEL_TRACE_CPU", "1"}});
         const double start = bench_game::NowMs();
         const pid_t pid = bench_game::SpawnGame(copy, vars);
         if (pid < 0) {
@@ -159,7 +195,12 @@ int main(int argc, char** argv) {
             args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
-    benchmark::RegisterBenchmark("Soak", Soak)->UseManualTime()->Unit(benchmark::kSecond)->Iterations(1);
+    for (const bool windowed : {false, true})
+        benchmark::RegisterBenchmark(windowed ? "Soak/windowed" : "Soak/headless",
+                                     [windowed](benchmark::State& state) { Soak(state, windowed); })
+            ->UseManualTime()
+            ->Unit(benchmark::kSecond)
+            ->Iterations(1);
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
