@@ -104,10 +104,10 @@ public:
         data.SetFlagTable(flagTable);
         vars = data.GetGameVars();
         engine.SetGameVars(vars);
-        for (int i = 0; i < 5; ++i) {
+        for (PlaneList which : kPlaneLists) {
             smart_ptr<CPlaneLoaderEx> list;
             list = MakeSmart<CPlaneLoaderEx>();
-            engine.SetPlaneList(i, list);
+            engine.SetPlaneList(which, list);
         }
         soundEffects = MakeSmart<CSoundListPlayer>();
         soundEffects->SetFactory(MakeSmart<QuietFactory>());

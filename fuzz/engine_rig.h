@@ -214,7 +214,7 @@ public:
         text = new MeasuringText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
         engine.SetTutorialTexts(MakeSmart<CHtmlPageView>(&screen));
-        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
+        for (PlaneList which : kPlaneLists) engine.SetPlaneList(which, MakeSmart<CPlaneLoaderEx>());
         music = MakeSmart<CSoundPlayer>();
         music->SetFactory(factory);
         effects = MakeSmart<CSoundListPlayer>();

@@ -133,6 +133,11 @@ struct CScenarioEngine::LayoutKeys {
     // Tried in this order; the first key the line begins with wins.
     static std::span<const Key> Table();
     static void FillList(CScenarioEngine& e, Line& line);
+    // The picture list `which` of the engine.
+    template <PlaneList which>
+    static CLoadCache* Pictures(CScenarioEngine& e) {
+        return e.GetPlaneList(which).get();
+    }
     static void AddWindowPart(CScenarioEngine& e, Line& line);
     static void SetMark(CScenarioEngine& e, std::size_t mark, const Line& line);
     // What the game lacks though the file read whole: the first key (in
@@ -186,12 +191,12 @@ std::span<const CScenarioEngine::LayoutKeys::Key> CScenarioEngine::LayoutKeys::T
         {"#NormalMessageSpeed", Form::kNumber, [](E& e, Line& l) { e.messageSpeeds[1] = l.n[0]; }},
         {"#LowMessageSpeed", Form::kNumber, [](E& e, Line& l) { e.messageSpeeds[2] = l.n[0]; }},
         {"#SpecialMessageSpeed", Form::kNumber, [](E& e, Line& l) { e.messageSpeeds[3] = l.n[0]; }},
-        {"#BG_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[0].get(); }},
+        {"#BG_DEFINE", Form::kName, FillList, Pictures<PlaneList::kBackground>},
         {"#SE_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.soundEffects.get(); }},
         {"#BGM_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.musicPlayer.get(); }},
-        {"#SC_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[1].get(); }},
-        {"#FACE_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[2].get(); }},
-        {"#NAME_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[3].get(); }},
+        {"#SC_DEFINE", Form::kName, FillList, Pictures<PlaneList::kCharacter>},
+        {"#FACE_DEFINE", Form::kName, FillList, Pictures<PlaneList::kFace>},
+        {"#NAME_DEFINE", Form::kName, FillList, Pictures<PlaneList::kName>},
         {"#BUTTON_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.buttonPictures.get(); }},
         {"#SELECTBUTTON_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.selectButtons.get(); }},
         {"#POPUPIMAGE_DEFINE", Form::kName, FillList,
@@ -206,7 +211,7 @@ std::span<const CScenarioEngine::LayoutKeys::Key> CScenarioEngine::LayoutKeys::T
          },
          [](E& e) -> CLoadCache* { return e.mesNextPictures.get(); }},
         {"#SCREENTITLE_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.screenTitlePictures.get(); }},
-        {"#SYSTEMBG_DEFINE", Form::kName, FillList, [](E& e) -> CLoadCache* { return e.planeLists[4].get(); }},
+        {"#SYSTEMBG_DEFINE", Form::kName, FillList, Pictures<PlaneList::kSystemBg>},
         {"#TUTORIAL_TEXT_DEFINE", Form::kName, FillList,
          [](E& e) -> CLoadCache* { return e.tutorialTexts ? &e.tutorialTexts->GetPages() : nullptr; }},
         {"#screentitle_xy", Form::kPlace, [](E& e, Line& l) { e.screenTitle->SetPos(l.n[0], l.n[1]); }},
@@ -323,7 +328,7 @@ void CScenarioEngine::BuildConfigObjects() {
 
     // Picture lists drawn over the story are keyed with pure green.
     CPlaneLoaderEx* keyed[] = {mesNextPictures.get(), buttonPictures.get(), screenTitlePictures.get(),
-                               selectButtons.get(), planeLists[4].get()};
+                               selectButtons.get(), GetPlaneList(PlaneList::kSystemBg).get()};
     for (CPlaneLoaderEx* list : keyed)
         if (list) list->SetColorKeyRGB(0, 255, 0);
 }

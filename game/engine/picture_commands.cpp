@@ -69,7 +69,7 @@ void CScenarioEngine::PictureCommands::ChangeBackground(CScenarioEngine& e, cons
         return;
     }
     const int n = a.n[0];
-    const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(0);
+    const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(PlaneList::kBackground);
     if (n < 0 || n >= CountOf(list)) {
         script::ReportCommand(e, a.tag, "BGCG", script::NotInList("background", n, "background list", CountOf(list)),
                               "no background is shown");
@@ -96,7 +96,7 @@ void CScenarioEngine::PictureCommands::CharacterEnters(CScenarioEngine& e, const
     const int c = a.n[0];
     const int s = a.n[1];
     if (!IsSlot(e, a, "StandCharaIn", s)) return;
-    const int count = CountOf(e.GetPlaneList(1));
+    const int count = CountOf(e.GetPlaneList(PlaneList::kCharacter));
     if (c < 0 || c >= count) {
         script::ReportRefused(e, a.tag, "StandCharaIn", script::NotInList("character", c, "character list", count));
         return;
@@ -114,7 +114,7 @@ void CScenarioEngine::PictureCommands::CharacterEnters(CScenarioEngine& e, const
     }
     e.previousChara[s] = e.charaNumber[s];
     e.charaNumber[s] = c;
-    e.GetPlaneList(1)->Prefetch(c);
+    e.GetPlaneList(PlaneList::kCharacter)->Prefetch(c);
     if (!a.given[2] || !TransitionsOn(e)) {
         e.charaEffect[s] = 0;
         e.charaFade[s].current = CScenarioEngine::kPhaseEnd;
@@ -167,7 +167,7 @@ void CScenarioEngine::PictureCommands::EffectCapturesBackground(CScenarioEngine&
         script::ReportRefused(e, a.tag, "EFFECTBG", "effect slot " + std::to_string(i) + " holds no effect");
         return;
     }
-    const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(0);
+    const smart_ptr<CPlaneLoaderEx> list = e.GetPlaneList(PlaneList::kBackground);
     if (n < 0 || n >= CountOf(list)) {
         script::ReportRefused(e, a.tag, "EFFECTBG",
                               script::NotInList("background", n, "background list", CountOf(list)));

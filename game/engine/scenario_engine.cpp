@@ -163,7 +163,7 @@ int CScenarioEngine::GetBgNumber() { return bgNumber; }
 int CScenarioEngine::GetBgIndex() {
     if (bgNumber == -1) return -1;
     int index = bgNumber;
-    if (const smart_ptr<CPlaneLoaderEx>& list = planeLists[0]) {
+    if (const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(PlaneList::kBackground)) {
         if (smart_ptr<IndexMap> map = list->GetIndexMap()) map->Map(index);
     }
     return index;
@@ -173,14 +173,16 @@ int CScenarioEngine::GetBgmNumber() { return bgmNumber; }
 
 bool CScenarioEngine::GetBgmLoop() { return bgmLoop; }
 
-void CScenarioEngine::SetPlaneList(int i, smart_ptr<CPlaneLoaderEx> list) {
-    if (i < 0 || i >= static_cast<int>(planeLists.size())) return;
-    planeLists[static_cast<std::size_t>(i)] = list;
+void CScenarioEngine::SetPlaneList(PlaneList which, smart_ptr<CPlaneLoaderEx> list) {
+    const auto i = static_cast<std::size_t>(which);
+    if (i >= planeLists.size()) return;
+    planeLists[i] = list;
 }
 
-smart_ptr<CPlaneLoaderEx> CScenarioEngine::GetPlaneList(int i) const {
-    if (i < 0 || i >= static_cast<int>(planeLists.size())) return smart_ptr<CPlaneLoaderEx>();
-    return planeLists[static_cast<std::size_t>(i)];
+smart_ptr<CPlaneLoaderEx> CScenarioEngine::GetPlaneList(PlaneList which) const {
+    const auto i = static_cast<std::size_t>(which);
+    if (i >= planeLists.size()) return smart_ptr<CPlaneLoaderEx>();
+    return planeLists[i];
 }
 
 bool CScenarioEngine::GetLastMessagePart(CPlane& plane, int& x, int& y) {

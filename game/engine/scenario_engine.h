@@ -66,6 +66,14 @@ struct EffectSlot {
     int bgNumber = -1;
 };
 
+// The engine's picture lists, each filled by its layout key: the
+// backgrounds (#BG_DEFINE), the standing characters (#SC_DEFINE), the faces
+// (#FACE_DEFINE), the name pictures (#NAME_DEFINE) and the system
+// backgrounds the scenes draw (#SYSTEMBG_DEFINE).
+enum class PlaneList { kBackground, kCharacter, kFace, kName, kSystemBg };
+inline constexpr std::array<PlaneList, 5> kPlaneLists = {PlaneList::kBackground, PlaneList::kCharacter,
+                                                         PlaneList::kFace, PlaneList::kName, PlaneList::kSystemBg};
+
 // A message-window part of "#mes_parts": its picture (loaded from its file),
 // its place, and the extra word that would select what the picture shows.
 struct WindowPart {
@@ -236,9 +244,7 @@ public:
     void SetSoundFactory(smart_ptr<CSoundFactoryBase> factory) { soundFactory = factory; }
     void SetMouse(smart_ptr<CMouse> m) { mouse = m; }
     void SetKey(smart_ptr<CKeyBase> k) { key = k; }
-    // Picture list i (0 background, 1 standing characters, 2 faces, 3 names,
-    // 4 system backgrounds).
-    void SetPlaneList(int i, smart_ptr<CPlaneLoaderEx> list);
+    void SetPlaneList(PlaneList which, smart_ptr<CPlaneLoaderEx> list);
     void SetFadeFactory(smart_ptr<CFadeFactory> factory) { fadeFactory = factory; }
     void SetNamePlateList(smart_ptr<CTextLoader> list) { namePlates = list; }
     void SetGameVars(smart_ptr<CGameVars> vars) { gameVars = vars; }
@@ -262,9 +268,7 @@ public:
     smart_ptr<CGUIFrame> GetMarkX() const { return marks[0]; }
     smart_ptr<CGUIFrame> GetMarkB() const { return marks[1]; }
     smart_ptr<CGUIFrame> GetMarkP() const { return marks[2]; }
-    smart_ptr<CPlaneLoaderEx> GetPlaneList(int i) const;
-    smart_ptr<CPlaneLoaderEx> GetFaceList() const { return GetPlaneList(2); }
-    smart_ptr<CPlaneLoaderEx> GetNameList() const { return GetPlaneList(3); }
+    smart_ptr<CPlaneLoaderEx> GetPlaneList(PlaneList which) const;
     smart_ptr<CPlaneLoaderEx> GetButtonPictures() const { return buttonPictures; }
     smart_ptr<CPlaneLoaderEx> GetScreenTitlePictures() const { return screenTitlePictures; }
     smart_ptr<CPlaneLoaderEx> GetMesNextPictures() const { return mesNextPictures; }
@@ -272,9 +276,9 @@ public:
 
     // ---- IScenarioEngine (what the game shell reads) -----------------------
 
-    smart_ptr<CPlaneLoaderEx> GetBackgroundList() override { return GetPlaneList(0); }
-    smart_ptr<CPlaneLoaderEx> GetCharacterList() override { return GetPlaneList(1); }
-    smart_ptr<CPlaneLoaderEx> GetSystemBgList() override { return GetPlaneList(4); }
+    smart_ptr<CPlaneLoaderEx> GetBackgroundList() override { return GetPlaneList(PlaneList::kBackground); }
+    smart_ptr<CPlaneLoaderEx> GetCharacterList() override { return GetPlaneList(PlaneList::kCharacter); }
+    smart_ptr<CPlaneLoaderEx> GetSystemBgList() override { return GetPlaneList(PlaneList::kSystemBg); }
     smart_ptr<CSoundListPlayer> GetSoundEffectPlayer() override { return soundEffects; }
     smart_ptr<CSoundPlayer> GetMusicPlayer() override { return musicPlayer; }
     smart_ptr<CButtonGroup> GetButtonList() override { return buttons; }
@@ -506,8 +510,8 @@ private:
     smart_ptr<CSoundFactoryBase> soundFactory;
     smart_ptr<CMouse> mouse;
     smart_ptr<CKeyBase> key;
-    // Background, standing characters, faces, names, system backgrounds.
-    std::array<smart_ptr<CPlaneLoaderEx>, 5> planeLists;
+    // Indexed by PlaneList.
+    std::array<smart_ptr<CPlaneLoaderEx>, kPlaneLists.size()> planeLists;
     smart_ptr<CBackLog> backLog;
     // The three message-window marks (X, B, P).
     std::array<smart_ptr<CGUIFrame>, 3> marks;

@@ -206,10 +206,10 @@ int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
         return Refuse(record, "scenario \"" + path + "\" not loaded: " + NotTextReason(why, file.GetArchive()));
     if (record.textPosition < 0 || static_cast<std::size_t>(record.textPosition) > text.size())
         return Refuse(record, "text position " + std::to_string(record.textPosition) + " is outside the file");
-    if (record.bgNumber != -1 && !InList(record.bgNumber, engine.GetPlaneList(0), true))
+    if (record.bgNumber != -1 && !InList(record.bgNumber, engine.GetPlaneList(PlaneList::kBackground), true))
         return Refuse(record, "background " + std::to_string(record.bgNumber) + " is not in the list");
     for (int s = 0; s < CScenarioEngine::kSlots; ++s) {
-        if (record.charaId[s] != -1 && !InList(record.charaId[s], engine.GetPlaneList(1)))
+        if (record.charaId[s] != -1 && !InList(record.charaId[s], engine.GetPlaneList(PlaneList::kCharacter)))
             return Refuse(record, "character " + std::to_string(record.charaId[s]) + " is not in the list");
         if (record.slotOrder[s] < -1 || record.slotOrder[s] >= CScenarioEngine::kSlots)
             return Refuse(record, "slot order " + std::to_string(record.slotOrder[s]) + " names no slot");

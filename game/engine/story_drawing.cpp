@@ -59,7 +59,7 @@ int SlotCentre(int slot) { return (5 * slot + 5) * 32; }
 }  // namespace
 
 void CScenarioEngine::UpdateBackground(CPlane* /*target*/) {
-    if (InList(bgNumber, GetPlaneList(0)) && bgFade.current < kPhaseEnd) bgFade.IncClamp();
+    if (InList(bgNumber, GetPlaneList(PlaneList::kBackground)) && bgFade.current < kPhaseEnd) bgFade.IncClamp();
 }
 
 void CScenarioEngine::DrawBackground(CPlane* target, int /*fromMode*/) {
@@ -67,7 +67,7 @@ void CScenarioEngine::DrawBackground(CPlane* target, int /*fromMode*/) {
     CSurface* surface = target->get();
     const Rect clip = FullPictureFlag(*this) != 0 ? Rect{0, 0, kScreenWidth, kScreenHeight}
                                                   : Rect{0, kStoryTop, kScreenWidth, kStoryBottom};
-    const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(0);
+    const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(PlaneList::kBackground);
     if (!InList(bgNumber, list)) {
         ClearToBlack(surface);
         return;
@@ -99,7 +99,7 @@ void CScenarioEngine::DrawBackground(CPlane* target, int /*fromMode*/) {
 }
 
 void CScenarioEngine::UpdateStandCharacters(CPlane* /*target*/) {
-    const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(1);
+    const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(PlaneList::kCharacter);
     for (int s = 0; s < kSlots; ++s) {
         if (!InList(charaNumber[s], list)) continue;
         CCounter& fade = charaFade[s];
@@ -124,7 +124,7 @@ void CScenarioEngine::DrawStandCharacters(CPlane* target, int /*fromMode*/) {
     if (full != 0 && full != 1) return;
     const int top = full ? 0 : kStoryTop;
     const int bottom = full ? kScreenHeight : kStoryBottom;
-    const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(1);
+    const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(PlaneList::kCharacter);
     // The most recently entered slot is drawn last, on top.
     for (int k = kSlots - 1; k >= 0; --k) {
         const int s = slotOrder[k];

@@ -139,12 +139,11 @@ void CSceneStartup::CreateEngineObjects() {
     engine_->SetTutorialTexts(pageView);
     auto renderer = MakeSmart<CScenarioTextRenderer>();
     engine_->SetTextObject(renderer);
-    engine_->SetPlaneList(0, MakeSmart<CPlaneLoaderEx>());
+    for (PlaneList list : kPlaneLists) engine_->SetPlaneList(list, MakeSmart<CPlaneLoaderEx>());
     auto music = MakeSmart<CSoundPlayer>(gameMain->GetVolumeMixer());
     engine_->SetMusicPlayer(music);
     auto effects = MakeSmart<CSoundListPlayer>();
     engine_->SetSoundEffectPlayer(effects);
-    for (int i = 1; i < 5; ++i) engine_->SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
     CScriptSub& popup = *engine_->GetPopup();
     popup.SetPictureList(MakeSmart<CPlaneLoaderEx>());
     popup.SetTextList(MakeSmart<CTextLoader>(screen));
@@ -179,13 +178,13 @@ void CSceneStartup::CreateEngineObjects() {
     music->SetStreamMode(true);
     ShowArrowCursor();
 
-    engine_->GetPlaneList(0)->SetCacheMax(5);
-    engine_->GetPlaneList(1)->SetCacheMax(6);
+    engine_->GetPlaneList(PlaneList::kBackground)->SetCacheMax(5);
+    engine_->GetPlaneList(PlaneList::kCharacter)->SetCacheMax(6);
     effects->SetCacheMax(10);
     music->SetCacheMax(1);
     engine_->GetSelectButtonList()->SetCacheMax(20);
-    engine_->GetPlaneList(2)->SetCacheMax(5);
-    engine_->GetPlaneList(4)->SetCacheMax(20);
+    engine_->GetPlaneList(PlaneList::kFace)->SetCacheMax(5);
+    engine_->GetPlaneList(PlaneList::kSystemBg)->SetCacheMax(20);
     popup.GetPictureList()->SetCacheMax(10);
     popup.GetTextList()->SetCacheMax(10);
     // The lists that keep pictures from screen to screen are held to a few
@@ -195,7 +194,7 @@ void CSceneStartup::CreateEngineObjects() {
     // frame, always stay (CLoadCache::SetByteLimit).
     engine_->GetButtonPictures()->SetByteLimit(kButtonPictureBytes);
     engine_->GetSystemBgList()->SetByteLimit(kSystemPictureBytes);
-    engine_->GetPlaneList(0)->SetByteLimit(kBackgroundBytes, kBackgroundRecentFrames);
+    engine_->GetPlaneList(PlaneList::kBackground)->SetByteLimit(kBackgroundBytes, kBackgroundRecentFrames);
 }
 
 smart_ptr<CSoundPlayer> CSceneStartup::GetMusicPlayer() const {

@@ -126,7 +126,7 @@ TEST_F(ContentGuide, TheLayoutExampleReadsWhole) {
 
     CScenarioEngine engine;
     engine.SetTextObject(MakeSmart<RecordingText>());
-    for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
+    for (PlaneList which : kPlaneLists) engine.SetPlaneList(which, MakeSmart<CPlaneLoaderEx>());
     engine.SetMusicPlayer(MakeSmart<CSoundPlayer>());
     engine.SetSoundEffectPlayer(MakeSmart<CSoundListPlayer>());
     engine.GetPopup()->SetPictureList(MakeSmart<CPlaneLoaderEx>());
@@ -137,7 +137,7 @@ TEST_F(ContentGuide, TheLayoutExampleReadsWhole) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(engine.LoadConfig("cfg/layout_define.txt"), 0);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
-    EXPECT_EQ(engine.GetPlaneList(0)->GetCount(), 3) << "the background list of the guide";
+    EXPECT_EQ(engine.GetPlaneList(PlaneList::kBackground)->GetCount(), 3) << "the background list of the guide";
 }
 
 // The scenario examples lay out message by message, and every tag that is

@@ -38,7 +38,7 @@ void PlayThrough(int choice) {
     DemoStory s;
     ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
     EXPECT_EQ(s.engine.GetStartScene(), "scenario/demo_start.html");
-    EXPECT_GE(s.engine.GetPlaneList(1)->GetCount(), 3) << "#SC_DEFINE";
+    EXPECT_GE(s.engine.GetPlaneList(PlaneList::kCharacter)->GetCount(), 3) << "#SC_DEFINE";
     EXPECT_GE(s.engine.GetPopup()->GetTextList()->GetCount(), 1) << "#POPUPTEXT_DEFINE";
     EXPECT_GE(s.engine.GetNamePlateList()->GetCount(), 3) << "#POPUPNAME_DEFINE";
 

@@ -32,10 +32,10 @@ public:
         vars->SetFlag(106, 1);
         engine.SetGameVars(vars);
 
-        for (int i = 0; i < 5; ++i) {
+        for (PlaneList which : kPlaneLists) {
             smart_ptr<CPlaneLoaderEx> list;
             list = MakeSmart<CPlaneLoaderEx>();
-            engine.SetPlaneList(i, list);
+            engine.SetPlaneList(which, list);
         }
         soundEffects = MakeSmart<CSoundListPlayer>();
         soundEffects->SetFactory(MakeSmart<LoggingFactory>(&seLog));

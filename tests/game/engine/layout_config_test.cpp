@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         text = new RecordingText;
         engine.SetTextObject(smart_ptr<CHtmlText>(text, true));
-        for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
+        for (PlaneList which : kPlaneLists) engine.SetPlaneList(which, MakeSmart<CPlaneLoaderEx>());
         engine.SetMusicPlayer(MakeSmart<CSoundPlayer>());
         engine.SetSoundEffectPlayer(MakeSmart<CSoundListPlayer>());
         engine.GetPopup()->SetPictureList(MakeSmart<CPlaneLoaderEx>());
@@ -141,7 +141,7 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
     EXPECT_EQ(engine.GetAutoPlayFrames(), 90);
     EXPECT_EQ(SpeedSteps(engine), (std::array<int, 4>{7, 2, -3, 999}));
 
-    for (int i = 0; i < 5; ++i) EXPECT_EQ(engine.GetPlaneList(i)->GetCount(), 3) << i;
+    for (PlaneList which : kPlaneLists) EXPECT_EQ(engine.GetPlaneList(which)->GetCount(), 3) << int(which);
     EXPECT_EQ(engine.GetSoundEffectPlayer()->GetCount(), 1);
     EXPECT_EQ(engine.GetMusicPlayer()->GetCount(), 1);
     EXPECT_EQ(engine.GetButtonPictures()->GetCount(), 3);
@@ -396,11 +396,12 @@ TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
 TEST_F(LayoutConfigTest, AListTheFileDoesNotNameSaysSoWhenUsed) {
     ASSERT_EQ(Load({"#BG_DEFINE " + pictures}), 0);
     const std::string file = folder.System("layout.txt");
-    EXPECT_EQ(engine.GetPlaneList(0)->DescribeMissingEntry(3), "no entry 3 in " + pictures + ", which holds 3 entries");
+    EXPECT_EQ(engine.GetPlaneList(PlaneList::kBackground)->DescribeMissingEntry(3),
+              "no entry 3 in " + pictures + ", which holds 3 entries");
     EXPECT_EQ(engine.GetButtonPictures()->DescribeMissingEntry(1),
               "no entry 1: " + file + " has no #BUTTON_DEFINE line, so its list is empty");
     try {
-        engine.GetPlaneList(4)->GetPlane(2);
+        engine.GetPlaneList(PlaneList::kSystemBg)->GetPlane(2);
         ADD_FAILURE() << "no exception";
     } catch (const CIndexOutOfBoundsException& e) {
         EXPECT_NE(e.getMessage().find(file + " has no #SYSTEMBG_DEFINE line"), std::string::npos) << e.getMessage();

@@ -448,7 +448,7 @@ TEST_F(ScenarioEngineTest, TheBackgroundIndexGoesThroughTheListsIndexMap) {
         void Map(int& index) override { index += 100; }
     };
     auto backgrounds = MakeSmart<CPlaneLoaderEx>();
-    engine.SetPlaneList(0, backgrounds);
+    engine.SetPlaneList(PlaneList::kBackground, backgrounds);
     EXPECT_EQ(engine.GetBgIndex(), -1);
     Probe(engine).bgNumber = 3;
     EXPECT_EQ(engine.GetBgIndex(), 3);
@@ -564,7 +564,7 @@ TEST_F(ScenarioEngineTest, ResetLayersFreesThePicturesOfEveryListAndOfThePartGro
     std::array<CountingList*, 5> lists{};
     for (int i = 0; i < 5; ++i) {
         lists[std::size_t(i)] = new CountingList;
-        engine.SetPlaneList(i, smart_ptr<CPlaneLoaderEx>(lists[std::size_t(i)], true));
+        engine.SetPlaneList(kPlaneLists[std::size_t(i)], smart_ptr<CPlaneLoaderEx>(lists[std::size_t(i)], true));
         ASSERT_EQ(lists[std::size_t(i)]->Set(list), 0);
         ASSERT_TRUE(lists[std::size_t(i)]->GetPlane(1));
     }

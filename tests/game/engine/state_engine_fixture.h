@@ -75,8 +75,8 @@ protected:
         EXPECT_EQ(bg->Set("cfg/bg.txt"), 0);
         EXPECT_EQ(chara->Set("cfg/chara.txt"), 0);
         EXPECT_EQ(popupPictures->Set("cfg/popup_pictures.txt"), 0);
-        e->SetPlaneList(0, bg);
-        e->SetPlaneList(1, chara);
+        e->SetPlaneList(PlaneList::kBackground, bg);
+        e->SetPlaneList(PlaneList::kCharacter, chara);
         auto popupTexts = MakeSmart<CTextLoader>(nullptr), names = MakeSmart<CTextLoader>(nullptr);
         EXPECT_EQ(popupTexts->Set("cfg/popup_texts.txt"), 0);
         EXPECT_EQ(names->Set("cfg/names.txt"), 0);

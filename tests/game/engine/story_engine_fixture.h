@@ -110,8 +110,8 @@ public:
         characters = MakeSmart<CPlaneLoaderEx>();
         backgrounds->Set(folder.System("bg.txt"));
         characters->Set(folder.System("chara.txt"));
-        engine.SetPlaneList(0, backgrounds);
-        engine.SetPlaneList(1, characters);
+        engine.SetPlaneList(PlaneList::kBackground, backgrounds);
+        engine.SetPlaneList(PlaneList::kCharacter, characters);
 
         std::string seList;
         std::string bgmList;

@@ -31,7 +31,7 @@ CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
     CScenarioEngine& engine = *rig.engine;
     engine.SetMouse(rig.harness.GameMain().GetMouse());
     engine.SetKey(rig.harness.GameMain().GetKeyInput());
-    for (int i = 0; i < 5; ++i) engine.SetPlaneList(i, MakeSmart<CPlaneLoaderEx>());
+    for (PlaneList which : kPlaneLists) engine.SetPlaneList(which, MakeSmart<CPlaneLoaderEx>());
     engine.SetSoundEffectPlayer(rig.sounds);
     engine.SetMusicPlayer(rig.music);
     if (engine.LoadConfig("cfg/layout_define.txt") != 0) return nullptr;
