@@ -1,4 +1,5 @@
 #include "frame/virtual_key.h"
+#include "frame/virtual_key_names.h"
 
 CVirtualKey::CVirtualKey() = default;
 
@@ -55,13 +56,13 @@ CDefaultKey::CDefaultKey() {
         int joystick;  // -1: none
     };
     static constexpr Row kTable[] = {
-        {0, {0x01}, -1},                   // Escape
-        {1, {0x48, 0xC8}, 0},              // up: pad 8, arrow
-        {2, {0x50, 0xD0}, 1},              // down: pad 2, arrow
-        {3, {0x4B, 0xCB}, 2},              // left: pad 4, arrow
-        {4, {0x4D, 0xCD}, 3},              // right: pad 6, arrow
-        {5, {0x39}, 4},                    // space / button 1
-        {6, {0x1C, 0x9C, 0x2A, 0x36}, 5},  // Return, pad Enter, Shifts / button 2
+        {vkey::kEscape, {0x01}, -1},
+        {vkey::kUp, {0x48, 0xC8}, 0},                  // pad 8, arrow
+        {vkey::kDown, {0x50, 0xD0}, 1},                // pad 2, arrow
+        {vkey::kLeft, {0x4B, 0xCB}, 2},                // pad 4, arrow
+        {vkey::kRight, {0x4D, 0xCD}, 3},               // pad 6, arrow
+        {vkey::kSpace, {0x39}, 4},                     // space / button 1
+        {vkey::kReturn, {0x1C, 0x9C, 0x2A, 0x36}, 5},  // Return, pad Enter, Shifts / button 2
     };
     for (const Row& row : kTable) {
         for (int key : row.keys) {

@@ -3,6 +3,7 @@
 #include "frame/key_base.h"
 #include "frame/mouse.h"
 #include "frame/scene_control.h"
+#include "frame/virtual_key_names.h"
 #include "game/engine/scenario_engine.h"
 #include "game/menus/engine_data_actions.h"
 #include "game/menus/menu_parts.h"
@@ -139,7 +140,7 @@ CPlane CAdvMode5::ComposeMenuPicture() {
 void CAdvMode5::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     if (!quitBox_) return;
     CPartGroup& group = Group();
-    const bool cancel = (mouse && mouse->IsPushRButton()) || (key && key->IsKeyPush(0));
+    const bool cancel = (mouse && mouse->IsPushRButton()) || (key && key->IsKeyPush(vkey::kEscape));
 
     if (boxState_ == 1) {
         CYesNoBox& box = *quitBox_;

@@ -2,6 +2,7 @@
 
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
+#include "frame/virtual_key_names.h"
 #include "game/shell/band_part.h"
 #include "game/shell/button.h"
 #include "game/shell/button_list.h"
@@ -49,7 +50,7 @@ void SetMouseGuard(CPartGroup& group, int frames) {
 bool CancelPushed(CPartGroup& group) {
     CMouse* mouse = GroupMouse(group);
     CKeyBase* keys = GroupKeys(group);
-    return (mouse && mouse->IsPushRButton()) || (keys && keys->IsKeyPush(0));
+    return (mouse && mouse->IsPushRButton()) || (keys && keys->IsKeyPush(vkey::kEscape));
 }
 
 void ShowGroupParts(CPartGroup& group, bool shown) {

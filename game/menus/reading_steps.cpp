@@ -3,6 +3,7 @@
 #include "frame/key_base.h"
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
+#include "frame/virtual_key_names.h"
 #include "game/engine/html_text.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/popup_window.h"
@@ -99,9 +100,9 @@ bool LeftPush(CMouse* mouse) { return mouse && mouse->IsPushLButton(); }
 
 bool RightPush(CMouse* mouse) { return mouse && mouse->IsPushRButton(); }
 
-bool EscapePush(CKeyBase* key) { return key && key->IsKeyPush(kKeyEscape); }
+bool EscapePush(CKeyBase* key) { return key && key->IsKeyPush(vkey::kEscape); }
 
-bool ControlHeld(CKeyBase* key) { return key && key->IsKeyPress(kKeyControl); }
+bool ControlHeld(CKeyBase* key) { return key && key->IsKeyPress(vkey::kControl); }
 
 bool FunctionKeyPush(CKeyBase* key, int n) {
     auto* keys = dynamic_cast<CVirtualKey*>(key);

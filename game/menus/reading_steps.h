@@ -15,9 +15,6 @@ class CScenarioState;
 
 namespace reading {
 
-// Virtual keys of the engine's key object.
-constexpr int kKeyEscape = 0;
-constexpr int kKeyControl = 11;
 // Keyboard codes of F1 .. F6 on the keyboard device.
 constexpr int kKeyF1 = 0x3B;
 

@@ -2,6 +2,7 @@
 
 #include "frame/key_base.h"
 #include "frame/mouse.h"
+#include "frame/virtual_key_names.h"
 #include "game/scenes/cg_gallery_items.h"
 #include "game/scenes/menu_screen.h"
 #include "game/scenes/scene_blt.h"
@@ -93,7 +94,7 @@ void CCGViewScene::OnMove(CPlane* target) {
         CKeyBase* keys = scene_parts::Keys(*this);
         const bool left = mouse && mouse->IsPushLButton();
         const bool right = mouse && mouse->IsPushRButton();
-        const bool escape = keys && keys->IsKeyPush(0);
+        const bool escape = keys && keys->IsKeyPush(vkey::kEscape);
         if (left || right || escape) {
             m_hidden = false;
             scene_parts::PlaySound(partGroup, SoundEffect::kCancel);

@@ -2,6 +2,7 @@
 
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
+#include "frame/virtual_key_names.h"
 #include "game/engine/scenario_engine.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_main.h"
@@ -110,7 +111,7 @@ bool IsCancel(const CScene& scene) {
     CKeyBase* keys = Keys(scene);
     // Both tests run, as the push tests have no side effects.
     const bool right = mouse && mouse->IsPushRButton();
-    const bool escape = keys && keys->IsKeyPush(0);
+    const bool escape = keys && keys->IsKeyPush(vkey::kEscape);
     return right || escape;
 }
 

@@ -2,6 +2,7 @@
 
 #include "frame/key_base.h"
 #include "frame/mouse.h"
+#include "frame/virtual_key_names.h"
 #include "game/shell/button_list.h"
 #include "sound/sound_list_player.h"
 
@@ -36,7 +37,7 @@ SideRowInput CSideButtonRow::Step(CButtonGroup& row, int& help, CSoundListPlayer
         input.chosen = pressed;
     }
     const bool right = mouse && mouse->IsPushRButton();
-    const bool escape = keys && keys->IsKeyPush(0);
+    const bool escape = keys && keys->IsKeyPush(vkey::kEscape);
     if (right || escape) {
         play(sounds_.cancel);
         if (mouse && sounds_.guard > 0) mouse->SetGuardTime(sounds_.guard);

@@ -1,6 +1,7 @@
 #include "game/scenes/talk_test_scene.h"
 
 #include "frame/virtual_key.h"
+#include "frame/virtual_key_names.h"
 #include "game/scenes/scene_blt.h"
 #include "game/shell/game_main.h"
 #include "game/shell/scene_screen.h"
@@ -44,11 +45,11 @@ void CTalkTestScene::OnMove(CPlane*) {
     if (!gameMain || !m_text) return;
     smart_ptr<CDefaultKey> keys = gameMain->GetKeyInput();
     if (keys.IsNull()) return;
-    if (keys->IsKeyPush(kRelayoutKey)) {
+    if (keys->IsKeyPush(vkey::kSpace)) {
         // Layout keeps the position it started from, so this is the same
         // message again.
         LayOut();
-    } else if (keys->IsKeyPush(kRestartKey)) {
+    } else if (keys->IsKeyPush(vkey::kReturn)) {
         m_text->Seek(0);
         LayOut();
     }

@@ -19,9 +19,6 @@ public:
     static constexpr int kSceneNo = 36;
     static constexpr const char* kPictureName = "data/Talk.jpg";
     static constexpr const char* kTextName = "data/out.html";
-    // Virtual keys: 5 space, 6 Enter (the default bindings).
-    static constexpr int kRelayoutKey = 5;
-    static constexpr int kRestartKey = 6;
 
     void OnInit() override;
     void OnMove(CPlane* target) override;

@@ -5,6 +5,7 @@
 #include "frame/app_frame.h"
 #include "frame/file.h"
 #include "frame/trace.h"
+#include "frame/virtual_key_names.h"
 #include "game/shell/automation.h"
 #include "game/shell/game_numbers.h"
 #include "game/shell/scene_factory.h"
@@ -141,8 +142,9 @@ void CGameMain::StartUp() {
     gameSystem_->SetCurrent(sceneControl_);
 
     frameTimer_->SetFPS(kFramesPerSecond);
-    keyboard_->AddDevice(kCtrlVirtualKey, 0, 0x1D);
-    keyboard_->AddDevice(kCtrlVirtualKey, 0, 0x9D);
+    // Either Ctrl key: left 0x1D, right 0x9D.
+    keyboard_->AddDevice(vkey::kControl, 0, 0x1D);
+    keyboard_->AddDevice(vkey::kControl, 0, 0x9D);
     sceneControl_->JumpScene(kStartupScene);
 
     cursor_ = CPlane();

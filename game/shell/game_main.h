@@ -30,8 +30,6 @@ public:
     static constexpr unsigned kFramesPerSecond = 30;
     static constexpr int kScreenWidth = 640;
     static constexpr int kScreenHeight = 480;
-    // Virtual key 11: either Ctrl key (keyboard codes 0x1D and 0x9D).
-    static constexpr int kCtrlVirtualKey = 11;
 
     // Makes the screen (with this thread's plane factory) and the sound
     // factory; the other members are made by the main routine.

@@ -72,8 +72,10 @@ CASES = [
     ('a flag function under another formula', '`flag::HeroineVoice(k)` (109 + k)', '`flag::HeroineVoice(k)` (110 + k)',
      'HeroineVoice(k) is 109 for k = 0, not 110'),
     # The key table against the bindings.
-    ('a key under another virtual key', '| Esc (0x01) | 0 |', '| Esc (0x01) | 1 |',
+    ('a key under another virtual key', '| Esc (0x01) | 0 (`vkey::kEscape`) |', '| Esc (0x01) | 1 (`vkey::kEscape`) |',
      'virtual key 0 is bound (to 0x01) but has no row'),
+    ('a virtual key under another name', '| Esc (0x01) | 0 (`vkey::kEscape`) |', '| Esc (0x01) | 0 (`vkey::kSpace`) |',
+     'vkey::kSpace is virtual key 5'),
     ('a key code that is not bound', '| space (0x39),', '| space (0x38),', 'virtual key 5 is bound to 0x39'),
     # The layout key table against the reader.
     ('a layout key the reader does not know', '| `#SkipFrame` |', '| `#SkipFrames` |',

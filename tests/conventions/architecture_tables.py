@@ -12,7 +12,8 @@
       formula), a count named "of them" is the row's size, rows do not
       overlap;
     - the key table: the keyboard codes of a row are those bound to its
-      virtual keys, and every bound virtual key has a row;
+      virtual keys, a name beside them is one of those keys, and every
+      bound virtual key has a row;
     - the layout key table: its keys are the keys the layout reader knows,
       each once, and every engine member it says a key fills is one the
       reader writes;
@@ -402,7 +403,12 @@ def KnownValue(index, word):
     value = index.Evaluate(word, [])
     if value is not None:
         return value
-    values = index.ConstantValues(word.split('::')[-1])
+    # A name with its scope is looked up there first: the same short name
+    # may be declared elsewhere with another value.
+    parts = word.split('::')
+    values = index.ConstantValues(parts[-1], parts[-2]) if len(parts) > 1 else set()
+    if not values:
+        values = index.ConstantValues(parts[-1])
     return values.pop() if len(values) == 1 else None
 
 
@@ -416,6 +422,11 @@ def CheckKeys(root, index, rows):
             continue  # read from the keyboard itself, not a virtual key
         what = 'the key row "%s"' % cells[0]
         covered |= keys
+        # A virtual key's name beside its number names that key.
+        for span in Spans(cells[1]):
+            value = KnownValue(index, span) if re.fullmatch(r'[\w:]+', span) else None
+            if value is not None and value not in keys:
+                problems.append(Problem(what, '%s is virtual key %d' % (span, value)))
         codes = {int(c, 16) for c in HEX.findall(SPAN.sub(' ', cells[0]))}
         want = set().union(*(bound.get(k, set()) for k in keys))
         for key in sorted(keys - set(bound)):

@@ -12,6 +12,7 @@
 #include "frame/app_manager.h"
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
+#include "frame/virtual_key_names.h"
 #include "platform/headless/input_headless.h"
 #include "platform/window.h"
 
@@ -31,8 +32,8 @@ public:
             keys.Input();
             mouse.Flush();
             std::string frame;
-            if (keys.IsKeyPush(5)) frame += "space ";
-            if (keys.IsKeyPush(0)) frame += "escape ";
+            if (keys.IsKeyPush(vkey::kSpace)) frame += "space ";
+            if (keys.IsKeyPush(vkey::kEscape)) frame += "escape ";
             if (mouse.IsPushLButton()) {
                 int x, y;
                 mouse.GetXY(&x, &y);

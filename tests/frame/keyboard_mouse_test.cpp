@@ -4,6 +4,7 @@
 #include "frame/keyboard.h"
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
+#include "frame/virtual_key_names.h"
 #include "platform/headless/input_headless.h"
 
 namespace {
@@ -108,7 +109,7 @@ TEST_F(DeviceTest, KeyPressesBetweenPollsPushOnce) {
         };
         auto poll = [&] {
             keys.Input();
-            return Poll{keys.IsKeyPush(0), keys.IsKeyPress(0), keyboard->IsKeyPush(0x3F)};
+            return Poll{keys.IsKeyPush(vkey::kEscape), keys.IsKeyPress(vkey::kEscape), keyboard->IsKeyPush(0x3F)};
         };
         auto tap = [](int code) {
             hl::PressKey(code, true);
@@ -150,7 +151,7 @@ TEST_F(DeviceTest, DefaultKeysWorkWithoutAJoystick) {
         CDefaultKey keys;
         hl::PressKey(0x39, true);
         EXPECT_EQ(keys.Input(), 1) << "the failed joystick reports 1";
-        EXPECT_TRUE(keys.IsKeyPress(5));
+        EXPECT_TRUE(keys.IsKeyPress(vkey::kSpace));
     });
 }
 
