@@ -13,7 +13,8 @@
 
 namespace {
 
-// Buttons 0..3 the display modes, 4..8 the transparencies 0, 25, .. 100.
+// Buttons 0..3 the display modes (button b sets screen_mode:: value b), 4..8
+// the transparencies 0, 25, .. 100.
 const std::vector<PageButtonSpec> kButtons = {
     {180, 162, 160}, {252, 162, 164}, {324, 162, 168}, {396, 162, 172}, {180, 242, 176},
     {252, 242, 180}, {324, 242, 184}, {396, 242, 188}, {468, 242, 192},
@@ -21,6 +22,8 @@ const std::vector<PageButtonSpec> kButtons = {
 const std::vector<PageLabel> kLabels = {{25, 224, 72}, {29, 96, 112}, {33, 106, 167}, {38, 106, 246}};
 constexpr int kHelpBase = 37;
 constexpr int kFirstTransparency = 4;
+static_assert(screen_mode::kWindow == 0 && screen_mode::kFull32 == kFirstTransparency - 1,
+              "a display button for each mode, in the modes' order");
 constexpr int kLast = 8;
 
 int TransparencyButton(int percent) { return kFirstTransparency + HeldPercent(percent) / 25; }
@@ -33,7 +36,7 @@ CConfigPage4::CConfigPage4(const CPlane& background, CPartGroup& group, CGameVar
       vars_(vars),
       revertDisplayMode_(vars.GetScreenModeFlag()),
       revertTransparency_(vars.GetFlag(flag::kWindowTransparency)),
-      displayMode_(HeldFourWay(revertDisplayMode_)),
+      displayMode_(HeldScreenMode(revertDisplayMode_)),
       transparency_(HeldPercent(revertTransparency_)),
       background_(background) {
     buttons_.HoldOnly(0, kFirstTransparency - 1, displayMode_);
@@ -57,7 +60,7 @@ void CConfigPage4::Click(int b) {
         return;
     }
     displayMode_ = ChangeDisplay(b, true);
-    buttons_.HoldOnly(0, kFirstTransparency - 1, HeldFourWay(displayMode_));
+    buttons_.HoldOnly(0, kFirstTransparency - 1, HeldScreenMode(displayMode_));
 }
 
 int CConfigPage4::ChangeDisplay(int mode, bool releaseAllPictures) {

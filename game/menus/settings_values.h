@@ -5,9 +5,15 @@
 
 #include <algorithm>
 
-// Message speed and display mode (flag::kMessageSpeed, flag::kScreenMode):
-// 0..3, anything else 0.
+#include "game/shell/game_numbers.h"
+
+// Message speed (flag::kMessageSpeed): 0..3, anything else 0.
 inline int HeldFourWay(int v) { return v >= 0 && v <= 3 ? v : 0; }
+// Display mode (flag::kScreenMode): a screen_mode:: value, anything else a
+// window.
+inline int HeldScreenMode(int v) {
+    return v >= screen_mode::kWindow && v <= screen_mode::kFull32 ? v : screen_mode::kWindow;
+}
 // Percentages (flag::kWindowTransparency to flag::kVoiceVolume): held to 0..100.
 inline int HeldPercent(int v) { return std::clamp(v, 0, 100); }
 // On/off switches: anything non-zero is on.

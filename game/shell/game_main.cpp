@@ -18,13 +18,6 @@ namespace {
 
 constexpr const char* kCursorPicture = "./interface/cursor.bmp";
 
-// The display modes flag::kScreenMode keeps (the settings' four buttons): a
-// window, or full screen at 16, 24 or 32 bits a pixel.
-constexpr int kWindowed = 0;
-constexpr int kFull16 = 1;
-constexpr int kFull24 = 2;
-constexpr int kFull32 = 3;
-
 // A non-owning plane on the screen's back buffer, made anew each frame.
 CPlane BackBufferOf(CScreen& screen) {
     return CPlane(smart_ptr<CSurface>(static_cast<CSurface*>(screen.GetBackBuffer()), false));
@@ -128,7 +121,7 @@ void CGameMain::StartUp() {
 
     capture_ = false;
     screen_->SetDisplayFromMain(false, 0, 0, 0);
-    flags_->At(flag::kScreenMode) = kWindowed;
+    flags_->At(flag::kScreenMode) = screen_mode::kWindow;
 
     // 44,100 Hz, 16 bits, stereo. Only after the display: making the window
     // and its renderer writes the window system's settings table, which the
@@ -221,19 +214,21 @@ int CGameMain::GetDisplayDepthClass() {
     bool fullScreen = false;
     int width = 0, height = 0, bits = 0;
     screen_->GetDisplayMode(&fullScreen, &width, &height, &bits);
-    if (!fullScreen) return kWindowed;
-    if (bits == 15 || bits == 16) return kFull16;
-    if (bits == 24) return kFull24;
-    if (bits == 32) return kFull32;
-    return kWindowed;
+    if (!fullScreen) return screen_mode::kWindow;
+    if (bits == 15 || bits == 16) return screen_mode::kFull16;
+    if (bits == 24) return screen_mode::kFull24;
+    if (bits == 32) return screen_mode::kFull32;
+    return screen_mode::kWindow;
 }
 
 int CGameMain::ApplyDisplayMode(int mode) {
     screen_->ReleaseDisplay();
     // Each request is tried only while none before it succeeded.
-    if (mode == kFull32) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 32);
-    if (mode == kFull32 || mode == kFull24) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 24);
-    if (mode >= kFull16 && mode <= kFull32) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 16);
+    if (mode == screen_mode::kFull32) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 32);
+    if (mode == screen_mode::kFull32 || mode == screen_mode::kFull24)
+        screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 24);
+    if (mode >= screen_mode::kFull16 && mode <= screen_mode::kFull32)
+        screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 16);
     screen_->ChangeDisplay(kScreenWidth, kScreenHeight, false, 0);
     screen_->ApplyDisplayMode();
     // The screen shows the host's cursor in a window; the game draws its

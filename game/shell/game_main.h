@@ -77,13 +77,13 @@ public:
     void RequestFullCapture() { RequestCapture(0, 0, kScreenWidth, kScreenHeight); }
     bool IsCaptureRequested() const { return capture_; }
 
-    // 0 windowed (or any other depth), 1 full screen at 15 or 16 bits, 2 at
-    // 24, 3 at 32.
+    // The screen_mode:: value of the display: screen_mode::kWindow for a
+    // window (or full screen at any other depth).
     int GetDisplayDepthClass();
     // Full screen at the mode's depth, falling back to lower depths and last
     // to a window; the resulting depth class.
     int ApplyDisplayMode(int mode);
-    // Makes the display follow system flag 101 and stores the class reached.
+    // Makes the display follow flag::kScreenMode and stores the mode reached.
     int ApplyScreenModeFlag();
 
 protected:

@@ -23,7 +23,7 @@ constexpr int kGameCleared = 46;  // a story was played to its end (set with var
 constexpr int kKeptMark14 = 47;
 
 // Settings.
-constexpr int kScreenMode = 101;          // display mode 0..3
+constexpr int kScreenMode = 101;          // display mode, a screen_mode:: value
 constexpr int kWindowTransparency = 102;  // percent of the message window's band
 constexpr int kMusicVolume = 103;
 constexpr int kEffectVolume = 104;
@@ -71,6 +71,18 @@ constexpr int StoryScenarioRead(int i) { return 1700 + i; }
 constexpr int AlbumEntrySeen(int i) { return 1800 + i; }  // i: 10 h + j, entry j of heroine h
 
 }  // namespace flag
+
+// The values of flag::kScreenMode, in the order of the settings' display
+// buttons: a window, or full screen at 16 (or 15), 24 or 32 bits a pixel.
+// The system data file keeps them, so the values stay.
+namespace screen_mode {
+
+constexpr int kWindow = 0;
+constexpr int kFull16 = 1;
+constexpr int kFull24 = 2;
+constexpr int kFull32 = 3;
+
+}  // namespace screen_mode
 
 namespace var {
 
