@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         fuzz_rig::EngineRig rig;
         CScenarioEngine& engine = rig.engine;
-        const int result = engine.LoadConfig(name);
-        if (result != 0 && result != 2 && result != -1) std::abort();
+        // The file is in memory: it always reads.
+        if (engine.LoadConfig(name) == LayoutRead::kUnreadable) std::abort();
 
         rig.data.GetGameVars()->SetFlag(106, 1);
         engine.StartScenario(story);

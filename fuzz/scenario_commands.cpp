@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     fuzz_rig::EngineRig rig;
     CScenarioEngine& engine = rig.engine;
-    if (engine.LoadConfig(fuzz_rig::MemoryLayout()) != 0) std::abort();
+    if (engine.LoadConfig(fuzz_rig::MemoryLayout()) != LayoutRead::kWhole) std::abort();
     engine.SetHistorySwitch(true);
     engine.StartScenario("scenario/a.html");
     int starts = 0;
@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (engine.GetScenarioPath().empty()) return 0;
     const smart_ptr<CScenarioState> state = engine.CaptureState();
     fuzz_rig::EngineRig other;
-    if (other.engine.LoadConfig(fuzz_rig::MemoryLayout()) != 0) std::abort();
-    if (other.engine.RestoreState(state, false, false) != 0) std::abort();
+    if (other.engine.LoadConfig(fuzz_rig::MemoryLayout()) != LayoutRead::kWhole) std::abort();
+    if (other.engine.RestoreState(state, false, false) != RestoreResult::kRestored) std::abort();
     other.Frames(2);
     return 0;
 }

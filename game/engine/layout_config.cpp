@@ -333,10 +333,10 @@ void CScenarioEngine::BuildConfigObjects() {
         if (list) list->SetColorKeyRGB(0, 255, 0);
 }
 
-int CScenarioEngine::LoadConfig(const std::string& fileName) {
+LayoutRead CScenarioEngine::LoadConfig(const std::string& fileName) {
     // The failure is kept for the caller, which says it once, with what
     // becomes of the game (the start-up ends it).
-    const auto fail = [&](int result, std::string problem) {
+    const auto fail = [&](LayoutRead result, std::string problem) {
         configProblem = std::move(problem);
         return result;
     };
@@ -344,13 +344,14 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
     configGap.clear();
     CFile file;
     if (const int read = file.Read(fileName); read != 0)
-        return fail(1, "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
+        return fail(LayoutRead::kUnreadable,
+                    "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
     if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
         platform::ReportErrorOnce("utf-8:" + fileName, SavedAsUtf8Message(fileName, "the layout is Shift-JIS"));
     // Read as one line, the file would fail on its length or its first key:
     // the line ends are the cause to name.
     if (HasLfLineEnds(file.GetMemory(), file.GetSize()))
-        return fail(2, LfLineEndsMessage(fileName, "the layout is not read"));
+        return fail(LayoutRead::kLineTooLong, LfLineEndsMessage(fileName, "the layout is not read"));
 
     windowParts.clear();
     faceMarkSet = false;
@@ -368,11 +369,11 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         const int read = file.ReadLine(line, kLineBuffer);
         if (read == 1) {  // the end of the file
             configGap = LayoutKeys::FirstGap(*this, fileName, namedAt, lineNo);
-            return 0;
+            return LayoutRead::kWhole;
         }
         if (read != 0)
-            return fail(2, fileName + ":" + std::to_string(lineNo) + ": a line of at most " +
-                               std::to_string(kLineBuffer - 2) + " bytes expected");
+            return fail(LayoutRead::kLineTooLong, fileName + ":" + std::to_string(lineNo) + ": a line of at most " +
+                                                      std::to_string(kLineBuffer - 2) + " bytes expected");
         if (line[0] == '\0' || std::strncmp(line, "//", 2) == 0) continue;
 
         char* cursor = line;
@@ -391,8 +392,8 @@ int CScenarioEngine::LoadConfig(const std::string& fileName) {
         Arguments args(cursor);
         LayoutKeys::Line values{keys[k], fileName, lineNo, line, args};
         if (!values.Read())
-            return fail(-1, fileName + ":" + std::to_string(lineNo) + ": " + keys[k].name + ": " +
-                                Expected(keys[k].form) + " expected");
+            return fail(LayoutRead::kMalformed, fileName + ":" + std::to_string(lineNo) + ": " + keys[k].name + ": " +
+                                                    Expected(keys[k].form) + " expected");
         keys[k].fill(*this, values);
     }
 }

@@ -35,6 +35,7 @@
 #include "frame/counter_step.h"
 #include "frame/smart_ptr.h"
 #include "game/engine/choice_list.h"
+#include "game/engine/engine_results.h"
 #include "game/engine/scenario_engine_interface.h"
 #include "game/shell/gui_button_abc.h"
 #include "game/shell/mode_numbers.h"
@@ -102,9 +103,8 @@ public:
 
     // Draws every message-window part (story_drawing.cpp).
     virtual void DrawMessageWindow(CPlane* target);
-    // Reads the layout configuration: 0 read whole, 1 not readable, 2 a line
-    // of 255 bytes or more, -1 a malformed number (layout_config.cpp).
-    virtual int LoadConfig(const std::string& fileName);
+    // Reads the layout configuration (layout_config.cpp).
+    virtual LayoutRead LoadConfig(const std::string& fileName);
     // The reveal counter's step.
     virtual void SetMessageStep(int n);
     virtual void SetMessagePos(int x, int y);
@@ -193,17 +193,15 @@ public:
     void PlayVoice(const std::string& name, const char* tag = nullptr);
     // Stops the current voice when it plays.
     void StopVoice();
-    // -1 no voice, 1 while it plays, 2 on the first poll after it ended,
-    // 0 otherwise.
-    int PollVoice();
+    VoiceStatus PollVoice();
 
     // ---- State records (scenario_state.cpp) --------------------------------
 
     smart_ptr<CScenarioState> CaptureState();
     // Puts the engine back to the record; with captureFirst only the
-    // variables, scenario, text position and name string change. 0 when
-    // restored; non-zero when the record was refused before anything changed.
-    int RestoreState(const smart_ptr<CScenarioState>& record, bool captureFirst, bool withTransition);
+    // variables, scenario, text position and name string change. A record
+    // refused (CheckRestorable) changes nothing.
+    RestoreResult RestoreState(const smart_ptr<CScenarioState>& record, bool captureFirst, bool withTransition);
 
     // ---- Music and stopping ------------------------------------------------
 
@@ -398,7 +396,7 @@ private:
     bool historySwitch = false;
 
     // The status PollVoice reports (the voice itself is kept at the end).
-    int voiceStatus = -1;
+    VoiceStatus voiceStatus = VoiceStatus::kNone;
 
     // Colour of old messages in the backlog view ("#backlog_color", 0xBBGGRR).
     std::uint32_t backlogColor = 0x808080;
@@ -466,7 +464,7 @@ private:
     // list the file never names or whose list file could not be read (the
     // list file and line and, for a list, the line that names it), else the
     // first scenario when no line names it; empty when it lacks nothing.
-    // LoadConfig's result stays 0 for these: the file itself was read.
+    // LoadConfig still answers LayoutRead::kWhole: the file itself was read.
     std::string configGap;
 
     int skipFrames = 15;

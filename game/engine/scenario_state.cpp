@@ -184,14 +184,14 @@ std::uint8_t StoredVar(int index, int value) {
     return value < 0 ? 0 : 255;
 }
 
-int Refuse(const CScenarioState& record, const std::string& why) {
+RestoreResult Refuse(const CScenarioState& record, const std::string& why) {
     platform::ReportError("RestoreState: \"" + std::string(record.Name()) + "\" refused: " + why);
-    return 1;
+    return RestoreResult::kRefused;
 }
 
 }  // namespace
 
-int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
+RestoreResult CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
     if (record.IsUnloaded()) return Refuse(record, "the record holds no game");
     const std::string name(record.Name());
     const std::string path = name.empty() ? engine.GetStartScene() : name;
@@ -225,7 +225,7 @@ int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
                                                         : InList(p.index, popup.GetPictureList());
         if (!listed) return Refuse(record, "popup " + std::to_string(p.index) + " is not in its list");
     }
-    return 0;
+    return RestoreResult::kRestored;
 }
 
 smart_ptr<CScenarioState> CScenarioEngine::CaptureState() {
@@ -256,10 +256,11 @@ smart_ptr<CScenarioState> CScenarioEngine::CaptureState() {
     return state;
 }
 
-int CScenarioEngine::RestoreState(const smart_ptr<CScenarioState>& record, bool captureFirst, bool withTransition) {
+RestoreResult CScenarioEngine::RestoreState(const smart_ptr<CScenarioState>& record, bool captureFirst,
+                                            bool withTransition) {
     // An empty handle or one past its array throws here, before any change.
     const CScenarioState given = *record;
-    if (CheckRestorable(*this, given) != 0) return 1;
+    if (CheckRestorable(*this, given) == RestoreResult::kRefused) return RestoreResult::kRefused;
 
     // The picture as it is now: a restore with a transition changes from it.
     const int shownBg = bgNumber;
@@ -337,5 +338,5 @@ int CScenarioEngine::RestoreState(const smart_ptr<CScenarioState>& record, bool 
     } else {
         PlayBgm(from.bgmNumber, from.bgmLoop != 0);
     }
-    return 0;
+    return RestoreResult::kRestored;
 }

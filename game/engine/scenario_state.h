@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "frame/serialize.h"
+#include "game/engine/engine_results.h"
 
 class CScenarioEngine;
 
@@ -110,8 +111,8 @@ private:
 // its scenario file loads and the text position lies inside it, the
 // background, characters and name string are empty or entries of the
 // engine's lists, the slot order names slots, and every popup is an entry of
-// its list. 0 when it can; otherwise non-zero, with one line on the error
-// output saying why. Nothing changes either way. The music number is not
+// its list. kRefused, with one line on the error output saying why, when it
+// cannot. Nothing changes either way. The music number is not
 // checked against the music list: the engine records numbers past it (and
 // plays nothing) itself, so saves hold them.
-int CheckRestorable(CScenarioEngine& engine, const CScenarioState& record);
+RestoreResult CheckRestorable(CScenarioEngine& engine, const CScenarioState& record);

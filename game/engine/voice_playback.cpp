@@ -121,18 +121,18 @@ void CScenarioEngine::PlayVoice(const std::string& name, const char* tag) {
         currentVoice->Play();
     }
     soundFactory->SetStreamMode(streamMode);
-    voiceStatus = 0;
+    voiceStatus = VoiceStatus::kNotPlaying;
 }
 
 void CScenarioEngine::StopVoice() {
     if (currentVoice && currentVoice->IsPlay()) currentVoice->Stop();
-    voiceStatus = 0;
+    voiceStatus = VoiceStatus::kNotPlaying;
 }
 
-int CScenarioEngine::PollVoice() {
-    if (!currentVoice) return voiceStatus = -1;
-    if (currentVoice->IsPlay()) return voiceStatus = 1;
+VoiceStatus CScenarioEngine::PollVoice() {
+    if (!currentVoice) return voiceStatus = VoiceStatus::kNone;
+    if (currentVoice->IsPlay()) return voiceStatus = VoiceStatus::kPlaying;
     // The first poll after the voice ended reports it once.
-    if (voiceStatus == 1) return voiceStatus = 2;
-    return voiceStatus = 0;
+    if (voiceStatus == VoiceStatus::kPlaying) return voiceStatus = VoiceStatus::kJustEnded;
+    return voiceStatus = VoiceStatus::kNotPlaying;
 }

@@ -39,11 +39,11 @@ void CAdvMode1::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
     reading::MovePicture(e, target);
     switch (e.PollVoice()) {
-        case 2:
+        case VoiceStatus::kJustEnded:
             wait_->Reset();
             e.SetMessageShown(true);
             break;
-        case 1:
+        case VoiceStatus::kPlaying:
             e.SetMessageShown(false);
             reading::StepRevealCounter(e);
             break;

@@ -208,7 +208,7 @@ bool CSaveManager::LoadGame(int slot, smart_ptr<CScenarioEngine> engine) {
 }
 
 bool CSaveManager::CanStart(const SaveSlotRecord& record, CScenarioEngine& engine) {
-    if (!record.IsClearData()) return CheckRestorable(engine, record.state) == 0;
+    if (!record.IsClearData()) return CheckRestorable(engine, record.state) == RestoreResult::kRestored;
     CFile file;
     std::vector<std::uint8_t> text;
     const int read = file.ReadVector(kNewGameScenario, text);
@@ -230,7 +230,7 @@ bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenar
         return engine->StartScenario(kNewGameScenario) != StepCode(MessageStep::kNotStarted);
     }
     auto state = MakeSmart<CScenarioState>(record->state);
-    if (engine->RestoreState(state, false, true) != 0) return false;
+    if (engine->RestoreState(state, false, true) == RestoreResult::kRefused) return false;
     std::vector<smart_ptr<CScenarioState>> states;
     std::vector<smart_ptr<CScenarioState>> choices;
     states.reserve(record->stateListA.size());

@@ -172,8 +172,8 @@ void CSceneStartup::CreateEngineObjects() {
     // for, or leave its buttons blank: a file that cannot be read whole, a
     // list or the first scenario it does not name, and a list file that
     // cannot be read end it now, saying why.
-    const int layout = engine_->LoadConfig("cfg/layout_define.txt");
-    const std::string& problem = layout != 0 ? engine_->GetConfigProblem() : engine_->GetConfigGap();
+    const LayoutRead layout = engine_->LoadConfig("cfg/layout_define.txt");
+    const std::string& problem = layout != LayoutRead::kWhole ? engine_->GetConfigProblem() : engine_->GetConfigGap();
     if (!problem.empty()) throw CRuntimeException(problem + "; the game cannot run without its whole layout");
     music->SetStreamMode(true);
     ShowArrowCursor();

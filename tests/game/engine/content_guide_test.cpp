@@ -135,7 +135,7 @@ TEST_F(ContentGuide, TheLayoutExampleReadsWhole) {
     engine.SetTutorialTexts(MakeSmart<CHtmlPageView>(&bound.screen));
     engine.SetMouse(MakeSmart<CMouse>());
     ::testing::internal::CaptureStderr();
-    EXPECT_EQ(engine.LoadConfig("cfg/layout_define.txt"), 0);
+    EXPECT_EQ(engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(engine.GetPlaneList(PlaneList::kBackground)->GetCount(), 3) << "the background list of the guide";
 }

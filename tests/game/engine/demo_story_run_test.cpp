@@ -36,7 +36,7 @@ void PlayThrough(int choice) {
     auto folder = WriteDemoContent(&why);
     if (!folder) GTEST_SKIP() << why;
     DemoStory s;
-    ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
+    ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);
     EXPECT_EQ(s.engine.GetStartScene(), "scenario/demo_start.html");
     EXPECT_GE(s.engine.GetPlaneList(PlaneList::kCharacter)->GetCount(), 3) << "#SC_DEFINE";
     EXPECT_GE(s.engine.GetPopup()->GetTextList()->GetCount(), 1) << "#POPUPTEXT_DEFINE";
@@ -159,7 +159,7 @@ void WalkRoad(int choice, const MessageVisit& visit) {
     auto folder = WriteDemoContent(&why);
     if (!folder) GTEST_SKIP() << why;
     DemoStory s;
-    ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), 0);
+    ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);
     ASSERT_EQ(s.engine.StartScenario(""), 0);
     bool chosen = false;
     for (int messages = 0; !s.engine.IsStopped(); ++messages) {

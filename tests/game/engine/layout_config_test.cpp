@@ -54,12 +54,12 @@ protected:
     }
 
     // Writes the lines with CR LF ends and reads them; stderr is kept.
-    int Load(const std::vector<std::string>& lines, const char* end = "\r\n") {
+    LayoutRead Load(const std::vector<std::string>& lines, const char* end = "\r\n") {
         std::string file;
         for (const std::string& line : lines) file += line + end;
         folder.Write("layout.txt", Bytes(file.begin(), file.end()));
         testing::internal::CaptureStderr();
-        const int result = engine.LoadConfig(folder.System("layout.txt"));
+        const LayoutRead result = engine.LoadConfig(folder.System("layout.txt"));
         err = testing::internal::GetCapturedStderr();
         return result;
     }
@@ -114,7 +114,7 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
         "#backlog_color \"#FF8000\"",
         "#start_scene \"scenario/demo_start.html\"",
     };
-    ASSERT_EQ(Load(lines), 0) << err;
+    ASSERT_EQ(Load(lines), LayoutRead::kWhole) << err;
     EXPECT_EQ(err, "");
 
     const CTextSource& style = *engine.GetDefaultTextState();
@@ -167,7 +167,7 @@ TEST_F(LayoutConfigTest, EveryKeySetsWhatItNames) {
 }
 
 TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
-    ASSERT_EQ(Load({"// nothing"}), 0);
+    ASSERT_EQ(Load({"// nothing"}), LayoutRead::kWhole);
     EXPECT_TRUE(engine.GetModeControl());
     EXPECT_TRUE(engine.GetModeControl()->IsEnd());
     EXPECT_EQ(engine.GetModeControl()->GetTraceKind(), std::string("mode"));
@@ -184,7 +184,7 @@ TEST_F(LayoutConfigTest, AFileWithoutKeysStillBuildsTheMarksModesAndLists) {
 }
 
 TEST_F(LayoutConfigTest, AFileThatCannotBeReadChangesNothing) {
-    EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
+    EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), LayoutRead::kUnreadable);
     const std::string& problem = engine.GetConfigProblem();
     EXPECT_NE(problem.find("none.txt\" not loaded: not found, neither as a file nor in an archive"), std::string::npos)
         << problem;
@@ -208,7 +208,7 @@ TEST_F(LayoutConfigTest, TheStartSceneIsANameOrAPath) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        ASSERT_EQ(Load({std::string("#start_scene ") + c.value}), 0);
+        ASSERT_EQ(Load({std::string("#start_scene ") + c.value}), LayoutRead::kWhole);
         EXPECT_EQ(engine.GetStartScene(), c.path);
     }
 }
@@ -216,7 +216,7 @@ TEST_F(LayoutConfigTest, TheStartSceneIsANameOrAPath) {
 // A first scenario that is missing is said with the layout line that named
 // it, as a jump names its tag.
 TEST_F(LayoutConfigTest, AMissingStartSceneIsSaidWithTheLayoutLine) {
-    ASSERT_EQ(Load({"// the story", "#mes_width 600", "#start_scene \"nothere\""}), 0);
+    ASSERT_EQ(Load({"// the story", "#mes_width 600", "#start_scene \"nothere\""}), LayoutRead::kWhole);
     testing::internal::CaptureStderr();
     EXPECT_EQ(engine.StartScenario(""), 1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
@@ -226,24 +226,24 @@ TEST_F(LayoutConfigTest, AMissingStartSceneIsSaidWithTheLayoutLine) {
 }
 
 TEST_F(LayoutConfigTest, KeysMatchInAnyCaseAsPrefixesAndNumbersTakeCommasOrBlanks) {
-    ASSERT_EQ(Load({"#MES_WIDTH,600"}), 0);
+    ASSERT_EQ(Load({"#MES_WIDTH,600"}), LayoutRead::kWhole);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 600);
-    ASSERT_EQ(Load({"  #mes_width 500"}), 0);
+    ASSERT_EQ(Load({"  #mes_width 500"}), LayoutRead::kWhole);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 500);
     // A key directly followed by more letters is still that key, and "X 5" is
     // no number.
-    EXPECT_EQ(Load({"#mes_widthX 5"}), -1);
+    EXPECT_EQ(Load({"#mes_widthX 5"}), LayoutRead::kMalformed);
     EXPECT_NE(engine.GetConfigProblem().find(":1: #mes_width"), std::string::npos) << engine.GetConfigProblem();
 }
 
 TEST_F(LayoutConfigTest, AMissingNumberStopsTheReadingAndKeepsWhatCameBefore) {
-    EXPECT_EQ(Load({"#mes_width 300", "#SkipFrame 4", "#mes_xy 10", "#AutoPlayFrame 77"}), -1);
+    EXPECT_EQ(Load({"#mes_width 300", "#SkipFrame 4", "#mes_xy 10", "#AutoPlayFrame 77"}), LayoutRead::kMalformed);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 300);
     EXPECT_EQ(engine.GetSkipFrames(), 4);
     EXPECT_EQ(engine.GetAutoPlayFrames(), 15);  // after the error: not read
     EXPECT_NE(engine.GetConfigProblem().find("layout.txt:3: #mes_xy"), std::string::npos) << engine.GetConfigProblem();
 
-    EXPECT_EQ(Load({"#backlog_color \"FF8000\""}), -1);
+    EXPECT_EQ(Load({"#backlog_color \"FF8000\""}), LayoutRead::kMalformed);
     EXPECT_EQ(engine.GetBacklogColor(), 0x808080u);
 }
 
@@ -254,29 +254,39 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
     const std::string file = folder.System("layout.txt");
     const struct {
         std::vector<std::string> lines;
-        int result;
+        LayoutRead result;
         std::string problem;
     } cases[] = {
-        {{"#mes_width 300"}, 0, ""},
-        {{"#mes_width"}, -1, file + ":1: #mes_width: a number from -4096 to 4096 expected"},
-        {{"// x", "#NamePlate 5"}, -1, file + ":2: #NamePlate: two numbers (x, y) from -4096 to 4096 expected"},
+        {{"#mes_width 300"}, LayoutRead::kWhole, ""},
+        {{"#mes_width"}, LayoutRead::kMalformed, file + ":1: #mes_width: a number from -4096 to 4096 expected"},
+        {{"// x", "#NamePlate 5"},
+         LayoutRead::kMalformed,
+         file + ":2: #NamePlate: two numbers (x, y) from -4096 to 4096 expected"},
         {{"#SkipFrame 2", "", "#mes_buttonB 1, 2"},
-         -1,
+         LayoutRead::kMalformed,
          file + ":3: #mes_buttonB: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
-        {{"#backlog_color 8080FF"}, -1, file + ":1: #backlog_color: a colour \"#RRGGBB\" expected"},
+        {{"#backlog_color 8080FF"}, LayoutRead::kMalformed, file + ":1: #backlog_color: a colour \"#RRGGBB\" expected"},
         // Numbers far beyond any screen would only overflow the text's sums.
-        {{"#mes_space 2111111111"}, -1, file + ":1: #mes_space: a number from -4096 to 4096 expected"},
-        {{"#mes_height -5000"}, -1, file + ":1: #mes_Height: a number from -4096 to 4096 expected"},
+        {{"#mes_space 2111111111"},
+         LayoutRead::kMalformed,
+         file + ":1: #mes_space: a number from -4096 to 4096 expected"},
+        {{"#mes_height -5000"}, LayoutRead::kMalformed, file + ":1: #mes_Height: a number from -4096 to 4096 expected"},
         {{"#mes_width 4096", "#mes_xy -4096, 4097"},
-         -1,
+         LayoutRead::kMalformed,
          file + ":2: #mes_xy: two numbers (x, y) from -4096 to 4096 expected"},
-        {{"#mes_fontsize 0"}, -1, file + ":1: #mes_fontsize: a number from 1 to 480 (the screen's height) expected"},
-        {{"#mes_fontsize 480"}, 0, ""},
-        {{"#mes_fontsize 481"}, -1, file + ":1: #mes_fontsize: a number from 1 to 480 (the screen's height) expected"},
+        {{"#mes_fontsize 0"},
+         LayoutRead::kMalformed,
+         file + ":1: #mes_fontsize: a number from 1 to 480 (the screen's height) expected"},
+        {{"#mes_fontsize 480"}, LayoutRead::kWhole, ""},
+        {{"#mes_fontsize 481"},
+         LayoutRead::kMalformed,
+         file + ":1: #mes_fontsize: a number from 1 to 480 (the screen's height) expected"},
         {{"#mes_next 1, 99999, 3"},
-         -1,
+         LayoutRead::kMalformed,
          file + ":1: #mes_next: three numbers (x, y, n), x and y from -4096 to 4096 expected"},
-        {{"#SkipFrame 2", std::string(255, '/')}, 2, file + ":2: a line of at most 254 bytes expected"},
+        {{"#SkipFrame 2", std::string(255, '/')},
+         LayoutRead::kLineTooLong,
+         file + ":2: a line of at most 254 bytes expected"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Load(c.lines), c.result) << c.problem;
@@ -284,7 +294,7 @@ TEST_F(LayoutConfigTest, WhatStoppedTheReadingIsKeptWithTheFileAndLine) {
         EXPECT_EQ(err, "") << "not said here";
     }
     testing::internal::CaptureStderr();
-    EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), 1);
+    EXPECT_EQ(engine.LoadConfig(folder.System("none.txt")), LayoutRead::kUnreadable);
     const std::string problem =
         "\"" + folder.System("none.txt") + "\" not loaded: not found, neither as a file nor in an archive";
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
@@ -326,14 +336,14 @@ TEST_F(LayoutConfigTest, EachKeySaysWhatItsNumbersShouldBe) {
     };
     const std::string file = folder.System("layout.txt");
     for (const auto& c : cases) {
-        EXPECT_EQ(Load({std::string(c.key) + " x"}), -1) << c.key;
+        EXPECT_EQ(Load({std::string(c.key) + " x"}), LayoutRead::kMalformed) << c.key;
         EXPECT_EQ(engine.GetConfigProblem(), file + ":1: " + c.key + ": " + c.expected + " expected");
     }
     for (const char* key :
          {"#ProhibitString", "#BG_DEFINE", "#SE_DEFINE", "#BGM_DEFINE", "#SC_DEFINE", "#FACE_DEFINE", "#NAME_DEFINE",
           "#BUTTON_DEFINE", "#SELECTBUTTON_DEFINE", "#POPUPIMAGE_DEFINE", "#POPUPTEXT_DEFINE", "#POPUPNAME_DEFINE",
           "#MESNEXT_DEFINE", "#SCREENTITLE_DEFINE", "#SYSTEMBG_DEFINE", "#TUTORIAL_TEXT_DEFINE", "#start_scene"}) {
-        EXPECT_EQ(Load({key}), 0) << key;
+        EXPECT_EQ(Load({key}), LayoutRead::kWhole) << key;
         EXPECT_EQ(engine.GetConfigProblem(), "") << key;
     }
 }
@@ -341,7 +351,7 @@ TEST_F(LayoutConfigTest, EachKeySaysWhatItsNumbersShouldBe) {
 // A file read whole may still leave the game without what it needs: a list
 // it never names, a list file that cannot be read, or no first scenario.
 // The first such gap is kept with the file and line (the startup ends the
-// game with it); the reading's result stays 0.
+// game with it); the reading still answers LayoutRead::kWhole.
 TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
     const std::vector<std::string> keys = {
         "#BG_DEFINE",        "#SE_DEFINE",      "#BGM_DEFINE",          "#SC_DEFINE",         "#FACE_DEFINE",
@@ -383,18 +393,18 @@ TEST_F(LayoutConfigTest, WhatTheGameLacksIsKeptWithTheFileAndLine) {
         {with(lists(1, folder.System("long.txt")), {start, "#SE_DEFINE " + texts}), ""},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(Load(c.lines), 0) << c.gap;
+        EXPECT_EQ(Load(c.lines), LayoutRead::kWhole) << c.gap;
         EXPECT_EQ(engine.GetConfigProblem(), "");
         EXPECT_EQ(engine.GetConfigGap(), c.gap);
     }
     // A reading that stops leaves no gap of its own: the problem says it.
-    EXPECT_EQ(Load({"#mes_width"}), -1);
+    EXPECT_EQ(Load({"#mes_width"}), LayoutRead::kMalformed);
     EXPECT_EQ(engine.GetConfigGap(), "");
 }
 
 // A list the file never names says so when an entry of it is asked for.
 TEST_F(LayoutConfigTest, AListTheFileDoesNotNameSaysSoWhenUsed) {
-    ASSERT_EQ(Load({"#BG_DEFINE " + pictures}), 0);
+    ASSERT_EQ(Load({"#BG_DEFINE " + pictures}), LayoutRead::kWhole);
     const std::string file = folder.System("layout.txt");
     EXPECT_EQ(engine.GetPlaneList(PlaneList::kBackground)->DescribeMissingEntry(3),
               "no entry 3 in " + pictures + ", which holds 3 entries");
@@ -409,17 +419,17 @@ TEST_F(LayoutConfigTest, AListTheFileDoesNotNameSaysSoWhenUsed) {
 }
 
 TEST_F(LayoutConfigTest, AMisspeltKeyIsReportedAndIgnored) {
-    EXPECT_EQ(Load({"#mes_widht 600", "#SkipFrame 9"}), 0);
+    EXPECT_EQ(Load({"#mes_widht 600", "#SkipFrame 9"}), LayoutRead::kWhole);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
     EXPECT_EQ(engine.GetSkipFrames(), 9);
     EXPECT_NE(err.find("layout.txt:1: unknown key"), std::string::npos) << err;
 }
 
 TEST_F(LayoutConfigTest, TheFontSizeSetsTheLeastLineHeightFromTheSpacingBeforeIt) {
-    ASSERT_EQ(Load({"#mes_Height 4", "#mes_fontsize 24"}), 0);
+    ASSERT_EQ(Load({"#mes_Height 4", "#mes_fontsize 24"}), LayoutRead::kWhole);
     EXPECT_EQ(engine.GetDefaultTextState()->minLineHeight, 28);
     engine.GetDefaultTextState()->lineSpacing = 2;
-    ASSERT_EQ(Load({"#mes_fontsize 24", "#mes_Height 4"}), 0);
+    ASSERT_EQ(Load({"#mes_fontsize 24", "#mes_Height 4"}), LayoutRead::kWhole);
     EXPECT_EQ(engine.GetDefaultTextState()->minLineHeight, 26);
     EXPECT_EQ(engine.GetDefaultTextState()->lineSpacing, 4);
 }
@@ -438,7 +448,8 @@ TEST_F(LayoutConfigTest, WindowPartsKeepTheirFourListsInStep) {
         {", 5, x", 0},  // a malformed trailing number ends the line quietly
     };
     for (const Case& c : cases) {
-        ASSERT_EQ(Load({"#mes_parts 1, 2, " + part + c.numbers, "#mes_parts 3, 4, " + part + ", 7, 8, 9"}), 0)
+        ASSERT_EQ(Load({"#mes_parts 1, 2, " + part + c.numbers, "#mes_parts 3, 4, " + part + ", 7, 8, 9"}),
+                  LayoutRead::kWhole)
             << c.numbers;
         const std::vector<WindowPart>& parts = Probe(engine).windowParts;
         ASSERT_EQ(parts.size(), 2u) << c.numbers;
@@ -453,7 +464,7 @@ TEST_F(LayoutConfigTest, WindowPartsKeepTheirFourListsInStep) {
     ASSERT_TRUE(engine.GetLastMessagePart(plane, x, y));
     EXPECT_EQ(std::make_pair(x, y), std::make_pair(3, 4));
     EXPECT_EQ(plane.get(), Probe(engine).windowParts[1].picture.get());
-    EXPECT_EQ(Load({"#mes_parts 1"}), -1);  // without its place: malformed
+    EXPECT_EQ(Load({"#mes_parts 1"}), LayoutRead::kMalformed);  // without its place: malformed
 }
 
 TEST_F(LayoutConfigTest, LinesOf254BytesAreReadAndOf255EndTheReading) {
@@ -461,11 +472,11 @@ TEST_F(LayoutConfigTest, LinesOf254BytesAreReadAndOf255EndTheReading) {
         line.resize(size, ' ');
         return line;
     };
-    ASSERT_EQ(Load({padded("#SkipFrame 5", 254), "#AutoPlayFrame 6"}), 0) << err;
+    ASSERT_EQ(Load({padded("#SkipFrame 5", 254), "#AutoPlayFrame 6"}), LayoutRead::kWhole) << err;
     EXPECT_EQ(engine.GetSkipFrames(), 5);
     EXPECT_EQ(engine.GetAutoPlayFrames(), 6);
 
-    EXPECT_EQ(Load({"#SkipFrame 8", padded("#AutoPlayFrame 9", 255), "#mes_width 100"}), 2);
+    EXPECT_EQ(Load({"#SkipFrame 8", padded("#AutoPlayFrame 9", 255), "#mes_width 100"}), LayoutRead::kLineTooLong);
     EXPECT_EQ(engine.GetSkipFrames(), 8);
     EXPECT_EQ(engine.GetAutoPlayFrames(), 6);  // the long line is not applied
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
@@ -480,12 +491,12 @@ TEST_F(LayoutConfigTest, LfOnlyLineEndsAreNamedAndNothingIsApplied) {
     const std::string named = file +
                               ": its lines end in LF alone, and a line ends only at CR LF: the layout is not "
                               "read; convert it with sed 's/$/\\r/' (or save it with CR LF line ends)";
-    EXPECT_EQ(Load({"#SkipFrame 4", "#AutoPlayFrame 6"}, "\n"), 2);
+    EXPECT_EQ(Load({"#SkipFrame 4", "#AutoPlayFrame 6"}, "\n"), LayoutRead::kLineTooLong);
     EXPECT_EQ(engine.GetConfigProblem(), named);
     EXPECT_EQ(engine.GetSkipFrames(), 15);
     EXPECT_EQ(engine.GetAutoPlayFrames(), 15);
     std::vector<std::string> many(30, "#mes_width 600");
-    EXPECT_EQ(Load(many, "\n"), 2);
+    EXPECT_EQ(Load(many, "\n"), LayoutRead::kLineTooLong);
     EXPECT_EQ(engine.GetConfigProblem(), named);
     EXPECT_EQ(engine.GetDefaultTextState()->width, 640);
     EXPECT_EQ(err, "");

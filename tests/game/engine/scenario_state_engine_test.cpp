@@ -80,7 +80,7 @@ TEST_F(ScenarioStateEngine, RestoreGivesTheSameStoryBackThroughTheStoredForm) {
     ASSERT_EQ(other->StartScenario(kOther), 0);
     other->GetPopup()->AddText(2, 0, 0, 0, 0, 255, 8);
     Vars().SetVar(0, 99);
-    ASSERT_EQ(other->RestoreState(loaded, false, false), 0);
+    ASSERT_EQ(other->RestoreState(loaded, false, false), RestoreResult::kRestored);
 
     EXPECT_EQ(other->GetScenarioFileName(), kStory);
     EXPECT_EQ(TextPosition(*other), TextPosition(*engine));
@@ -136,7 +136,7 @@ TEST_F(ScenarioStateEngine, ASaveComesBackAtItsByteCountInAnEditedScenario) {
         SCOPED_TRACE(c.what);
         folder.Put(kStory, c.text);
         Vars().SetVar(0, 99);
-        ASSERT_EQ(engine->RestoreState(MakeSmart<CScenarioState>(*saved), false, false), 0);
+        ASSERT_EQ(engine->RestoreState(MakeSmart<CScenarioState>(*saved), false, false), RestoreResult::kRestored);
         EXPECT_EQ(TextPosition(*engine), two);
         EXPECT_EQ(engine->GetTextObject()->glyphBoxes.size(), std::strlen(c.shown));
         EXPECT_EQ(std::string(engine->GetTextObject()->committed.cursor).rfind(c.shown, 0), 0u);
@@ -156,7 +156,7 @@ TEST_F(ScenarioStateEngine, RestoreWithTransitionChangesFromThePictureShown) {
     record->charaId[2] = 7;   // slot 2 fills
     Probe(*engine).bgNumber = 3;
     Probe(*engine).charaNumber = {4, 1, -1};
-    ASSERT_EQ(engine->RestoreState(record, false, true), 0);
+    ASSERT_EQ(engine->RestoreState(record, false, true), RestoreResult::kRestored);
     EXPECT_EQ(Probe(*engine).previousBg, 3);
     EXPECT_EQ(engine->GetBgNumber(), 5);
     EXPECT_EQ(Probe(*engine).bgEffect, 54);
@@ -183,7 +183,7 @@ TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheScreenAndTheMusic) {
     engine->AdvanceMessage(false);
     Dress(*engine);
     const std::vector<PopupSeen> popups = OpenPopups(*engine);
-    ASSERT_EQ(engine->RestoreState(record, true, false), 0);
+    ASSERT_EQ(engine->RestoreState(record, true, false), RestoreResult::kRestored);
     EXPECT_EQ(Vars().GetVar(5), 77);
     EXPECT_EQ(TextPosition(*engine), record->textPosition);
     EXPECT_EQ(engine->GetNameString(), 1);
@@ -204,7 +204,7 @@ TEST_F(ScenarioStateEngine, CaptureFirstKeepsTheBackgroundsEffect) {
     Probe(*engine).bgNumber = 0;
     Probe(*engine).bgEffect = 54;
     Probe(*engine).bgFade.current = 256;
-    ASSERT_EQ(engine->RestoreState(record, true, false), 0);
+    ASSERT_EQ(engine->RestoreState(record, true, false), RestoreResult::kRestored);
     EXPECT_EQ(TextPosition(*engine), record->textPosition);
     EXPECT_EQ(engine->GetBgNumber(), 0);
     EXPECT_EQ(Probe(*engine).bgEffect, 54);
@@ -218,7 +218,7 @@ TEST_F(ScenarioStateEngine, NoMusicInTheRecordStopsTheMusic) {
     record->bgmNumber = -1;
     engine->PlayBgm(2, true);
     ASSERT_EQ(engine->GetMusicPlayer()->GetCurrent(), 2);
-    ASSERT_EQ(engine->RestoreState(record, false, false), 0);
+    ASSERT_EQ(engine->RestoreState(record, false, false), RestoreResult::kRestored);
     EXPECT_EQ(engine->GetBgmNumber(), -1);
     EXPECT_EQ(engine->GetMusicPlayer()->GetCurrent(), -1);
 }
@@ -251,7 +251,7 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
         record->flags[0] = 42;
         c.damage(*record, storySize);
         const int position = TextPosition(*engine);
-        EXPECT_NE(engine->RestoreState(record, false, true), 0) << c.what;
+        EXPECT_EQ(engine->RestoreState(record, false, true), RestoreResult::kRefused) << c.what;
         EXPECT_EQ(Vars().GetVar(0), 7) << c.what;
         EXPECT_EQ(engine->GetScenarioFileName(), kStory) << c.what;
         EXPECT_EQ(TextPosition(*engine), position) << c.what;
@@ -267,10 +267,10 @@ TEST_F(ScenarioStateEngine, RecordsThatCannotBeRestoredChangeNothing) {
     edge->charaId[0] = 7;
     edge->nameString = -1;
     edge->bgmNumber = 40;
-    EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
+    EXPECT_EQ(engine->RestoreState(edge, false, false), RestoreResult::kRestored);
     EXPECT_EQ(engine->GetBgmNumber(), 40);
     edge->nameString = 3;
-    EXPECT_EQ(engine->RestoreState(edge, false, false), 0);
+    EXPECT_EQ(engine->RestoreState(edge, false, false), RestoreResult::kRestored);
     EXPECT_EQ(engine->GetNameString(), 3);
     // A handle without a record raises before anything changes.
     EXPECT_THROW(engine->RestoreState(smart_ptr<CScenarioState>(), false, false), CNullPointerException);

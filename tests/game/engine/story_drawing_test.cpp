@@ -137,7 +137,7 @@ TEST_F(StoryDrawingTest, ARestoredBackground0ComesBackWithItsTransition) {
     Frame();
     ASSERT_EQ(At(320, 200), green);
 
-    ASSERT_EQ(f.engine.RestoreState(onBackground0, false, true), 0);
+    ASSERT_EQ(f.engine.RestoreState(onBackground0, false, true), RestoreResult::kRestored);
     for (int frame = 1; frame <= 17; ++frame) {
         Frame();
         EXPECT_NE(At(320, 200), 0u) << "frame " << frame << " of the transition is black";

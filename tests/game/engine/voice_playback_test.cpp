@@ -177,14 +177,14 @@ TEST_F(VoicePlaybackTest, ARefusedNameIsReportedInTheHostsEncoding) {
 }
 
 TEST_F(VoicePlaybackTest, PollReportsNoVoicePlayingAndTheEndOnce) {
-    EXPECT_EQ(engine.PollVoice(), -1);
+    EXPECT_EQ(engine.PollVoice(), VoiceStatus::kNone);
     engine.PlayVoice("ha_0001");
-    EXPECT_EQ(Probe(engine).voiceStatus, 0);
-    EXPECT_EQ(engine.PollVoice(), 1);
-    EXPECT_EQ(engine.PollVoice(), 1);
+    EXPECT_EQ(Probe(engine).voiceStatus, VoiceStatus::kNotPlaying);
+    EXPECT_EQ(engine.PollVoice(), VoiceStatus::kPlaying);
+    EXPECT_EQ(engine.PollVoice(), VoiceStatus::kPlaying);
     factory->last->playing = false;  // the voice ends
-    EXPECT_EQ(engine.PollVoice(), 2);
-    EXPECT_EQ(engine.PollVoice(), 0);
+    EXPECT_EQ(engine.PollVoice(), VoiceStatus::kJustEnded);
+    EXPECT_EQ(engine.PollVoice(), VoiceStatus::kNotPlaying);
 }
 
 TEST_F(VoicePlaybackTest, StopVoiceStopsOnlyAPlayingVoice) {
@@ -194,10 +194,10 @@ TEST_F(VoicePlaybackTest, StopVoiceStopsOnlyAPlayingVoice) {
     engine.PollVoice();
     engine.StopVoice();
     EXPECT_EQ(voice->stops, 1);
-    EXPECT_EQ(Probe(engine).voiceStatus, 0);
+    EXPECT_EQ(Probe(engine).voiceStatus, VoiceStatus::kNotPlaying);
     engine.StopVoice();
     EXPECT_EQ(voice->stops, 1);
-    EXPECT_EQ(engine.PollVoice(), 0);
+    EXPECT_EQ(engine.PollVoice(), VoiceStatus::kNotPlaying);
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ TEST(SaveDemoRoundTrip, EveryPageOfTheFirstScenarioComesBackAsItWas) {
         Seen before;
         {
             DemoStory a;
-            ASSERT_EQ(a.engine.LoadConfig("cfg/layout_define.txt"), 0);
+            ASSERT_EQ(a.engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);
             // As the message mode keeps it: the first page, then one state a page.
             a.engine.SetHistorySwitch(true);
             ASSERT_EQ(a.engine.StartScenario(""), 0);
@@ -91,7 +91,7 @@ TEST(SaveDemoRoundTrip, EveryPageOfTheFirstScenarioComesBackAsItWas) {
         Seen after;
         {
             DemoStory b;
-            ASSERT_EQ(b.engine.LoadConfig("cfg/layout_define.txt"), 0);
+            ASSERT_EQ(b.engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);
             CSaveManager saves;
             ASSERT_TRUE(saves.LoadGame(-1, borrow(&b.engine)));
             EXPECT_EQ(b.engine.GetStateHistory().size(), static_cast<std::size_t>(page + 1));

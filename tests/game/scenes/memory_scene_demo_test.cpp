@@ -34,7 +34,7 @@ CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
     for (PlaneList which : kPlaneLists) engine.SetPlaneList(which, MakeSmart<CPlaneLoaderEx>());
     engine.SetSoundEffectPlayer(rig.sounds);
     engine.SetMusicPlayer(rig.music);
-    if (engine.LoadConfig("cfg/layout_define.txt") != 0) return nullptr;
+    if (engine.LoadConfig("cfg/layout_define.txt") != LayoutRead::kWhole) return nullptr;
     engine.GetModeControl()->DropAll();
     CPartGroup& group = *rig.harness.data.GetPartGroup();
     group.WireSharedParts();
