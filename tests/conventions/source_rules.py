@@ -13,7 +13,14 @@
       what is left to see is a number handed to the sound-effect player
       itself or cast into the enumeration;
     - and a mouse guard time is a name (guard:: or the file's own constant),
-      so that the same pause reads alike wherever it is set.
+      so that the same pause reads alike wherever it is set;
+    - a key is read by name: a virtual key (vkey:: of
+      frame/virtual_key_names.h) or a keyboard code the file names, never
+      IsKeyPush(0) or IsKeyPress(0x1D);
+    - and the engine's picture list is a PlaneList name: the compiler
+      refuses a bare number where the list is taken, so what is left to see
+      is a number cast into the enumeration (or the list array indexed by
+      one).
     tests/conventions/source_rules.py [SOURCE_DIR]   (default: .)"""
 
 import os
@@ -25,6 +32,8 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import layering  # noqa: E402
 
 NUMBERS = 'game/shell/game_numbers.h'
+KEY_NAMES = 'frame/virtual_key_names.h'
+ENGINE = 'game/engine/scenario_engine.h'
 
 STDERR = re.compile(r'\bf(?:printf|puts|write)\s*\([^;]*\bstderr\b|\bstd::(?:cerr|clog)\b|\bperror\s*\(')
 FLAG_CALL = re.compile(r'\b(?:Get|Set|Add|Sub)(?:Flag|Var)\s*\(\s*([A-Za-z_]\w*|\d+)\s*[,)]')
@@ -32,6 +41,9 @@ OWN_NUMBER = re.compile(r'\bconstexpr\s+int\s+(k\w+)\s*=\s*(\d+)\s*;')
 EFFECT_NUMBER = re.compile(r'\b(?:soundListPlayer|soundEffects|SoundEffects\s*\([^()]*\))\s*->\s*(?:Play\w*|Load)\s*'
                            r'\(\s*\d|\bstatic_cast\s*<\s*SoundEffect\s*>\s*\(\s*-?\d|\bSoundEffect\s*[({]\s*-?\d')
 GUARD_NUMBER = re.compile(r'\b(?:SetGuardTime|SetMouseGuard|Guard)\s*\((?:[^;(),]*,\s*)?\d+\s*\)')
+KEY_NUMBER = re.compile(r'\bIsKey(?:Push|Press)\s*\(\s*\d')
+PLANE_LIST_NUMBER = re.compile(r'\b(?:Get|Set)PlaneList\s*\(\s*\d|\bstatic_cast\s*<\s*PlaneList\s*>\s*\(\s*\d|'
+                               r'\bPlaneList\s*[({]\s*\d|\bplaneLists\s*\[\s*\d')
 
 
 def Code(text):
@@ -64,6 +76,12 @@ def CheckFile(path, text):
         for found in GUARD_NUMBER.finditer(code):
             problems.append('%s:%d: a guard time by number; name it (guard:: in %s)' %
                             (path, LineOf(code, found.start()), NUMBERS))
+    for found in KEY_NUMBER.finditer(code):
+        problems.append('%s:%d: a key read by number; name it (vkey:: in %s)' %
+                        (path, LineOf(code, found.start()), KEY_NAMES))
+    for found in PLANE_LIST_NUMBER.finditer(code):
+        problems.append('%s:%d: a picture list by number; name it (PlaneList in %s)' %
+                        (path, LineOf(code, found.start()), ENGINE))
     return problems
 
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
-"""The source rules find a print to standard error and a flag by number
-planted in a small tree, each on its own, leave what is allowed alone, and
-find nothing in the source tree as it is.
+"""The source rules find a print to standard error, a flag, a key or a
+picture list by number planted in a small tree, each on its own, leave what
+is allowed alone, and find nothing in the source tree as it is.
     tests/conventions/source_rules_test.py [SOURCE_DIR]   (default: .)"""
 
 import os
@@ -45,6 +45,25 @@ CASES = [
      'void F(E& e) {\n  reading::PlayEffect(e, SoundEffect::kCancel);\n  reading::Guard(e, guard::kAfterClick);\n'
      '  if (e.soundEffects) e.soundEffects->Play(EffectIndex(SoundEffect::kButtonHover));\n}\n', None),
     ('a tool prints its own usage', 'tools/k/main.cpp', 'void F() { std::fprintf(stderr, "usage"); }\n', None),
+    ('a virtual key read by number', 'game/scenes/p.cpp', 'bool F(CKeyBase* keys) { return keys->IsKeyPush(0); }\n',
+     'p.cpp:1: a key read by number'),
+    ('a keyboard code held by number', 'game/menus/q.cpp', 'bool F(CKeyBase& k) {\n  return k.IsKeyPress( 0x1D);\n}\n',
+     'q.cpp:2: a key read by number'),
+    ('a key read in the frame by number', 'frame/r.cpp', 'bool F(CDefaultKey& k) { return k.IsKeyPush(5); }\n',
+     'r.cpp:1: a key read by number'),
+    ('keys read by name', 'game/menus/s.cpp',
+     'bool F(CKeyBase* k, CKeyBase* board, int n) {\n'
+     '  return k->IsKeyPush(vkey::kEscape) || k->IsKeyPress(vkey::kControl) || board->IsKeyPush(kKeyF1 + n);\n}\n',
+     None),
+    ('a picture list by number', 'game/engine/t.cpp', 'void F(E& e) { e.GetPlaneList(1)->SetCacheMax(6); }\n',
+     't.cpp:1: a picture list by number'),
+    ('a number cast into a picture list', 'game/shell/u.cpp',
+     'void F(E* e, L l) {\n  e->SetPlaneList(static_cast<PlaneList>(4), l);\n}\n', 'u.cpp:2: a picture list by number'),
+    ('the list array indexed by number', 'game/engine/v.cpp', 'L* F(E& e) { return e.planeLists[0].get(); }\n',
+     'v.cpp:1: a picture list by number'),
+    ('picture lists by name', 'game/shell/w.cpp',
+     'void F(E* e) {\n  e->GetPlaneList(PlaneList::kCharacter)->SetCacheMax(6);\n'
+     '  for (PlaneList list : kPlaneLists) e->SetPlaneList(list, L());\n}\n', None),
 ]
 
 
