@@ -70,18 +70,16 @@ def CheckFile(path, text):
             if arg.isdigit() or arg in own:
                 problems.append('%s:%d: a flag or variable by number (%s); name it in %s' %
                                 (path, LineOf(code, found.start()), arg, NUMBERS))
-        for found in EFFECT_NUMBER.finditer(code):
-            problems.append('%s:%d: a sound effect by number; name it in SoundEffect of %s' %
-                            (path, LineOf(code, found.start()), NUMBERS))
-        for found in GUARD_NUMBER.finditer(code):
-            problems.append('%s:%d: a guard time by number; name it (guard:: in %s)' %
-                            (path, LineOf(code, found.start()), NUMBERS))
-    for found in KEY_NUMBER.finditer(code):
-        problems.append('%s:%d: a key read by number; name it (vkey:: in %s)' %
-                        (path, LineOf(code, found.start()), KEY_NAMES))
-    for found in PLANE_LIST_NUMBER.finditer(code):
-        problems.append('%s:%d: a picture list by number; name it (PlaneList in %s)' %
-                        (path, LineOf(code, found.start()), ENGINE))
+    # Numbers that have names, and where the names are kept; the numbers
+    # file itself is where they are written as numbers.
+    named = [(KEY_NUMBER, 'a key read by number; name it (vkey:: in %s)' % KEY_NAMES),
+             (PLANE_LIST_NUMBER, 'a picture list by number; name it (PlaneList in %s)' % ENGINE)]
+    if path != NUMBERS:
+        named += [(EFFECT_NUMBER, 'a sound effect by number; name it in SoundEffect of %s' % NUMBERS),
+                  (GUARD_NUMBER, 'a guard time by number; name it (guard:: in %s)' % NUMBERS)]
+    for pattern, message in named:
+        for found in pattern.finditer(code):
+            problems.append('%s:%d: %s' % (path, LineOf(code, found.start()), message))
     return problems
 
 
