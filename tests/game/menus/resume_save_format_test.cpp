@@ -1,10 +1,13 @@
 // The resume slot's bytes over long and varied histories: a file the game
-// wrote before its encoding was made faster loads field for field, and the
-// record it holds is written again byte for byte.
+// wrote before its encoding was made faster loads field for field, the
+// record it holds is written again byte for byte, and a long history written
+// from the engine's own states is the stored form spelled out field by field.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -200,6 +203,118 @@ TEST_F(ResumeSaveFormat, TheRecordIsWrittenAsBeforeByteForByte) {
     Bytes again;
     ASSERT_TRUE(manager.EncodeSlot(-1, manager.ReadSlot(-1), again));
     EXPECT_EQ(again, bytes);
+}
+
+// The stored form of a state spelled out field by field, as the format
+// describes it, with the checksum summed a byte at a time: nothing of the
+// game's encoder is used.
+void PutLe(Bytes& out, std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+void SpellOut(Bytes& out, const CScenarioState& s) {
+    std::uint32_t sum = 0;
+    const auto put = [&](std::int32_t v) {
+        PutLe(out, static_cast<std::uint32_t>(v), 4);
+        sum += static_cast<std::uint32_t>(v);
+    };
+    for (std::int32_t v : {s.textPosition, s.bgNumber, s.charaId[0], s.charaId[1], s.charaId[2], s.slotOrder[0],
+                           s.slotOrder[1], s.slotOrder[2], s.nameString, s.bgmNumber})
+        put(v);
+    out.push_back(s.bgmLoop);
+    sum += s.bgmLoop;
+    for (std::uint8_t f : s.flags) {
+        out.push_back(f);
+        sum += f;
+    }
+    const int count = s.popupCount < 0 ? 0 : s.popupCount > 16 ? 16 : s.popupCount;
+    put(count);
+    for (int i = 0; i < count; ++i)
+        for (std::int32_t v : {s.popups[i].index, s.popups[i].x, s.popups[i].y, s.popups[i].kind}) put(v);
+    const std::string name(s.Name().substr(0, 31));
+    for (std::size_t i = 0; i <= name.size(); ++i) {
+        const std::uint8_t b = i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0;
+        out.push_back(static_cast<std::uint8_t>(b ^ CScenarioState::NameKey(i)));
+        sum += static_cast<std::uint32_t>(static_cast<std::int8_t>(b));
+    }
+    for (int i = 0; i < 3; ++i) sum ^= sum << 8;
+    PutLe(out, sum ^ 0x5A3C1E72u, 4);
+}
+
+// A state drawn from the generator: any values, variables of every byte
+// (all of them 255 now and then, the largest sum), popup counts from below
+// none to above the table, names from empty to 31 bytes with double-byte
+// characters.
+CScenarioState Drawn(std::mt19937& draw) {
+    CScenarioState s;
+    s.textPosition = static_cast<std::int32_t>(draw());
+    s.bgNumber = static_cast<std::int32_t>(draw() % 300) - 1;
+    for (int i = 0; i < 3; ++i) {
+        s.charaId[i] = static_cast<std::int32_t>(draw());
+        s.slotOrder[i] = static_cast<std::int32_t>(draw() % 4) - 1;
+    }
+    s.nameString = static_cast<std::int32_t>(draw());
+    s.bgmNumber = static_cast<std::int32_t>(draw() % 40) - 1;
+    s.bgmLoop = static_cast<std::uint8_t>(draw());
+    const bool full = draw() % 8 == 0;
+    for (std::uint8_t& f : s.flags) f = full ? 255 : static_cast<std::uint8_t>(draw() % 3 == 0 ? draw() : 0);
+    for (auto& p : s.popups)
+        p = {static_cast<std::int32_t>(draw() % 64), static_cast<std::int32_t>(draw()),
+             static_cast<std::int32_t>(draw()), static_cast<std::int32_t>(draw() % 2)};
+    s.popupCount = static_cast<std::int32_t>(draw() % 22) - 3;
+    std::string name;
+    const std::size_t length = draw() % 32;
+    while (name.size() < length)
+        if (draw() % 4 == 0 && name.size() + 2 <= length)
+            name += "\x82\xa0";
+        else
+            name += static_cast<char>('!' + draw() % 90);
+    EXPECT_TRUE(s.SetName(name)) << name;
+    return s;
+}
+
+TEST_F(ResumeSaveFormat, ALongHistoryIsItsStatesSpelledOutFieldByField) {
+    std::mt19937 draw(20270302);
+    // Handles as the engine keeps them, some empty (they are not written),
+    // and histories longer than any look-ahead, of uneven lengths.
+    const auto history = [&](std::size_t length) {
+        SaveSlotRecord::History h;
+        for (std::size_t i = 0; i < length; ++i)
+            h.push_back(draw() % 50 == 0 ? smart_ptr<CScenarioState>() : MakeSmart<CScenarioState>(Drawn(draw)));
+        return h;
+    };
+    const SaveSlotRecord::History states = history(1237), choices = history(389);
+    smart_ptr<SaveSlotRecord> record = VariedResumeRecord();
+    record->stateListA.clear();
+    record->stateListB.clear();
+    record->historyA = &states;
+    record->historyB = &choices;
+
+    Bytes expected;
+    PutLe(expected, record->serial, 4);
+    const platform::LocalTime& t = record->time;
+    for (std::uint16_t v :
+         {t.wDay, t.wDayOfWeek, t.wHour, t.wMilliseconds, t.wMinute, t.wMinute, t.wMonth, t.wSecond, t.wYear})
+        PutLe(expected, v, 2);
+    expected.push_back(record->cleared);
+    SpellOut(expected, record->state);
+    for (const SaveSlotRecord::History* h : {&states, &choices}) {
+        std::uint32_t count = 0;
+        for (const smart_ptr<CScenarioState>& s : *h) count += s ? 1 : 0;
+        PutLe(expected, count, 4);
+        for (const smart_ptr<CScenarioState>& s : *h)
+            if (s) SpellOut(expected, *s);
+    }
+
+    Bytes bytes(100, 0xEE);
+    ASSERT_TRUE(manager.EncodeSlot(-1, record, bytes));
+    ASSERT_EQ(bytes.size(), expected.size());
+    const auto differs = std::mismatch(bytes.begin(), bytes.end(), expected.begin());
+    EXPECT_TRUE(differs.first == bytes.end()) << "first different byte at " << (differs.first - bytes.begin());
+    // The same bytes once more, into the memory of the last ones.
+    Bytes again = std::move(bytes);
+    ASSERT_TRUE(manager.EncodeSlot(-1, record, again));
+    EXPECT_EQ(again, expected);
 }
 
 }  // namespace
