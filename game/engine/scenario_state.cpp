@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -26,6 +27,37 @@ constexpr std::uint8_t kNameKeyOffset = 0x3B;
 constexpr std::uint8_t kNameKeyMultiplier = 0xA5;
 
 constexpr std::uint32_t kChecksumMask = 0x5A3C1E72u;
+
+// The stored form is little-endian, as the machine is: values and the
+// popup table go out as they lie in memory.
+static_assert(std::endian::native == std::endian::little);
+static_assert(sizeof(CScenarioState::Popup) == 16, "a stored popup is its four values");
+
+// Writes the value at `at` and returns the place after it.
+std::uint8_t* Put32(std::uint8_t* at, std::int32_t value) {
+    std::memcpy(at, &value, 4);
+    return at + 4;
+}
+
+// The sum of the game variables' bytes, eight at a time: each word's bytes
+// are added in pairs into four 16-bit lanes, which the 31 words of the table
+// cannot overflow (31 x 2 x 255 < 65,536), and the lanes are added at the
+// end. A byte at a time, this sum was most of a stored state's cost.
+std::uint32_t ByteSum(const std::uint8_t (&bytes)[CScenarioState::kStoredVars]) {
+    constexpr std::size_t kWords = CScenarioState::kStoredVars / 8;
+    static_assert(kWords * 2 * 255 < 0x10000, "a 16-bit lane could overflow");
+    constexpr std::uint64_t kLow = 0x00FF00FF00FF00FFull;
+    std::uint64_t lanes = 0;
+    for (std::size_t w = 0; w < kWords; ++w) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + 8 * w, 8);
+        lanes += (word & kLow) + ((word >> 8) & kLow);
+    }
+    std::uint32_t sum = static_cast<std::uint32_t>((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) +
+                                                   ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+    for (std::size_t i = 8 * kWords; i < CScenarioState::kStoredVars; ++i) sum += bytes[i];
+    return sum;
+}
 
 }  // namespace
 
@@ -55,12 +87,14 @@ void CScenarioState::MarkUnloaded() {
     popupCount = 0;
 }
 
-std::uint32_t CScenarioState::Checksum() const {
+std::uint32_t CScenarioState::Checksum() const { return Checksum(StoredName()); }
+
+std::uint32_t CScenarioState::Checksum(std::string_view storedName) const {
     std::uint32_t s = bgmLoop;
     const std::int32_t values[kValueCount] = {textPosition, bgNumber,     charaId[0],   charaId[1], charaId[2],
                                               slotOrder[0], slotOrder[1], slotOrder[2], nameString, bgmNumber};
     for (std::int32_t v : values) s += static_cast<std::uint32_t>(v);
-    for (std::uint8_t f : flags) s += f;
+    s += ByteSum(flags);
     const int used = UsedPopups();
     s += static_cast<std::uint32_t>(used);
     for (int i = 0; i < used; ++i) {
@@ -69,7 +103,7 @@ std::uint32_t CScenarioState::Checksum() const {
              static_cast<std::uint32_t>(p.kind);
     }
     // Name bytes count as signed: a Shift-JIS byte of 0x80 or more subtracts.
-    for (char c : StoredName()) s += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(c)));
+    for (char c : storedName) s += static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<std::int8_t>(c)));
     for (int i = 0; i < 3; ++i) s ^= s << 8;
     return s ^ kChecksumMask;
 }
@@ -81,30 +115,32 @@ std::size_t CScenarioState::StoredSize() const {
 void CScenarioState::AppendStored(std::vector<std::uint8_t>& out) const {
     // The stored form built in one piece and appended at once: a resume
     // save holds thousands of states, and value by value through the stream
-    // they cost most of its time.
+    // they cost most of its time. Field by field in straight lines, the name
+    // looked up once for the bytes and the checksum.
     std::uint8_t bytes[kMaxStoredSize];
-    std::size_t n = 0;
-    auto put32 = [&](std::int64_t value) {
-        const auto bits = static_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i) bytes[n++] = static_cast<std::uint8_t>(bits >> (8 * i));
-    };
-    for (std::int32_t v : {textPosition, bgNumber, charaId[0], charaId[1], charaId[2], slotOrder[0], slotOrder[1],
-                           slotOrder[2], nameString, bgmNumber})
-        put32(v);
-    bytes[n++] = bgmLoop;
-    std::memcpy(bytes + n, flags, kStoredVars);
-    n += kStoredVars;
+    std::uint8_t* at = bytes;
+    at = Put32(at, textPosition);
+    at = Put32(at, bgNumber);
+    at = Put32(at, charaId[0]);
+    at = Put32(at, charaId[1]);
+    at = Put32(at, charaId[2]);
+    at = Put32(at, slotOrder[0]);
+    at = Put32(at, slotOrder[1]);
+    at = Put32(at, slotOrder[2]);
+    at = Put32(at, nameString);
+    at = Put32(at, bgmNumber);
+    *at++ = bgmLoop;
+    std::memcpy(at, flags, kStoredVars);
+    at += kStoredVars;
     const int count = UsedPopups();
-    put32(count);
-    for (int i = 0; i < count; ++i) {
-        const Popup& p = popups[i];
-        for (std::int32_t v : {p.index, p.x, p.y, p.kind}) put32(v);
-    }
+    at = Put32(at, count);
+    std::memcpy(at, popups, sizeof(Popup) * static_cast<std::size_t>(count));
+    at += sizeof(Popup) * static_cast<std::size_t>(count);
     const std::string_view name = StoredName();
-    for (std::size_t i = 0; i <= name.size(); ++i)
-        bytes[n++] = static_cast<std::uint8_t>((i < name.size() ? static_cast<std::uint8_t>(name[i]) : 0) ^ NameKey(i));
-    put32(Checksum());
-    out.insert(out.end(), bytes, bytes + n);
+    for (std::size_t i = 0; i < name.size(); ++i) *at++ = static_cast<std::uint8_t>(name[i] ^ NameKey(i));
+    *at++ = NameKey(name.size());
+    at = Put32(at, Checksum(name));
+    out.insert(out.end(), bytes, at);
 }
 
 void CScenarioState::Serialize(CSerialize& stream) {

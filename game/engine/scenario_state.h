@@ -104,6 +104,8 @@ private:
     // The name as stored: at most 31 bytes, also when the field was filled
     // without a terminator.
     std::string_view StoredName() const;
+    // Checksum with the stored name already looked up.
+    std::uint32_t Checksum(std::string_view storedName) const;
     bool LoadName(CSerialize& stream);
 };
 
