@@ -5,11 +5,19 @@ namespace {
 // The bytes of the header fields before the state.
 constexpr std::size_t kHeaderSize = 23;
 
-// Asks for the memory of a state about to be read.
+// Asks for the memory of a state about to be read: the lines up to the
+// popup table's first few entries, and the popup count's line. The rest of
+// the table is seldom in use; asked for with every state, it made a long
+// history that no longer fits the caches fetch two or three of a state's
+// ten lines in vain.
 void PrefetchState(const CScenarioState* state) {
     if (!state) return;
-    const auto* bytes = reinterpret_cast<const char*>(state);
-    for (std::size_t at = 0; at < sizeof(CScenarioState); at += 64) __builtin_prefetch(bytes + at);
+    constexpr int kPopupsAsked = 4;
+    const auto* end = reinterpret_cast<const char*>(&state->popups[kPopupsAsked]);
+    for (const char* at = reinterpret_cast<const char*>(state); at < end; at += 64) __builtin_prefetch(at);
+    // The last line, which steps from a start inside a line can miss.
+    __builtin_prefetch(end - 1);
+    __builtin_prefetch(&state->popupCount);
 }
 
 // Calls f on each state a history stores: the view's non-null states when
@@ -22,10 +30,11 @@ void ForEachStored(const std::vector<CScenarioState>& list, const SaveSlotRecord
     }
     // The states are blocks of their own all over the heap, each found only
     // through its handle: read one at a time, a long history waits on memory
-    // for every one. The states a few places ahead are asked for meanwhile.
+    // for every one. The states some places ahead are asked for meanwhile,
+    // far enough that they have arrived when their turn comes.
     // Through the handles' raw pointers: a checked access also reads each
     // handle's count block, a second place in memory per state.
-    constexpr std::size_t kAhead = 4;
+    constexpr std::size_t kAhead = 8;
     const std::size_t count = view->size();
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kAhead < count) PrefetchState((*view)[i + kAhead].get());
