@@ -92,6 +92,16 @@ constexpr bool kGatherNarrow = kGather<Op>&& requires {
 // row of a few pixels alone is all the whole-row form's end).
 constexpr std::int32_t kNarrowRow = 4;
 
+// Whether an operation works its pixel out from the destination's (a blend,
+// an add): its blocks read the destination before writing it.
+template <class Op>
+constexpr bool kComputesWithDestination = requires {
+    requires Op::kComputes;
+};
+// How many blocks ahead BlocksKernel asks for a computing operation's
+// destination rows.
+constexpr std::size_t kBlocksAhead = 16;
+
 // Pixels gathered from several rows of a narrow stretched blit, run through
 // the operation's whole-row form together.
 template <class Op, std::ptrdiff_t kD, std::ptrdiff_t kS>
@@ -281,6 +291,20 @@ void BlocksKernel(const BltBlock* blocks, std::size_t count, std::ptrdiff_t dstP
     for (const BltBlock* b = blocks; b != blocks + count; ++b) {
         std::uint8_t* d = b->dst;
         const std::uint8_t* s = b->src;
+        if constexpr (kComputesWithDestination<Op>) {
+            // Scattered blocks land anywhere on the destination, and a blend
+            // waits for each one's pixels: the first two rows of a block a
+            // little ahead are asked for now, so that their misses overlap
+            // (a destination out of the cache, as on a transition's first
+            // frame, made a call of 4 x 2 blocks cost up to 1.8 times its
+            // later ones). Not for 2 x 2 blocks, which cost little more
+            // than the asking and mostly land beside the block before them.
+            if (count - static_cast<std::size_t>(b - blocks) > kBlocksAhead && b[kBlocksAhead].width >= 4) {
+                const BltBlock& ahead = b[kBlocksAhead];
+                __builtin_prefetch(ahead.dst, 1);
+                if (ahead.height > 1) __builtin_prefetch(ahead.dst + dstPitch, 1);
+            }
+        }
         if constexpr (requires { op.Block2x2(d, dstPitch, s, srcPitch); }) {
             // Neighbouring 2x2 blocks merged into a short strip (blocks
             // that kept their distance) go block by block too: rows of a
