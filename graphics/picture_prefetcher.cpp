@@ -22,7 +22,8 @@ private:
     CPicturePrefetcher& owner_;
 };
 
-CPicturePrefetcher::CPicturePrefetcher(CScreenBinding* screen, int workers) : screen_(screen) {
+CPicturePrefetcher::CPicturePrefetcher(CScreenBinding* screen, int workers, std::size_t mostHeld)
+    : screen_(screen), mostHeld_(mostHeld) {
     for (int i = 0; i < std::max(1, workers); ++i) {
         workers_.push_back(std::make_unique<Worker>(*this));
         workers_.back()->Start();
@@ -83,18 +84,44 @@ bool CPicturePrefetcher::Take(const std::string& name, SurfaceType type, Decoded
         job = Queue(name, type);
     }
     std::unique_lock<std::mutex> lock(mutex_);
+    job->wanted = true;
     if (!job->started) {
-        // Wanted now: ahead of the pictures only asked for.
+        // Wanted now: ahead of the pictures only asked for, and started
+        // whatever is held.
         const auto queued = std::find(queue_.begin(), queue_.end(), job);
         if (queued != queue_.end()) {
             queue_.erase(queued);
             queue_.push_front(job);
         }
+        queued_.notify_all();
     }
     decoded_.wait(lock, [&] { return job->done; });
+    Release(*job);
     if (!job->decoded) return false;
     *out = std::move(job->picture);
     return true;
+}
+
+void CPicturePrefetcher::Release(Job& job) {
+    if (job.held == 0) return;
+    heldBytes_ -= job.held;
+    job.held = 0;
+    // Room again for a picture only asked for.
+    queued_.notify_all();
+}
+
+std::size_t CPicturePrefetcher::GetHeldBytes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return heldBytes_;
+}
+
+void CPicturePrefetcher::WaitUntilIdle() {
+    std::unique_lock<std::mutex> lock(mutex_);
+    decoded_.wait(lock, [this] { return running_ == 0 && !MayStart(); });
+}
+
+bool CPicturePrefetcher::MayStart() const {
+    return !queue_.empty() && (heldBytes_ < mostHeld_ || queue_.front()->wanted);
 }
 
 std::vector<std::shared_ptr<CPicturePrefetcher::Job>>::iterator CPicturePrefetcher::Find(const std::string& name,
@@ -107,14 +134,24 @@ void CPicturePrefetcher::DropStale() {
     const std::uint32_t now = TraceFrame();
     const auto stale = [now](const std::shared_ptr<Job>& job) { return now - job->frame > kKeptFrames; };
     if (std::none_of(asked_.begin(), asked_.end(), stale)) return;
-    std::lock_guard<std::mutex> lock(mutex_);
-    for (const std::shared_ptr<Job>& job : asked_) {
-        if (!stale(job) || job->started) continue;
-        const auto queued = std::find(queue_.begin(), queue_.end(), job);
-        if (queued != queue_.end()) queue_.erase(queued);
+    std::vector<std::shared_ptr<Job>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        for (const std::shared_ptr<Job>& job : asked_) {
+            if (!stale(job)) continue;
+            // A job being decoded finishes into a picture nobody holds any
+            // more, and is not counted as held.
+            job->dropped = true;
+            Release(*job);
+            if (job->started) continue;
+            const auto queued = std::find(queue_.begin(), queue_.end(), job);
+            if (queued != queue_.end()) queue_.erase(queued);
+        }
+        for (std::shared_ptr<Job>& job : asked_)
+            if (stale(job)) dropped.push_back(std::move(job));
     }
-    // A job being decoded finishes into a picture nobody holds any more.
-    asked_.erase(std::remove_if(asked_.begin(), asked_.end(), stale), asked_.end());
+    // The pictures are freed here, outside the lock.
+    asked_.erase(std::remove(asked_.begin(), asked_.end(), nullptr), asked_.end());
 }
 
 std::shared_ptr<CPicturePrefetcher::Job> CPicturePrefetcher::Queue(const std::string& name, SurfaceType type) {
@@ -133,11 +170,12 @@ std::shared_ptr<CPicturePrefetcher::Job> CPicturePrefetcher::Queue(const std::st
 void CPicturePrefetcher::Work() {
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
-        queued_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+        queued_.wait(lock, [this] { return stopping_ || MayStart(); });
         if (stopping_) return;
         std::shared_ptr<Job> job = std::move(queue_.front());
         queue_.pop_front();
         job->started = true;
+        ++running_;
         lock.unlock();
         DecodedPicture picture;
         bool decoded = false;
@@ -152,6 +190,17 @@ void CPicturePrefetcher::Work() {
         job->picture = std::move(picture);
         job->decoded = decoded;
         job->done = true;
+        if (decoded && !job->dropped) {
+            job->held = std::size_t(job->picture.pitch) * std::size_t(job->picture.height);
+            heldBytes_ += job->held;
+        }
+        --running_;
         decoded_.notify_all();
+        // A dropped job's picture is freed outside the lock.
+        if (job->dropped) {
+            lock.unlock();
+            job.reset();
+            lock.lock();
+        }
     }
 }

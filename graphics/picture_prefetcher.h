@@ -14,6 +14,14 @@
 // of pictures asked for belong to that one thread; the workers only see the
 // queue. A picture asked for and not taken within kKeptFrames frames of the
 // frame loop is dropped, and at most kMostAsked are asked for at a time.
+//
+// Pictures decoded and not yet taken are memory the game holds for nothing
+// until they are drawn, and many never are (a button's other looks, a
+// background the story passes over in one frame): once they come to
+// kMostHeldBytes, the workers start no more pictures that are only asked
+// for until one is taken or dropped (those they are decoding then still
+// come: one a worker beyond). A picture taken is decoded at once, whatever
+// is held.
 
 #include <condition_variable>
 #include <cstdint>
@@ -31,10 +39,15 @@ class CPicturePrefetcher {
 public:
     static constexpr std::uint32_t kKeptFrames = 10;
     static constexpr std::size_t kMostAsked = 48;
+    // Less than one picture of the whole screen at 32 bits a pixel: a scene
+    // asks for more than it draws at first, and what it draws first is
+    // taken, and so decoded, at once.
+    static constexpr std::size_t kMostHeldBytes = 1u << 20;
 
     // Starts `workers` threads (at least one) for pictures of the screen's
-    // surfaces.
-    CPicturePrefetcher(CScreenBinding* screen, int workers);
+    // surfaces, which hold at most `mostHeld` bytes of pictures not taken
+    // before they stop starting more.
+    CPicturePrefetcher(CScreenBinding* screen, int workers, std::size_t mostHeld = kMostHeldBytes);
     CPicturePrefetcher(const CPicturePrefetcher&) = delete;
     CPicturePrefetcher& operator=(const CPicturePrefetcher&) = delete;
     // Stops the workers once the pictures they are decoding are done; the
@@ -65,6 +78,11 @@ public:
     SurfaceType PlaneType() const;
     // Pictures asked for and not yet taken or dropped.
     std::size_t GetAskedCount() const { return asked_.size(); }
+    // The bytes of the pictures decoded and not yet taken or dropped.
+    std::size_t GetHeldBytes();
+    // Waits until the workers decode nothing and start nothing more: no
+    // picture waits, or the held ones have come to the limit.
+    void WaitUntilIdle();
 
 private:
     struct Job {
@@ -73,6 +91,9 @@ private:
         std::uint32_t frame = 0;  // the frame it was asked for in
         bool started = false;     // under mutex_
         bool done = false;        // under mutex_
+        bool wanted = false;      // under mutex_: taken, and waited for
+        bool dropped = false;     // under mutex_: no longer asked for
+        std::size_t held = 0;     // under mutex_: its bytes in heldBytes_
         bool decoded = false;     // read once done
         DecodedPicture picture;
     };
@@ -83,6 +104,10 @@ private:
     // Drops the pictures asked for too long ago, and their jobs not started.
     void DropStale();
     std::shared_ptr<Job> Queue(const std::string& name, SurfaceType type);
+    // Under mutex_: the job's picture is no longer held for taking.
+    void Release(Job& job);
+    // Under mutex_: a worker may start the first queued job.
+    bool MayStart() const;
     // A worker's body: decodes queued jobs until the prefetcher stops.
     void Work();
 
@@ -94,6 +119,9 @@ private:
     std::condition_variable queued_;   // a job waits, or the workers are to stop
     std::condition_variable decoded_;  // a job is done
     std::deque<std::shared_ptr<Job>> queue_;
+    const std::size_t mostHeld_;
+    std::size_t heldBytes_ = 0;  // of the jobs done and neither taken nor dropped
+    int running_ = 0;            // jobs being decoded
     bool stopping_ = false;
     std::vector<std::unique_ptr<Worker>> workers_;
 };

@@ -3,7 +3,8 @@
 // workers take (BMP, VOZ) on every screen type; every other file, and every
 // file that does not load, is left to the surface, which says why as it
 // always did. Pictures asked for ahead are taken without a second decode,
-// in any order, and those never taken are dropped.
+// in any order, those never taken are dropped, and those waiting to be
+// taken stay within the bytes the prefetcher may hold.
 #include "graphics/picture_prefetcher.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +152,45 @@ TEST_F(PicturePrefetcherTest, PicturesNotTakenAreDroppedAndAsksAreBounded) {
     EXPECT_EQ(picture.width, 33);
     EXPECT_FALSE(prefetcher.Take(folder.System("missing-3.bmp"), Xrgb8888, &picture));
     EXPECT_EQ(prefetcher.GetAskedCount(), CPicturePrefetcher::kMostAsked - 2);
+}
+
+// Pictures decoded ahead stop at the bytes the prefetcher may hold: the
+// workers start no picture only asked for while that much waits to be
+// taken, and go on as soon as one is taken or dropped. A picture taken is
+// decoded whatever is held.
+TEST_F(PicturePrefetcherTest, PicturesDecodedAheadStopAtTheBytesHeld) {
+    FakeScreen screen(Xrgb8888);
+    const std::size_t odd = 7 * 5 * 4, wide = 33 * 2 * 4;
+    // Room for one picture: the first fills it. One worker, as each starts
+    // its picture while the room is not yet full.
+    CPicturePrefetcher prefetcher(&screen, 1, odd);
+    const std::string oddName = folder.System("odd.bmp"), wideName = folder.System("wide.bmp");
+    prefetcher.Ask(oddName);
+    prefetcher.Ask(wideName);
+    prefetcher.Ask(folder.System("packed.voz"));
+    prefetcher.WaitUntilIdle();
+    EXPECT_EQ(prefetcher.GetHeldBytes(), odd) << "only the first picture is decoded ahead";
+
+    // Taken while the limit is reached: decoded now, the same as loaded.
+    DecodedPicture picture;
+    ASSERT_TRUE(prefetcher.Take(wideName, Xrgb8888, &picture));
+    EXPECT_EQ(picture.width, 33);
+    EXPECT_EQ(picture.height, 2);
+    prefetcher.WaitUntilIdle();
+    EXPECT_EQ(prefetcher.GetHeldBytes(), odd) << "a picture taken is not held";
+
+    // The first taken: the third is decoded in its place.
+    ASSERT_TRUE(prefetcher.Take(oddName, Xrgb8888, &picture));
+    EXPECT_EQ(picture.width, 7);
+    prefetcher.WaitUntilIdle();
+    EXPECT_EQ(prefetcher.GetHeldBytes(), std::size_t(6 * 4 * 4)) << "the packed picture waits to be taken";
+
+    // Dropped when not taken in time: the room is free again.
+    for (std::uint32_t i = 0; i <= CPicturePrefetcher::kKeptFrames; ++i) AdvanceTraceFrame();
+    prefetcher.Ask(wideName);
+    prefetcher.WaitUntilIdle();
+    EXPECT_EQ(prefetcher.GetAskedCount(), 1u);
+    EXPECT_EQ(prefetcher.GetHeldBytes(), wide);
 }
 
 TEST(PicturePrefetcherWorkers, OneFewerThanTheProcessorsFromOneToThree) {
