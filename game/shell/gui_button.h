@@ -16,6 +16,12 @@
 // it is given another list or base. A hit test never waits for a list to
 // load a picture again, and the list never lets go of a picture a button
 // keeps (CLoadCache::IsEntryHeld).
+//
+// Many buttons are keyed canvases of nearly the whole screen with a small
+// shown part. Of such a look (a keyed picture whose pixels other than the
+// key fit a box under half its area) the button keeps a copy of just that
+// box, with the same type and key, and lets the list's full picture go:
+// what it draws and hits is the same, as a key pixel is never drawn.
 
 #include <array>
 #include <cstdint>
@@ -49,29 +55,48 @@ public:
     virtual void SetAnimationEnd(int end) { animation_.end = end; }
     virtual void SetPictureOffset(int offset);
     virtual int GetPictureOffset() { return pictureOffset_; }
-    // The picture shown for the pressed or released look; an empty plane
-    // without a list. A look the list lacks is reported once and shows the
-    // base picture, or nothing when the list lacks that too.
-    virtual CPlane GetStatePlane(bool pressed);
+    // The full picture shown for the pressed or released look (the list's,
+    // when the button keeps only its shown box); an empty plane without a
+    // list. A look the list lacks is reported once and shows the base
+    // picture, or nothing when the list lacks that too.
+    CPlane GetStatePlane(bool pressed);
     virtual void OnClickHook() {}
     virtual void OnBit0ClickHook() {}
 
     int GetBase() const { return base_; }
 
+protected:
+    // Called before a look is chosen: a button whose alternate flag follows
+    // its owner takes it here.
+    virtual void SyncAlternate() {}
+
 private:
     // A picture of the list the button keeps: its index, and the plane.
+    // A cropped look holds the shown box of the picture at `offset`, and
+    // `fullWidth` x `fullHeight` is the picture's size.
     struct Look {
         int index = -1;
         CPlane plane{smart_ptr<CSurface>()};
+        bool cropped = false;
+        int offsetX = 0;
+        int offsetY = 0;
+        int fullWidth = 0;
+        int fullHeight = 0;
     };
 
     // Clicks count unless the button is hidden, clicks on press or is disabled.
     bool TakesReleaseClicks() const { return flags_ != 0 && (flags_ & 0x18) == 0; }
     // Asks the list for the looks the flags may show that are not kept.
     void AskForLooks();
-    // Entry `index` of the list: the kept picture, or the list's, kept from
-    // now on.
-    CPlane LookAt(int index);
+    // Entry `index` of the list: the kept look, or the list's picture, kept
+    // from now on (cropped where that pays). Null when the button has no
+    // room for it; `spare` then holds the list's picture.
+    const Look* LookAt(int index, Look& spare);
+    // The list index of the pressed or released look, or -1 (SyncAlternate
+    // first; a missing look reported).
+    int StateIndex(bool pressed);
+    // The look shown for the pressed or released state; null without one.
+    const Look* StateLook(bool pressed, Look& spare);
     void DropLooks();
 
     CPlaneLoaderEx* planes_ = nullptr;

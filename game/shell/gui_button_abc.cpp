@@ -9,18 +9,16 @@ void CGUIButtonA::OnClickHook() {
     if (owner_) owner_->ClearMarkFlag();
 }
 
-CPlane CGUIButtonB::GetStatePlane(bool pressed) {
+void CGUIButtonB::SyncAlternate() {
     if (owner_) SetAlternate(owner_->IsMarkStateOn());
-    return CGUIButton::GetStatePlane(pressed);
 }
 
 void CGUIButtonB::OnClickHook() {
     if (owner_ && owner_->GetBusy() == 0) owner_->ApplyMarkValue(owner_->GetMarkValue());
 }
 
-CPlane CGUIButtonC::GetStatePlane(bool pressed) {
+void CGUIButtonC::SyncAlternate() {
     if (owner_) SetAlternate(owner_->GetAutoFlag());
-    return CGUIButton::GetStatePlane(pressed);
 }
 
 void CGUIButtonC::OnClickHook() {

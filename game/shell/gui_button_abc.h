@@ -51,8 +51,10 @@ private:
 class CGUIButtonB : public CGUIButton {
 public:
     explicit CGUIButtonB(IMarkBOwner* owner) : owner_(owner) {}
-    CPlane GetStatePlane(bool pressed) override;
     void OnClickHook() override;
+
+protected:
+    void SyncAlternate() override;
 
 private:
     IMarkBOwner* owner_;
@@ -61,8 +63,10 @@ private:
 class CGUIButtonC : public CGUIButton {
 public:
     explicit CGUIButtonC(IAutoFlagOwner* owner) : owner_(owner) {}
-    CPlane GetStatePlane(bool pressed) override;
     void OnClickHook() override;
+
+protected:
+    void SyncAlternate() override;
 
 private:
     IAutoFlagOwner* owner_;
