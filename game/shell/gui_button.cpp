@@ -182,6 +182,11 @@ const CGUIButton::Look* CGUIButton::LookAt(int index, Look& spare) {
             look.cropped = true;
             look.offsetX = box.left;
             look.offsetY = box.top;
+            // Nobody else holds the full picture: the list lets it go now
+            // rather than keeping it among its recent pictures.
+            int entry = index;
+            if (smart_ptr<IndexMap> map = planes_->GetIndexMap()) map->Map(entry);
+            if (!planes_->IsEntryHeld(entry)) planes_->Release(entry);
         }
     }
     return &look;

@@ -129,6 +129,8 @@ TEST_F(CroppedLook, LetsTheListGoOfACroppedPictureOnly) {
         button->HitTest(0, 0);
     }
     EXPECT_FALSE(list.IsEntryHeld(0)) << "the mostly keyed look is kept as its shown box";
+    EXPECT_FALSE(list.IsLoaded(0)) << "and the list let the full picture go";
+    EXPECT_TRUE(list.IsLoaded(2));
     EXPECT_TRUE(list.IsEntryHeld(2)) << "a look mostly shown is kept whole";
     // Asked for its picture, the button still answers with the full one.
     EXPECT_EQ(WidthOf(small.GetStatePlane(false).get()), kWidth);
