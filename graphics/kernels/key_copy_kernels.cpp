@@ -120,6 +120,30 @@ inline void CopyBytes(bool avx2, std::uint8_t* d, const std::uint8_t* s, std::pt
         std::memcpy(d, s, static_cast<std::size_t>(n));
 }
 
+// Whole rows top to bottom from a run form: every run as it stands, its
+// pixels the next ones of the form's packed copy. Each copy leaves a run's
+// worth of stores in flight, and what the loop loads after it waits on
+// them: so it keeps its state in registers and loads only the next run and
+// its row's end (reloading the descriptor, the closure and spilled locals
+// after every copy put a figure's copy 7% behind the same copies made so).
+template <std::ptrdiff_t kD, std::ptrdiff_t kS, class Copy>
+void WholeRowRuns(const KeyRunForm& form, std::int32_t top, std::int32_t bottom, std::uint8_t* dRow,
+                  std::ptrdiff_t dstPitch, Copy copy) {
+    const KeyRun* const runs = form.runs.data();
+    const std::uint32_t* start = form.rowStart.data() + top;
+    const std::uint32_t* const stop = form.rowStart.data() + bottom;
+    const KeyRun* run = runs + *start;
+    if (run == runs + *stop) return;  // no pixel shows in these rows
+    const std::uint8_t* s = form.pixels.data() + run->at;
+    for (; start != stop; dRow += dstPitch) {
+        for (const KeyRun* const rowEnd = runs + *++start; run != rowEnd; ++run) {
+            const std::ptrdiff_t n = run->end - run->begin;
+            copy(dRow + run->begin * kD, s, n);
+            s += n * kS;
+        }
+    }
+}
+
 // An unstretched blit from a source with a run form: only the runs' pixels
 // are read, from the form's packed copy, each run clipped to the blit's
 // source columns. Same formats move their bytes (CopyBytes); four-byte pairs
@@ -134,8 +158,6 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
     const std::int32_t left = clip.srcRect.left, right = clip.srcRect.right;
     const std::ptrdiff_t dstPitch = dst.pitch;
     std::uint8_t* dRow = dst.bits + clip.dstRect.top * dstPitch + clip.dstRect.left * kD;
-    const KeyRun* const runs = form.runs.data();
-    const std::uint8_t* const pixels = form.pixels.data();
     const bool vector = VectorForms(), avx2 = cpu::Current().avx2;
     // One run's pixels (none of them a key pixel) from s to d.
     auto copyRun = [&](std::uint8_t* d, const std::uint8_t* s, std::int32_t n) {
@@ -154,14 +176,29 @@ void RunsBlt(const KeyRunForm& form, const CSurfaceInfo& src, CSurfaceInfo& dst,
         PixelRow<Op, kD, kS>(d, s, n, op);
     };
     if (left == 0 && right == src.width) {
-        // Whole rows: every run as it stands. Leaving out the per-run
-        // clipping measured 5-15% of a whole figure's copy.
-        const std::uint32_t* start = form.rowStart.data() + clip.srcRect.top;
-        for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, ++start, dRow += dstPitch)
-            for (const KeyRun *run = runs + start[0], *end = runs + start[1]; run != end; ++run)
-                copyRun(dRow + run->begin * kD, pixels + run->at, run->end - run->begin);
+        // Whole rows: leaving out the per-run clipping measured 5-15% of a
+        // whole figure's copy. Same formats choose their copy here, once,
+        // so that the loop carries no choice.
+        const std::int32_t top = clip.srcRect.top, bottom = clip.srcRect.bottom;
+        auto whole = [&](auto copy) { WholeRowRuns<kD, kS>(form, top, bottom, dRow, dstPitch, copy); };
+        using Bytes = std::ptrdiff_t;
+        if constexpr (CopyPixel<Op::kDst, Op::kSrc>::kVerbatim) {
+            if (!vector)
+                whole([](std::uint8_t* d, const std::uint8_t* s, Bytes n) {
+                    std::memcpy(d, s, static_cast<std::size_t>(n * kS));
+                });
+            else if (avx2)
+                whole([](std::uint8_t* d, const std::uint8_t* s, Bytes n) { CopyBytes(true, d, s, n * kS); });
+            else
+                whole([](std::uint8_t* d, const std::uint8_t* s, Bytes n) { CopyBytes(false, d, s, n * kS); });
+        } else {
+            whole(
+                [&](std::uint8_t* d, const std::uint8_t* s, Bytes n) { copyRun(d, s, static_cast<std::int32_t>(n)); });
+        }
         return;
     }
+    const KeyRun* const runs = form.runs.data();
+    const std::uint8_t* const pixels = form.pixels.data();
     for (std::int32_t y = clip.srcRect.top; y < clip.srcRect.bottom; ++y, dRow += dstPitch) {
         const KeyRun* run = runs + form.rowStart[static_cast<std::size_t>(y)];
         const KeyRun* const end = runs + form.rowStart[static_cast<std::size_t>(y) + 1];
