@@ -25,13 +25,13 @@ inline std::vector<std::string> RiverEndingPages() {
         "<SEPLAY 3><StandCharaIn 1, 0, 12><NameString 1>",
         "「夕方の鐘だね。そろそろ帰ろうか」<HR>",
         "<BGMFADESTOP><StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1><NameString -1>",
-        "こうして、川<ruby><rb 0>か</rb><rb 11>わ</rb></ruby>べの一日は終わった。<HR>",
+        "こうして、川<ruby><rb 0>か</rb><rb 12>わ</rb></ruby>べの一日は終わった。<HR>",
     };
 }
 inline std::vector<std::string> HillEndingPages() {
     return {
         "<BGCG 5, 12><BGMPLAY 3><StandCharaIn 1, 0, 12><NameString 1>",
-        "「夕<ruby><rb 0>ゆ</rb><rb 11>う</rb></ruby>日<ruby><rb 5>ひ</rb></ruby>"
+        "「夕<ruby><rb 0>ゆ</rb><rb 12>う</rb></ruby>日<ruby><rb 5>ひ</rb></ruby>"
         "が町をまっ赤にしてる。ハルカにも見せたかったな」<HR>",
         "<SEPLAY 2><NameString -1>",
         "カナはしばらく、丘の上で風に吹かれていた。<HR>",
