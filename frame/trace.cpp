@@ -13,14 +13,28 @@ std::mutex traceMutex;
 platform::LineFile traceFile;  // guarded by traceMutex
 std::atomic<std::uint32_t> frame{0};
 std::atomic<bool> frameTimes{false};
-// The frame loop thread's processor time when its current frame began; only
-// that thread reads or writes it.
-std::uint64_t frameStartCpu = 0;
+// When the frame loop's current frame began: its thread's processor time,
+// the host's time and the process's processor time. Only that thread reads
+// or writes them.
+struct FrameStart {
+    std::uint64_t cpu = 0;
+    std::uint64_t host = 0;
+    std::uint64_t threads = 0;
+};
+FrameStart frameStart;
 
-void WriteLine(std::uint32_t at, const char* kind, long long number) {
+FrameStart Now() {
+    return {platform::ThreadCpuMicroseconds(), platform::HostMicroseconds(), platform::ProcessCpuMicroseconds()};
+}
+
+std::string Line(std::uint32_t at, const char* kind, std::uint64_t number) {
+    return std::to_string(at) + ' ' + kind + ' ' + std::to_string(number);
+}
+
+void WriteLine(const std::string& line) {
     std::lock_guard lock(traceMutex);
     if (!traceFile.IsOpen()) return;
-    traceFile.WriteLine(std::to_string(at) + ' ' + kind + ' ' + std::to_string(number));
+    traceFile.WriteLine(line);
 }
 
 }  // namespace
@@ -66,13 +80,18 @@ bool IsTraceOpen() {
     return traceFile.IsOpen();
 }
 
-void TraceEvent(const char* kind, int number) { WriteLine(frame.load(std::memory_order_relaxed), kind, number); }
+void TraceEvent(const char* kind, int number) {
+    WriteLine(std::to_string(frame.load(std::memory_order_relaxed)) + ' ' + kind + ' ' + std::to_string(number));
+}
 
 void AdvanceTraceFrame() {
     if (frameTimes.load(std::memory_order_relaxed)) {
-        const std::uint64_t now = platform::ThreadCpuMicroseconds();
-        WriteLine(frame.load(std::memory_order_relaxed), "cpu", static_cast<long long>(now - frameStartCpu));
-        frameStartCpu = now;
+        const FrameStart now = Now();
+        const std::uint32_t at = frame.load(std::memory_order_relaxed);
+        // The three lines in one write: one flush a frame.
+        WriteLine(Line(at, "cpu", now.cpu - frameStart.cpu) + '\n' + Line(at, "elapsed", now.host - frameStart.host) +
+                  '\n' + Line(at, "threads", now.threads - frameStart.threads));
+        frameStart = now;
     }
     frame.fetch_add(1, std::memory_order_relaxed);
 }
@@ -81,5 +100,5 @@ std::uint32_t TraceFrame() { return frame.load(std::memory_order_relaxed); }
 
 void ResetTraceFrame() {
     frame.store(0, std::memory_order_relaxed);
-    frameStartCpu = platform::ThreadCpuMicroseconds();
+    frameStart = Now();
 }

@@ -10,9 +10,17 @@
 // its OnComeBack) and "mode" (a mode of the main screen entered).
 //
 // For measuring, MORVEL_TRACE_CPU=1 (read only with MORVEL_TRACE; 0 or empty
-// is off) adds "FRAME cpu MICROSECONDS" at the end of every frame: the
-// processor time the frame loop's thread spent on that frame, from the end of
-// the frame before (for frame 0, from ResetTraceFrame).
+// is off) adds three lines at the end of every frame, each counted from the
+// end of the frame before (for frame 0, from ResetTraceFrame):
+//   FRAME cpu MICROSECONDS      the processor time of the frame loop's thread;
+//   FRAME elapsed MICROSECONDS  the host's time that passed: on the virtual
+//                               clock, where a frame's sleep takes no time,
+//                               what the frame took as a player waits it,
+//                               the frame loop's waits for other threads
+//                               included;
+//   FRAME threads MICROSECONDS  the processor time of all the process's
+//                               threads (the frame loop's, the picture
+//                               workers', the sound's).
 
 #include <cstdint>
 #include <string>

@@ -32,11 +32,21 @@ void SleepMs(std::uint32_t ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
 
-std::uint64_t ThreadCpuMicroseconds() {
+namespace {
+
+std::uint64_t Microseconds(clockid_t clock) {
     timespec t{};
-    if (::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t) != 0) return 0;
+    if (::clock_gettime(clock, &t) != 0) return 0;
     return std::uint64_t(t.tv_sec) * 1000000u + std::uint64_t(t.tv_nsec) / 1000u;
 }
+
+}  // namespace
+
+std::uint64_t ThreadCpuMicroseconds() { return Microseconds(CLOCK_THREAD_CPUTIME_ID); }
+
+std::uint64_t ProcessCpuMicroseconds() { return Microseconds(CLOCK_PROCESS_CPUTIME_ID); }
+
+std::uint64_t HostMicroseconds() { return Microseconds(CLOCK_MONOTONIC); }
 
 void InstallClock(Clock* clock) { installed.store(clock, std::memory_order_release); }
 

@@ -22,6 +22,11 @@ void SleepMs(std::uint32_t ms);
 // microseconds (whichever clock is installed): for measuring how much work a
 // frame takes, not for timing the game.
 std::uint64_t ThreadCpuMicroseconds();
+// The processor time all the process's threads have used, in microseconds;
+// and the host's monotonic time in microseconds, whichever clock is
+// installed. For measuring too.
+std::uint64_t ProcessCpuMicroseconds();
+std::uint64_t HostMicroseconds();
 
 // Replaces the host clock (nullptr restores it). The clock is not owned.
 void InstallClock(Clock* clock);

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <map>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -418,10 +419,12 @@ std::string ReadWhole(const char* path) {
 }  // namespace
 
 // Asked for, each frame's end gives the processor time the frame loop's
-// thread spent on that frame, after the frame's events: the work of that
-// thread counts, another thread's work meanwhile does not, and a trace
-// opened again starts without them.
-TEST(Trace, FrameTimesCountTheFrameLoopThreadsWorkOnly) {
+// thread spent on that frame, the host's time that passed and the processor
+// time of all the process's threads, after the frame's events: the frame
+// loop thread's own time counts only its work, the other two count another
+// thread's work meanwhile as well, and a trace opened again starts without
+// them.
+TEST(Trace, FrameTimesCountTheFrameLoopThreadsWorkAndTheWholeProcesss) {
     char pattern[] = "/tmp/morvel-trace-XXXXXX";
     const int fd = ::mkstemp(pattern);
     ASSERT_GE(fd, 0);
@@ -451,24 +454,35 @@ TEST(Trace, FrameTimesCountTheFrameLoopThreadsWorkOnly) {
     AdvanceTraceFrame();
     CloseTrace();
 
-    unsigned frame0 = 9, frame1 = 9, sceneFrame = 9;
-    long long time0 = -1, time1 = -1;
-    int scene = 0;
-    char kind0[8] = {}, kind1[8] = {};
-    const std::string text = ReadWhole(pattern);
-    ASSERT_EQ(std::sscanf(text.c_str(), "%u scene %d\n%u %7s %lld\n%u %7s %lld\n", &sceneFrame, &scene, &frame0, kind0,
-                          &time0, &frame1, kind1, &time1),
-              8)
-        << text;
-    EXPECT_EQ(sceneFrame, 0u);
-    EXPECT_EQ(scene, 4);
-    EXPECT_EQ(frame0, 0u);
-    EXPECT_STREQ(kind0, "cpu");
-    EXPECT_EQ(frame1, 1u);
-    EXPECT_STREQ(kind1, "cpu");
-    EXPECT_GE(time0, 30000) << text;
+    struct Times {
+        long long cpu = -1, elapsed = -1, threads = -1;
+    };
+    std::vector<Times> times;
+    std::string events;
+    std::istringstream lines(ReadWhole(pattern));
+    for (std::string line; std::getline(lines, line);) {
+        unsigned at = 0;
+        char kind[16] = {};
+        long long number = -1;
+        ASSERT_EQ(std::sscanf(line.c_str(), "%u %15s %lld", &at, kind, &number), 3) << line;
+        const std::string k = kind;
+        if (k != "cpu" && k != "elapsed" && k != "threads") {
+            events += line + "\n";
+            continue;
+        }
+        if (k == "cpu") times.emplace_back();
+        ASSERT_EQ(at + 1, times.size()) << "the frame's times come in order, cpu first: " << line;
+        (k == "cpu" ? times.back().cpu : k == "elapsed" ? times.back().elapsed : times.back().threads) = number;
+    }
+    EXPECT_EQ(events, "0 scene 4\n") << "the event before its frame's times";
+    ASSERT_EQ(times.size(), 2u);
+    EXPECT_GE(times[0].cpu, 30000);
+    EXPECT_GE(times[0].elapsed, times[0].cpu);
+    EXPECT_GE(times[0].threads, times[0].cpu);
     EXPECT_GE(otherUsed, 60000u);
-    EXPECT_LT(time1, 30000) << "the other thread's 60 ms were counted: " << text;
+    EXPECT_LT(times[1].cpu, 30000) << "the other thread's 60 ms were counted as the frame loop's";
+    EXPECT_GE(times[1].threads, static_cast<long long>(otherUsed)) << "the other thread's work is the process's";
+    EXPECT_GE(times[1].elapsed, static_cast<long long>(otherUsed)) << "the frame waited for that work";
 
     // Without the variable (or with 0), a trace has only its events.
     for (const char* value : {"0", ""}) {

@@ -178,8 +178,9 @@ TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(Slurp(trace), "0 scene 1\n0 scene 2\n7 scene 3\n");
 
-    // Asked for, every frame ends with its processor time; the events stay
-    // as they were, each before its frame's time.
+    // Asked for, every frame ends with its times (its thread's processor
+    // time, the time that passed, all threads' processor time); the events
+    // stay as they were, each before its frame's times.
     const GameRun timed =
         RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=20", "MORVEL_INPUT=" + (root / "click.txt").string(),
                       "MORVEL_TRACE=" + trace.string(), "MORVEL_TRACE_CPU=1"});
@@ -187,18 +188,22 @@ TEST_F(AutomationRunTest, TraceNamesTheScenesEnteredWithTheirFrames) {
     std::ifstream in(trace);
     std::string events, line;
     unsigned next = 0;
+    const std::string timeKinds[] = {"cpu", "elapsed", "threads"};
+    std::size_t kindAt = 0;
     while (std::getline(in, line)) {
         unsigned frame = 0;
-        char kind[8] = {};
+        char kind[16] = {};
         long long number = -1;
-        ASSERT_EQ(std::sscanf(line.c_str(), "%u %7s %lld", &frame, kind, &number), 3) << line;
-        if (std::string(kind) != "cpu") {
+        ASSERT_EQ(std::sscanf(line.c_str(), "%u %15s %lld", &frame, kind, &number), 3) << line;
+        if (std::find(std::begin(timeKinds), std::end(timeKinds), kind) == std::end(timeKinds)) {
             EXPECT_EQ(frame, next) << "an event after its frame's end: " << line;
             events += line + "\n";
             continue;
         }
-        EXPECT_EQ(frame, next++) << line;
+        EXPECT_EQ(kind, timeKinds[kindAt]) << line;
+        EXPECT_EQ(frame, next) << line;
         EXPECT_GE(number, 0) << line;
+        if (++kindAt == std::size(timeKinds)) kindAt = 0, ++next;
     }
     EXPECT_EQ(next, 20u) << "one time for each frame run";
     EXPECT_EQ(events, "0 scene 1\n0 scene 2\n7 scene 3\n");
