@@ -1,29 +1,52 @@
-// The processor time of every frame of the whole demo: the real game
+// Every frame of the whole demo as a player waits it: the real game
 // executable, headless on the virtual clock, playing the input of
 // tests/e2e/whole_game.py (both endings, save, load, settings, the extras),
-// with MORVEL_TRACE_CPU=1 so that the trace gives, after each frame, the
-// processor time the frame loop's thread spent on it.
+// with MORVEL_TRACE_CPU=1 so that the trace gives, after each frame, three
+// times: what the frame took in elapsed time (on the virtual clock a frame's
+// sleep takes none, so this is the work, the frame loop's waits for its
+// picture workers included), the processor time of the frame loop's thread,
+// and the processor time of all the game's threads in it. The frame
+// thread's own time alone hides a frame that waits for another thread: the
+// elapsed time is the figure that counts, the other two say where it went.
 //
 // Each repetition is one whole run; its counters are the frames' median,
-// 99th percentile and maximum in milliseconds, and how many frames took more
-// than a frame at 30 frames a second (33 ms). The first frame (frame 0) is
-// the game's start (the startup scene builds the game's objects, measured by
-// bench_startup) and stays out of these figures. After the runs, the summary
-// gives the frames' medians over the runs and, beside them, the worst single
-// run: the largest maximum any run had (a spike in one run vanishes from a
-// median) and how many runs had a frame over 33 ms. Then the costliest
-// frames, by their median over the runs, are named with the scene and the
-// mode on screen, as the trace tells (frame numbers come from the trace,
-// never from here). Every run must take the same road (the same scenes and
-// modes at the same frames) through to the album's episode.
+// 99th percentile and maximum elapsed time in milliseconds, and how many
+// frames took more than a frame at 30 frames a second (33 ms). The first
+// frame (frame 0) is the game's start (the startup scene builds the game's
+// objects, measured by bench_startup) and stays out of these figures; it is
+// printed on its own. After the runs, the summary gives the frames' medians
+// over the runs, of each of the three times, and beside them the worst
+// single run: the largest maximum any run had (a spike in one run vanishes
+// from a median) and how many runs had a frame over 33 ms. Then the
+// costliest frames, by their median elapsed time over the runs, are named
+// with the scene and the mode on screen, as the trace tells (frame numbers
+// come from the trace, never from here), and last every scene entry (the
+// frame a scene is entered in, the start aside). Every run must take the
+// same road (the same scenes and modes at the same frames) through to the
+// album's episode.
 //
-//   bench_frame_times [--runs N] [--top N] [benchmark options]
+//   bench_frame_times [--runs N] [--top N] [--ab] [benchmark options]
 //
-// On a shared machine pin it (taskset -c N): the game's own threads run on
-// the same core, as on a small machine. There is no peer.
+// --ab runs the same executable twice a repetition, in turn first and
+// second: as the game runs (pictures decoded by its workers, where it has
+// them) and on the reference path (MORVEL_REFERENCE_FRAMES=1: every picture
+// decoded on the frame loop's thread as it is drawn, the frames the same).
+// Both paths are summed up, and the scene entries are listed with both
+// paths' figures side by side, those slower than the reference's median
+// marked, and counted.
+//
+// Pin it, so that the game's threads have the processors a small machine
+// has and nothing else's (Linux gives a child the affinity of its parent):
+//   one core    taskset -c 6 bench_frame_times --ab --runs 9
+//   two cores   taskset -c 6,7 bench_frame_times --ab --runs 9
+//   four cores  taskset -c 4-7 bench_frame_times --ab --runs 9
+// and note the machine's load, printed before and after the figures: the
+// cores given must be ones nothing else keeps busy. There is no peer; the
+// reference path is the comparison.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -47,10 +70,18 @@ struct Event {
     long long number;
 };
 
+// The three times of a frame, in the order the trace gives them.
+enum Time { kElapsed, kCpu, kThreads, kTimes };
+constexpr std::array<const char*, kTimes> kTimeKinds = {"elapsed", "cpu", "threads"};
+
 struct Run {
-    std::vector<double> frameMs;  // by frame number
-    std::vector<Event> road;      // the scene and mode lines
+    std::array<std::vector<double>, kTimes> ms;  // by time, then by frame number
+    std::vector<Event> road;                     // the scene and mode lines
 };
+
+// The two roads a picture takes: the game's own, and the reference path.
+enum Path { kGame, kReference, kPaths };
+constexpr std::array<const char*, kPaths> kPathNames = {"game", "reference"};
 
 // The whole game's input written to `path`; its frame count.
 int WriteInput(const std::filesystem::path& path) {
@@ -72,16 +103,23 @@ bool ReadTrace(const std::filesystem::path& path, Run* run, std::string* error) 
             *error = "a trace line it cannot read: " + line;
             return false;
         }
-        if (e.kind != "cpu") {
+        const auto kind = std::find(kTimeKinds.begin(), kTimeKinds.end(), e.kind);
+        if (kind == kTimeKinds.end()) {
             run->road.push_back(e);
             continue;
         }
-        if (e.frame != run->frameMs.size()) {
-            *error = "the trace's processor times skip to frame " + std::to_string(e.frame);
+        std::vector<double>& times = run->ms[std::size_t(kind - kTimeKinds.begin())];
+        if (e.frame != times.size()) {
+            *error = "the trace's " + e.kind + " times skip to frame " + std::to_string(e.frame);
             return false;
         }
-        run->frameMs.push_back(double(e.number) / 1000);
+        times.push_back(double(e.number) / 1000);
     }
+    for (const std::vector<double>& times : run->ms)
+        if (times.size() != run->ms[kElapsed].size()) {
+            *error = "the trace does not give every frame its three times (a game built before they were traced?)";
+            return false;
+        }
     return true;
 }
 
@@ -92,61 +130,90 @@ double Percentile(std::vector<double> values, double p) {
     return values[at];
 }
 
-std::vector<Run> runs;
+std::array<std::vector<Run>, kPaths> runs;
 int frames = 0;
 bool failed = false;
+bool ab = false;
 
 void Fail(benchmark::State& state, const std::string& what) {
     failed = true;
     state.SkipWithError(what.c_str());
 }
 
+bool SameRoad(const std::vector<Event>& a, const std::vector<Event>& b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](const Event& x, const Event& y) {
+               return x.frame == y.frame && x.kind == y.kind && x.number == y.number;
+           });
+}
+
+// One whole run on the path; an error, or empty with the run kept.
+std::string RunOnce(const GameCopy& copy, const std::filesystem::path& input, Path path) {
+    copy.FreshFolder();
+    const auto trace = copy.Scratch() / "trace.txt";
+    const auto result = RunGame(copy,
+                                {{"MORVEL_PLATFORM", "headless"},
+                                 {"MORVEL_CLOCK", "virtual"},
+                                 {"MORVEL_FRAMES", std::to_string(frames)},
+                                 {"MORVEL_INPUT", input.string()},
+                                 {"MORVEL_TRACE", trace.string()},
+                                 {"MORVEL_TRACE_CPU", "1"},
+                                 {"MORVEL_REFERENCE_FRAMES", path == kReference ? "1" : "0"}},
+                                Watch::None);
+    if (!result.ok) return "the run failed: " + bench_game::GameLog(copy);
+    Run run;
+    std::string error;
+    if (!ReadTrace(trace, &run, &error)) return error;
+    if (int(run.ms[kElapsed].size()) != frames)
+        return "the trace has " + std::to_string(run.ms[kElapsed].size()) + " frames' times, not " +
+               std::to_string(frames);
+    const bool reached = std::any_of(run.road.begin(), run.road.end(), [](const Event& e) {
+        return e.kind + " " + std::to_string(e.number) == kLastStop;
+    });
+    if (!reached) return std::string("the run never reached ") + kLastStop;
+    for (const std::vector<Run>& earlier : runs)
+        if (!earlier.empty() && !SameRoad(earlier.front().road, run.road))
+            return std::string("this run on the ") + kPathNames[path] + " path took another road than the first";
+    runs[path].push_back(std::move(run));
+    return {};
+}
+
+// The frames that enter a scene, in the order of the road; the start
+// (frame 0) is not one of them.
+std::vector<Event> Entries(const std::vector<Event>& road) {
+    std::vector<Event> entries;
+    for (const Event& e : road)
+        if (e.kind == "scene" && e.frame > 0) entries.push_back(e);
+    return entries;
+}
+
 void WholeGame(benchmark::State& state) {
     static GameCopy copy("frame-times");
+    static int repetition = 0;
     const auto input = copy.Scratch() / "input.txt";
     if (frames <= 0 && (frames = WriteInput(input)) <= 0) return Fail(state, "cannot write the whole game's input");
     for (auto _ : state) {
-        copy.FreshFolder();
-        const auto trace = copy.Scratch() / "trace.txt";
-        const auto result = RunGame(copy,
-                                    {{"MORVEL_PLATFORM", "headless"},
-                                     {"MORVEL_CLOCK", "virtual"},
-                                     {"MORVEL_FRAMES", std::to_string(frames)},
-                                     {"MORVEL_INPUT", input.string()},
-                                     {"MORVEL_TRACE", trace.string()},
-                                     {"MORVEL_TRACE_CPU", "1"}},
-                                    Watch::None);
-        if (!result.ok) return Fail(state, "the run failed: " + bench_game::GameLog(copy));
-        Run run;
-        std::string error;
-        if (!ReadTrace(trace, &run, &error)) return Fail(state, error);
-        if (int(run.frameMs.size()) != frames)
-            return Fail(state, "the trace has " + std::to_string(run.frameMs.size()) + " frames' times, not " +
-                                   std::to_string(frames));
-        const bool reached = std::any_of(run.road.begin(), run.road.end(), [](const Event& e) {
-            return e.kind + " " + std::to_string(e.number) == kLastStop;
-        });
-        if (!reached) return Fail(state, std::string("the run never reached ") + kLastStop);
-        if (!runs.empty()) {
-            const auto& first = runs.front().road;
-            const bool same =
-                first.size() == run.road.size() &&
-                std::equal(first.begin(), first.end(), run.road.begin(), [](const Event& a, const Event& b) {
-                    return a.frame == b.frame && a.kind == b.kind && a.number == b.number;
-                });
-            if (!same) return Fail(state, "this run took another road than the first");
-        }
-        const std::vector<double> play(run.frameMs.begin() + 1, run.frameMs.end());
+        // In turn first and second, so that neither path always runs on a
+        // machine the other has just warmed or heated.
+        std::vector<Path> order = {kGame};
+        if (ab)
+            order = repetition % 2 == 0 ? std::vector<Path>{kGame, kReference} : std::vector<Path>{kReference, kGame};
+        ++repetition;
         double total = 0;
-        for (double ms : run.frameMs) total += ms;
+        for (const Path path : order) {
+            const std::string error = RunOnce(copy, input, path);
+            if (!error.empty()) return Fail(state, error);
+            const std::vector<double>& elapsed = runs[path].back().ms[kElapsed];
+            const std::vector<double> play(elapsed.begin() + 1, elapsed.end());
+            std::string prefix = ab ? std::string(kPathNames[path]) + "_" : std::string();
+            double entries = 0;
+            for (const Event& e : Entries(runs[path].back().road)) entries += elapsed[e.frame];
+            for (double ms : elapsed) total += ms;
+            state.counters[prefix + "first_ms"] = elapsed.front();
+            state.counters[prefix + "median_ms"] = Percentile(play, 0.5);
+            state.counters[prefix + "max_ms"] = *std::max_element(play.begin(), play.end());
+            state.counters[prefix + "entries_ms"] = entries;
+        }
         state.SetIterationTime(total / 1000);
-        state.counters["first_ms"] = run.frameMs.front();
-        state.counters["median_ms"] = Percentile(play, 0.5);
-        state.counters["p99_ms"] = Percentile(play, 0.99);
-        state.counters["max_ms"] = *std::max_element(play.begin(), play.end());
-        state.counters["over_33ms"] =
-            double(std::count_if(play.begin(), play.end(), [](double ms) { return ms > kFrameBudgetMs; }));
-        runs.push_back(std::move(run));
     }
 }
 
@@ -175,47 +242,121 @@ std::string OnScreen(const std::vector<Event>& road, unsigned frame) {
     return text;
 }
 
-void PrintCostliest(int top) {
-    if (runs.empty()) return;
-    const std::size_t count = runs.front().frameMs.size();
-    std::vector<double> medians(count), lows(count), highs(count);
+// Each frame's median, lowest and highest of one time over a path's runs.
+struct OverRuns {
+    std::vector<double> median, low, high;
+};
+
+OverRuns Over(const std::vector<Run>& path, Time time) {
+    const std::size_t count = path.front().ms[time].size();
+    OverRuns out;
     for (std::size_t f = 0; f < count; ++f) {
-        std::vector<double> times;
-        for (const Run& run : runs) times.push_back(run.frameMs[f]);
-        medians[f] = Percentile(times, 0.5);
-        lows[f] = *std::min_element(times.begin(), times.end());
-        highs[f] = *std::max_element(times.begin(), times.end());
+        std::vector<double> values;
+        for (const Run& run : path) values.push_back(run.ms[time][f]);
+        out.median.push_back(Percentile(values, 0.5));
+        out.low.push_back(*std::min_element(values.begin(), values.end()));
+        out.high.push_back(*std::max_element(values.begin(), values.end()));
     }
-    const std::vector<double> play(medians.begin() + 1, medians.end());
-    std::printf(
-        "\n%zu frames, %zu runs; each frame's median over the runs (frame 0, the start, left out):\n"
-        "  median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms, %zu frames over %.1f ms\n"
-        "  frame 0 (the start): %.3f ms [%.3f-%.3f]\n",
-        count, runs.size(), Percentile(play, 0.5), Percentile(play, 0.99), *std::max_element(play.begin(), play.end()),
-        std::size_t(std::count_if(play.begin(), play.end(), [](double ms) { return ms > kFrameBudgetMs; })),
-        kFrameBudgetMs, medians[0], lows[0], highs[0]);
+    return out;
+}
+
+std::size_t CountOver(const std::vector<double>& values, double limit) {
+    return std::size_t(std::count_if(values.begin(), values.end(), [limit](double ms) { return ms > limit; }));
+}
+
+void PrintPath(Path path, int top) {
+    const std::vector<Run>& all = runs[path];
+    const std::size_t count = all.front().ms[kElapsed].size();
+    std::array<OverRuns, kTimes> over;
+    for (int t = 0; t < kTimes; ++t) over[std::size_t(t)] = Over(all, Time(t));
+    std::printf("\n%s path: %zu frames, %zu runs; each frame's median over the runs (frame 0, the start, left out):\n",
+                kPathNames[path], count, all.size());
+    for (int t = 0; t < kTimes; ++t) {
+        const std::vector<double>& m = over[std::size_t(t)].median;
+        const std::vector<double> play(m.begin() + 1, m.end());
+        std::printf("  %-8s median %.3f ms, 99th percentile %.3f ms, maximum %.3f ms, %zu frames over %.1f ms\n",
+                    kTimeKinds[std::size_t(t)], Percentile(play, 0.5), Percentile(play, 0.99),
+                    *std::max_element(play.begin(), play.end()), CountOver(play, kFrameBudgetMs), kFrameBudgetMs);
+    }
+    std::printf("  frame 0 (the start): elapsed %.3f ms [%.3f-%.3f], frame thread %.3f ms, all threads %.3f ms\n",
+                over[kElapsed].median[0], over[kElapsed].low[0], over[kElapsed].high[0], over[kCpu].median[0],
+                over[kThreads].median[0]);
     // The worst single run, frame 0 left out as above.
     std::size_t worstRun = 0, worstFrame = 1, runsOver = 0;
-    for (std::size_t r = 0; r < runs.size(); ++r) {
-        const std::vector<double>& ms = runs[r].frameMs;
+    for (std::size_t r = 0; r < all.size(); ++r) {
+        const std::vector<double>& ms = all[r].ms[kElapsed];
         const auto largest = std::max_element(ms.begin() + 1, ms.end());
-        if (*largest > runs[worstRun].frameMs[worstFrame]) worstRun = r, worstFrame = std::size_t(largest - ms.begin());
+        if (*largest > all[worstRun].ms[kElapsed][worstFrame])
+            worstRun = r, worstFrame = std::size_t(largest - ms.begin());
         if (*largest > kFrameBudgetMs) ++runsOver;
     }
     std::printf(
-        "  the single runs: largest maximum %.3f ms (run %zu, frame %zu: %s); %zu of %zu runs had a frame over "
-        "%.1f ms\n",
-        runs[worstRun].frameMs[worstFrame], worstRun + 1, worstFrame,
-        OnScreen(runs.front().road, unsigned(worstFrame)).c_str(), runsOver, runs.size(), kFrameBudgetMs);
+        "  the single runs: largest maximum elapsed %.3f ms (run %zu, frame %zu: %s); %zu of %zu runs had a frame "
+        "over %.1f ms\n",
+        all[worstRun].ms[kElapsed][worstFrame], worstRun + 1, worstFrame,
+        OnScreen(all.front().road, unsigned(worstFrame)).c_str(), runsOver, all.size(), kFrameBudgetMs);
     std::vector<std::size_t> order(count - 1);
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i + 1;
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return medians[a] > medians[b]; });
-    std::printf("The %d costliest frames (median [lowest-highest] over the runs):\n", top);
+    const std::vector<double>& elapsed = over[kElapsed].median;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return elapsed[a] > elapsed[b]; });
+    std::printf(
+        "The %d costliest frames by elapsed time (median [lowest-highest] over the runs; the frame thread's and all "
+        "threads' processor time, medians):\n",
+        top);
     for (int i = 0; i < top && std::size_t(i) < order.size(); ++i) {
         const std::size_t f = order[std::size_t(i)];
-        std::printf("  frame %5zu  %8.3f ms [%.3f-%.3f]  %s\n", f, medians[f], lows[f], highs[f],
-                    OnScreen(runs.front().road, unsigned(f)).c_str());
+        std::printf("  frame %5zu  %8.3f ms [%.3f-%.3f]  thread %7.3f  all %7.3f  %s\n", f, elapsed[f],
+                    over[kElapsed].low[f], over[kElapsed].high[f], over[kCpu].median[f], over[kThreads].median[f],
+                    OnScreen(all.front().road, unsigned(f)).c_str());
     }
+}
+
+// Every scene entry, with the figures of each path that ran; with both,
+// the entries where the game's elapsed median is above the reference's are
+// marked and counted.
+void PrintEntries() {
+    std::vector<Path> paths;
+    for (int p = 0; p < kPaths; ++p)
+        if (!runs[std::size_t(p)].empty()) paths.push_back(Path(p));
+    const std::vector<Event> entries = Entries(runs[paths.front()].front().road);
+    std::array<std::array<OverRuns, kTimes>, kPaths> over;
+    for (const Path p : paths)
+        for (int t = 0; t < kTimes; ++t) over[p][std::size_t(t)] = Over(runs[p], Time(t));
+    std::printf(
+        "\n%zu scene entries, elapsed median [lowest-highest] and the frame thread's processor time (median), "
+        "ms:\n",
+        entries.size());
+    std::printf("  frame  scene ");
+    for (const Path p : paths) std::printf(" | %-10s elapsed              thread", kPathNames[p]);
+    std::printf("\n");
+    const bool both = paths.size() == kPaths;
+    std::array<double, kPaths> sums{};
+    std::size_t slower = 0, overBudget = 0;
+    double worst = 0;
+    constexpr double kEntryBudgetMs = 8;
+    for (const Event& e : entries) {
+        std::printf("  %5u  %5lld ", e.frame, e.number);
+        for (const Path p : paths) {
+            const auto& o = over[p];
+            std::printf(" | %8.3f [%6.3f-%7.3f] %8.3f", o[kElapsed].median[e.frame], o[kElapsed].low[e.frame],
+                        o[kElapsed].high[e.frame], o[kCpu].median[e.frame]);
+            sums[p] += o[kElapsed].median[e.frame];
+        }
+        const double game = over[paths.front()][kElapsed].median[e.frame];
+        worst = std::max(worst, game);
+        if (game > kEntryBudgetMs) ++overBudget;
+        if (both && game > over[kReference][kElapsed].median[e.frame]) {
+            ++slower;
+            std::printf("  slower");
+        }
+        std::printf("\n");
+    }
+    std::printf("  all entries' medians summed:");
+    for (const Path p : paths) std::printf(" %s %.1f ms", kPathNames[p], sums[p]);
+    std::printf("\n  the %s path's costliest entry %.3f ms; %zu of %zu entries over %.0f ms", kPathNames[paths.front()],
+                worst, overBudget, entries.size(), kEntryBudgetMs);
+    if (both) std::printf("; %zu of %zu entries slower than the reference's median", slower, entries.size());
+    std::printf("\n");
 }
 
 }  // namespace
@@ -229,11 +370,13 @@ int main(int argc, char** argv) {
             repetitions = std::max(1, std::atoi(argv[++i]));
         else if (std::strcmp(argv[i], "--top") == 0 && i + 1 < argc)
             top = std::max(0, std::atoi(argv[++i]));
+        else if (std::strcmp(argv[i], "--ab") == 0)
+            ab = true;
         else
             args.push_back(argv[i]);
     }
     int count = static_cast<int>(args.size());
-    benchmark::RegisterBenchmark("WholeGame", WholeGame)
+    benchmark::RegisterBenchmark(ab ? "WholeGame/game_and_reference" : "WholeGame", WholeGame)
         ->UseManualTime()
         ->Unit(benchmark::kMillisecond)
         ->Iterations(1)
@@ -241,6 +384,9 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&count, args.data());
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (!failed) PrintCostliest(top);
-    return failed ? 1 : 0;
+    if (failed) return 1;
+    for (int p = 0; p < kPaths; ++p)
+        if (!runs[std::size_t(p)].empty()) PrintPath(Path(p), top);
+    if (!runs[kGame].empty()) PrintEntries();
+    return 0;
 }
