@@ -14,7 +14,8 @@ thread_local CPicturePrefetcher* threadPrefetcher = nullptr;
 
 class CPicturePrefetcher::Worker : public CThread {
 public:
-    explicit Worker(CPicturePrefetcher& owner) : owner_(owner) {}
+    // Its waits are on the prefetcher's own condition variables.
+    explicit Worker(CPicturePrefetcher& owner) : owner_(owner) { SetUnpaced(); }
     ~Worker() override { StopThread(); }
     void Run() override { owner_.Work(); }
 

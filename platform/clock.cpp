@@ -71,8 +71,8 @@ void EndDrivingClock() {
     if (FrameClock* clock = FrameClock::Installed()) clock->ReleaseDriver();
 }
 
-void RegisterThreadWithClock() {
-    if (FrameClock* clock = FrameClock::Installed()) clock->RegisterThread();
+void RegisterThreadWithClock(bool paced) {
+    if (FrameClock* clock = FrameClock::Installed()) clock->RegisterThread(paced);
 }
 
 }  // namespace platform

@@ -15,6 +15,8 @@ struct FrameClock::Record {
     void* context = nullptr;
     // Busy past the settle limit: not waited for until its next wait.
     bool unpaced = false;
+    // Never waited for: the thread waits elsewhere than on the clock.
+    bool neverPaced = false;
 };
 
 // Each thread's record lives as long as the thread and leaves the clock's
@@ -63,7 +65,12 @@ void FrameClock::Forget(Record* record) {
 
 bool FrameClock::Settled() const {
     return std::none_of(records_.begin(), records_.end(),
-                        [](const Record* r) { return r->state == Record::Running && !r->unpaced; });
+                        [](const Record* r) { return r->state == Record::Running && !r->unpaced && !r->neverPaced; });
+}
+
+bool FrameClock::IsSettled() {
+    std::lock_guard lock(mutex_);
+    return Settled();
 }
 
 std::uint32_t FrameClock::NowMs() {
@@ -165,9 +172,12 @@ void FrameClock::EndWait() {
     self->state = Record::Running;
 }
 
-void FrameClock::RegisterThread() {
+void FrameClock::RegisterThread(bool paced) {
     std::lock_guard lock(mutex_);
-    Self()->state = Record::Running;
+    Record* self = Self();
+    self->state = Record::Running;
+    self->neverPaced = !paced;
+    settled_.notify_all();
 }
 
 }  // namespace platform

@@ -14,6 +14,7 @@
 
 #include "frame/trace.h"
 #include "graphics/dib_surface.h"
+#include "platform/headless/frame_clock.h"
 #include "tests/graphics/image_test_support.h"
 
 namespace {
@@ -191,6 +192,22 @@ TEST_F(PicturePrefetcherTest, PicturesDecodedAheadStopAtTheBytesHeld) {
     prefetcher.WaitUntilIdle();
     EXPECT_EQ(prefetcher.GetAskedCount(), 1u);
     EXPECT_EQ(prefetcher.GetHeldBytes(), wide);
+}
+
+// On a whole run's virtual time the frame clock never waits for the
+// workers, which wait on the prefetcher's own condition variable: idle,
+// they would otherwise hold the frame they start in for its settle limit.
+TEST(PicturePrefetcherWorkers, TheFrameClockDoesNotWaitForThem) {
+    platform::FrameClock& clock = platform::FrameClock::Instance();
+    platform::InstallClock(&clock);
+    clock.BindDriver();
+    {
+        FakeScreen screen(Xrgb8888);
+        CPicturePrefetcher prefetcher(&screen, 3);
+        EXPECT_TRUE(clock.IsSettled()) << "the clock waits for idle workers";
+    }
+    clock.ReleaseDriver();
+    platform::InstallClock(nullptr);
 }
 
 TEST(PicturePrefetcherWorkers, OneFewerThanTheProcessorsFromOneToThree) {
