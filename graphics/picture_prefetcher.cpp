@@ -23,8 +23,8 @@ private:
     CPicturePrefetcher& owner_;
 };
 
-CPicturePrefetcher::CPicturePrefetcher(CScreenBinding* screen, int workers, std::size_t mostHeld)
-    : screen_(screen), mostHeld_(mostHeld) {
+CPicturePrefetcher::CPicturePrefetcher(CScreenBinding* screen, int workers, std::size_t mostHeld, Decoder decode)
+    : screen_(screen), mostHeld_(mostHeld), decode_(std::move(decode)) {
     for (int i = 0; i < std::max(1, workers); ++i) {
         workers_.push_back(std::make_unique<Worker>(*this));
         workers_.back()->Start();
@@ -42,7 +42,7 @@ CPicturePrefetcher::~CPicturePrefetcher() {
     workers_.clear();
 }
 
-int CPicturePrefetcher::WorkersFor(unsigned processors) { return std::clamp(static_cast<int>(processors) - 1, 1, 3); }
+int CPicturePrefetcher::WorkersFor(unsigned processors) { return std::clamp(static_cast<int>(processors) - 1, 0, 3); }
 
 CPicturePrefetcher* CPicturePrefetcher::ForThisThread() { return threadPrefetcher; }
 
@@ -85,22 +85,35 @@ bool CPicturePrefetcher::Take(const std::string& name, SurfaceType type, Decoded
         job = Queue(name, type);
     }
     std::unique_lock<std::mutex> lock(mutex_);
-    job->wanted = true;
     if (!job->started) {
-        // Wanted now: ahead of the pictures only asked for, and started
-        // whatever is held.
+        // No worker has begun it: decoded here, now.
         const auto queued = std::find(queue_.begin(), queue_.end(), job);
-        if (queued != queue_.end()) {
-            queue_.erase(queued);
-            queue_.push_front(job);
-        }
-        queued_.notify_all();
+        if (queued != queue_.end()) queue_.erase(queued);
+        job->started = true;
+        lock.unlock();
+        return Decode(*job, out);
     }
+    // The workers start nothing else until it is done.
+    ++waiting_;
     decoded_.wait(lock, [&] { return job->done; });
+    --waiting_;
     Release(*job);
+    // Pictures only asked for may start again.
+    queued_.notify_all();
     if (!job->decoded) return false;
     *out = std::move(job->picture);
     return true;
+}
+
+bool CPicturePrefetcher::Decode(const Job& job, DecodedPicture* out) const {
+    try {
+        if (decode_(job.name, job.type, out)) return true;
+    } catch (...) {
+        // Whatever failed here fails again where the picture is loaded, and
+        // is said there.
+    }
+    *out = DecodedPicture{};
+    return false;
 }
 
 void CPicturePrefetcher::Release(Job& job) {
@@ -121,9 +134,17 @@ void CPicturePrefetcher::WaitUntilIdle() {
     decoded_.wait(lock, [this] { return running_ == 0 && !MayStart(); });
 }
 
-bool CPicturePrefetcher::MayStart() const {
-    return !queue_.empty() && (heldBytes_ < mostHeld_ || queue_.front()->wanted);
+int CPicturePrefetcher::GetRunningCount() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return running_;
 }
+
+int CPicturePrefetcher::GetWaitingTakes() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return waiting_;
+}
+
+bool CPicturePrefetcher::MayStart() const { return !queue_.empty() && waiting_ == 0 && heldBytes_ < mostHeld_; }
 
 std::vector<std::shared_ptr<CPicturePrefetcher::Job>>::iterator CPicturePrefetcher::Find(const std::string& name,
                                                                                          SurfaceType type) {
@@ -179,14 +200,7 @@ void CPicturePrefetcher::Work() {
         ++running_;
         lock.unlock();
         DecodedPicture picture;
-        bool decoded = false;
-        try {
-            decoded = DecodePictureFile(job->name, job->type, &picture);
-        } catch (...) {
-            // Whatever failed here fails again where the picture is loaded,
-            // and is said there.
-            picture = DecodedPicture{};
-        }
+        const bool decoded = Decode(*job, &picture);
         lock.lock();
         job->picture = std::move(picture);
         job->decoded = decoded;

@@ -4,8 +4,14 @@
 // will draw as soon as it knows them (a screen's buttons as they are set up,
 // a scene's pictures as it starts, a background as the story names it), and
 // takes each when it draws it: a picture decoded by then is only handed
-// over, one still decoding is waited for, one never asked for is asked for
-// and waited for at once. The pictures come out in the form the surface's
+// over, one still decoding is waited for, and one no worker has begun (never
+// asked for, or still in the queue) is decoded there and then by the thread
+// that takes it, as where there is no prefetcher: handing it to a worker
+// only to wait for it would cost that thread the hand-over and the wake-up,
+// and on a machine of few processors the worker would run on its core
+// anyway. While a taking thread waits for a worker, the workers start no
+// picture that is only asked for: the processors go to the one it waits
+// for. The pictures come out in the form the surface's
 // own load makes (DecodePictureFile), so what is drawn is the same; a file
 // that is not decoded there is loaded by its surface as before.
 //
@@ -20,12 +26,12 @@
 // background the story passes over in one frame): once they come to
 // kMostHeldBytes, the workers start no more pictures that are only asked
 // for until one is taken or dropped (those they are decoding then still
-// come: one a worker beyond). A picture taken is decoded at once, whatever
-// is held.
+// come: one a worker beyond).
 
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -44,18 +50,26 @@ public:
     // taken, and so decoded, at once.
     static constexpr std::size_t kMostHeldBytes = 1u << 20;
 
+    // How a picture is read and decoded (DecodePictureFile; another for a
+    // test that holds a decode where it wants it).
+    using Decoder = std::function<bool(const std::string& name, SurfaceType type, DecodedPicture* out)>;
+
     // Starts `workers` threads (at least one) for pictures of the screen's
     // surfaces, which hold at most `mostHeld` bytes of pictures not taken
     // before they stop starting more.
-    CPicturePrefetcher(CScreenBinding* screen, int workers, std::size_t mostHeld = kMostHeldBytes);
+    CPicturePrefetcher(CScreenBinding* screen, int workers, std::size_t mostHeld = kMostHeldBytes,
+                       Decoder decode = DecodePictureFile);
     CPicturePrefetcher(const CPicturePrefetcher&) = delete;
     CPicturePrefetcher& operator=(const CPicturePrefetcher&) = delete;
     // Stops the workers once the pictures they are decoding are done; the
     // pictures not taken are dropped.
     ~CPicturePrefetcher();
 
-    // The workers a machine with this many processors gets: one fewer than
-    // it has, from one to three.
+    // The workers a process that may use this many processors gets
+    // (platform::UsableProcessors): one fewer, at most three. None for one:
+    // a worker there only takes turns with the thread that draws, and that
+    // thread decodes its pictures itself, as fast and without the
+    // hand-overs.
     static int WorkersFor(unsigned processors);
 
     // The calling thread's prefetcher; null when it has none.
@@ -70,8 +84,9 @@ public:
     // Ask(name) of the calling thread's prefetcher, where it has one: for a
     // picture a new plane will load (CPlane's Load).
     static void AskOnThisThread(const std::string& name);
-    // The picture asked for by that name and type, asked for now when it was
-    // not, once decoded. False (`out` empty) when it did not decode there.
+    // The picture asked for by that name and type once decoded: waited for
+    // when a worker is decoding it, decoded on the calling thread when no
+    // worker has begun it. False (`out` empty) when it did not decode.
     bool Take(const std::string& name, SurfaceType type, DecodedPicture* out);
 
     // The type a new plane of the screen loads a picture in.
@@ -83,6 +98,10 @@ public:
     // Waits until the workers decode nothing and start nothing more: no
     // picture waits, or the held ones have come to the limit.
     void WaitUntilIdle();
+    // The pictures the workers are decoding now, and the takes waiting for
+    // one of them (0 or 1: one thread takes).
+    int GetRunningCount();
+    int GetWaitingTakes();
 
 private:
     struct Job {
@@ -91,7 +110,6 @@ private:
         std::uint32_t frame = 0;  // the frame it was asked for in
         bool started = false;     // under mutex_
         bool done = false;        // under mutex_
-        bool wanted = false;      // under mutex_: taken, and waited for
         bool dropped = false;     // under mutex_: no longer asked for
         std::size_t held = 0;     // under mutex_: its bytes in heldBytes_
         bool decoded = false;     // read once done
@@ -108,6 +126,8 @@ private:
     void Release(Job& job);
     // Under mutex_: a worker may start the first queued job.
     bool MayStart() const;
+    // Decodes with decode_, whatever it throws taken as no picture.
+    bool Decode(const Job& job, DecodedPicture* out) const;
     // A worker's body: decodes queued jobs until the prefetcher stops.
     void Work();
 
@@ -120,8 +140,10 @@ private:
     std::condition_variable decoded_;  // a job is done
     std::deque<std::shared_ptr<Job>> queue_;
     const std::size_t mostHeld_;
+    const Decoder decode_;
     std::size_t heldBytes_ = 0;  // of the jobs done and neither taken nor dropped
-    int running_ = 0;            // jobs being decoded
+    int running_ = 0;            // jobs being decoded by the workers
+    int waiting_ = 0;            // takes waiting for a worker's job
     bool stopping_ = false;
     std::vector<std::unique_ptr<Worker>> workers_;
 };

@@ -1,7 +1,5 @@
 #include "game/shell/game_main.h"
 
-#include <thread>
-
 #include "frame/app_frame.h"
 #include "frame/file.h"
 #include "frame/trace.h"
@@ -12,6 +10,7 @@
 #include "game/shell/scene_startup.h"
 #include "platform/clock.h"
 #include "platform/font.h"
+#include "platform/thread.h"
 #include "sound/wave_output.h"
 
 namespace {
@@ -100,11 +99,12 @@ void CGameMain::MainRoutine() {
 void CGameMain::StartUp() {
     SetMainAppFlag(true);
     // The pictures of this thread are read and decoded on workers, each as
-    // soon as the game knows it will draw it; the check that frames stay the
-    // same draws the plain way.
-    if (!ReferenceFramesRequested()) {
-        prefetcher_ = std::make_unique<CPicturePrefetcher>(
-            screen_.get(), CPicturePrefetcher::WorkersFor(std::thread::hardware_concurrency()));
+    // soon as the game knows it will draw it, where the process may use more
+    // than one processor (on one this thread decodes them as it draws them);
+    // the check that frames stay the same draws the plain way.
+    const int workers = CPicturePrefetcher::WorkersFor(platform::UsableProcessors());
+    if (!ReferenceFramesRequested() && workers > 0) {
+        prefetcher_ = std::make_unique<CPicturePrefetcher>(screen_.get(), workers);
         CPicturePrefetcher::SetForThisThread(prefetcher_.get());
     }
     // On a whole run's virtual time this loop moves the clock.

@@ -9,7 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/trace.h"
@@ -194,6 +200,123 @@ TEST_F(PicturePrefetcherTest, PicturesDecodedAheadStopAtTheBytesHeld) {
     EXPECT_EQ(prefetcher.GetHeldBytes(), wide);
 }
 
+// Decodes as the workers do, noting which thread decoded each picture, and
+// holds the decode of the pictures named until each is let go.
+class HeldDecoder {
+public:
+    explicit HeldDecoder(std::set<std::string> held) : held_(std::move(held)) {}
+
+    CPicturePrefetcher::Decoder Function() {
+        return [this](const std::string& name, SurfaceType type, DecodedPicture* out) {
+            std::unique_lock<std::mutex> lock(mutex_);
+            decodedOn_[name] = std::this_thread::get_id();
+            changed_.notify_all();
+            changed_.wait(lock, [&] { return held_.count(name) == 0; });
+            lock.unlock();
+            const bool decoded = DecodePictureFile(name, type, out);
+            lock.lock();
+            returned_.insert(name);
+            return decoded;
+        };
+    }
+    void WaitStarted(const std::string& name) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return decodedOn_.count(name) != 0; });
+    }
+    bool Started(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return decodedOn_.count(name) != 0;
+    }
+    bool Returned(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return returned_.count(name) != 0;
+    }
+    std::thread::id DecodedOn(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return decodedOn_.count(name) ? decodedOn_[name] : std::thread::id();
+    }
+    void Let(const std::string& name) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        held_.erase(name);
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::set<std::string> held_;
+    std::map<std::string, std::thread::id> decodedOn_;
+    std::set<std::string> returned_;
+};
+
+// A picture no worker has begun, asked for and still queued or never asked
+// for, is decoded by the thread that takes it, at once: it does not wait
+// for a worker busy with another.
+TEST_F(PicturePrefetcherTest, APictureNoWorkerBeganIsDecodedByTheTakingThread) {
+    FakeScreen screen(Xrgb8888);
+    const std::string busy = folder.System("wide.bmp");
+    HeldDecoder decoder({busy});
+    CPicturePrefetcher prefetcher(&screen, 1, CPicturePrefetcher::kMostHeldBytes, decoder.Function());
+    prefetcher.Ask(busy);
+    decoder.WaitStarted(busy);
+    const std::string queued = folder.System("odd.bmp"), unasked = folder.System("packed.voz");
+    prefetcher.Ask(queued);
+    // Were a take to wait for the worker, the busy picture is let go once
+    // it waits, so that this test ends either way.
+    std::atomic<bool> taken{false};
+    std::thread letGo([&] {
+        while (!taken && prefetcher.GetWaitingTakes() == 0) std::this_thread::yield();
+        decoder.Let(busy);
+    });
+    DecodedPicture picture;
+    for (const std::string& name : {queued, unasked}) {
+        EXPECT_TRUE(prefetcher.Take(name, Xrgb8888, &picture)) << name;
+        EXPECT_EQ(decoder.DecodedOn(name), std::this_thread::get_id()) << name << " was decoded by a worker";
+    }
+    EXPECT_EQ(picture.width, 6);
+    taken = true;
+    letGo.join();
+    EXPECT_TRUE(prefetcher.Take(busy, Xrgb8888, &picture));
+    EXPECT_NE(decoder.DecodedOn(busy), std::this_thread::get_id());
+}
+
+// While the taking thread waits for a picture a worker is decoding, the
+// workers start no picture that is only asked for; they go on once it is
+// taken.
+TEST_F(PicturePrefetcherTest, NothingOnlyAskedForStartsWhileATakeWaits) {
+    FakeScreen screen(Xrgb8888);
+    const std::string slow = folder.System("odd.bmp"), busy = folder.System("wide.bmp"),
+                      later = folder.System("packed.voz");
+    HeldDecoder decoder({slow, busy, later});
+    CPicturePrefetcher prefetcher(&screen, 2, CPicturePrefetcher::kMostHeldBytes, decoder.Function());
+    prefetcher.Ask(slow);
+    prefetcher.Ask(busy);
+    decoder.WaitStarted(slow);
+    decoder.WaitStarted(busy);
+    prefetcher.Ask(later);  // queued: both workers are busy
+    std::atomic<bool> laterStarted{false};
+    std::thread other([&] {
+        while (prefetcher.GetWaitingTakes() == 0) std::this_thread::yield();
+        decoder.Let(busy);
+        // The worker that decoded it is done once only one picture is being
+        // decoded; a worker that goes straight on to another never lets the
+        // count fall, and starts it.
+        while (!(decoder.Returned(busy) && prefetcher.GetRunningCount() == 1) && !decoder.Started(later))
+            std::this_thread::yield();
+        laterStarted = decoder.Started(later);
+        decoder.Let(later);
+        decoder.Let(slow);
+    });
+    DecodedPicture picture;
+    EXPECT_TRUE(prefetcher.Take(slow, Xrgb8888, &picture));
+    other.join();
+    EXPECT_FALSE(laterStarted) << "a picture only asked for started while the take waited";
+    EXPECT_EQ(picture.width, 7);
+    decoder.WaitStarted(later);
+    EXPECT_TRUE(prefetcher.Take(later, Xrgb8888, &picture));
+    EXPECT_NE(decoder.DecodedOn(later), std::this_thread::get_id()) << "a worker went on with it";
+}
+
 // On a whole run's virtual time the frame clock never waits for the
 // workers, which wait on the prefetcher's own condition variable: idle,
 // they would otherwise hold the frame they start in for its settle limit.
@@ -210,9 +333,9 @@ TEST(PicturePrefetcherWorkers, TheFrameClockDoesNotWaitForThem) {
     platform::InstallClock(nullptr);
 }
 
-TEST(PicturePrefetcherWorkers, OneFewerThanTheProcessorsFromOneToThree) {
-    EXPECT_EQ(CPicturePrefetcher::WorkersFor(0), 1);
-    EXPECT_EQ(CPicturePrefetcher::WorkersFor(1), 1);
+TEST(PicturePrefetcherWorkers, OneFewerThanTheProcessorsUpToThree) {
+    EXPECT_EQ(CPicturePrefetcher::WorkersFor(0), 0);
+    EXPECT_EQ(CPicturePrefetcher::WorkersFor(1), 0) << "one processor: the drawing thread decodes";
     EXPECT_EQ(CPicturePrefetcher::WorkersFor(2), 1);
     EXPECT_EQ(CPicturePrefetcher::WorkersFor(3), 2);
     EXPECT_EQ(CPicturePrefetcher::WorkersFor(64), 3);
