@@ -98,7 +98,8 @@ private:
     // the screen, the faders and the sound factory; the screen goes last,
     // since every plane of this thread, the cursor's included, was made on it.
     smart_ptr<CScreen> screen_;
-    // Decodes this thread's pictures on workers (made in StartUp, unless
+    // Decodes this thread's pictures on workers (made in StartUp where the
+    // process may use more than one processor, unless
     // MORVEL_REFERENCE_FRAMES asks for the plain way); goes before the
     // screen it makes pictures for.
     std::unique_ptr<CPicturePrefetcher> prefetcher_;
