@@ -171,8 +171,9 @@ void CHtmlText::FinishLine(int align, bool endOfMessage) {
     }
 }
 
-bool CHtmlText::StartsNextPage() const {
-    return pageHeight > 0 && !glyphBoxes.empty() && lineStart_ == glyphBoxes.size() && y_ >= pageHeight;
+bool CHtmlText::LineEndsBelowPage() const {
+    return pageHeight > 0 && glyphBoxes.size() > lineStart_ &&
+           std::int64_t{y_} + lineHeight_ - kGlyphMargin > pageHeight;
 }
 
 int CHtmlText::Layout(bool draw) {
@@ -187,11 +188,38 @@ int CHtmlText::Layout(bool draw) {
     lineWidth_ = lineHeight_ = y_ = indent_ = maxRight_ = lastGlyphWidth_ = 0;
     hung_ = false;
     pageCut = false;
+    pageOverrun = false;
     // Characters and line breaks the page keeps, and the choice marks as they
-    // were before the token being read (a glyph moved to the next page takes
-    // the marks read with it along).
+    // were before the token being read (a glyph that begins a line takes the
+    // marks read with it along to that line).
     std::size_t taken = 0;
     std::vector<int> rangesBefore;
+    // The same where the line being laid out began.
+    std::size_t lineTaken = 0;
+    std::vector<int> lineRanges;
+    // Ends the line being laid out, unless it goes to the next page (false):
+    // the page then ends where the line began.
+    const auto endLine = [&](int align, bool endOfMessage) {
+        if (LineEndsBelowPage()) {
+            // The page's first line of glyphs stays whatever its height.
+            if (lineStart_ == 0) {
+                pageOverrun = true;
+            } else {
+                glyphBoxes.resize(lineStart_);
+                glyphValign_.resize(lineStart_);
+                selectRanges = lineRanges;
+                taken = lineTaken;
+                pageCut = true;
+                return false;
+            }
+        }
+        FinishLine(align, endOfMessage);
+        return true;
+    };
+    const auto beginLine = [&](const std::vector<int>& ranges) {
+        lineTaken = taken;
+        if (pageHeight > 0) lineRanges = ranges;
+    };
 
     for (;;) {
         // A line ends with the alignment it had before the token that ends it.
@@ -213,23 +241,21 @@ int CHtmlText::Layout(bool draw) {
                     hasPending_ = true;
                     hang = pendingResult_ != kCharacter || !IsListedChar(ahead);
                 }
-                if (hang)
+                if (hang) {
                     hung_ = true;
-                else
-                    FinishLine(align, false);
-            }
-            if (StartsNextPage()) {
-                selectRanges.swap(rangesBefore);
-                pageCut = true;
-                break;
+                } else {
+                    if (!endLine(align, false)) break;
+                    beginLine(rangesBefore);
+                }
             }
             AppendGlyph(box);
             ++taken;
             continue;
         }
-        FinishLine(align, r == kEndOfMessage);
+        if (!endLine(align, r == kEndOfMessage)) break;
         if (r == kLineBreak) {
             ++taken;
+            beginLine(selectRanges);
             continue;
         }
         if (r != kEndOfMessage) return r;

@@ -48,6 +48,10 @@ public:
     // GetToken's results.
     enum Token { kCharacter = 0, kLineBreak = 1, kEndOfMessage = 2, kEndOfText = 3, kUnclosedIf = 4 };
     static constexpr int kRubySize = 12;
+    // A measured glyph carries this margin right of and below its ink: the
+    // layout takes it off each glyph's width, and below the line it may
+    // reach past the page.
+    static constexpr int kGlyphMargin = 4;
     // The largest font size content may give (FONT size, TextSize, the
     // layout's window font), either way from 0: a glyph the height of the
     // screen. Nothing on a 640 x 480 screen needs a larger one, and a much
@@ -139,13 +143,17 @@ public:
     smart_ptr<std::vector<std::string>> replaceList;
     smart_ptr<CTextCondition> condition;
     // The height a page of text may take, 0 for none. Layout lays out a
-    // message up to the last line that starts above it; the rest of the
-    // message is not read: the working state stops after the page's last
-    // token, so the owner goes on from there as from a message of its own.
-    // Each page holds at least one glyph, so reading always moves on.
+    // message up to the last line whose glyphs end within it, each line as
+    // high as its highest glyph; the rest of the message is not read: the
+    // working state stops after the page's last token, so the owner goes on
+    // from there as from a message of its own. Each page holds at least one
+    // line of glyphs, so reading always moves on.
     int pageHeight = 0;
     // The last Layout stopped at the page height before the message's end.
     bool pageCut = false;
+    // The last Layout's first line of glyphs alone ends below the page
+    // height: it stays on the page, its foot cut off.
+    bool pageOverrun = false;
 
 private:
     // One tag or stretch of markup at the cursor; see html_tokenizer.cpp.
@@ -165,9 +173,10 @@ private:
     // to its end, or over the `taken` tokens of a page cut short. With draw
     // the glyphs are drawn.
     int ReadAgain(bool draw, std::size_t taken);
-    // A glyph that would begin a line at or below the page height goes to
-    // the next page, once this page holds a glyph.
-    bool StartsNextPage() const;
+    // The glyphs of the line being laid out end below the page height (their
+    // ink, not their margin): unless it is the page's first line of glyphs,
+    // the line goes to the next page.
+    bool LineEndsBelowPage() const;
     void AppendGlyph(const Rect& box);
     void FinishLine(int align, bool endOfMessage);
     void RunRubyPass();

@@ -165,17 +165,23 @@ int CScenarioEngine::RunNextMessage() {
         }
         return StepCode(MessageStep::kEnded);
     }
+    // The message's line is that of its first byte after the line end of
+    // the message before.
+    const char* begin = text.committed.cursor;
+    while (begin && (*begin == '\r' || *begin == '\n' || *begin == ' ' || *begin == '\t')) ++begin;
     // A scenario saved as UTF-8 runs long on every page: it was said as such.
     if (text.pageCut && !scenarioUtf8) {
         const std::string where = scenarioPath.empty() ? std::string("scenario") : scenarioPath;
-        // The message's line is that of its first byte after the line end
-        // of the message before.
-        const char* begin = text.committed.cursor;
-        while (begin && (*begin == '\r' || *begin == '\n' || *begin == ' ' || *begin == '\t')) ++begin;
         platform::ReportErrorOnce("page cut: " + where, script::WhereInScenario(*this, begin) +
                                                             ": the message is longer than the message window shows; "
                                                             "it goes on on the next page (put <HR> where a page "
                                                             "should end)");
+    }
+    if (text.pageOverrun) {
+        const std::string at = script::WhereInScenario(*this, begin);
+        platform::ReportErrorOnce("page overrun: " + at,
+                                  at + ": a line of the message is higher than the message window shows: its "
+                                       "foot is cut off at the screen's edge (make its FONT size smaller)");
     }
     for (const char* at : text.heldFontSizes)
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");

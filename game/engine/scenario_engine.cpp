@@ -116,8 +116,8 @@ void CScenarioEngine::SetTextObject(smart_ptr<CHtmlText> text) {
     FitPageToScreen();
 }
 
-// A page of the message text ends with the last line that starts on the
-// screen: the lines below it would be laid out and drawn for nothing, and a
+// A page of the message text ends with the last line whose glyphs end on
+// the screen: the lines below it would be cut off or drawn for nothing, and a
 // message without page breaks would be laid out whole in one frame.
 void CScenarioEngine::FitPageToScreen() {
     if (!messageText) return;

@@ -148,7 +148,8 @@ TEST(HtmlLayout, ExternalCharactersTakeABoxButAreNotDrawn) {
 
 // The pages a message is laid out into under the page height, "|" between
 // pages: each page's command tags in braces, its glyphs, its ruby in
-// parentheses and, when it marks choices, its select ranges after "#".
+// parentheses, "!" when its first line ends below the page height and, when
+// it marks choices, its select ranges after "#".
 // Laying a page out without drawing ends it at the same place.
 std::string Pages(const std::string& message, int pageHeight) {
     RecordingText text;
@@ -169,6 +170,7 @@ std::string Pages(const std::string& message, int pageHeight) {
             const std::string c = CHtmlText::CharacterText(d.code);
             out += d.kind == 'r' ? "(" + c + ")" : c;
         }
+        if (text.pageOverrun) out += "!";
         if (!text.selectRanges.empty()) {
             out += "#";
             for (int v : text.selectRanges) out += std::to_string(v) + ",";
@@ -206,21 +208,32 @@ TEST(HtmlLayout, AMessagePastThePageHeightGoesOnOnTheNextPage) {
         int pageHeight;
         std::string pages;
     } cases[] = {
-        {"aaa<BR>bbb<BR>ccc<HR>", 0, "aaabbbccc"},   // no page height
-        {"aaa<BR>bbb<BR>ccc<HR>", 65, "aaabbbccc"},  // the third line starts at 64
-        {"aaa<BR>bbb<BR>ccc<HR>", 64, "aaabbb|ccc"},
-        {"aaa<BR>bbb<BR>ccc<HR>", 1, "aaa|bbb|ccc"},  // a page holds a line at least
+        {"aaa<BR>bbb<BR>ccc<HR>", 0, "aaabbbccc"},  // no page height
+        // The third line stands at 64 and is 30 high: its glyphs' ink, a
+        // glyph's margin above its foot, ends at 90.
+        {"aaa<BR>bbb<BR>ccc<HR>", 90, "aaabbbccc"},
+        {"aaa<BR>bbb<BR>ccc<HR>", 89, "aaabbb|ccc"},
+        {"aaa<BR>bbb<BR>ccc<HR>", 26, "aaa|bbb|ccc"},  // one line a page
+        // A line is as high as its highest glyph, wherever it stands in the
+        // line: a heading of size 2 (56 high) puts the lines after it lower.
+        {"<FONT size=\"2\">H</FONT><BR>aaa<BR>bbb<HR>", 116, "Haaabbb"},
+        {"<FONT size=\"2\">H</FONT><BR>aaa<BR>bbb<HR>", 115, "Haaa|bbb"},
+        {"aaa<BR>b<FONT size=\"2\">B</FONT>b<HR>", 84, "aaabBb"},
+        {"aaa<BR>b<FONT size=\"2\">B</FONT>b<HR>", 83, "aaa|bBb"},
+        // A first line higher than the whole page stays on it, said cut ("!").
+        {"<FONT size=\"5\">W</FONT><BR>a<HR>", 100, "W!|a"},
+        {"a<FONT size=\"5\">W</FONT><HR>", 100, "aW!"},
         // Empty lines stay with the page before; a wrapped line goes on.
         {"ab<BR><BR><BR>c<HR>", 40, "ab|c"},
-        {wideLine + "d<HR>", 1, wideLine + "|d"},
+        {wideLine + "d<HR>", 26, wideLine + "|d"},
         // Tags and ruby go with the page they stand in; ruby read after a
         // page's last glyph still stands over it.
-        {"<X>a<BR><Y>b<Z><HR>", 1, "{X}a|{Y}{Z}b"},
-        {"a<rb 0>r</rb><BR>b<rb 0>s</rb><HR>", 1, "a(r)|b(s)"},
-        {wideLine + "<rb 0>r</rb><W>d<HR>", 1, wideLine + "(r)|{W}d"},
-        {"<Select 0>a</Select 0><BR><Select 1>b</Select 1><HR>", 1, "a#0,1,|b#-1,-1,0,1,"},
+        {"<X>a<BR><Y>b<Z><HR>", 26, "{X}a|{Y}{Z}b"},
+        {"a<rb 0>r</rb><BR>b<rb 0>s</rb><HR>", 26, "a(r)|b(s)"},
+        {wideLine + "<rb 0>r</rb><W>d<HR>", 26, wideLine + "(r)|{W}d"},
+        {"<Select 0>a</Select 0><BR><Select 1>b</Select 1><HR>", 26, "a#0,1,|b#-1,-1,0,1,"},
         // The end of the text on a later page.
-        {"a<BR>b", 1, "a#3"},
+        {"a<BR>b", 26, "a#3"},
     };
     for (const auto& c : cases) EXPECT_EQ(Pages(c.message, c.pageHeight), c.pages) << c.message;
 }

@@ -80,14 +80,15 @@ TEST(MessageStepTest, IfShowsItsFirstPartWhenTheGameVariableIsSet) {
 TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
     F f;
     Probe(f.engine).scenarioPath = "scenario/long.html";
-    // 68 pixels below the ruby band: lines at 0, 32 and 64, 35 glyphs each.
+    // 68 pixels below the ruby band: lines at 0 and 32, 30 high, 35 glyphs
+    // each; the line at 64 would end below the screen.
     f.engine.SetMessagePos(0, 400);
     const std::string message = std::string(1000, 'a') + "<flagset 9, 1><HR>after<HR>";
     testing::internal::CaptureStderr();
     ASSERT_EQ(f.Run(message), 0);
-    EXPECT_EQ(f.text->glyphBoxes.size(), 105u);
+    EXPECT_EQ(f.text->glyphBoxes.size(), 70u);
     int offScreen = 0;
-    for (const Rect& box : f.text->glyphBoxes) offScreen += 400 + box.top >= 480;
+    for (const Rect& box : f.text->glyphBoxes) offScreen += 400 + box.bottom > 480;
     EXPECT_EQ(offScreen, 0);
     EXPECT_EQ(f.vars->GetVar(9), 0) << "the command at the message's end ran with its first page";
     int glyphs = static_cast<int>(f.text->glyphBoxes.size());
@@ -101,13 +102,13 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ(Drawn(f), "after");
     EXPECT_EQ(glyphs, 1000 + 5);
-    EXPECT_EQ(pages, 10 + 1);
+    EXPECT_EQ(pages, 15 + 1);
     EXPECT_EQ(f.vars->GetVar(9), 1);
     EXPECT_EQ(f.engine.GetBackLog()->GetCount(), pages);
     // The first page read again from the backlog.
     f.text->drawn.clear();
     ASSERT_EQ(f.engine.ShowBackLogEntry(pages - 1), 0);
-    EXPECT_EQ(Drawn(f), std::string(105, 'a'));
+    EXPECT_EQ(Drawn(f), std::string(70, 'a'));
     EXPECT_NE(said.find("scenario/long.html"), std::string::npos) << said;
     EXPECT_EQ(said.find("scenario/long.html", said.find("scenario/long.html") + 1), std::string::npos) << said;
 }
@@ -240,8 +241,13 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
         EXPECT_EQ(f.popupTexts->GetFontSize(), 480);
     }
     const std::string beyond = ": a font size beyond 480 pixels (the screen's height) either way; ";
-    EXPECT_EQ(said, "morvel: scenario/sizes.html:2: <FONT size>" + beyond + "it is held to that size\n" +
-                        "morvel: scenario/sizes.html:3: <TextSize>" + beyond + "the command is ignored\n");
+    // A glyph the screen's height does not fit below the ruby band either.
+    EXPECT_EQ(said,
+              "morvel: scenario/sizes.html:2: a line of the message is higher than the message window shows: "
+              "its foot is cut off at the screen's edge (make its FONT size smaller)\n"
+              "morvel: scenario/sizes.html:2: <FONT size>" +
+                  beyond + "it is held to that size\n" + "morvel: scenario/sizes.html:3: <TextSize>" + beyond +
+                  "the command is ignored\n");
     f.text->committed = f.text->working;
     testing::internal::CaptureStderr();
     ASSERT_EQ(f.engine.RunNextMessage(), 0);

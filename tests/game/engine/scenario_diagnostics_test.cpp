@@ -297,6 +297,17 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
     CFile::SetCurrentDir(oldBase);
 }
 
+// A line higher than the whole message window (the text at y 360 leaves
+// 108 pixels) is kept on its page, its foot cut off: said with its message's
+// line. A page of lines that fit says nothing.
+TEST_F(ScenarioDiagnosticsTest, ALineHigherThanTheMessageWindowIsSaid) {
+    f.engine.SetMessagePos(40, 360);
+    EXPECT_EQ(RunScenario("scenario/tall.html", "a<HR>\r\n\r\n<FONT size=\"5\">W</FONT>w<HR>"),
+              "morvel: scenario/tall.html:3: a line of the message is higher than the message window shows: its foot "
+              "is cut off at the screen's edge (make its FONT size smaller)\n");
+    EXPECT_EQ(RunScenario("scenario/fits.html", "a<HR>\r\n<FONT size=\"2\">W</FONT>w<BR>b<HR>"), "");
+}
+
 // A name longer than a save keeps takes the same road as a missing scenario:
 // said with the tag that asked, the story stopped for the title, not ended.
 TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {

@@ -1,7 +1,8 @@
 // The story picture on pixels: a background change run frame by frame, its
 // clip from system flag 115, the darkening of effect 54, the standing
 // characters at their centres and in their order, the cross-fade of a slot,
-// the effect slots' steps, the name plate and the message text.
+// the effect slots' steps, the name plate and the message text, and the pages
+// of a message with lines of larger text.
 
 #include <gtest/gtest.h>
 
@@ -329,6 +330,76 @@ TEST_F(StoryDrawingTest, TheMessageTextIsDrawnAtTheMessagePlaceWholeOrGlyphByGly
     EXPECT_EQ(NotColour(onScreen(first), 0) + NotColour(onScreen(second), 0), both);
     EXPECT_EQ(NotColour(Rect{0, 0, 40, 480}, 0), 0);
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 360}, 0), 0);
+}
+
+// A heading of size 1 above three lines, and forty kanji of size 2, in the
+// message window of the author's guide (text at 40, 360; 22 pixels, 4 between lines): each page
+// drawn on a target taller than the screen shows no ink below the screen's
+// last row, every character of the message stands on one page, and the carry
+// to the next page is said.
+TEST(MessagePagesTest, LargerLinesGoOnTheNextPageWholeInsteadOfBelowTheScreen) {
+    const struct {
+        const char* file;
+        std::string message;
+        std::size_t characters;
+    } cases[] = {
+        {"scenario/heading.html",
+         "<P align=\"center\"><FONT size=\"1\">見出し</FONT></P>一行目の文です。<BR>二行目の文です。<BR>"
+         "三行目の文です。<HR>",
+         3 + 3 * 8},
+        {"scenario/kanji.html",
+         "<FONT size=\"2\">" +
+             std::string("漢字一二三四五六七八九十漢字一二三四五六七八九十漢字一二三四五六七八九十漢字一二") +
+             "</FONT><HR>",
+         40},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        StoryEngineFixture f;
+        auto* renderer = new CScenarioTextRenderer;
+        renderer->SetScreen(&f.bound.screen);
+        f.engine.SetTextObject(smart_ptr<CHtmlText>(renderer, true));
+        f.engine.SetMessagePos(40, 360);
+        renderer->committed.width = 560;
+        renderer->committed.SetFontSize(22);
+        renderer->committed.lineSpacing = 4;
+        renderer->committed.pitch = 0;
+        const std::string file = c.message + "\r\n";
+        Probe(f.engine).scenarioPath = c.file;
+        Probe(f.engine).scenarioText.assign(file.begin(), file.end());
+        Probe(f.engine).scenarioText.push_back('\0');
+        renderer->committed.SetText(f.engine.GetScenarioText().data());
+
+        CPlane tall;
+        tall->CreateSurface(640, 600, Xrgb8888);
+        std::size_t shown = 0;
+        int pages = 0;
+        testing::internal::CaptureStderr();
+        for (bool more = true; more && pages < 8; ++pages) {
+            ASSERT_EQ(f.engine.RunNextMessage(), 0);
+            more = renderer->pageCut;
+            shown += renderer->glyphBoxes.size();
+            tall->SetFillColor(0);
+            tall->Clear(nullptr);
+            f.engine.DrawMessageText(&tall);
+            int below = 0;
+            for (int y = 480; y < 600; ++y) {
+                for (int x = 0; x < 640; ++x) {
+                    std::uint32_t pixel = 0;
+                    tall->GetSurfaceInfo()->ReadPixel(x, y, &pixel);
+                    below += (pixel & 0xFFFFFF) != 0;
+                }
+            }
+            EXPECT_EQ(below, 0) << "page " << pages << " draws below the screen";
+            renderer->committed = renderer->working;
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(pages, 2);
+        EXPECT_EQ(shown, c.characters) << "characters shown on the pages";
+        EXPECT_EQ(said, "morvel: " + std::string(c.file) +
+                            ":1: the message is longer than the message window shows; it goes on on the next page (put "
+                            "<HR> where a page should end)\n");
+    }
 }
 
 }  // namespace
