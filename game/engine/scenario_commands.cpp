@@ -22,6 +22,7 @@
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group_links.h"
 #include "game/shell/plane_loader.h"
+#include "graphics/plane.h"
 #include "platform/diagnostics.h"
 
 namespace {
@@ -81,19 +82,28 @@ std::size_t CScenarioEngine::MessageCommands::SelectBlockAt(CScenarioEngine& e, 
                                                            std::to_string(CChoiceList::kMaxChoices) +
                                                            " choices: " + std::to_string(block.dropped) + " left out");
     }
-    // A choice without its picture shows no button: with none to show the
-    // player would stand before a darkened scene with nothing to click. The
-    // story stops there as it does for a jump that cannot be taken.
-    // (A list never read, as an engine without a layout has, decides nothing.)
+    // A choice without its picture (past the list's end, or a file that does
+    // not load) shows no button: with none to show the player would stand
+    // before a darkened scene with nothing to click. The story stops there
+    // as it does for a jump that cannot be taken. (A list never read, as an
+    // engine without a layout has, decides nothing.)
     CPlaneLoaderEx* pictures = e.selectButtons.get();
     if (pictures && pictures->GetListFile().empty()) pictures = nullptr;
-    const auto shown = [&](const ChoiceEntry& c) {
+    const auto listed = [&](const ChoiceEntry& c) {
         return !pictures || (c.number >= 0 && c.number < pictures->GetCount());
     };
+    const auto shown = [&](const ChoiceEntry& c) {
+        if (!pictures) return true;
+        if (!listed(c)) return false;
+        const CPlane plane = pictures->GetPlane(c.number);
+        return plane && plane->GetSurfaceInfo() && plane->GetSurfaceInfo()->width > 0;
+    };
     if (std::none_of(e.choices.begin(), e.choices.end(), shown)) {
-        const std::string why = e.choices.empty()
-                                    ? "every <case> of the block is hidden by its condition (its variable F is not V)"
-                                    : "no <case> the block offers has its picture in " + pictures->GetListFile();
+        const std::string why =
+            e.choices.empty() ? "every <case> of the block is hidden by its condition (its variable F is not V)"
+            : std::none_of(e.choices.begin(), e.choices.end(), listed)
+                ? "no <case> the block offers has its picture in " + pictures->GetListFile()
+                : "no picture of the <case>s the block offers could be loaded from " + pictures->GetListFile();
         platform::ReportErrorOnce("no choice:" + at,
                                   at + ": <select>: " + why + ", so there is no choice to click; the story stops");
         e.StopAllKeepMark();

@@ -56,10 +56,12 @@ inline bool CopyDemoContent(const std::string& loose, const std::string& pack, s
     return true;
 }
 
-// The folder with the demo content (its archives' sources in pack/), or
-// null when the build has none or it could not be copied (*why says so).
-inline std::unique_ptr<ScratchFolder> WriteDemoContent(std::string* why) {
+// The folder with the demo content, or null when the build has none or it
+// could not be copied (*why says so). The archives' sources go into pack/,
+// where the game does not look, unless the pictures are wanted: then they
+// stand beside the loose files, where the game finds them.
+inline std::unique_ptr<ScratchFolder> WriteDemoContent(std::string* why, bool withPictures = false) {
     auto folder = std::make_unique<ScratchFolder>();
-    if (!CopyDemoContent(folder->host(), folder->host() + "/pack", why)) return nullptr;
+    if (!CopyDemoContent(folder->host(), folder->host() + (withPictures ? "" : "/pack"), why)) return nullptr;
     return folder;
 }

@@ -156,7 +156,8 @@ using MessageVisit = std::function<void(DemoStory& s, int message, bool choicePa
 void WalkRoad(int choice, const MessageVisit& visit) {
     SCOPED_TRACE(choice);
     std::string why;
-    auto folder = WriteDemoContent(&why);
+    // With the pictures: a choice is offered only with its button's picture.
+    auto folder = WriteDemoContent(&why, true);
     if (!folder) GTEST_SKIP() << why;
     DemoStory s;
     ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);

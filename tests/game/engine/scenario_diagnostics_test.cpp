@@ -308,6 +308,41 @@ TEST_F(ScenarioDiagnosticsTest, ALineHigherThanTheMessageWindowIsSaid) {
     EXPECT_EQ(RunScenario("scenario/fits.html", "a<HR>\r\n<FONT size=\"2\">W</FONT>w<BR>b<HR>"), "");
 }
 
+// A choice whose picture does not load shows no button: a block whose
+// offered choices all lack theirs (files missing, or past the list's end)
+// stops the story for the title instead of leaving the player before a
+// darkened scene with nothing to click; one good choice is enough to offer.
+TEST_F(ScenarioDiagnosticsTest, AChoiceWhosePicturesAllFailToLoadStopsTheStory) {
+    WritePictureList(f.folder, {8});
+    std::string list;
+    for (int i = 0; i < 3; ++i) list += f.folder.System("p0.bmp") + "\r\n";
+    for (int i = 0; i < 3; ++i) list += f.folder.System("gone.bmp") + "\r\n";
+    f.folder.Write("choices.txt", Bytes(list.begin(), list.end()));
+    f.engine.GetSelectButtonList()->Set(f.folder.System("choices.txt"));
+    const struct {
+        const char* block;
+        bool stops;
+    } cases[] = {
+        {"<select><case 3,a,0,0><case 90,b,0,0></select><HR>", true},
+        {"<select><case 3,a,0,0><case 0,b,0,0></select><HR>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Probe(f.engine).stopped = false;
+        f.vars->SetFlag(flag::kStoryBroken, 0);
+        f.modes->jumps.clear();
+        const std::string path = "scenario/pick" + std::to_string(&c - cases) + ".html";
+        const std::string said = RunScenario(path, std::string("a<HR>\r\n") + c.block);
+        EXPECT_EQ(f.engine.IsStopped(), c.stops);
+        EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), c.stops ? 1 : 0) << "the title comes back";
+        EXPECT_EQ(f.modes->jumps.empty(), c.stops) << "the choice mode";
+        const std::string stop = "morvel: " + path +
+                                 ":2: <select>: no picture of the <case>s the block offers could be loaded from " +
+                                 f.folder.System("choices.txt") + ", so there is no choice to click; the story stops\n";
+        EXPECT_EQ(said.find(stop) != std::string::npos, c.stops) << said;
+    }
+}
+
 // A name longer than a save keeps takes the same road as a missing scenario:
 // said with the tag that asked, the story stopped for the title, not ended.
 TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {
