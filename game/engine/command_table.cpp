@@ -77,8 +77,13 @@ bool ReadCommandArgs(const CommandForm& form, CCommandTag& tag, CommandArgs& arg
     args = CommandArgs{};
     int i = 0;
     for (; i < form.required; ++i) {
-        if (!tag.GetNum(args.n[i])) return false;
+        const bool read = tag.GetNum(args.n[i]);
+        if (!read) {
+            args.unreadable = tag.Written();
+            return false;
+        }
         args.given[i] = true;
+        args.written[i] = tag.Written();
     }
     // Once an optional number is missing, the ones after it cannot be read
     // either: the cursor stands on what is not a number.
@@ -87,7 +92,9 @@ bool ReadCommandArgs(const CommandForm& form, CCommandTag& tag, CommandArgs& arg
         args.n[i] = form.defaults[k];
         if (reading && tag.GetNum(args.n[i])) {
             args.given[i] = true;
+            args.written[i] = tag.Written();
         } else {
+            if (reading) args.unreadable = tag.Written();
             args.n[i] = form.defaults[k];
             reading = false;
         }

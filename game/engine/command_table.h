@@ -92,8 +92,12 @@ struct CommandArgs {
     static constexpr int kMaxNumbers = 6;
     // Required numbers first, then the optional ones (or their defaults).
     std::array<int, kMaxNumbers> n{};
-    // Whether each number was read from the tag.
+    // Whether each number was read from the tag, and each as written.
     std::array<bool, kMaxNumbers> given{};
+    std::array<std::string, kMaxNumbers> written{};
+    // What stood where the first number that could not be read should have
+    // been ("park", a full-width digit); empty when the tag ended there.
+    std::string unreadable;
     std::string text;
     std::string text2;
     // The tag in the scenario text (after its "<"), so that a report can

@@ -27,6 +27,21 @@ bool CCommandTag::GetNum(int& value) {
     char* p = Cursor();
     int read = 0;
     const bool ok = CStringScanner::GetNumFromCsv(&p, read, false) == 0;
+    if (ok) {
+        // The reader skipped blanks and commas, then read the number that
+        // ends at p.
+        const char* begin = p;
+        while (begin > Cursor() && !IsBlank(begin[-1]) && begin[-1] != ',') --begin;
+        written_.assign(begin, static_cast<const char*>(p));
+    } else {
+        // Where the number should have begun: what stands there, whole
+        // characters, up to an ASCII blank or comma.
+        const char* q = p;
+        while (*q != '\0' && !IsBlank(*q) && *q != ',') {
+            q += CStringScanner::IsLeadByte(static_cast<unsigned char>(*q)) && q[1] != '\0' ? 2 : 1;
+        }
+        written_.assign(static_cast<const char*>(p), q);
+    }
     MoveTo(p);
     if (ok) value = read;
     return ok;

@@ -24,8 +24,12 @@ public:
     // the keyword's length compared. On a match the cursor moves past it.
     bool IsMatch(const char* keyword);
     // A number after blanks and commas: true when one was read; a failed read
-    // leaves value alone.
+    // leaves value alone. Either way Written() then gives what stood there:
+    // the number as written (digits past the 32-bit range wrap round in
+    // value, not there), or the text where no number could be read, up to
+    // the next ASCII blank or comma ("" at the tag's end).
     bool GetNum(int& value);
+    const std::string& Written() const { return written_; }
     // Moves past one "," when the cursor stands on it.
     void SkipComma();
     // The exact text up to the next "," (the cursor moves past it), or up to
@@ -49,4 +53,5 @@ private:
 
     std::string text_;
     std::size_t at_ = 0;
+    std::string written_;
 };

@@ -230,6 +230,30 @@ std::string RubyAsWritten(const char* tag) {
     return written + inner + (std::strncmp(p, "</rb>", 5) == 0 ? "</rb>" : "...");
 }
 
+// Whether a number as written is past the 32-bit range the reader wraps in.
+bool PastIntRange(const std::string& number) {
+    std::size_t i = number.empty() || (number[0] != '-' && number[0] != '+') ? 0 : 1;
+    const bool negative = i == 1 && number[0] == '-';
+    while (i + 1 < number.size() && number[i] == '0') ++i;
+    const std::string digits = number.substr(i);
+    if (digits.size() > 10) return true;
+    if (digits.size() < 10) return false;
+    return digits > (negative ? "2147483648" : "2147483647");
+}
+
+// Why the text where a number should stand is none, as a phrase.
+std::string NoNumber(const std::string& text) {
+    const auto starts = [&](const char* sjis) { return text.rfind(sjis, 0) == 0; };
+    const auto byte = [&](std::size_t i) { return i < text.size() ? static_cast<unsigned char>(text[i]) : 0u; };
+    std::string why;
+    if (starts("\x81\x40")) {
+        why = ": it begins with a full-width blank (write an ASCII blank before a number)";
+    } else if ((byte(0) == 0x82 && byte(1) >= 0x4F && byte(1) <= 0x58) || starts("\x81\x7C")) {
+        why = ": it is written in full-width characters (write numbers with the digits 0 to 9)";
+    }
+    return "\"" + text + "\" cannot be read as a number" + why;
+}
+
 }  // namespace
 
 std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {
@@ -293,7 +317,25 @@ void scenario_report::ReportCommandReading(const CScenarioEngine& engine, const 
     const std::string rest = bytes.substr(tag.GetOffset());
     // A letter right after the keyword: the author wrote another word.
     const bool wordGoesOn = !rest.empty() && (std::isalpha(static_cast<unsigned char>(rest[0])) || rest[0] == '_');
-    if (!wordGoesOn && read) return;
+    const std::string at = script::WhereInScenario(engine, afterOpen - 1);
+    const std::string written = WrittenTag(afterOpen - 1);
+    for (int i = 0; i < CommandArgs::kMaxNumbers; ++i) {
+        const std::string& number = args.written[static_cast<std::size_t>(i)];
+        if (!args.given[static_cast<std::size_t>(i)] || !PastIntRange(number)) continue;
+        platform::ReportErrorOnce("command number:" + at + ":" + written + ":" + number,
+                                  at + ": " + written + ": " + number +
+                                      " is past the numbers a command reads (-2147483648 to 2147483647); it is "
+                                      "read as " +
+                                      std::to_string(args.n[static_cast<std::size_t>(i)]));
+    }
+    if (!wordGoesOn && read) {
+        // An optional number that is there but cannot be read.
+        if (!args.unreadable.empty())
+            platform::ReportErrorOnce("command reading:" + at + ":" + written,
+                                      at + ": " + written + ": " + NoNumber(args.unreadable) +
+                                          "; the command runs without that number and those after it");
+        return;
+    }
     const int needed = form.required;
     const auto given = static_cast<int>(std::count(args.given.begin(), args.given.begin() + needed, true));
     const std::string command = std::string("<") + form.keyword + (*form.arguments ? " " : "") + form.arguments + ">";
@@ -314,12 +356,11 @@ void scenario_report::ReportCommandReading(const CScenarioEngine& engine, const 
                 : given == 0
                     ? "none of its " + std::to_string(needed) + " numbers is given"
                     : "only " + std::to_string(given) + " of its " + std::to_string(needed) + " numbers are given") +
+               (args.unreadable.empty() ? std::string() : " (" + NoNumber(args.unreadable) + ")") +
                "; the command is ignored";
     }
     if (!read && form.missingEndsPass) what += ", and so are the commands after it in its message";
-    const std::string at = script::WhereInScenario(engine, afterOpen - 1);
-    platform::ReportErrorOnce("command reading:" + at + ":" + WrittenTag(afterOpen - 1),
-                              at + ": " + WrittenTag(afterOpen - 1) + ": " + what);
+    platform::ReportErrorOnce("command reading:" + at + ":" + written, at + ": " + written + ": " + what);
 }
 
 void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlText& text) {

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "frame/file.h"
 #include "frame/pack_archive.h"
@@ -234,6 +235,51 @@ TEST_F(ScenarioDiagnosticsTest, ACommandReadShortIsSaidWithWhatTheGameDidInstead
     // Written whole, nothing is said.
     EXPECT_EQ(RunScenario("scenario/whole.html", "<StandCharaIn 0, 1><SEPLAY 1><flagset 10, 1><BGMSTOP><BGCG>b<HR>"),
               "");
+}
+
+// A number that is there but cannot be read (full-width digits or blank
+// from an input method, a word) is said for every command, with what the
+// command does without it, as a required one is; a number past the 32-bit
+// range is said as written, with what it reads as.
+TEST_F(ScenarioDiagnosticsTest, ANumberThatCannotBeReadIsSaidForEveryCommand) {
+    const std::string without = "; the command runs without that number and those after it";
+    const std::string wide = ": it is written in full-width characters (write numbers with the digits 0 to 9)";
+    const struct {
+        std::string tags;
+        std::string said;
+        int background;
+    } cases[] = {
+        {"<BGCG ２>", "<BGCG ２>: \"２\" cannot be read as a number" + wide + without, -1},
+        {"<BGCG　2>",
+         "<BGCG　2>: \"　2\" cannot be read as a number: it begins with a full-width blank (write an ASCII blank "
+         "before a number)" +
+             without,
+         -1},
+        {"<BGCG park>", "<BGCG park>: \"park\" cannot be read as a number" + without, -1},
+        {"<BGCG 2, fade>", "<BGCG 2, fade>: \"fade\" cannot be read as a number" + without, 2},
+        {"<BGCG 2><SEPLAY 1, －１>", "<SEPLAY 1, －１>: \"－１\" cannot be read as a number" + wide + without, 2},
+        {"<StandCharaIn ０, １><BGCG 2>",
+         "<StandCharaIn ０, １>: too few numbers for <StandCharaIn c, s [, e]>: none of its 2 numbers is given "
+         "(\"０\" cannot be read as a number" +
+             wide + "); the command is ignored",
+         2},
+        {"<BGCG 4294967298>",
+         "<BGCG 4294967298>: 4294967298 is past the numbers a command reads (-2147483648 to 2147483647); it is read "
+         "as 2",
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tags);
+        const std::string path = "scenario/n" + std::to_string(&c - cases + 1) + ".html";
+        Probe(f.engine).bgNumber = 3;
+        const std::string text = "a<HR>\r\n\r\n" + c.tags + "b<HR>";
+        const std::string said = RunScenario(path, text);
+        EXPECT_EQ(said, platform::SjisToUtf8("morvel: " + path + ":3: " + c.said + "\n"));
+        EXPECT_EQ(f.engine.GetBgNumber(), c.background);
+        EXPECT_EQ(RunScenario(path, text), "") << "said once";
+    }
+    // Numbers written whole say nothing.
+    EXPECT_EQ(RunScenario("scenario/numbers.html", "<BGCG 1, 12><SEPLAY 1, -2, 30><BGMPLAY 0, 0>b<HR>"), "");
 }
 
 // Ruby that is not drawn as written: more than one character in a <rb>, a
