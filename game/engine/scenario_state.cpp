@@ -207,11 +207,18 @@ bool InList(int n, const smart_ptr<CPlaneLoaderEx>& list, bool mapped = false) {
 
 bool InTextList(int n, const smart_ptr<CTextLoader>& list) { return !list || (n >= 0 && n < list->GetCount()); }
 
+// The variables whose value out of a byte's range was said already.
+std::array<bool, CScenarioState::kStoredVars>& StoredVarsSaid() {
+    static std::array<bool, CScenarioState::kStoredVars> said{};
+    return said;
+}
+
 // A game variable as the one byte a state stores: held to 0..255. The first
-// time a variable is held, one line says so.
+// time a variable is held, one line says so, unless the command that set it
+// said it.
 std::uint8_t StoredVar(int index, int value) {
     if (value >= 0 && value <= 255) return static_cast<std::uint8_t>(value);
-    static std::array<bool, CScenarioState::kStoredVars> reported{};
+    std::array<bool, CScenarioState::kStoredVars>& reported = StoredVarsSaid();
     if (!reported[static_cast<std::size_t>(index)]) {
         reported[static_cast<std::size_t>(index)] = true;
         platform::ReportError("CaptureState: game variable " + std::to_string(index) + " is " + std::to_string(value) +
@@ -226,6 +233,10 @@ RestoreResult Refuse(const CScenarioState& record, const std::string& why) {
 }
 
 }  // namespace
+
+void MarkStoredVarSaid(int index) {
+    if (index >= 0 && index < CScenarioState::kStoredVars) StoredVarsSaid()[static_cast<std::size_t>(index)] = true;
+}
 
 RestoreResult CheckRestorable(CScenarioEngine& engine, const CScenarioState& record) {
     if (record.IsUnloaded()) return Refuse(record, "the record holds no game");

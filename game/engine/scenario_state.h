@@ -109,6 +109,11 @@ private:
     bool LoadName(CSerialize& stream);
 };
 
+// A game variable a saved game keeps (0..249) whose value a byte cannot
+// hold is said where the scenario set it: capturing a state does not say it
+// again for that variable.
+void MarkStoredVarSaid(int index);
+
 // Whether the engine can be put back to the record: the record holds a game,
 // its scenario file loads and the text position lies inside it, the
 // background, characters and name string are empty or entries of the

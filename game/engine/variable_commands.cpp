@@ -5,6 +5,7 @@
 
 #include "game/engine/command_table.h"
 #include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
 #include "game/engine/script_commands.h"
 #include "game/engine/select_block.h"
 #include "game/shell/flag_table.h"
@@ -65,14 +66,34 @@ void CheckComparison(const CScenarioEngine& e, ScriptCommand command, const Comm
                               "nothing is set");
 }
 
+// A variable a saved game keeps in one byte, which the command has just set
+// to a value the byte cannot hold: said at the command, with the value as
+// the command wrote it (`written`, when it wrote it), so that a loaded game
+// reading something else does not come as a surprise.
+void ReportUnkeptValue(const CScenarioEngine& e, const CGameVars& vars, ScriptCommand command, const CommandArgs& a,
+                       int variable, const std::string& written = std::string()) {
+    if (variable < 0 || variable >= CScenarioState::kStoredVars) return;
+    const int value = vars.GetVar(variable);
+    if (value >= 0 && value <= 255) return;
+    std::string shown = written.empty() ? std::to_string(value) : written;
+    if (shown != std::to_string(value)) shown += " (read as " + std::to_string(value) + ")";
+    script::ReportCommand(e, a.tag, ScriptCommandKeyword(command),
+                          "game variable " + std::to_string(variable) + " becomes " + shown +
+                              ", and a saved game keeps it as a number from 0 to 255",
+                          std::string("a save stores ") + (value < 0 ? "0" : "255") + " for it");
+    MarkStoredVarSaid(variable);
+}
+
 // "love{1,2,3}{up,down}" h, v: kind 1..3 is the heroine's variable 3h + kind.
-void ChangeAffection(CGameVars& vars, int kind, bool up, const CommandArgs& a) {
+void ChangeAffection(const CScenarioEngine& e, CGameVars& vars, ScriptCommand command, int kind, bool up,
+                     const CommandArgs& a) {
     const int variable = 3 * a.n[0] + kind;
     if (up) {
         vars.AddVar(variable, a.n[1]);
     } else {
         vars.SubVar(variable, a.n[1]);
     }
+    ReportUnkeptValue(e, vars, command, a, variable);
 }
 
 }  // namespace
@@ -121,25 +142,34 @@ bool CScenarioEngine::VariableCommands::Run(CScenarioEngine& e, ScriptCommand co
     if (!e.gameVars) return NamesHeroines(command) || command == ScriptCommand::kFlagSet;
     CGameVars& vars = *e.gameVars;
     switch (command) {
-        case ScriptCommand::kLove1Up: ChangeAffection(vars, 1, true, a); return true;
-        case ScriptCommand::kLove1Down: ChangeAffection(vars, 1, false, a); return true;
-        case ScriptCommand::kLove2Up: ChangeAffection(vars, 2, true, a); return true;
-        case ScriptCommand::kLove2Down: ChangeAffection(vars, 2, false, a); return true;
-        case ScriptCommand::kLove3Up: ChangeAffection(vars, 3, true, a); return true;
-        case ScriptCommand::kLove3Down: ChangeAffection(vars, 3, false, a); return true;
+        case ScriptCommand::kLove1Up: ChangeAffection(e, vars, command, 1, true, a); return true;
+        case ScriptCommand::kLove1Down: ChangeAffection(e, vars, command, 1, false, a); return true;
+        case ScriptCommand::kLove2Up: ChangeAffection(e, vars, command, 2, true, a); return true;
+        case ScriptCommand::kLove2Down: ChangeAffection(e, vars, command, 2, false, a); return true;
+        case ScriptCommand::kLove3Up: ChangeAffection(e, vars, command, 3, true, a); return true;
+        case ScriptCommand::kLove3Down: ChangeAffection(e, vars, command, 3, false, a); return true;
         case ScriptCommand::kFlagSetCheck:
             // h, k, t, F, V: heroine h's affection of kind k reaches t.
-            if (::AffectionValue(vars, a.n[0], a.n[1]) >= a.n[2]) vars.SetVar(a.n[3], a.n[4]);
+            if (::AffectionValue(vars, a.n[0], a.n[1]) >= a.n[2]) {
+                vars.SetVar(a.n[3], a.n[4]);
+                ReportUnkeptValue(e, vars, command, a, a.n[3], a.written[4]);
+            }
             return true;
         case ScriptCommand::kFlagSetComp: {
             // h, g, k, d, F, V: h's affection reaches g's plus d (compared
             // without overflow).
             const long long mine = ::AffectionValue(vars, a.n[0], a.n[2]);
             const long long theirs = ::AffectionValue(vars, a.n[1], a.n[2]);
-            if (mine >= theirs + a.n[3]) vars.SetVar(a.n[4], a.n[5]);
+            if (mine >= theirs + a.n[3]) {
+                vars.SetVar(a.n[4], a.n[5]);
+                ReportUnkeptValue(e, vars, command, a, a.n[4], a.written[5]);
+            }
             return true;
         }
-        case ScriptCommand::kFlagSet: vars.SetVar(a.n[0], a.n[1]); return true;
+        case ScriptCommand::kFlagSet:
+            vars.SetVar(a.n[0], a.n[1]);
+            ReportUnkeptValue(e, vars, command, a, a.n[0], a.written[1]);
+            return true;
         default: return false;
     }
 }

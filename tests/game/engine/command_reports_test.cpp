@@ -192,7 +192,7 @@ TEST_F(CommandReportsTest, CommandsWithinTheirListsSayNothing) {
                           "<SESTOP 4><BGMPLAY 7><BGMFADEPLAY 0, 0><EFFECTON 1><EFFECTBG 8, 3><TextIn 1, 0, 0, 82>"
                           "<BMPIn 3, 0, 0, 0><TextOut 1, 5><BMPOut 3, 5><NameString -1><NameString 1><TextSize 20>"
                           "<EFFECTCHANGE 15, 0, 255><EFFECTOFF 0><GAMEOPTION 15, 1><GAMEOPTION 0, 1><love1up 5, 1>"
-                          "<love3down 0, 1><flagsetcheck 5, 0, 0, 70, 1><flagsetcomp 0, 5, 0, 0, 70, 1>"
+                          "<love3up 0, 1><love3down 0, 1><flagsetcheck 5, 0, 0, 70, 1><flagsetcomp 0, 5, 0, 0, 70, 1>"
                           "<flagsetcheck 5, 3, 0, 249, 1><flagsetcomp 0, 5, 3, 0, 0, 1>"
                           "<flagset 249, 1><flagset 0, 1><selectflag 249,1,0,0>b<HR>"),
               "");

@@ -282,6 +282,38 @@ TEST_F(ScenarioDiagnosticsTest, ANumberThatCannotBeReadIsSaidForEveryCommand) {
     EXPECT_EQ(RunScenario("scenario/numbers.html", "<BGCG 1, 12><SEPLAY 1, -2, 30><BGMPLAY 0, 0>b<HR>"), "");
 }
 
+// A game variable a saved game keeps in a byte, set to a value the byte
+// cannot hold, is said at the command that set it, the value as written;
+// saving then says nothing more of it.
+TEST_F(ScenarioDiagnosticsTest, AVariableValueASaveCannotKeepIsSaidAtItsCommand) {
+    const std::string keeps = ", and a saved game keeps it as a number from 0 to 255; a save stores ";
+    const struct {
+        std::string tag;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"<flagset 10, -1>", {"<flagset>: game variable 10 becomes -1" + keeps + "0 for it"}},
+        {"<flagset 11, 300>", {"<flagset>: game variable 11 becomes 300" + keeps + "255 for it"}},
+        {"<flagset 12, 99999999999>",
+         {"<flagset 12, 99999999999>: 99999999999 is past the numbers a command reads (-2147483648 to 2147483647); "
+          "it is read as 1215752191",
+          "<flagset>: game variable 12 becomes 99999999999 (read as 1215752191)" + keeps + "255 for it"}},
+        {"<love1up 0, 300>", {"<love1up>: game variable 1 becomes 300" + keeps + "255 for it"}},
+        // Heroine 0's love1 (kind 2) is 300 now.
+        {"<flagsetcheck 0, 2, 1, 13, 256>", {"<flagsetcheck>: game variable 13 becomes 256" + keeps + "255 for it"}},
+        {"<flagset 14, 255><flagset 15, 0>", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tag);
+        const std::string path = "scenario/v" + std::to_string(&c - cases + 1) + ".html";
+        std::string said;
+        for (const std::string& line : c.said) said += "morvel: " + path + ":2: " + line + "\n";
+        EXPECT_EQ(RunScenario(path, "a<HR>\r\n" + c.tag + "b<HR>"), said);
+    }
+    testing::internal::CaptureStderr();
+    f.engine.CaptureState();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "said at the commands already";
+}
+
 // Ruby that is not drawn as written: more than one character in a <rb>, a
 // ruby before the message's first character, and a second ruby drawn over
 // another of the same character. Rubies over one character at their own
