@@ -262,6 +262,7 @@ int CHtmlText::Layout(bool draw) {
         break;
     }
 
+    const int rubyRight = PlaceRubies();
     if (!draw) return pageCut ? ReadAgain(false, taken) : 0;
     if (y_ == 0 || maxRight_ == 0) {
         glyphBoxes.clear();
@@ -269,7 +270,8 @@ int CHtmlText::Layout(bool draw) {
         PrepareSurface(1, 1);
         return pageCut ? ReadAgain(false, taken) : 0;
     }
-    PrepareSurface(maxRight_, y_ + rubySize);
+    // A ruby over the last glyph of the widest line may reach past it.
+    PrepareSurface(rubyEnabled ? std::max(maxRight_, rubyRight) : maxRight_, y_ + rubySize);
     const int r = ReadAgain(true, taken);
     if (r != 0) return r;
     RunRubyPass();
@@ -304,6 +306,49 @@ int CHtmlText::ReadAgain(bool draw, std::size_t taken) {
         }
     }
     return 0;
+}
+
+int CHtmlText::PlaceRubies() {
+    // The rubies of a reading stand in a row over their glyph: those that
+    // reach the glyph through one another, with less than a ruby's width
+    // between neighbours, are on it; any other stands off it.
+    struct Piece {
+        int glyph;
+        std::int64_t left, right;
+        RubyEntry* ruby;  // null for the glyph itself
+    };
+    std::vector<Piece> pieces;
+    std::vector<bool> glyphTaken(glyphBoxes.size(), false);
+    for (RubyEntry& e : rubyEntries) {
+        if (e.glyphIndex < 1 || static_cast<std::size_t>(e.glyphIndex) > glyphBoxes.size()) continue;
+        const auto glyph = static_cast<std::size_t>(e.glyphIndex - 1);
+        const Rect& g = glyphBoxes[glyph];
+        e.left = Place(std::int64_t{g.left} + e.xOffset);
+        e.offGlyph = true;
+        pieces.push_back({e.glyphIndex, e.left, std::int64_t{e.left} + rubySize, &e});
+        if (!glyphTaken[glyph]) {
+            glyphTaken[glyph] = true;
+            pieces.push_back({e.glyphIndex, g.left, g.right, nullptr});
+        }
+    }
+    std::sort(pieces.begin(), pieces.end(),
+              [](const Piece& x, const Piece& y) { return x.glyph != y.glyph ? x.glyph < y.glyph : x.left < y.left; });
+    int right = 0;
+    for (std::size_t first = 0; first < pieces.size();) {
+        std::size_t end = first + 1;
+        std::int64_t reach = pieces[first].right;
+        while (end < pieces.size() && pieces[end].glyph == pieces[first].glyph && pieces[end].left < reach + rubySize)
+            reach = std::max(reach, pieces[end++].right);
+        const bool onGlyph = std::any_of(pieces.begin() + std::ptrdiff_t(first), pieces.begin() + std::ptrdiff_t(end),
+                                         [](const Piece& p) { return p.ruby == nullptr; });
+        for (std::size_t k = first; k < end; ++k) {
+            if (!onGlyph || !pieces[k].ruby) continue;
+            pieces[k].ruby->offGlyph = false;
+            right = std::max(right, Place(pieces[k].right));
+        }
+        first = end;
+    }
+    return right;
 }
 
 void CHtmlText::RunRubyPass() {

@@ -39,6 +39,11 @@ struct RubyEntry {
     // before its "</rb>" (they are not drawn).
     const char* tag = nullptr;
     bool moreCharacters = false;
+    // Filled by Layout for a ruby whose glyph is on the page: its left edge
+    // from the text's left edge, and whether it stands off its glyph (more
+    // than a ruby's width away from the glyph and the other rubies over it).
+    int left = 0;
+    bool offGlyph = false;
     // Filled by the ruby pass of Layout.
     Rect box;
 };
@@ -180,6 +185,9 @@ private:
     void AppendGlyph(const Rect& box);
     void FinishLine(int align, bool endOfMessage);
     void RunRubyPass();
+    // Fills each ruby's place from its glyph's; the width the text's surface
+    // needs for the rubies on their glyphs (0 without any).
+    int PlaceRubies();
 
     // One token read ahead by Layout, handed out by the next GetToken.
     bool hasPending_ = false;

@@ -369,7 +369,7 @@ void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlTex
         if (!InText(engine, ruby.tag)) return;
         const std::string at = script::WhereInScenario(engine, ruby.tag);
         const std::string written = RubyAsWritten(ruby.tag);
-        platform::ReportErrorOnce("ruby:" + at + ":" + written, at + ": " + written + ": " + what);
+        platform::ReportErrorOnce("ruby:" + at + ":" + written + ":" + what, at + ": " + written + ": " + what);
     };
     for (std::size_t i = 0; i < rubies.size(); ++i) {
         const RubyEntry& ruby = rubies[i];
@@ -382,6 +382,17 @@ void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlTex
                 "a ruby stands over the character before it, and this message has none before it; it is "
                 "not drawn");
             continue;
+        }
+        // Its character is on the page: where it stands against it.
+        if (static_cast<std::size_t>(ruby.glyphIndex) <= text.glyphBoxes.size()) {
+            if (ruby.offGlyph)
+                say(ruby,
+                    "it stands off the character before the tag: x counts from that character's left edge, "
+                    "and the rubies of one reading stand in a row over it, " +
+                        std::to_string(text.rubySize) + " pixels apart");
+            else if (ruby.left < 0)
+                say(ruby, "it begins " + std::to_string(-std::int64_t{ruby.left}) +
+                              " pixels left of the text's left edge and is cut off there");
         }
         for (std::size_t j = 0; j < i; ++j) {
             const RubyEntry& before = rubies[j];

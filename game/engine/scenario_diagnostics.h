@@ -41,8 +41,9 @@ void ReportCommandReading(const CScenarioEngine& engine, const char* afterOpen, 
 
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the
-// message's first character (nothing to stand over), and one drawn over
-// another ruby of the same character. Each said once for its place.
+// message's first character (nothing to stand over), one drawn over another
+// ruby of the same character, one that stands off its character, and one
+// cut off at the text's left edge. Each said once for its place.
 void ReportRubies(const CScenarioEngine& engine, const CHtmlText& text);
 
 }  // namespace scenario_report

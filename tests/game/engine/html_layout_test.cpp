@@ -129,6 +129,32 @@ TEST(HtmlLayout, DrawingPlacesGlyphsBelowTheRubyBandAndCollectsCommandsOnce) {
     EXPECT_EQ(Boxes(plain)[0], (std::vector<int>{0, 14, 14, 40}));
 }
 
+// The text's surface reaches over a ruby that stands past the last glyph of
+// the widest line on its glyph, so that it is not cut off; not over one that
+// stands off its glyph, nor over rubies that are not drawn.
+TEST(HtmlLayout, TheSurfaceReachesOverARubyPastTheWidestLine) {
+    const struct {
+        const char* text;
+        bool rubyShown;
+        int width;
+    } cases[] = {
+        // b stands from 18 to 32 with its margin to 36; its ruby from 30 to 42.
+        {"ab<rb 12>x</rb><HR>", true, 42},
+        {"ab<rb 12>x</rb><HR>", false, 36},  // no ruby drawn
+        {"ab<rb 999>x</rb><HR>", true, 36},  // off its glyph
+        {"ab<rb 0>x</rb><HR>", true, 36},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RecordingText text;
+        text.rubyEnabled = c.rubyShown;
+        text.committed.SetText(c.text);
+        ASSERT_EQ(text.Layout(true), 0);
+        ASSERT_EQ(text.surfaces.size(), 1u);
+        EXPECT_EQ(text.surfaces[0].first, c.width);
+    }
+}
+
 TEST(HtmlLayout, RubyWithoutAGlyphBeforeItIsLeftOut) {
     RecordingText text;
     text.committed.SetText("<rb 0>x</rb>a<HR>");

@@ -339,6 +339,37 @@ TEST_F(ScenarioDiagnosticsTest, RubyThatIsNotDrawnAsWrittenIsSaid) {
                                    "before it; it is not drawn\n"));
 }
 
+// A ruby placed off its character (far from it and from the other rubies
+// over it), or cut off at the text's left edge, is said; a reading of three
+// characters in a row, and a ruby a little left of a character inside a
+// line, are not.
+TEST_F(ScenarioDiagnosticsTest, ARubyOffItsCharacterOrCutAtTheTextsEdgeIsSaid) {
+    const std::string kanji = "\x8A\xBF", ka = "\x82\xA9";
+    const auto rb = [&](const char* x) { return std::string("<ruby><rb ") + x + ">" + ka + "</rb></ruby>"; };
+    const std::string off =
+        ": it stands off the character before the tag: x counts from that character's left "
+        "edge, and the rubies of one reading stand in a row over it, 12 pixels apart\n";
+    const struct {
+        std::string text;
+        std::string said;
+    } cases[] = {
+        {kanji + rb("99999"), "<rb 99999>" + ka + "</rb>" + off},
+        {kanji + kanji + rb("-40"), "<rb -40>" + ka + "</rb>" + off},
+        {kanji + rb("-7"), "<rb -7>" + ka +
+                               "</rb>: it begins 7 pixels left of the text's left edge and is cut off "
+                               "there\n"},
+        {kanji + kanji + rb("-7"), ""},
+        {kanji + rb("0") + rb("12") + rb("24") + rb("36"), ""},
+        {kanji + rb("30"), ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.said);
+        const std::string path = "scenario/place" + std::to_string(&c - cases + 1) + ".html";
+        EXPECT_EQ(RunScenario(path, "a<HR>\r\n" + c.text + "<HR>"),
+                  c.said.empty() ? std::string() : platform::SjisToUtf8("morvel: " + path + ":2: " + c.said));
+    }
+}
+
 TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
     const std::string oldBase = CFile::GetCurrentDir();
     CFile::SetCurrentDir(f.folder.SystemFolder());
