@@ -254,6 +254,28 @@ std::string NoNumber(const std::string& text) {
     return "\"" + text + "\" cannot be read as a number" + why;
 }
 
+// The condition tag at p ("<if ", "<else>", "<endif>" in either case, as
+// the reader matches them), or kNone.
+enum class Condition { kNone, kIf, kElse, kEndif };
+
+Condition ConditionAt(const char* p) {
+    const auto is = [p](const char* tag) {
+        for (std::size_t i = 0; tag[i] != '\0'; ++i)
+            if (p[i] == '\0' || CStringScanner::ToUpper(p[i]) != CStringScanner::ToUpper(tag[i])) return false;
+        return true;
+    };
+    if (is("<if ")) return Condition::kIf;
+    if (is("<else>")) return Condition::kElse;
+    if (is("<endif>")) return Condition::kEndif;
+    return Condition::kNone;
+}
+
+// The line of a place in the scenario, as a number.
+std::string LineOf(const CScenarioEngine& e, const char* at) {
+    const std::string where = script::WhereInScenario(e, at);
+    return where.substr(where.rfind(':') + 1);
+}
+
 }  // namespace
 
 std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {
@@ -403,5 +425,69 @@ void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlTex
                           " pixels across: give each its own x, that many apart)");
             break;
         }
+    }
+}
+
+void scenario_report::ReportConditionMistakes(const CScenarioEngine& engine) {
+    const std::vector<char>& text = engine.GetScenarioText();
+    if (text.empty()) return;
+    struct Open {
+        const char* tag;
+        const char* elseTag = nullptr;
+        // The last "<if>" directly inside it that an "<endif>" closed, and
+        // that "<endif>".
+        const char* innerIf = nullptr;
+        const char* innerEndif = nullptr;
+    };
+    std::vector<Open> open;
+    const auto say = [&](const char* at, const std::string& what) {
+        const std::string where = script::WhereInScenario(engine, at);
+        const std::string tag = WrittenTag(at);
+        platform::ReportErrorOnce("condition:" + where + ":" + tag, where + ": " + tag + ": " + what);
+    };
+    for (const char* p = text.data(); *p != '\0'; ++p) {
+        if (*p != '<') continue;
+        switch (ConditionAt(p)) {
+            case Condition::kNone: break;
+            case Condition::kIf: open.push_back({p}); break;
+            case Condition::kElse:
+                if (open.empty()) {
+                    say(p, "no <if> is open before it: the words after it are skipped up to the next <endif>");
+                    // That <endif> ends its skipping.
+                    open.push_back({p, p});
+                } else if (open.back().elseTag == open.back().tag) {
+                    // Inside the skipping of an <else> without its <if>.
+                } else if (open.back().elseTag) {
+                    say(p, "a second <else> of " + WrittenTag(open.back().tag) + " (line " +
+                               LineOf(engine, open.back().tag) +
+                               "): the words after it up to the <endif> are "
+                               "never shown (an <if> has one <else>; is an <endif> missing before it?)");
+                } else {
+                    open.back().elseTag = p;
+                }
+                break;
+            case Condition::kEndif:
+                if (open.empty()) {
+                    say(p, "no <if> is open before it; it ends none");
+                    break;
+                }
+                const char* closed = open.back().tag;
+                open.pop_back();
+                if (!open.empty()) {
+                    open.back().innerIf = closed;
+                    open.back().innerEndif = p;
+                }
+                break;
+        }
+    }
+    // An "<if>" left open around an "<if>" that took the last "<endif>"
+    // inside it: one of the two lacks its "<endif>". (One left open with no
+    // "<if>" inside is said where its skipping reaches the end.)
+    for (const Open& o : open) {
+        if (!o.innerIf) continue;
+        say(o.innerIf, "it takes the <endif> on line " + LineOf(engine, o.innerEndif) + ", and " + WrittenTag(o.tag) +
+                           " around it (line " + LineOf(engine, o.tag) +
+                           ") has none before the end of the file: if that <endif> was meant for " + WrittenTag(o.tag) +
+                           ", this <if> lacks its own and holds the words after it up to there");
     }
 }

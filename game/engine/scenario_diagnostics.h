@@ -39,6 +39,15 @@ void ReportUnknownCommands(const CScenarioEngine& engine, const std::vector<cons
 void ReportCommandReading(const CScenarioEngine& engine, const char* afterOpen, const CommandForm& form,
                           const CommandArgs& args, bool read);
 
+// The conditions of the loaded scenario that do not pair as the author most
+// likely meant, as the reader pairs them (an "<if" takes the first
+// "<endif>" after it that no "<if" inside it took): a second "<else>" of
+// one "<if>" (what follows it is never shown), an "<else>" or "<endif>" with
+// no "<if>" open, and an "<if>" left open at the end of the file around an
+// "<if>" that took the "<endif>" meant for it. Each said once, with its line,
+// whatever the game variables are.
+void ReportConditionMistakes(const CScenarioEngine& engine);
+
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the
 // message's first character (nothing to stand over), one drawn over another

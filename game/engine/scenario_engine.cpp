@@ -14,6 +14,7 @@
 #include "game/engine/message_step.h"
 #include "game/engine/next_page_indicator.h"
 #include "game/engine/popup_window.h"
+#include "game/engine/scenario_diagnostics.h"
 #include "game/engine/scenario_state.h"
 #include "game/engine/text_source.h"
 #include "game/menus/adv_mode_control.h"
@@ -271,6 +272,11 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     text.push_back('\0');
     scenarioText.swap(text);
     scenarioPath = path;
+    {
+        // Said of the whole file at once, whichever way its conditions read.
+        const platform::ReportSource source(path);
+        scenario_report::ReportConditionMistakes(*this);
+    }
 
     defaultTextState->SetText(scenarioText.data());
     messageText->committed = *defaultTextState;

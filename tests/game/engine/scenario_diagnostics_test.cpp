@@ -452,6 +452,68 @@ TEST_F(ScenarioDiagnosticsTest, AChoiceWhosePicturesAllFailToLoadStopsTheStory) 
     }
 }
 
+// The conditions of a scenario that do not pair as meant are said when it
+// starts, whichever way its variables read (here all 1, and then all 0,
+// where the reading may say more of its own): a nested <if> whose inner
+// <endif> is missing, an <else> written twice, an <else> or <endif> with no
+// <if> open. Conditions that pair, also over several messages, say nothing.
+TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioStarts) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(f.folder.SystemFolder());
+    f.folder.MakeFolder("scenario");
+    const std::string never =
+        ": the words after it up to the <endif> are never shown (an <if> has one <else>; is "
+        "an <endif> missing before it?)";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"an inner <endif> missing",
+         "<if 5>A\r\n<if 6>B\r\nC<endif>D<HR>\r\nE<HR>\r\n",
+         {":2: <if 6>: it takes the <endif> on line 3, and <if 5> around it (line 1) has none before the end of the "
+          "file: if that <endif> was meant for <if 5>, this <if> lacks its own and holds the words after it up to "
+          "there"}},
+        {"an inner <endif> missing before the outer <else>",
+         "<if 5>A\r\n<if 6>B<else>C\r\n<else>D<endif>E<HR>\r\n",
+         {":3: <else>: a second <else> of <if 6> (line 2)" + never,
+          ":2: <if 6>: it takes the <endif> on line 3, and <if 5> around it (line 1) has none before the end of the "
+          "file: if that <endif> was meant for <if 5>, this <if> lacks its own and holds the words after it up to "
+          "there"}},
+        {"an <else> written twice",
+         "<if 5>A<else>B\r\n<else>C<endif>D<HR>\r\n",
+         {":2: <else>: a second <else> of <if 5> (line 1)" + never}},
+        {"an <else> with no <if>",
+         "A<HR>\r\nB<else>C<endif>D<HR>\r\n",
+         {":2: <else>: no <if> is open before it: the words after it are skipped up to the next <endif>"}},
+        {"an <endif> with no <if>",
+         "<if 5>A<endif>B<endif>C<HR>\r\n",
+         {":1: <endif>: no <if> is open before it; it ends none"}},
+        {"conditions that pair", "<IF 5>A<if 6>B<else>C<endif>D<else>E<ENDIF>F<HR>\r\n", {}},
+        {"a condition over messages", "<if 5>A<HR>\r\nB<HR>\r\n<endif>C<HR>\r\n", {}},
+    };
+    for (int value : {1, 0}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", variables " + std::to_string(value));
+            f.vars->SetVar(5, value);
+            f.vars->SetVar(6, value);
+            const std::string path = "scenario/if" + std::to_string(value) + std::to_string(&c - cases) + ".html";
+            f.folder.Write(path, Bytes(c.text.begin(), c.text.end()));
+            testing::internal::CaptureStderr();
+            f.engine.StartScenario(path);
+            f.engine.StartScenario(path);
+            const std::string said = testing::internal::GetCapturedStderr();
+            std::string lines;
+            for (const std::string& line : c.said) lines += "morvel: " + path + line + "\n";
+            if (value == 1)
+                EXPECT_EQ(said, lines);
+            else
+                EXPECT_EQ(said.substr(0, lines.size()), lines);
+        }
+    }
+    CFile::SetCurrentDir(oldBase);
+}
+
 // A name longer than a save keeps takes the same road as a missing scenario:
 // said with the tag that asked, the story stopped for the title, not ended.
 TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {
