@@ -65,6 +65,45 @@ std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size) {
     return std::string();
 }
 
+std::vector<Utf8Character> FindFourByteUtf8(const std::uint8_t* data, std::size_t size) {
+    std::vector<Utf8Character> found;
+    std::size_t line = 1;
+    for (std::size_t i = 0; data && i < size;) {
+        const std::uint8_t b = data[i];
+        if (b == '\n') ++line;
+        if (SequenceLength(b) == 4 && size - i >= 4 && IsContinuation(data[i + 1]) && IsContinuation(data[i + 2]) &&
+            IsContinuation(data[i + 3])) {
+            const std::uint32_t c = (std::uint32_t{b} & 0x07) << 18 | (std::uint32_t{data[i + 1]} & 0x3F) << 12 |
+                                    (std::uint32_t{data[i + 2]} & 0x3F) << 6 | (std::uint32_t{data[i + 3]} & 0x3F);
+            // Not an overlong form, and a code point there is.
+            if (c >= 0x10000 && c <= 0x10FFFF) {
+                found.push_back({i, line, c});
+                i += 4;
+                continue;
+            }
+        }
+        i += IsLeadByte(b) && i + 1 < size ? 2 : 1;
+    }
+    return found;
+}
+
+std::string FourByteUtf8Message(const std::string& file, const std::uint8_t* data, const Utf8Character& c) {
+    const char* digits = "0123456789ABCDEF";
+    std::string bytes;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const std::uint8_t b = data[c.offset + k];
+        bytes += std::string(k ? " " : "") + digits[b >> 4] + digits[b & 0xF];
+    }
+    std::string code;
+    for (int shift = 20; shift >= 0; shift -= 4) {
+        const std::uint32_t d = c.codePoint >> shift & 0xF;
+        if (d != 0 || !code.empty() || shift < 16) code += digits[d];
+    }
+    return file + ":" + std::to_string(c.line) + ": bytes " + bytes + " are U+" + code +
+           " written in UTF-8, a character Shift-JIS has no form for: it shows as two other characters (leave it "
+           "out, or show it in a picture)";
+}
+
 bool HasLfLineEnds(const std::uint8_t* data, std::size_t size) {
     for (std::size_t i = 0; data && i < size; ++i)
         if (data[i] == '\n' && (i == 0 || data[i - 1] != '\r')) return true;

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 // True for a text saved as UTF-8: it begins with the UTF-8 byte-order mark,
 // or its bytes above 0x7F all form UTF-8 sequences and there is at least one
@@ -23,6 +24,24 @@ std::string SavedAsUtf8Message(const std::string& file, const char* rule);
 // character begins with (0x80, 0xA0, 0xFD to 0xFF), or a lead byte whose
 // second byte cannot follow it. Empty when they can be.
 std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size);
+
+// A character of a Shift-JIS text written in the text as its four UTF-8
+// bytes (an emoji, a rare kanji past the first 65,536 code points):
+// Shift-JIS has no form for any of them, and the four bytes read as two
+// other Shift-JIS characters.
+struct Utf8Character {
+    std::size_t offset = 0;  // of its first byte
+    std::size_t line = 1;    // counted at LF, from 1
+    std::uint32_t codePoint = 0;
+};
+
+// Every such character, in the order of the text, read as the Shift-JIS
+// reader walks it (a four-byte sequence starts where a character begins).
+std::vector<Utf8Character> FindFourByteUtf8(const std::uint8_t* data, std::size_t size);
+
+// The message for such a character of a file: the file and its line, its
+// bytes and code point, what becomes of it and what to do.
+std::string FourByteUtf8Message(const std::string& file, const std::uint8_t* data, const Utf8Character& c);
 
 // True when a line of the text ends in LF alone: every reader ends a line
 // only at CR LF, so that line runs on into the next.

@@ -276,6 +276,13 @@ int CScenarioEngine::StartScenario(const std::string& name) {
         // Said of the whole file at once, whichever way its conditions read.
         const platform::ReportSource source(path);
         scenario_report::ReportConditionMistakes(*this);
+        // A character Shift-JIS has no form for, pasted in as UTF-8, shows
+        // as two others.
+        if (!scenarioUtf8) {
+            for (const Utf8Character& c : FindFourByteUtf8(bytes.data(), bytes.size()))
+                platform::ReportErrorOnce("utf-8 character:" + path + ":" + std::to_string(c.offset),
+                                          FourByteUtf8Message(path, bytes.data(), c));
+        }
     }
 
     defaultTextState->SetText(scenarioText.data());

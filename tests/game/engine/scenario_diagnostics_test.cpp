@@ -514,6 +514,30 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
     CFile::SetCurrentDir(oldBase);
 }
 
+// Characters Shift-JIS has no form for, pasted into a Shift-JIS scenario as
+// their four UTF-8 bytes (an emoji, a rare kanji), are said with their line
+// and code point when it starts; Shift-JIS characters whose bytes merely
+// look like such a sequence from the middle are not.
+TEST_F(ScenarioDiagnosticsTest, CharactersWrittenInUtf8InAShiftJisScenarioAreSaid) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(f.folder.SystemFolder());
+    f.folder.MakeFolder("scenario");
+    const std::string text =
+        "<BGCG 1>\x8A\xBF\x8E\x9A<HR>\r\n\xF0\x9F\x98\x80<HR>\r\n\x82\xA0\xF0\xA0\xAE\xB7<HR>\r\n"
+        "\x81\xF0\x9F\x98\x82\xA0<HR>\r\n";
+    f.folder.Write("scenario/emoji.html", Bytes(text.begin(), text.end()));
+    const std::string shows =
+        " written in UTF-8, a character Shift-JIS has no form for: it shows as two other "
+        "characters (leave it out, or show it in a picture)\n";
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f.engine.StartScenario("scenario/emoji.html"), 0);
+    EXPECT_EQ(f.engine.StartScenario("scenario/emoji.html"), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario/emoji.html:2: bytes F0 9F 98 80 are U+1F600" + shows +
+                  "morvel: scenario/emoji.html:3: bytes F0 A0 AE B7 are U+20BB7" + shows);
+    CFile::SetCurrentDir(oldBase);
+}
+
 // A name longer than a save keeps takes the same road as a missing scenario:
 // said with the tag that asked, the story stopped for the title, not ended.
 TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {
