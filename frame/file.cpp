@@ -162,6 +162,14 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
     return 0;
 }
 
+std::string CFile::ArchiveBehind(const std::string& name) {
+    if (name.empty() || name[0] == '!') return std::string();
+    const std::string path = GetFullPath(name);
+    CFile entry;
+    if (ReadFromPackArchives(entry, path, BoundFolderOf(path)) != 0) return std::string();
+    return entry.GetArchive();
+}
+
 void CFile::AdoptBlock(std::uint8_t* block, std::uint32_t size, bool fromArchive) {
     image_ = block;
     cursor_ = block;

@@ -117,6 +117,10 @@ public:
     static std::string GetCurrentDir();
     static int GetTempFileName(std::string& out);
     static bool IsExist(const std::string& name);
+    // The archive, named as GetArchive names it, that holds an entry the
+    // read road would take for the name were the loose file not there;
+    // empty when none does.
+    static std::string ArchiveBehind(const std::string& name);
     static void ToLower(std::string& text);
     static std::string GetPureFileName(const std::string& name);
     static std::string GetSuffix(const std::string& name);

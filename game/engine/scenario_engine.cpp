@@ -256,6 +256,18 @@ int CScenarioEngine::StartScenario(const std::string& name) {
         StopAllKeepMark();
         return StepCode(MessageStep::kNotStarted);
     }
+    if (bytes.empty()) {
+        // An empty file reads as a story that ends at once. It is read also
+        // where an archive holds the same name: a loose file comes first.
+        const std::string behind = file.GetArchive().empty() ? CFile::ArchiveBehind(path) : std::string();
+        platform::ReportErrorOnce(
+            "empty scenario:" + path,
+            "scenario \"" + path + "\" is empty (0 bytes)" + askedBy + "; the story ends there" +
+                (behind.empty() ? std::string()
+                                : "; the archive " + behind +
+                                      " holds it too, but a loose file is read first: remove the empty file to play "
+                                      "the archive's"));
+    }
     scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
     if (scenarioUtf8) platform::ReportErrorOnce("utf-8:" + path, SavedAsUtf8Message(path, "scenarios are Shift-JIS"));
     // Bytes that cannot be text (a damaged archive entry, a file that is no

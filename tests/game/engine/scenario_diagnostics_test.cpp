@@ -538,6 +538,40 @@ TEST_F(ScenarioDiagnosticsTest, CharactersWrittenInUtf8InAShiftJisScenarioAreSai
     CFile::SetCurrentDir(oldBase);
 }
 
+// An empty scenario plays as a story that ends at once: said, and where an
+// archive holds the same name, that the loose file is read first.
+TEST_F(ScenarioDiagnosticsTest, AnEmptyScenarioIsSaidWithTheArchiveItHides) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(f.folder.SystemFolder());
+    f.folder.MakeFolder("scenario");
+    std::vector<std::uint8_t> archive;
+    std::string error;
+    const std::string good = "<BGCG 1>a<HR>\r\n";
+    ASSERT_TRUE(BuildPackArchive(1, {{"hidden.html", {good.begin(), good.end()}}}, archive, error));
+    f.folder.Write("scenario.dat", Bytes(archive.begin(), archive.end()));
+    f.folder.Write("scenario/hidden.html", Bytes());
+    f.folder.Write("scenario/blank.html", Bytes());
+    const struct {
+        const char* path;
+        std::string said;
+    } cases[] = {
+        {"scenario/hidden.html",
+         "scenario \"scenario/hidden.html\" is empty (0 bytes); the story ends there; the archive scenario.dat holds "
+         "it too, but a loose file is read first: remove the empty file to play the archive's"},
+        {"scenario/blank.html", "scenario \"scenario/blank.html\" is empty (0 bytes); the story ends there"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        Probe(f.engine).stopped = false;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(f.engine.StartScenario(c.path), 2);
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: " + c.said + "\n");
+        EXPECT_TRUE(f.engine.IsStopped());
+        EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 0) << "the story's end, as before";
+    }
+    CFile::SetCurrentDir(oldBase);
+}
+
 // A name longer than a save keeps takes the same road as a missing scenario:
 // said with the tag that asked, the story stopped for the title, not ended.
 TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryForTheTitle) {
