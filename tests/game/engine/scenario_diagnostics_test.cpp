@@ -23,11 +23,25 @@ namespace {
 
 class ScenarioDiagnosticsTest : public ::testing::Test {
 protected:
+    ~ScenarioDiagnosticsTest() override {
+        if (!oldBase_.empty()) CFile::SetCurrentDir(oldBase_);
+    }
+
     std::string RunScenario(const std::string& path, const std::string& text, int* result = nullptr) {
         return f.RunScenarioFile(path, text, result);
     }
+    // The game reads its files from the fixture's folder, which holds a
+    // scenario folder, until the test ends.
+    void ReadFromFolder() {
+        oldBase_ = CFile::GetCurrentDir();
+        CFile::SetCurrentDir(f.folder.SystemFolder());
+        f.folder.MakeFolder("scenario");
+    }
 
     StoryEngineFixture f;
+
+private:
+    std::string oldBase_;
 };
 
 TEST_F(ScenarioDiagnosticsTest, ATagThatCannotBeReadIsSaidWithItsLineAndWhatIsWrong) {
@@ -166,9 +180,7 @@ TEST_F(ScenarioDiagnosticsTest, AnIfWithoutItsEndifIsSaidWithItsLine) {
 // ends the story like any other when it ends the text: the reading does not
 // go on from inside the tag, showing its markup as text.
 TEST_F(ScenarioDiagnosticsTest, AFirstMessageThatEndsTheTextEndsTheStory) {
-    const std::string oldBase = CFile::GetCurrentDir();
-    CFile::SetCurrentDir(f.folder.SystemFolder());
-    f.folder.MakeFolder("scenario");
+    ReadFromFolder();
     const std::string text = "<BGCG 2>\r\n<P allign=\"center\">Morning</P><HR>\r\nnext<HR>";
     f.folder.Write("scenario/first.html", Bytes(text.begin(), text.end()));
     testing::internal::CaptureStderr();
@@ -178,7 +190,6 @@ TEST_F(ScenarioDiagnosticsTest, AFirstMessageThatEndsTheTextEndsTheStory) {
               "tag, so the story ends here; <BGCG 2> of its message does not run\n");
     EXPECT_TRUE(f.engine.IsStopped());
     EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 0) << "the story ends (the staff roll), as the message says";
-    CFile::SetCurrentDir(oldBase);
 }
 
 TEST_F(ScenarioDiagnosticsTest, ATagThatIsNoCommandIsSaidOncePerScenario) {
@@ -371,8 +382,7 @@ TEST_F(ScenarioDiagnosticsTest, ARubyOffItsCharacterOrCutAtTheTextsEdgeIsSaid) {
 }
 
 TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
-    const std::string oldBase = CFile::GetCurrentDir();
-    CFile::SetCurrentDir(f.folder.SystemFolder());
+    ReadFromFolder();
     // The jumps stand in the scenario's last message; its first ones are
     // counted in the line.
     const struct {
@@ -403,7 +413,6 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
         EXPECT_TRUE(f.engine.IsStopped());
         EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
     }
-    CFile::SetCurrentDir(oldBase);
 }
 
 // A line higher than the whole message window (the text at y 360 leaves
@@ -458,9 +467,7 @@ TEST_F(ScenarioDiagnosticsTest, AChoiceWhosePicturesAllFailToLoadStopsTheStory) 
 // <endif> is missing, an <else> written twice, an <else> or <endif> with no
 // <if> open. Conditions that pair, also over several messages, say nothing.
 TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioStarts) {
-    const std::string oldBase = CFile::GetCurrentDir();
-    CFile::SetCurrentDir(f.folder.SystemFolder());
-    f.folder.MakeFolder("scenario");
+    ReadFromFolder();
     const std::string never =
         ": the words after it up to the <endif> are never shown (an <if> has one <else>; is "
         "an <endif> missing before it?)";
@@ -511,7 +518,6 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
                 EXPECT_EQ(said.substr(0, lines.size()), lines);
         }
     }
-    CFile::SetCurrentDir(oldBase);
 }
 
 // Characters Shift-JIS has no form for, pasted into a Shift-JIS scenario as
@@ -519,9 +525,7 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
 // and code point when it starts; Shift-JIS characters whose bytes merely
 // look like such a sequence from the middle are not.
 TEST_F(ScenarioDiagnosticsTest, CharactersWrittenInUtf8InAShiftJisScenarioAreSaid) {
-    const std::string oldBase = CFile::GetCurrentDir();
-    CFile::SetCurrentDir(f.folder.SystemFolder());
-    f.folder.MakeFolder("scenario");
+    ReadFromFolder();
     const std::string text =
         "<BGCG 1>\x8A\xBF\x8E\x9A<HR>\r\n\xF0\x9F\x98\x80<HR>\r\n\x82\xA0\xF0\xA0\xAE\xB7<HR>\r\n"
         "\x81\xF0\x9F\x98\x82\xA0<HR>\r\n";
@@ -535,15 +539,12 @@ TEST_F(ScenarioDiagnosticsTest, CharactersWrittenInUtf8InAShiftJisScenarioAreSai
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/emoji.html:2: bytes F0 9F 98 80 are U+1F600" + shows +
                   "morvel: scenario/emoji.html:3: bytes F0 A0 AE B7 are U+20BB7" + shows);
-    CFile::SetCurrentDir(oldBase);
 }
 
 // An empty scenario plays as a story that ends at once: said, and where an
 // archive holds the same name, that the loose file is read first.
 TEST_F(ScenarioDiagnosticsTest, AnEmptyScenarioIsSaidWithTheArchiveItHides) {
-    const std::string oldBase = CFile::GetCurrentDir();
-    CFile::SetCurrentDir(f.folder.SystemFolder());
-    f.folder.MakeFolder("scenario");
+    ReadFromFolder();
     std::vector<std::uint8_t> archive;
     std::string error;
     const std::string good = "<BGCG 1>a<HR>\r\n";
@@ -569,7 +570,6 @@ TEST_F(ScenarioDiagnosticsTest, AnEmptyScenarioIsSaidWithTheArchiveItHides) {
         EXPECT_TRUE(f.engine.IsStopped());
         EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 0) << "the story's end, as before";
     }
-    CFile::SetCurrentDir(oldBase);
 }
 
 // A name longer than a save keeps takes the same road as a missing scenario:
@@ -590,9 +590,7 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToANameLongerThanASaveKeepsStopsTheStoryFor
 }
 
 TEST_F(ScenarioDiagnosticsTest, AScenarioSavedAsUTF8IsSaidOnceInsteadOfItsLength) {
-    const std::string oldBase = CFile::GetCurrentDir();
-    CFile::SetCurrentDir(f.folder.SystemFolder());
-    f.folder.MakeFolder("scenario");
+    ReadFromFolder();
     // "あ" in UTF-8, many times: far longer than the message window.
     std::string text = "<BGCG 1>";
     for (int i = 0; i < 400; ++i) text += "\xE3\x81\x82";
@@ -604,16 +602,13 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioSavedAsUTF8IsSaidOnceInsteadOfItsLength
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/utf8.html: saved as UTF-8; scenarios are Shift-JIS: convert it with iconv -f UTF-8 "
               "-t CP932 (lines end in CR LF)\n");
-    CFile::SetCurrentDir(oldBase);
 }
 
 // A scenario whose bytes cannot be text (NUL bytes, broken Shift-JIS: an
 // archive entry with random bytes over it) takes the road of a missing one:
 // said with the archive that holds it, the story stopped for the title.
 TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndStopsTheStory) {
-    const std::string oldBase = CFile::GetCurrentDir();
-    CFile::SetCurrentDir(f.folder.SystemFolder());
-    f.folder.MakeFolder("scenario");
+    ReadFromFolder();
     const std::string nul = std::string("<BGCG 1>a<HR>\r\nb") + '\0' + "c<HR>";
     f.folder.Write("scenario/nul.html", Bytes(nul.begin(), nul.end()));
     std::vector<std::uint8_t> archive;
@@ -641,7 +636,6 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndSto
         EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 1) << "the title comes back";
         EXPECT_NE(f.engine.GetScenarioFileName(), c.path) << "the text was not taken";
     }
-    CFile::SetCurrentDir(oldBase);
 }
 
 }  // namespace
