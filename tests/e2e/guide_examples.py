@@ -22,8 +22,17 @@ names it. Ctrl is held to read on. The runs check:
   <HR>, a command with too few numbers or whose word goes on, a ruby of two
   characters, a variable a save does not keep, a choice with every case
   hidden, a damaged scenario entry, a list with LF line ends, a missing
-  first scenario) come out of the game word for word when the guide's
-  examples carry that mistake, and the game takes the road the guide says;
+  first scenario, a choice whose pictures are all missing, an empty
+  scenario beside an archive, an emoji pasted as UTF-8, numbers in
+  full-width digits or past 32 bits, a value a save cannot keep, an <else>
+  written twice, a nested <if> without its <endif>, rubies off their
+  character or cut at the text's edge, a third line under a heading, a line
+  higher than the window) come out of the game word for word when the
+  guide's examples carry that mistake, and the game takes the road the
+  guide says;
+- the guide's table of the lines a page holds: at each FONT size, that many
+  lines show on one page and one more goes on on the next (said), also
+  under a heading of size 2;
 - the ruby example says nothing and shows its rubies;
 - the sizes: a background shows rows 8 to 366 under the window, standing
   characters stand centred on x 160, 320 and 480 from the top, a VOZ one
@@ -76,6 +85,8 @@ BUTTON_SIZE = (240, 40)
 # Two choices stand at heights 79 and 223, centred.
 BUTTON_POINT = {0: (320, 79 + 20), 1: (320, 223 + 20)}
 NOT_LOADED = 'not loaded'
+# An emoji as its four UTF-8 bytes: Shift-JIS has no form for it.
+EMOJI = '\U0001F600'.encode('utf-8')
 TITLE, STAFF_ROLL = 5, 30
 
 
@@ -260,6 +271,17 @@ def damaged_scenarios(copy, build):
         f.write(data)
 
 
+def empty_beside_archive(copy, build):
+    """The guide's scenarios packed into scenario.dat and left loose beside
+    it, story_choice's loose file emptied."""
+    tool = os.path.join(build, 'bin', 'morvel-pack')
+    subprocess.run([tool, 'create', '--layout', '1', os.path.join(copy.game, 'scenario.dat'),
+                    os.path.join(copy.game, 'scenario')], check=True, stdout=subprocess.DEVNULL,
+                   timeout=limits.seconds(60))
+    with open(os.path.join(copy.game, 'scenario', 'story_choice.html'), 'wb'):
+        pass
+
+
 def layout_line(copy, key):
     with open(os.path.join(copy.game, 'cfg', 'layout_define.txt'), 'rb') as f:
         lines = f.read().decode('cp932').split('\r\n')
@@ -314,6 +336,41 @@ def told_mistakes(copy, blocks, read_on, build):
          'file nor in an archive; asked by cfg/layout_define.txt',
          {'cfg/layout_define.txt': None}, [], TITLE, lambda: write_examples(copy.game, {**blocks,
                                                                                      'cfg/layout_define.txt': layout})),
+        ('a choice whose pictures are all missing', 'morvel: scenario/story_choice.html:3: <select>: no picture of',
+         {}, ['interface/choice_park.bmp', 'interface/choice_home.bmp'], TITLE),
+        ('an empty scenario beside an archive', 'morvel: scenario "scenario/story_choice.html" is empty (0 bytes)',
+         {}, [], STAFF_ROLL, lambda: empty_beside_archive(copy, build)),
+        ('an emoji pasted as UTF-8', 'morvel: scenario/story_ruby.html:2: bytes F0 9F 98 80',
+         {start: as_saved('<goscene story_ruby><HR>\n'),
+          'scenario/story_ruby.html': as_saved(replaced(blocks, 'scenario/story_ruby.html', '。<HR>',
+                                                        '@@。<HR>')).replace(b'@@', EMOJI)}, []),
+        ('a number in full-width digits', 'morvel: scenario/story_start.html:3: <BGCG ２>',
+         {start: as_saved(replaced(blocks, start, '<BGCG 1>', '<BGCG ２>'))}, []),
+        ('a number past 32 bits', 'morvel: scenario/story_start.html:3: <BGCG 4294967297>',
+         {start: as_saved(replaced(blocks, start, '<BGCG 1>', '<BGCG 4294967297>'))}, []),
+        ('a value a save cannot keep', 'morvel: scenario/story_park.html:2: <flagset>: game variable 70 becomes -1',
+         {start: as_saved('<goscene story_park><HR>\n'),
+          'scenario/story_park.html': as_saved(replaced(blocks, 'scenario/story_park.html', '<flagset 70, 1>',
+                                                        '<flagset 70, -1>'))}, []),
+        ('an <else> written twice', 'morvel: scenario/story_start.html:8: <else>: a second <else>',
+         {start: as_saved(replaced(blocks, start, '<else>Flag 5 is not set.<endif>',
+                                   '<else>Flag 5 is not set.<else>Never.<endif>'))}, []),
+        ('a nested <if> without its <endif>', 'morvel: scenario/story_start.html:8: <if 6>: it takes the <endif>',
+         {start: as_saved(replaced(blocks, start, '<if 5>Flag 5 is set.<else>', '<if 5>Flag 5 is set.<if 6>And 6.<else>'))},
+         []),
+        ('a ruby off its character', 'morvel: scenario/story_ruby.html:2: <rb 99999>',
+         {start: as_saved('<goscene story_ruby><HR>\n'),
+          'scenario/story_ruby.html': as_saved(replaced(blocks, 'scenario/story_ruby.html', '<rb 0>か</rb>',
+                                                        '<rb 99999>か</rb>'))}, []),
+        ('a ruby cut at the text\'s edge', 'morvel: scenario/story_ruby.html:2: <rb -7>',
+         {start: as_saved('<goscene story_ruby><HR>\n'),
+          'scenario/story_ruby.html': as_saved(replaced(blocks, 'scenario/story_ruby.html', '<rb 0>あ</rb>',
+                                                        '<rb -7>あ</rb>'))}, []),
+        ('a third line under a heading', 'morvel: scenario/story_start.html:1: the message is longer',
+         {start: as_saved(replaced(blocks, start, 'the curtains.<HR>',
+                                   'the curtains.<BR>A second line.<BR>A third line.<HR>'))}, []),
+        ('a line higher than the window', 'morvel: scenario/story_start.html:1: a line of the message is higher',
+         {start: as_saved(replaced(blocks, start, '<FONT size="2"', '<FONT size="5"'))}, []),
     )
     for what, start_of_line, files, removed, *road in cases:
         line = sample(samples, start_of_line)
@@ -356,8 +413,9 @@ def told_mistakes(copy, blocks, read_on, build):
             fail(f'{what}: the story ended in the staff roll, not back at the title: {scenes}')
         aside = os.path.join(copy.folder, 'scenario-aside')
         if os.path.exists(aside):
-            os.remove(os.path.join(copy.game, 'scenario.dat'))
             os.rename(aside, os.path.join(copy.game, 'scenario'))
+        if os.path.exists(os.path.join(copy.game, 'scenario.dat')):
+            os.remove(os.path.join(copy.game, 'scenario.dat'))
         write_examples(copy.game, blocks)
         for path, data in kept.items():
             with open(path, 'wb') as f:
@@ -730,6 +788,72 @@ def name_plate(build, blocks):
             fail(f'{what}: the frame changes at {changed[:1]}..., not from #NamePlate {x}, {y} on')
 
 
+def lines_table():
+    """The guide's table of how many lines a page holds: (FONT sizes, lines)."""
+    with open(GUIDE, encoding='utf-8') as f:
+        text = f.read()
+    section = text[text.index('### How many lines a page holds'):]
+    rows = []
+    for line in section.split('\n'):
+        cells = [c.strip() for c in line.strip().strip('|').split('|')] if line.startswith('| ') else []
+        if len(cells) != 3 or not cells[2].isdigit():
+            if rows:
+                break
+            continue
+        if ' to ' in cells[0]:
+            low, high = (int(v) for v in cells[0].split(' to '))
+            sizes = list(range(low, high + 1))
+        else:
+            sizes = [int(v) for v in cells[0].split(' and ')]
+        rows.append((sizes, int(cells[2])))
+    if not rows:
+        fail('the guide has no table of the lines a page holds')
+    return rows
+
+
+def window_lines(build, blocks):
+    """The guide's lines a page holds, in the layout of its example: for each
+    FONT size of its table, a message of that many lines of the size shows on
+    one page, one of a line more goes on on the next page (and says so); a
+    heading of size 2 leaves room for two lines of the base size."""
+    line = '一二三四五'
+    pages = []
+    for sizes, count in lines_table():
+        for size in sizes:
+            for lines, carried in ((count, False), (count + 1, True)):
+                body = '<BR>'.join([line] * lines)
+                pages.append((f'{"over" if carried else "fit"}{size + 4}', carried,
+                              f'<BGCG 1><FONT size="{size}">{body}</FONT><HR>'))
+    heading = '<P align="center"><FONT size="2">見出し</FONT></P>'
+    pages.append(('head2', False, f'<BGCG 1>{heading}{line}<BR>{line}<HR>'))
+    pages.append(('head3', True, f'<BGCG 1>{heading}{line}<BR>{line}<BR>{line}<HR>'))
+    with GameCopy(build, prefix='morvel-guide-lines-') as copy:
+        write_examples(copy.game, blocks)
+        folder = os.path.join(copy.game, 'scenario')
+        names = [name for name, _, _ in pages]
+        with open(os.path.join(folder, 'story_start.html'), 'wb') as f:
+            f.write(as_saved(f'<goscene {names[0]}><HR>\n'))
+        for i, (name, _, page) in enumerate(pages):
+            jump = f'<goscene {names[i + 1]}><HR>\n' if i + 1 < len(pages) else ''
+            with open(os.path.join(folder, f'{name}.html'), 'wb') as f:
+                f.write(as_saved(f'<html><body>\n{page}\n{jump}</body></html>\n'))
+        copy.forget_saves()
+        run, trace = copy.run('0 mouse 4 4\n1 key 0x1D down\n', frames=40 + 8 * len(pages), scene=27)
+    problems = faults(run)
+    if problems:
+        fail('lines a page holds: ' + '; '.join(problems) + '\n' + run.stderr)
+    if ('scene', STAFF_ROLL) not in [(kind, n) for _, kind, n in trace]:
+        fail(f'lines a page holds: the chain of pages did not reach the story\'s end:\n{run.stderr}')
+    said = {m.group(1) for m in re.finditer(r'morvel: scenario/(\w+)\.html:\d+: the message is longer than the message '
+                                            r'window shows; it goes on on the next page', run.stderr)}
+    wanted = {name for name, carried, _ in pages if carried}
+    if said != wanted:
+        fail(f'lines a page holds: the pages carried on are {sorted(said)}, not the guide\'s {sorted(wanted)}:\n'
+             f'{run.stderr}')
+    if 'higher than the message window' in run.stderr:
+        fail(f'lines a page holds: a line of the guide\'s sizes is said higher than the window:\n{run.stderr}')
+
+
 def voice_names(build, blocks):
     """A voice name is a file name alone: a name with a folder in it, by "/"
     or by a backslash, is refused and said with its line, while a "/" after
@@ -821,6 +945,7 @@ def main():
     sizes_and_breaks(build, blocks)
     pack_damaged(build, blocks)
     name_plate(build, blocks)
+    window_lines(build, blocks)
     voice_names(build, blocks)
     demo_words(build)
     print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
@@ -828,7 +953,7 @@ def main():
           'ruby by '
           'its setting, the ruby example, the window during a choice, the pack\'s choice of packing, bold that stands '
           'out, the sizes and line breaks of the story screen, a damaged archive entry, the name plate, voice names '
-          'and the places of the demo\'s own words')
+          'the lines a page holds at each size, and the places of the demo\'s own words')
 
 
 if __name__ == '__main__':
