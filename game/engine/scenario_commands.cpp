@@ -77,6 +77,8 @@ std::size_t CScenarioEngine::MessageCommands::SelectBlockAt(CScenarioEngine& e, 
     if (!block.closed)
         platform::ReportErrorOnce("select end:" + at, at + ": <select> without </select>: the choices read up to "
                                                            "the message's last tag are offered");
+    if (block.brokenCase != SelectBlock::kNoCase)
+        scenario_report::ReportCaseReading(e, tags[block.brokenCase], block.unreadable);
     if (block.dropped > 0) {
         platform::ReportErrorOnce("select size:" + at, at + ": <select> with more than " +
                                                            std::to_string(CChoiceList::kMaxChoices) +
@@ -100,7 +102,9 @@ std::size_t CScenarioEngine::MessageCommands::SelectBlockAt(CScenarioEngine& e, 
     };
     if (std::none_of(e.choices.begin(), e.choices.end(), shown)) {
         const std::string why =
-            e.choices.empty() ? "every <case> of the block is hidden by its condition (its variable F is not V)"
+            e.choices.empty() ? (block.brokenCase != SelectBlock::kNoCase
+                                     ? "no <case> before the one that cannot be read is offered"
+                                     : "every <case> of the block is hidden by its condition (its variable F is not V)")
             : std::none_of(e.choices.begin(), e.choices.end(), listed)
                 ? "no <case> the block offers has its picture in " + pictures->GetListFile()
                 : "no picture of the <case>s the block offers could be loaded from " + pictures->GetListFile();

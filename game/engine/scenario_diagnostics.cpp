@@ -385,6 +385,15 @@ void scenario_report::ReportCommandReading(const CScenarioEngine& engine, const 
     platform::ReportErrorOnce("command reading:" + at + ":" + written, at + ": " + written + ": " + what);
 }
 
+void scenario_report::ReportCaseReading(const CScenarioEngine& engine, const char* afterOpen,
+                                        const std::string& unreadable) {
+    const std::string at = script::WhereInScenario(engine, afterOpen - 1);
+    const std::string written = WrittenTag(afterOpen - 1);
+    const std::string what = unreadable.empty() ? "a number of <case N,name,F,V> is missing" : NoNumber(unreadable);
+    platform::ReportErrorOnce("case reading:" + at + ":" + written,
+                              at + ": " + written + ": " + what + "; the block ends before this <case>");
+}
+
 void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlText& text) {
     const std::vector<RubyEntry>& rubies = text.rubyEntries;
     const auto say = [&](const RubyEntry& ruby, const std::string& what) {

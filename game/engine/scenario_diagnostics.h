@@ -39,6 +39,11 @@ void ReportUnknownCommands(const CScenarioEngine& engine, const std::vector<cons
 void ReportCommandReading(const CScenarioEngine& engine, const char* afterOpen, const CommandForm& form,
                           const CommandArgs& args, bool read);
 
+// A "case" of a select block whose number is missing or cannot be read
+// (`unreadable`, what stands there; empty when the tag ends first): the
+// block ends before it. Said once for its place, with why.
+void ReportCaseReading(const CScenarioEngine& engine, const char* afterOpen, const std::string& unreadable);
+
 // The conditions of the loaded scenario that do not pair as the author most
 // likely meant, as the reader pairs them (an "<if" takes the first
 // "<endif>" after it that no "<if" inside it took): a second "<else>" of

@@ -18,14 +18,17 @@ SelectBlock WalkSelectBlock(const std::vector<const char*>& tags, std::size_t fi
         int number = 0;
         int flag = 0;
         int value = 0;
-        if (!tag.GetNum(number)) {
-            block.closed = true;
-            break;
+        bool read = tag.GetNum(number);
+        std::string name;
+        if (read) {
+            tag.SkipComma();
+            name = tag.GetCsvString();
+            read = tag.GetNum(flag) && tag.GetNum(value);
         }
-        tag.SkipComma();
-        std::string name = tag.GetCsvString();
-        if (!tag.GetNum(flag) || !tag.GetNum(value)) {
+        if (!read) {
             block.closed = true;
+            block.brokenCase = i;
+            block.unreadable = tag.Written();
             break;
         }
         if (flag > 0 && vars.GetVar(flag) != value) continue;

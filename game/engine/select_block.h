@@ -9,6 +9,7 @@
 // passing cases beyond the fourth are left out and counted.
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "game/engine/choice_list.h"
@@ -25,6 +26,11 @@ struct SelectBlock {
     int dropped = 0;
     // The index in the tags of each choice's case, in the choices' order.
     std::vector<std::size_t> caseTags;
+    // The index of the case whose number was missing or could not be read
+    // (kNoCase for none), and what stood where that number should be.
+    static constexpr std::size_t kNoCase = static_cast<std::size_t>(-1);
+    std::size_t brokenCase = kNoCase;
+    std::string unreadable;
 };
 
 // Walks the tags from first (the tag after "select"), clearing choices and

@@ -293,6 +293,38 @@ TEST_F(ScenarioDiagnosticsTest, ANumberThatCannotBeReadIsSaidForEveryCommand) {
     EXPECT_EQ(RunScenario("scenario/numbers.html", "<BGCG 1, 12><SEPLAY 1, -2, 30><BGMPLAY 0, 0>b<HR>"), "");
 }
 
+// A case of a select block whose number is missing or cannot be read ends
+// the block before it: said with why, and the choices before it are offered;
+// with none before it the story stops for the title, said as such.
+TEST_F(ScenarioDiagnosticsTest, ACaseWhoseNumberCannotBeReadIsSaid) {
+    const struct {
+        std::string block;
+        std::vector<std::string> said;
+        bool offered;
+    } cases[] = {
+        {"<select><case ０,a,0,0><case 3,b,0,0></select>",
+         {"<case ０,a,0,0>: \"０\" cannot be read as a number: it is written in full-width characters (write numbers "
+          "with the digits 0 to 9); the block ends before this <case>",
+          "<select>: no <case> before the one that cannot be read is offered, so there is no choice to click; the "
+          "story stops"},
+         false},
+        {"<select><case 0,a,0,0><case 3,b></select>",
+         {"<case 3,b>: a number of <case N,name,F,V> is missing; the block ends before this <case>"},
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.block);
+        Probe(f.engine).stopped = false;
+        f.modes->jumps.clear();
+        const std::string path = "scenario/case" + std::to_string(&c - cases + 1) + ".html";
+        std::string said;
+        for (const std::string& line : c.said) said += "morvel: " + path + ":2: " + line + "\n";
+        EXPECT_EQ(RunScenario(path, "a<HR>\r\n" + c.block + "<HR>"), platform::SjisToUtf8(said));
+        EXPECT_EQ(f.engine.IsStopped(), !c.offered);
+        EXPECT_EQ(f.modes->jumps.empty(), !c.offered) << "the choice mode";
+    }
+}
+
 // A game variable a saved game keeps in a byte, set to a value the byte
 // cannot hold, is said at the command that set it, the value as written;
 // saving then says nothing more of it.
