@@ -1,5 +1,7 @@
 #include "frame/load_cache.h"
 
+#include <algorithm>
+#include <cstring>
 #include <utility>
 
 #include "frame/file.h"
@@ -10,6 +12,36 @@
 #include "platform/diagnostics.h"
 
 void IndexMap::Map(int&) {}
+
+namespace {
+
+constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
+
+// A line that counts as an entry although it does not look like one: one
+// whose name (up to the first tab) is empty or blanks, or a first line that
+// the UTF-8 byte-order mark begins. Skipping such a line now would renumber
+// every entry after it, and saved games keep entry numbers, so it stays an
+// entry and the author is told what it did. Empty for any other line.
+std::string LineThatMisleads(const char* line, int lineNo, int entry) {
+    const bool marked = lineNo == 1 && std::strncmp(line, kByteOrderMark, 3) == 0;
+    const char* name = marked ? line + 3 : line;
+    const char* end = name + std::strcspn(name, "\t");
+    const bool blank = std::all_of(name, end, [](char c) { return c == ' '; });
+    const bool comment = name[0] == '/' && name[1] == '/';
+    const std::string shifted = ", and the entries below it count on from it";
+    if (marked) {
+        const std::string what = blank     ? "this line, naming nothing but the mark, is entry 0" + shifted
+                                 : comment ? "this // comment is entry 0" + shifted
+                                           : "entry 0's name is the mark's three bytes and the name written";
+        return "the file begins with the UTF-8 byte-order mark, which the list reads as text: " + what;
+    }
+    if (!blank) return std::string();
+    return "the line names nothing, blanks only before any tab, yet it is not skipped as an empty line is: it is "
+           "entry " +
+           std::to_string(entry) + shifted + " (empty the line if it is meant to be skipped)";
+}
+
+}  // namespace
 
 CLoadCache::CLoadCache() : indexMap_(MakeSmart<IndexMap>()) {}
 
@@ -34,6 +66,7 @@ int CLoadCache::Set(const std::string& listFile) {
     // rather than split into two entries.
     char line[256];
     std::vector<std::pair<std::string, int>> names;
+    std::vector<std::pair<int, std::string>> notes;
     for (int lineNo = 1;; ++lineNo) {
         const int result = file.ReadLine(line, sizeof line);
         if (result == 1) break;
@@ -43,8 +76,18 @@ int CLoadCache::Set(const std::string& listFile) {
             return 1;
         }
         if (line[0] == '\0' || (line[0] == '/' && line[1] == '/')) continue;
+        const int entry = static_cast<int>(names.size());
+        if (std::string note = LineThatMisleads(line, lineNo, entry); !note.empty())
+            notes.emplace_back(lineNo, std::move(note));
         char* cursor = line;
         names.emplace_back(CStringScanner::GetStrToTab(&cursor), lineNo);
+    }
+    // Said once the list is read, each as a mistake of the list.
+    {
+        const platform::ReportSource source(listFile);
+        for (const auto& [lineNo, note] : notes)
+            platform::ReportErrorOnce("list line:" + listFile + ":" + std::to_string(lineNo),
+                                      listFile + ":" + std::to_string(lineNo) + ": " + note);
     }
     setProblem_.clear();
     entries_.clear();

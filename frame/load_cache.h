@@ -18,6 +18,8 @@
 // List file: lines ending in CR LF, at most 254 characters each; empty lines
 // and lines beginning with "//" are skipped; every other line is one entry,
 // named by its text up to the first TAB (further columns are the subclass's).
+// A line that counts without looking like an entry (blanks only, or a first
+// line the UTF-8 byte-order mark begins) is said as the list is read.
 
 #include <cstdint>
 #include <string>

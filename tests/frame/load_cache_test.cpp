@@ -64,6 +64,65 @@ TEST(LoadCache, ListFileSkipsEmptyAndCommentLinesAndCutsAtTheTab) {
     EXPECT_EQ(list.GetName(-1), "");
 }
 
+// A line that looks like no entry but counts as one shifts every entry
+// after it: it is said when the list is read, with its line, once however
+// often the list is read; the entries stay as they were numbered.
+TEST(LoadCache, ALineThatCountsUnseenIsSaidWhenTheListIsRead) {
+    ScratchFolder dir;
+    const std::string bom = "\xEF\xBB\xBF";
+    const std::string blanks =
+        ": the line names nothing, blanks only before any tab, yet it is not skipped as an empty "
+        "line is: it is ";
+    const std::string mark = ":1: the file begins with the UTF-8 byte-order mark, which the list reads as text: ";
+    const struct {
+        const char* file;
+        std::string text;
+        std::vector<std::string> names;
+        std::vector<std::string> said;  // the start of each line said, after "morvel: "
+    } cases[] = {
+        {"plain.lst", "// x\r\na.bmp\r\n\r\nb.bmp\tnote\r\n", {"a.bmp", "b.bmp"}, {}},
+        {"tab.lst", "// x\r\na.bmp\r\n\t\r\nb.bmp\r\n", {"a.bmp", "", "b.bmp"}, {"tab.lst:3" + blanks + "entry 1,"}},
+        {"spaces.lst",
+         "a.bmp\r\n   \r\n \tnote\r\n\tnote\r\nb.bmp\r\n",
+         {"a.bmp", "   ", " ", "", "b.bmp"},
+         {"spaces.lst:2" + blanks + "entry 1,", "spaces.lst:3" + blanks + "entry 2,",
+          "spaces.lst:4" + blanks + "entry 3,"}},
+        {"comment.lst",
+         bom + "// x\r\na.bmp\r\n",
+         {bom + "// x", "a.bmp"},
+         {"comment.lst" + mark + "this // comment is entry 0, and the entries below it count on from it"}},
+        {"empty.lst",
+         bom + "\r\na.bmp\r\n",
+         {bom, "a.bmp"},
+         {"empty.lst" + mark + "this line, naming nothing but the mark, is entry 0, and the entries"}},
+        {"named.lst",
+         bom + "a.bmp\r\nb.bmp\r\n",
+         {bom + "a.bmp", "b.bmp"},
+         {"named.lst" + mark + "entry 0's name is the mark's three bytes and the name written"}},
+        // Only the file's first line can hold the mark.
+        {"later.lst", "a.bmp\r\n" + bom + "b.bmp\r\n", {"a.bmp", bom + "b.bmp"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        dir.Put(c.file, c.text);
+        RecordingList list;
+        ::testing::internal::CaptureStderr();
+        ASSERT_EQ(list.Set(c.file), 0);
+        ASSERT_EQ(list.Set(c.file), 0);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        ASSERT_EQ(list.GetCount(), static_cast<int>(c.names.size()));
+        for (std::size_t i = 0; i < c.names.size(); ++i) EXPECT_EQ(list.GetName(static_cast<int>(i)), c.names[i]);
+        std::vector<std::string> lines;
+        for (std::size_t at = 0, end; (end = said.find('\n', at)) != std::string::npos; at = end + 1)
+            lines.push_back(said.substr(at, end - at));
+        // A file with the mark is also said to be UTF-8.
+        std::erase_if(lines, [](const std::string& line) { return line.find("saved as UTF-8") != std::string::npos; });
+        ASSERT_EQ(lines.size(), c.said.size()) << said;
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            EXPECT_EQ(lines[i].rfind("morvel: " + c.said[i], 0), 0u) << lines[i];
+    }
+}
+
 TEST(LoadCache, LineLengthLimit) {
     ScratchFolder dir;
     RecordingList list;
