@@ -15,15 +15,12 @@ void IndexMap::Map(int&) {}
 
 namespace {
 
-constexpr char kByteOrderMark[] = "\xEF\xBB\xBF";
-
 // A line that counts as an entry although it does not look like one: one
 // whose name (up to the first tab) is empty or blanks, or a first line that
 // the UTF-8 byte-order mark begins. Skipping such a line now would renumber
 // every entry after it, and saved games keep entry numbers, so it stays an
 // entry and the author is told what it did. Empty for any other line.
-std::string LineThatMisleads(const char* line, int lineNo, int entry) {
-    const bool marked = lineNo == 1 && std::strncmp(line, kByteOrderMark, 3) == 0;
+std::string LineThatMisleads(const char* line, bool marked, int entry) {
     const char* name = marked ? line + 3 : line;
     const char* end = name + std::strcspn(name, "\t");
     const bool blank = std::all_of(name, end, [](char c) { return c == ' '; });
@@ -54,8 +51,9 @@ int CLoadCache::Set(const std::string& listFile) {
         setProblem_ = listFile + " cannot be read";
         return 1;
     }
+    const bool marked = StartsWithByteOrderMark(file.GetMemory(), file.GetSize());
     if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
-        platform::ReportErrorOnce("utf-8:" + listFile, SavedAsUtf8Message(listFile, "lists are Shift-JIS"));
+        platform::ReportErrorOnce("utf-8:" + listFile, SavedAsUtf8Message(listFile, "lists are Shift-JIS", marked));
     // Lines that end in LF alone run on into one: the entries would be
     // wrong or none.
     if (HasLfLineEnds(file.GetMemory(), file.GetSize())) {
@@ -77,7 +75,7 @@ int CLoadCache::Set(const std::string& listFile) {
         }
         if (line[0] == '\0' || (line[0] == '/' && line[1] == '/')) continue;
         const int entry = static_cast<int>(names.size());
-        if (std::string note = LineThatMisleads(line, lineNo, entry); !note.empty())
+        if (std::string note = LineThatMisleads(line, marked && lineNo == 1, entry); !note.empty())
             notes.emplace_back(lineNo, std::move(note));
         char* cursor = line;
         names.emplace_back(CStringScanner::GetStrToTab(&cursor), lineNo);

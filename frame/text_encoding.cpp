@@ -24,9 +24,13 @@ std::string Hex(std::uint8_t b) {
 
 }  // namespace
 
+bool StartsWithByteOrderMark(const std::uint8_t* data, std::size_t size) {
+    return data && size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
+}
+
 bool SavedAsUtf8(const std::uint8_t* data, std::size_t size) {
     if (!data) return false;
-    if (size >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF) return true;
+    if (StartsWithByteOrderMark(data, size)) return true;
     std::size_t sequences = 0;
     for (std::size_t i = 0; i < size;) {
         if (data[i] < 0x80) {
@@ -43,8 +47,12 @@ bool SavedAsUtf8(const std::uint8_t* data, std::size_t size) {
     return sequences > 0;
 }
 
-std::string SavedAsUtf8Message(const std::string& file, const char* rule) {
-    return file + ": saved as UTF-8; " + rule + ": convert it with iconv -f UTF-8 -t CP932 (lines end in CR LF)";
+std::string SavedAsUtf8Message(const std::string& file, const char* rule, bool byteOrderMark) {
+    const std::string convert = "convert it with iconv -f UTF-8 -t CP932 (lines end in CR LF)";
+    if (!byteOrderMark) return file + ": saved as UTF-8; " + rule + ": " + convert;
+    return file + ": saved as UTF-8; " + rule +
+           ": remove the byte-order mark it begins with, at which iconv stops (sed -i '1s/^\\xEF\\xBB\\xBF//' " + file +
+           "), then " + convert;
 }
 
 std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size) {

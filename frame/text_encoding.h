@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// True for a text that begins with the UTF-8 byte-order mark: iconv takes
+// the mark for a character that Shift-JIS has no form for, and a list reads
+// it as text.
+bool StartsWithByteOrderMark(const std::uint8_t* data, std::size_t size);
+
 // True for a text saved as UTF-8: it begins with the UTF-8 byte-order mark,
 // or its bytes above 0x7F all form UTF-8 sequences and there is at least one
 // (Shift-JIS text never passes: its common lead bytes 0x81..0x9F and its
@@ -16,8 +21,10 @@
 bool SavedAsUtf8(const std::uint8_t* data, std::size_t size);
 
 // The message for such a file: its name, that it is UTF-8, the rule it
-// breaks ("scenarios are Shift-JIS") and how to convert it.
-std::string SavedAsUtf8Message(const std::string& file, const char* rule);
+// breaks ("scenarios are Shift-JIS") and how to convert it; for a file that
+// begins with the byte-order mark, how to remove the mark first, as the
+// conversion stops at it.
+std::string SavedAsUtf8Message(const std::string& file, const char* rule, bool byteOrderMark);
 
 // Why the bytes cannot be a Shift-JIS text ("a NUL byte on line 3", "byte
 // 0xFF on line 7 begins no Shift-JIS character"): a NUL byte, a byte no

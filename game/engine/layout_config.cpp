@@ -347,7 +347,9 @@ LayoutRead CScenarioEngine::LoadConfig(const std::string& fileName) {
         return fail(LayoutRead::kUnreadable,
                     "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
     if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
-        platform::ReportErrorOnce("utf-8:" + fileName, SavedAsUtf8Message(fileName, "the layout is Shift-JIS"));
+        platform::ReportErrorOnce("utf-8:" + fileName,
+                                  SavedAsUtf8Message(fileName, "the layout is Shift-JIS",
+                                                     StartsWithByteOrderMark(file.GetMemory(), file.GetSize())));
     // Read as one line, the file would fail on its length or its first key:
     // the line ends are the cause to name.
     if (HasLfLineEnds(file.GetMemory(), file.GetSize()))

@@ -269,7 +269,10 @@ int CScenarioEngine::StartScenario(const std::string& name) {
                                       "the archive's"));
     }
     scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
-    if (scenarioUtf8) platform::ReportErrorOnce("utf-8:" + path, SavedAsUtf8Message(path, "scenarios are Shift-JIS"));
+    if (scenarioUtf8)
+        platform::ReportErrorOnce(
+            "utf-8:" + path,
+            SavedAsUtf8Message(path, "scenarios are Shift-JIS", StartsWithByteOrderMark(bytes.data(), bytes.size())));
     // Bytes that cannot be text (a damaged archive entry, a file that is no
     // scenario) would read as a blank page up to the first NUL byte and then
     // end the story: such a scenario takes the road of a missing one.

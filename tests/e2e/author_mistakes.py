@@ -148,7 +148,10 @@ def utf8_texts(copy):
     stderr, _ = play(copy, 'UTF-8 texts', frames=60)
     for name, rule in ((START, 'scenarios are Shift-JIS'), ('cfg/bg_list.txt', 'lists are Shift-JIS'),
                        ('cfg/layout_define.txt', 'the layout is Shift-JIS')):
-        said_once(stderr, f'morvel: {name}: saved as UTF-8; {rule}: convert it with iconv -f UTF-8 -t CP932 '
+        # The two that begin with the byte-order mark have it removed first.
+        mark = ('' if name == START else "remove the byte-order mark it begins with, at which iconv stops "
+                f"(sed -i '1s/^\\xEF\\xBB\\xBF//' {name}), then ")
+        said_once(stderr, f'morvel: {name}: saved as UTF-8; {rule}: {mark}convert it with iconv -f UTF-8 -t CP932 '
                   '(lines end in CR LF)\n', 'UTF-8 texts')
     if 'longer than the message window' in stderr:
         fail(f'UTF-8 texts: the scenario was blamed on its length:\n{stderr}')

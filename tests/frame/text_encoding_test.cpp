@@ -36,10 +36,21 @@ TEST(TextEncodingTest, UTF8IsToldApartFromShiftJIS) {
     EXPECT_FALSE(SavedAsUtf8(nullptr, 4));
 }
 
+// With the byte-order mark first, iconv stops at the mark (it is a character
+// Shift-JIS has no form for) and writes nothing: the mark goes first.
 TEST(TextEncodingTest, TheMessageNamesTheFileTheRuleAndTheConversion) {
-    EXPECT_EQ(SavedAsUtf8Message("scenario/a.html", "scenarios are Shift-JIS"),
+    EXPECT_EQ(SavedAsUtf8Message("scenario/a.html", "scenarios are Shift-JIS", false),
               "scenario/a.html: saved as UTF-8; scenarios are Shift-JIS: convert it with iconv -f UTF-8 -t CP932 "
               "(lines end in CR LF)");
+    EXPECT_EQ(SavedAsUtf8Message("cfg/a.txt", "lists are Shift-JIS", true),
+              "cfg/a.txt: saved as UTF-8; lists are Shift-JIS: remove the byte-order mark it begins with, at which "
+              "iconv stops (sed -i '1s/^\\xEF\\xBB\\xBF//' cfg/a.txt), then convert it with iconv -f UTF-8 -t CP932 "
+              "(lines end in CR LF)");
+    const std::vector<std::uint8_t> marked = {0xEF, 0xBB, 0xBF, 'a'}, unmarked = {'a', 0xEF, 0xBB, 0xBF};
+    EXPECT_TRUE(StartsWithByteOrderMark(marked.data(), marked.size()));
+    EXPECT_FALSE(StartsWithByteOrderMark(marked.data(), 2));
+    EXPECT_FALSE(StartsWithByteOrderMark(unmarked.data(), unmarked.size()));
+    EXPECT_FALSE(StartsWithByteOrderMark(nullptr, 3));
 }
 
 // Bytes that no Shift-JIS text holds are found with their line; every kind

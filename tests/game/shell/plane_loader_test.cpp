@@ -170,18 +170,28 @@ TEST_F(PlaneLoaderTest, AMissingPictureIsSaidOnceWithTheListLineThatNamesIt) {
     EXPECT_EQ(said.find(named), said.rfind(named)) << "said more than once: " << said;
 }
 
-// A list saved as UTF-8 is said as such once, with the conversion.
+// A list saved as UTF-8 is said as such once, with the conversion (and,
+// when it begins with the byte-order mark, the mark's removal and what the
+// mark made of its first line).
 TEST_F(PlaneLoaderTest, AListSavedAsUTF8IsSaidOnce) {
-    const std::string text = "\xEF\xBB\xBFp0.bmp\r\n";
-    folder.Write("utf8.txt", Bytes(text.begin(), text.end()));
-    const std::string name = folder.System("utf8.txt");
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(list.Set(name), 0);
-    EXPECT_EQ(list.Set(name), 0);
-    EXPECT_EQ(testing::internal::GetCapturedStderr(),
-              "morvel: " + name +
-                  ": saved as UTF-8; lists are Shift-JIS: convert it with iconv -f UTF-8 -t CP932 (lines end in CR "
-                  "LF)\n");
+    for (const bool marked : {false, true}) {
+        const std::string text = std::string(marked ? "\xEF\xBB\xBF" : "") + "p0.bmp\t\xE3\x81\x82\r\n";
+        const std::string leaf = marked ? "marked.txt" : "utf8.txt";
+        folder.Write(leaf, Bytes(text.begin(), text.end()));
+        const std::string name = folder.System(leaf);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(list.Set(name), 0);
+        EXPECT_EQ(list.Set(name), 0);
+        const std::string convert = "convert it with iconv -f UTF-8 -t CP932 (lines end in CR LF)\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                  marked ? "morvel: " + name +
+                               ": saved as UTF-8; lists are Shift-JIS: remove the byte-order mark it begins with, at "
+                               "which iconv stops (sed -i '1s/^\\xEF\\xBB\\xBF//' " +
+                               name + "), then " + convert + "morvel: " + name +
+                               ":1: the file begins with the UTF-8 byte-order mark, which the list reads as text: "
+                               "entry 0's name is the mark's three bytes and the name written\n"
+                         : "morvel: " + name + ": saved as UTF-8; lists are Shift-JIS: " + convert);
+    }
 }
 
 }  // namespace
