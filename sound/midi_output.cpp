@@ -15,8 +15,15 @@ int ReadSequence(CFile& file, const std::string& name, std::shared_ptr<const CMi
     }
     auto parsed = std::make_shared<CMidiFile>();
     if (const int parse = parsed->Parse(file.GetMemory(), file.GetSize()); parse != 0) {
+        // A sound of another kind under a MIDI name: the name chose this reader.
+        const std::string format = SniffFormat(file.GetMemory(), file.GetSize());
+        const std::string holds = format.empty() || format == "MIDI"
+                                      ? std::string()
+                                      : ": it holds " + format +
+                                            " data, and a name ending in .mid is read as MIDI only (rename the file, "
+                                            "or convert it to what its name says)";
         ReportUnloadable("sound", name,
-                         parse == 1   ? "not a standard MIDI file"
+                         parse == 1   ? "not a standard MIDI file" + holds
                          : parse == 3 ? "a MIDI file of format 2 or without tracks, which is not played"
                                       : "a damaged MIDI file" + InArchive(file.GetArchive()));
         return 2;

@@ -23,16 +23,30 @@ std::string UnplayablePcmHeader(CFile& file) {
            " bytes (the game plays PCM of 1 or 2 channels, 8 or 16 bits, one frame a block)";
 }
 
+// A sound that the name's ending sent to the wrong reader: what it holds,
+// the ending its reader is chosen by, and that this name says otherwise.
+std::string NamedOtherwise(const std::string& format, const std::string& ending, const std::string& suffix) {
+    return "it holds " + format + " data, which the game plays only under a name ending in ." + ending +
+           ", and this name " + (suffix.empty() ? std::string("has no ending") : "ends in ." + suffix) +
+           " (rename the file, or convert it to what its name says)";
+}
+
 // Why no reader took the sound, from the last reader's code and what the
-// file holds; it then plays as silence. Empty for a name the read refused,
-// which the read has said.
-std::string RefusalReason(const std::string& path, int code) {
+// file holds; it then plays as silence. `otherEnding`: the ending of a name
+// under which another reader took it, empty when none did. Empty for a
+// name the read refused, which the read has said.
+std::string RefusalReason(const std::string& path, int code, const std::string& suffix,
+                          const std::string& otherEnding) {
     CFile file;
     if (const int read = file.Read(path); read != 0)
         return read == ReadCode(ReadResult::kRefused) ? std::string() : ReadFailureReason(read, file.GetOpenError());
     const std::string format = SniffFormat(file.GetMemory(), file.GetSize());
     std::string why;
-    if (code == 3)
+    if (!otherEnding.empty())
+        why = NamedOtherwise(format.empty() ? std::string("sound") : format, otherEnding, suffix);
+    else if (format == "MIDI" && suffix != "mid")
+        why = NamedOtherwise(format, "mid", suffix);
+    else if (code == 3)
         why = "a compressed WAVE format with no decoder here (PCM WAVE, MP3 and Ogg Vorbis play)";
     else if (format == "Ogg")
         why = "an Ogg stream that no reader took (damaged" + InArchive(file.GetArchive()) +
@@ -70,8 +84,19 @@ smart_ptr<ISoundStream> CSoundStreamFactory::CreateStream(const std::string& nam
     smart_ptr<ISoundStream> compressed = MakeSmart<CACMStream>();
     const int result = compressed->Load(path);
     if (result == 0) return compressed;
-    if (const std::string why = RefusalReason(path, result); !why.empty()) ReportUnloadable("sound", name, why);
+    if (const std::string why = RefusalReason(path, result, suffix, EndingThatReads(path, suffix)); !why.empty())
+        ReportUnloadable("sound", name, why);
     return MakeSmart<CNullSoundStream>();
+}
+
+std::string CSoundStreamFactory::EndingThatReads(const std::string& path, const std::string& suffix) {
+    if (suffix != "wav" && MakeSmart<CWaveStream>()->Load(path) == 0) return "wav";
+    for (const auto& [key, className] : extensions_->GetMap()) {
+        std::string lower = key;
+        CFile::ToLower(lower);
+        if (lower != suffix && CreateFromClass(className, path)) return lower;
+    }
+    return std::string();
 }
 
 // A plug-in reader opens files by their host path and reads them whole while

@@ -3,7 +3,8 @@
 // file's extension: the WAVE reader for "wav"; then the reader classes named
 // in the extension table (made through the process's DLL manager, so they may
 // live in plug-ins); then the compressed-file reader; and when nothing can
-// read the file, a silent null reader.
+// read the file, a silent null reader. A sound that a reader of another
+// ending would take is said as such: the name is what is wrong.
 
 #include <string>
 
@@ -27,6 +28,10 @@ public:
 
 private:
     smart_ptr<ISoundStream> CreateFromClass(const std::string& className, const std::string& path);
+    // For a sound no reader took: the ending ("wav", "ogg") of a name under
+    // which a reader takes it, as the ending chooses the reader; empty when
+    // no reader does.
+    std::string EndingThatReads(const std::string& path, const std::string& suffix);
 
     smart_ptr<CStringTable> extensions_;
     IDllManager* manager_ = nullptr;

@@ -205,9 +205,20 @@ TEST_F(MidiTest, TheSequencerKindOpensLazilyAndLoopsOnCompletion) {
     EXPECT_FALSE(sound->IsPlay());
 }
 
+// Said with what the file holds when that is another kind of sound, as the
+// name's ending chose the MIDI reader.
 TEST_F(MidiTest, AFileThatIsNoMidiOpensToNothing) {
     smart_ptr<ISound> sound = factory_.CreateMIDI();
+    ::testing::internal::CaptureStderr();
     EXPECT_EQ(sound->Open(fixtures::WriteTemp("bad.mid", Bytes(64, 0x42))), 2);
+    EXPECT_EQ(sound->Open(fixtures::WriteTemp("wave.mid", fixtures::Wave(1, 1, 8000, {0, 0, 0, 0}))), 2);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    const std::string folder = ::testing::TempDir();
+    EXPECT_EQ(said,
+              "morvel: sound \"" + folder + "bad.mid\" not loaded: not a standard MIDI file\nmorvel: sound \"" +
+                  folder +
+                  "wave.mid\" not loaded: not a standard MIDI file: it holds WAVE data, and a name ending in .mid "
+                  "is read as MIDI only (rename the file, or convert it to what its name says)\n");
     EXPECT_EQ(sound->Open(fixtures::WriteTemp("nothere/x.mid", {})), 1);
     EXPECT_EQ(sound->Play(), -2);
     EXPECT_FALSE(sound->IsPlay());

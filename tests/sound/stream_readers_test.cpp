@@ -327,6 +327,49 @@ TEST_F(VorbisPlugin, MoreThanTwoChannelsAreRefusedAndUnregisteredOggIsSilent) {
     EXPECT_NE(factory_.CreateStream(name)->GetFormat(), nullptr);
 }
 
+// The name's ending chooses the reader: a sound that the reader of another
+// ending takes is said as what it holds, under a name that says otherwise,
+// not as damaged; one that no reader takes is said as before.
+TEST_F(VorbisPlugin, ASoundNamedAsAnotherKindIsSaidAsWhatItHolds) {
+    factory_.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+    const auto wave = fixtures::Wave(1, 1, kRate, fixtures::Bytes(fixtures::Sine(kRate, 1, 100)));
+    const std::vector<std::uint8_t> cut(wave.begin(), wave.begin() + 30);
+    const auto ogg = fixtures::EncodeOgg(fixtures::Sine(kRate, 1, 4410), 1, kRate);
+    const std::vector<std::uint8_t> midi = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 96};
+    const std::string rename = " (rename the file, or convert it to what its name says); it plays as silence";
+    const struct {
+        const char* leaf;
+        const std::vector<std::uint8_t>* bytes;
+        std::string why;
+    } cases[] = {
+        {"wave_named.ogg", &wave,
+         "it holds WAVE data, which the game plays only under a name ending in .wav, and this name ends in .ogg" +
+             rename},
+        {"wave_named.mp3", &wave,
+         "it holds WAVE data, which the game plays only under a name ending in .wav, and this name ends in .mp3" +
+             rename},
+        {"wave_unnamed", &wave,
+         "it holds WAVE data, which the game plays only under a name ending in .wav, and this name has no ending" +
+             rename},
+        {"ogg_named.wav", &ogg,
+         "it holds Ogg data, which the game plays only under a name ending in .ogg, and this name ends in .wav" +
+             rename},
+        {"midi_named.ogg", &midi,
+         "it holds MIDI data, which the game plays only under a name ending in .mid, and this name ends in .ogg" +
+             rename},
+        // A WAVE that no reader takes under any name is not blamed on its name.
+        {"cut_named.ogg", &cut, "damaged WAVE data; it plays as silence"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        const std::string name = fixtures::WriteTemp(c.leaf, *c.bytes);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(factory_.CreateStream(name)->GetLength(), -1) << "a silent stream";
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "morvel: sound \"" + ::testing::TempDir() + c.leaf + "\" not loaded: " + c.why + "\n");
+    }
+}
+
 // Files that hold no whole stream are refused as not Ogg Vorbis; the empty
 // one used to hand the decoder a copy from no memory at all.
 TEST_F(VorbisPlugin, FilesWithoutAWholeStreamAreRefused) {
