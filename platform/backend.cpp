@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include "platform/environment.h"
 
 namespace platform {
 namespace {
@@ -10,8 +11,7 @@ namespace {
 std::atomic<int> chosen{-1};
 
 Backend FromEnvironment() {
-    const char* name = std::getenv("MORVEL_PLATFORM");
-    if (name && std::strcmp(name, "headless") == 0) return Backend::Headless;
+    if (EnvironmentValue("MORVEL_PLATFORM") == "headless") return Backend::Headless;
     return Backend::Sdl;
 }
 

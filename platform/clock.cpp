@@ -7,6 +7,7 @@
 #include <cstring>
 #include <thread>
 
+#include "platform/environment.h"
 #include "platform/headless/frame_clock.h"
 
 namespace platform {
@@ -53,10 +54,11 @@ void InstallClock(Clock* clock) { installed.store(clock, std::memory_order_relea
 Clock* InstalledClock() { return installed.load(std::memory_order_acquire); }
 
 bool InstallClockFromEnvironment(std::string* error) {
-    const char* name = std::getenv("MORVEL_CLOCK");
-    if (!name || std::strcmp(name, "host") == 0) return true;
-    if (std::strcmp(name, "virtual") != 0) {
-        if (error) *error = std::string("MORVEL_CLOCK: unknown clock \"") + name + "\" (use host or virtual)";
+    // An empty value is unset, as for every variable.
+    const std::string name = EnvironmentValue("MORVEL_CLOCK");
+    if (name.empty() || name == "host") return true;
+    if (name != "virtual") {
+        if (error) *error = "MORVEL_CLOCK: unknown clock \"" + name + "\" (use host or virtual)";
         return false;
     }
     InstallClock(&FrameClock::Instance());

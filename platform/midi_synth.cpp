@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/environment.h"
 #include "platform/fluidsynth_library.h"
 
 namespace platform {
@@ -119,7 +120,8 @@ std::string MidiSynth::SoundFontPath() {
         std::lock_guard<std::mutex> lock(fontMutex);
         if (fontOverridden) return HostFileExists(fontOverride) ? fontOverride : std::string();
     }
-    if (const char* named = std::getenv("MORVEL_SOUNDFONT"); named && *named && HostFileExists(named)) return named;
+    if (const std::string named = EnvironmentValue("MORVEL_SOUNDFONT"); !named.empty() && HostFileExists(named))
+        return named;
     for (const char* path : {"/usr/share/sounds/sf2/TimGM6mb.sf2", "/usr/share/sounds/sf2/default-GM.sf2",
                              "/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/soundfonts/default.sf2"})
         if (HostFileExists(path)) return path;

@@ -1,6 +1,7 @@
 #include "platform/startup_trace.h"
 
 #include <time.h>
+#include "platform/environment.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,14 +22,14 @@ double Milliseconds(clockid_t clock) {
 }  // namespace
 
 void MarkStartupPhase(const char* phase) {
-    static const char* const file = std::getenv("MORVEL_STARTUP_TRACE");
-    if (!file || !*file) return;
+    static const std::string file = EnvironmentValue("MORVEL_STARTUP_TRACE");
+    if (file.empty()) return;
     const double wall = Milliseconds(CLOCK_MONOTONIC), cpu = Milliseconds(CLOCK_PROCESS_CPUTIME_ID);
     static std::mutex lock;
     static std::set<std::string> marked;
     const std::lock_guard<std::mutex> hold(lock);
     if (!marked.insert(phase).second) return;
-    if (std::FILE* out = std::fopen(file, "a")) {
+    if (std::FILE* out = std::fopen(file.c_str(), "a")) {
         std::fprintf(out, "%s %.3f %.3f\n", phase, wall, cpu);
         std::fclose(out);
     }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/environment.h"
 #include "platform/headless/window_headless.h"
 #include "platform/instance_lock.h"
 #include "platform/sdl/window_sdl.h"
@@ -31,11 +32,11 @@ std::uint32_t RaiseRequestCount() {
 }
 
 std::uint32_t FrameLimitFromEnvironment() {
-    const char* text = std::getenv("MORVEL_FRAMES");
-    if (!text || !*text) return 0;
+    const std::string text = EnvironmentValue("MORVEL_FRAMES");
+    if (text.empty()) return 0;
     std::uint32_t frames = 0;
-    const char* end = text + std::strlen(text);
-    auto [stop, ec] = std::from_chars(text, end, frames);
+    const char* end = text.data() + text.size();
+    auto [stop, ec] = std::from_chars(text.data(), end, frames);
     if (ec != std::errc() || stop != end) return 0;
     return frames;
 }

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/environment.h"
 #include "platform/headless/dump_frames.h"
 
 namespace platform::headless {
@@ -136,7 +137,7 @@ public:
             Keep(s, frame);
         else
             last_.clear();
-        if (const char* dir = std::getenv("MORVEL_DUMP"); dir && *dir) {
+        if (const std::string dir = EnvironmentValue("MORVEL_DUMP"); !dir.empty()) {
             // The variable was checked before the game started; a value
             // that cannot be read here keeps every frame.
             DumpFrameList wanted;
@@ -145,7 +146,7 @@ public:
             if (wanted.Contains(number)) {
                 char name[32];
                 std::snprintf(name, sizeof name, "/frame-%06llu.bmp", static_cast<unsigned long long>(number));
-                WriteFrameBmp(std::string(dir) + name, frame);
+                WriteFrameBmp(dir + name, frame);
             }
         }
         return true;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include "platform/environment.h"
 
 namespace platform::headless {
 namespace {
@@ -40,8 +41,8 @@ bool DumpFrameList::Parse(const std::string& text, DumpFrameList* list, std::str
 }
 
 bool DumpFrameList::FromEnvironment(DumpFrameList* list, std::string* reason) {
-    const char* text = std::getenv("MORVEL_DUMP_FRAMES");
-    if (!text || !*text) {
+    const std::string text = EnvironmentValue("MORVEL_DUMP_FRAMES");
+    if (text.empty()) {
         *list = DumpFrameList();
         return true;
     }

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/diagnostics.h"
+#include "platform/environment.h"
 #include "platform/headless/input_headless.h"
 #include "platform/headless/window_headless.h"
 #include "platform/text.h"
@@ -19,10 +20,9 @@ std::atomic<int> openPlayers{0};
 
 bool ScriptPlayer::OpenFromEnvironment() {
     Close();
-    const char* path = std::getenv("MORVEL_INPUT");
-    if (!path || !*path) return false;
-    path_ = path;
-    auto file = std::make_unique<std::ifstream>(path, std::ios::binary);
+    path_ = EnvironmentValue("MORVEL_INPUT");
+    if (path_.empty()) return false;
+    auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
     if (!*file) {
         ReportError(Utf8ToSjis("MORVEL_INPUT: cannot open " + path_));
         return false;

@@ -4,16 +4,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include "platform/environment.h"
 
 namespace platform::headless {
 namespace {
 
 constexpr double kBlockMs = 100;
 
-const char* LevelsPath() {
-    const char* path = std::getenv("MORVEL_SOUND_LEVELS");
-    return path && *path ? path : nullptr;
-}
+std::string LevelsPath() { return EnvironmentValue("MORVEL_SOUND_LEVELS"); }
 
 }  // namespace
 
@@ -21,9 +19,9 @@ SoundLevels* SoundLevels::FromEnvironment() {
     // Made once and kept for the process's life: outputs come and go (a
     // device probe opens one more), the record runs on over all of them.
     static SoundLevels* levels = []() -> SoundLevels* {
-        const char* path = LevelsPath();
-        if (!path) return nullptr;
-        std::FILE* file = std::fopen(path, "w");
+        const std::string path = LevelsPath();
+        if (path.empty()) return nullptr;
+        std::FILE* file = std::fopen(path.c_str(), "w");
         return file ? new SoundLevels(file) : nullptr;
     }();
     return levels;
@@ -54,11 +52,11 @@ void SoundLevels::EndBlock() {
 }
 
 bool CheckSoundLevels(std::string* reason) {
-    const char* path = LevelsPath();
-    if (!path) return true;
-    std::FILE* file = std::fopen(path, "a");
+    const std::string path = LevelsPath();
+    if (path.empty()) return true;
+    std::FILE* file = std::fopen(path.c_str(), "a");
     if (!file) {
-        if (reason) *reason = std::string("MORVEL_SOUND_LEVELS: cannot write ") + path + ": " + std::strerror(errno);
+        if (reason) *reason = "MORVEL_SOUND_LEVELS: cannot write " + path + ": " + std::strerror(errno);
         return false;
     }
     std::fclose(file);

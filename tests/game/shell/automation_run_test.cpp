@@ -317,6 +317,16 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
     EXPECT_FALSE(fs::exists(root / "no-trace.txt")) << "a trace was opened";
 }
 
+// An empty value is unset, for every variable: the game starts as without it.
+TEST_F(AutomationRunTest, EmptyValuesCountAsUnset) {
+    const GameRun run =
+        RunGame(dir, {"MORVEL_FRAMES=3", "MORVEL_CLOCK=", "MORVEL_INPUT=", "MORVEL_DUMP=", "MORVEL_DUMP_FRAMES=",
+                      "MORVEL_TRACE=", "MORVEL_SCENE=", "MORVEL_REFERENCE_FRAMES=", "MORVEL_SOUND_LEVELS="});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    EXPECT_TRUE(fs::exists(dir / "save")) << "the game did not run";
+}
+
 TEST_F(AutomationRunTest, HelpTellsHowToRunAndExitsZero) {
     const GameRun run = RunGame(dir, {}, {"--help"});
     EXPECT_EQ(run.status, 0);
