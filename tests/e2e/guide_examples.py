@@ -21,8 +21,9 @@ names it. Ctrl is held to read on. The runs check:
   from its list line, a scenario saved as UTF-8, a last message without its
   <HR>, a command with too few numbers or whose word goes on, a ruby of two
   characters, a variable a save does not keep, a choice with every case
-  hidden, a damaged scenario entry, a list with LF line ends, a missing
-  first scenario, a choice whose pictures are all missing, an empty
+  hidden, a damaged scenario entry, a list line of blanks, a list saved with
+  the byte-order mark, a WAVE file named .ogg, a list with LF line ends, a
+  missing first scenario, a choice whose pictures are all missing, an empty
   scenario beside an archive, an emoji pasted as UTF-8, numbers in
   full-width digits or past 32 bits, a value a save cannot keep, an <else>
   written twice, a nested <if> without its <endif>, rubies off their
@@ -51,6 +52,17 @@ names it. Ctrl is held to read on. The runs check:
   guide's lines, both with status 1;
 - NameString n shows entry n of the #POPUPNAME_DEFINE list at #NamePlate;
 - a voice name ends at "/" and one with a backslash is refused;
+- the fade to black: <BGCG 0, 54> darkens to black whatever entry 0 holds,
+  and entry 0 shows with TRANSITIONS off and on a page continued after it;
+- the move example: character 0 in slot 0, then in slot 2 alone, and an Out
+  of an empty slot changes nothing;
+- the out-and-back example reads to its end in story_walk2, and without the
+  bakery's <NameString -1> the walk's name plate stays over the bakery;
+- text between <Select n> marks shows as the same text unmarked, and a
+  blank just before a tag goes with it;
+- the conversion commands as written: pipefail shows the stop at a
+  character Shift-JIS lacks, the position finds its line, and a file with
+  the byte-order mark converts once the mark is removed;
 - the files the guide names for the demo's own words and totals hold them.
     tests/e2e/guide_examples.py [BUILD_DIR]     (default: build)"""
 
@@ -71,7 +83,7 @@ GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'do
 
 # Colours a 16-bit screen keeps exactly, none of them the key colour.
 PICTURES = {
-    'bg/title.bmp': 0x202020,
+    'bg/black.bmp': 0x000000,
     'bg/room.bmp': 0x8040C0,
     'interface/window.bmp': 0x101018,
     'interface/choice_park.bmp': 0xF80000,
@@ -81,6 +93,8 @@ PICTURES = {
     'interface/choice_home_on.bmp': 0x00FCF8,
     'interface/choice_home_down.bmp': 0xF800F8,
 }
+# The tunes of the guide's music list, copied from the demo's.
+MUSIC = {'morning.ogg': 'bgm_title.ogg', 'park.ogg': 'bgm_park.ogg'}
 BUTTON_SIZE = (240, 40)
 # Two choices stand at heights 79 and 223, centred.
 BUTTON_POINT = {0: (320, 79 + 20), 1: (320, 223 + 20)}
@@ -149,8 +163,10 @@ def write_examples(game, blocks):
         os.makedirs(os.path.dirname(path), exist_ok=True)
         with open(path, 'wb') as f:
             f.write(bmp(*size, rgb))
-    # The list's JPEG entry: the demo has one.
+    # The list's JPEG entry and the music list's tunes: the demo has them.
     shutil.copy(os.path.join(game, 'data', 'Talk.jpg'), os.path.join(game, 'bg', 'park.jpg'))
+    for ours, demo in MUSIC.items():
+        shutil.copy(os.path.join(game, 'snd', 'bgm', demo), os.path.join(game, 'snd', 'bgm', ours))
 
 
 def pixel(path, x, y):
@@ -297,6 +313,8 @@ def told_mistakes(copy, blocks, read_on, build):
     start = 'scenario/story_start.html'
     goscene_line = blocks[start].split('\n').index('<goscene story_choice><HR>') + 1
     hidden = replaced(blocks, 'scenario/story_choice.html', ',story_park,0,0>', ',story_park,70,1>')
+    with open(os.path.join(copy.game, 'snd', 'se', 'se_click.wav'), 'rb') as f:
+        demo_wave = f.read()
     layout = replaced(blocks, 'cfg/layout_define.txt', '#start_scene "story_start"', '#start_scene "story_x"')
     cases = (
         ('a misspelled FONT attribute', 'morvel: scenario/story_start.html:4: <FONT size="2" colour',
@@ -330,6 +348,13 @@ def told_mistakes(copy, blocks, read_on, build):
                                                           ',story_home,71,1>'))}, [], TITLE),
         ('a damaged scenario entry', 'morvel: scenario "scenario/story_choice.html" not loaded: its entry in the '
          'archive scenario.dat is damaged', {}, [], TITLE, lambda: damaged_scenarios(copy, build)),
+        ('a list line of blanks', 'morvel: cfg/bg_list.txt:4: the line names nothing',
+         {'cfg/bg_list.txt': as_saved(replaced(blocks, 'cfg/bg_list.txt', "room\n\n", "room\n\t\n"))}, []),
+        ('a list saved with the byte-order mark', 'morvel: cfg/bg_list.txt:1: the file begins with the UTF-8 '
+         'byte-order mark', {'cfg/bg_list.txt': b'\xef\xbb\xbf' + blocks['cfg/bg_list.txt'].replace('\n', '\r\n').encode()},
+         []),
+        ('a WAVE file named .ogg', 'morvel: sound "snd\\bgm\\morning.ogg" not loaded: it holds WAVE data',
+         {'snd/bgm/morning.ogg': demo_wave}, []),
         ('a list with LF line ends', 'morvel: the game stops: cfg/bg_list.txt: its lines end in LF alone',
          {'cfg/bg_list.txt': blocks['cfg/bg_list.txt'].encode('cp932')}, [], None),
         ('a missing first scenario', 'morvel: scenario "scenario/story_x.html" not loaded: not found, neither as a '
@@ -875,13 +900,179 @@ def voice_names(build, blocks):
              f'snd/voice/zz_0003.ogg asked for:\n{run.stderr}')
 
 
+# One click turns the first page once it is whole; the next page shows whole
+# by frame PAGE_TWO.
+TURN_ONCE = '0 mouse 320 200\n40 button left down\n41 button left up\n'
+PAGE_ONE, PAGE_TWO = 38, 80
+# Where the background shows, right of the characters and above the window.
+BACKGROUND_POINT = (600, 100)
+
+
+def turned_frames(copy, files, frames, script=TURN_ONCE):
+    """The dumped frames of a run of the story from story_start with the given
+    scenarios written; the run must say nothing."""
+    for name, text in files.items():
+        with open(os.path.join(copy.game, *name.split('/')), 'wb') as f:
+            f.write(as_saved(text))
+    dump = os.path.join(copy.folder, 'dump')
+    shutil.rmtree(dump, ignore_errors=True)
+    run, _ = copy.run(script, frames=max(frames) + 1, scene=27, dump=(dump, frames))
+    problems = faults(run)
+    if problems or run.stderr:
+        fail(f'{list(files)}: ' + '; '.join(problems) + '\n' + run.stderr)
+    return [frame_rows(os.path.join(dump, f'frame-{n:06d}.bmp')) for n in frames]
+
+
+def fade_to_black(build, blocks):
+    """<BGCG 0, 54> darkens the screen to black whatever entry 0 holds; entry
+    0 shows with the player's TRANSITIONS off, and on a page continued after
+    the fade."""
+    bright = 0xF8F800
+    page = '<html><body>\n<BGCG 1>The room.<HR>\n<BGCG 0, 54>The light goes.<HR>\n</body></html>\n'
+    x, y = BACKGROUND_POINT
+    with GameCopy(build, prefix='morvel-guide-fade-') as copy:
+        write_examples(copy.game, blocks)
+        with open(os.path.join(copy.game, 'bg', 'black.bmp'), 'wb') as f:
+            f.write(bmp(640, 480, bright))
+        seen = {}
+        # Transitions on last: the page continued below is that run's.
+        for transitions in (0, 1):
+            copy.forget_saves()
+            set_system_flag(copy, 106, transitions)
+            rows = turned_frames(copy, {'scenario/story_start.html': page}, (PAGE_ONE, PAGE_TWO))
+            seen[transitions] = [rows[0][y][x], rows[1][y][x]]
+        room = PICTURES['bg/room.bmp']
+        if not all(near(a, b) for a, b in zip(seen[1] + seen[0], (room, 0, room, bright))):
+            fail(f'fade to black: the background shows {seen[1]} with transitions and {seen[0]} without, not room '
+                 f'then black, and room then entry 0')
+        # The resume point is the faded page: the title's CONTINUE brings it back.
+        dump = os.path.join(copy.folder, 'dump')
+        shutil.rmtree(dump, ignore_errors=True)
+        run, trace = copy.run('0 mouse 260 368\n100 button left down\n101 button left up\n', frames=260, scene=5,
+                              dump=(dump, (259,)))
+        continued = frame_rows(os.path.join(dump, 'frame-000259.bmp'))[y][x]
+        if faults(run) or ('scene', 27) not in [(kind, n) for _, kind, n in trace] or not near(continued, bright):
+            fail(f'fade to black: the continued page shows {continued:06X}, not entry 0 {bright:06X}: {trace}\n'
+                 + run.stderr)
+
+
+def character_moves(build, blocks):
+    """The guide's move example: character 0 stands in slot 0, then in slot 2
+    alone; an Out of an empty slot changes nothing and says nothing."""
+    example = blocks['scenario/story_move.html']
+    start = {'scenario/story_start.html': '<goscene story_move><HR>\n'}
+    with GameCopy(build, prefix='morvel-guide-move-') as copy:
+        write_examples(copy.game, blocks)
+        rows = turned_frames(copy, start, (PAGE_ONE, PAGE_TWO))
+        extra = turned_frames(copy, {**start, 'scenario/story_move.html': replaced(
+            blocks, 'scenario/story_move.html', '<StandCharaOut 0>', '<StandCharaOut 0><StandCharaOut 1>')},
+            (PAGE_ONE, PAGE_TWO))
+    room = PICTURES['bg/room.bmp']
+    # Row 70 crosses the heads of the demo's characters.
+    standing = [[slot for slot, x in enumerate((160, 320, 480)) if not near(page[70][x], room)] for page in rows]
+    if standing != [[0], [2]]:
+        fail(f'moving a character: it stands in slots {standing}, not [0] then [2]\n{example}')
+    if differing(rows[1], extra[1]):
+        fail('moving a character: an Out of the empty slot 1 changed the picture')
+
+
+def out_and_back(build, blocks):
+    """The out-and-back example reads through to its end in story_walk2; the
+    bakery's <NameString -1> is what takes the walk's name plate away."""
+    x, y = (int(v) for v in blocks['cfg/layout_define.txt'].split('#NamePlate ')[1].split('\n')[0].split(','))
+    start = {'scenario/story_start.html': '<goscene story_walk><HR>\n'}
+    with GameCopy(build, prefix='morvel-guide-walk-') as copy:
+        write_examples(copy.game, blocks)
+        copy.forget_saves()
+        with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+            f.write(as_saved(start['scenario/story_start.html']))
+        run, trace = copy.run('0 mouse 4 4\n1 key 0x1D down\n', frames=80, scene=27)
+        name, bg, _ = resume_slot(copy.save_path('save-1.sav'))
+        if faults(run) or run.stderr or (name, bg) != ('scenario/story_walk2.html', 1) or \
+                ('scene', STAFF_ROLL) not in [(kind, n) for _, kind, n in trace]:
+            fail(f'out and back: the story ended on {name} with background {bg}, not story_walk2 with 1: {trace}\n'
+                 + run.stderr)
+        bakery = turned_frames(copy, start, (PAGE_TWO,))
+        kept = turned_frames(copy, {**start, 'scenario/story_bakery.html': replaced(
+            blocks, 'scenario/story_bakery.html', '<NameString -1>', '')}, (PAGE_TWO,))
+    changed = differing(bakery[0], kept[0])
+    if not changed or min(p[0] for p in changed) < x or min(p[1] for p in changed) < y:
+        fail(f'out and back: without <NameString -1> the bakery page changes at {changed[:1]}..., not in the name '
+             f'plate from {x}, {y}')
+
+
+def select_marks(build, blocks):
+    """Text between <Select n> marks shows as the same text unmarked, once
+    whole; a blank just before a tag goes with the tag."""
+    page = '<html><body>\n<BGCG 1>The road forks:{}<HR>\n</body></html>\n'
+    shown = {}
+    with GameCopy(build, prefix='morvel-guide-select-') as copy:
+        write_examples(copy.game, blocks)
+        for text in ('<Select 0> right</Select 0> or left.', ' right or left.', ' <Select 0>right</Select 0> or left.',
+                     'right or left.'):
+            shown[text] = turned_frames(copy, {'scenario/story_start.html': page.format(text)}, (PAGE_TWO,),
+                                        script='0 mouse 4 4\n')[0]
+    frames = list(shown.values())
+    if differing(frames[0], frames[1]) or differing(frames[2], frames[3]) or not differing(frames[1], frames[3]):
+        fail('<Select n>: the marked text does not show as the same text unmarked, or the blank before a mark stays')
+
+
+def conversion_commands():
+    """The guide's conversion, run as written: with pipefail a character that
+    Shift-JIS lacks fails the line (without it the line passes, the file cut
+    short), the position iconv gives finds the character's line, and a file
+    that begins with the byte-order mark converts once the mark is removed."""
+    with open(GUIDE, encoding='utf-8') as f:
+        commands = [line[4:].split('  #')[0].rstrip() for line in f if line.startswith('    ')]
+    convert = [c for c in commands if c.startswith('iconv -f UTF-8 -t CP932 story.txt')]
+    lines_before = [c for c in commands if c.startswith('head -c 1234 story.txt')]
+    from_it = [c for c in commands if c.startswith('tail -c +1235 story.txt')]
+    unmark = [c for c in commands if c.startswith("sed -i '1s/^") and c.endswith(' story.txt')]
+    if 'set -o pipefail' not in commands or not (len(convert) == len(lines_before) == len(from_it) == len(unmark) == 1):
+        fail(f'the guide\'s conversion commands are not there as expected: {convert} {lines_before} {from_it} {unmark}')
+
+    def bash(command, folder):
+        return subprocess.run(['bash', '-c', command], cwd=folder, capture_output=True, timeout=limits.seconds(30))
+
+    text = 'The first line.\n朝の光。\nShe smiles 😀 at the door.\nThe last line.\n'
+    at = len(text[:text.index('😀')].encode())
+    with tempfile.TemporaryDirectory(prefix='morvel-guide-iconv-') as folder:
+        os.makedirs(os.path.join(folder, 'scenario'))
+        with open(os.path.join(folder, 'story.txt'), 'w', encoding='utf-8') as f:
+            f.write(text)
+        loose, strict = bash(convert[0], folder), bash('set -o pipefail\n' + convert[0], folder)
+        said = strict.stderr.decode()
+        if loose.returncode != 0 or strict.returncode == 0 or f'position {at}' not in said:
+            fail(f'conversion: status {loose.returncode} without pipefail and {strict.returncode} with it, said '
+                 f'"{said.strip()}", not 0, not 0, position {at}')
+        with open(os.path.join(folder, 'scenario', 'story.html'), 'rb') as f:
+            if f.read() != as_saved(text[:text.index('😀')]) + b'\r':
+                fail('conversion: the cut file is not the text up to the character')
+        count = bash(lines_before[0].replace('1234', str(at)), folder).stdout.decode().strip()
+        line = bash(from_it[0].replace('1235', str(at + 1)), folder).stdout.decode()
+        if count != '2' or line != '😀 at the door.\n':
+            fail(f'conversion: the guide\'s commands find {count} lines before it and "{line}", not 2 and the third '
+                 'line from the emoji')
+        with open(os.path.join(folder, 'story.txt'), 'wb') as f:
+            f.write(b'\xef\xbb\xbf' + text.replace('😀', ':)').encode())
+        marked = bash('set -o pipefail\n' + convert[0], folder)
+        removed = bash(unmark[0] + '\nset -o pipefail\n' + convert[0], folder)
+        with open(os.path.join(folder, 'scenario', 'story.html'), 'rb') as f:
+            converted = f.read()
+        if (marked.returncode == 0 or 'position 0' not in marked.stderr.decode() or removed.returncode != 0
+                or converted != as_saved(text.replace('😀', ':)'))):
+            fail(f'conversion: with the byte-order mark said "{marked.stderr.decode().strip()}"; once removed, '
+                 f'status {removed.returncode} and {converted!r}')
+
+
 def demo_words(build):
     """The places the guide gives for the demo's own words and totals hold
-    them: the totals' line, the window title, the staff roll's pictures and
-    the epilogue."""
+    them: the totals' line, the window title, the music room's titles, the
+    staff roll's pictures and the epilogue."""
     root = os.path.join(os.path.dirname(GUIDE), '..')
     for name, words in (('game/menus/data_dialog.cpp', ('CDataDialog::CompletionLine', '／１５', '／２７１', '／４１')),
                         ('game/shell/game_app.cpp', ('CGameApp::GetWindowOption', '"Morvel ver1.03"')),
+                        ('game/scenes/music_room_tables.cpp', ('MusicTitleTable', '"01・朝の光"', '"15・また明日"')),
                         ('tools/demo/content_extras.cpp', ('AddStaffRoll', 'kaitui'))):
         with open(os.path.join(root, name), encoding='utf-8') as f:
             text = f.read()
@@ -904,9 +1095,10 @@ def demo_words(build):
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     blocks = guide_blocks()
-    for name in ('cfg/layout_define.txt', 'cfg/bg_list.txt', 'cfg/selectbutton_list.txt', 'scenario/story_start.html',
-                 'scenario/story_choice.html', 'scenario/story_park.html', 'scenario/story_home.html',
-                 'scenario/story_late.html'):
+    for name in ('cfg/layout_define.txt', 'cfg/bg_list.txt', 'cfg/bgm_list.txt', 'cfg/selectbutton_list.txt',
+                 'scenario/story_start.html', 'scenario/story_choice.html', 'scenario/story_park.html',
+                 'scenario/story_home.html', 'scenario/story_late.html', 'scenario/story_move.html',
+                 'scenario/story_walk.html', 'scenario/story_bakery.html', 'scenario/story_walk2.html'):
         if name not in blocks:
             fail(f'the guide has no example {name}')
     # Ctrl held from the start reads on, a page every other frame.
@@ -947,13 +1139,19 @@ def main():
     name_plate(build, blocks)
     window_lines(build, blocks)
     voice_names(build, blocks)
+    fade_to_black(build, blocks)
+    character_moves(build, blocks)
+    out_and_back(build, blocks)
+    select_marks(build, blocks)
+    conversion_commands()
     demo_words(build)
     print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
           'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, '
           'ruby by '
           'its setting, the ruby example, the window during a choice, the pack\'s choice of packing, bold that stands '
-          'out, the sizes and line breaks of the story screen, a damaged archive entry, the name plate, voice names '
-          'the lines a page holds at each size, and the places of the demo\'s own words')
+          'out, the sizes and line breaks of the story screen, a damaged archive entry, the name plate, voice names, '
+          'the lines a page holds at each size, the fade to black, a character moved, out and back, <Select n>, the '
+          'conversion commands and the places of the demo\'s own words')
 
 
 if __name__ == '__main__':

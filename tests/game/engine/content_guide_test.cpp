@@ -90,7 +90,7 @@ TEST_F(ContentGuide, HasTheExamplesItPromises) {
 
 // Every entry of the list example is a picture the game loads.
 TEST_F(ContentGuide, TheListExampleLoadsItsPictures) {
-    const std::vector<std::string> entries = {"bg\\title.bmp", "bg\\room.bmp", "bg\\park.jpg"};
+    const std::vector<std::string> entries = {"bg\\black.bmp", "bg\\room.bmp", "bg\\park.jpg"};
     for (const std::string& entry : entries) {
         const Bytes picture = entry.ends_with(".jpg") ? Bytes(kTwoColourJpeg) : MakeBmp(2, 2, {1, 2, 3, 4});
         folder.Put(HostName(entry), std::string(picture.begin(), picture.end()));
