@@ -64,7 +64,10 @@ names it. Ctrl is held to read on. The runs check:
   character Shift-JIS lacks, the position finds its line, and a file with
   the byte-order mark converts once the mark is removed;
 - the files the guide names for the demo's own words and totals hold them.
-    tests/e2e/guide_examples.py [BUILD_DIR]     (default: build)"""
+The checks come in two parts, run one after the other or by name: traps
+(the five from the fade to black to the conversion commands) and examples
+(all the others).
+    tests/e2e/guide_examples.py [BUILD_DIR] [examples|traps]     (default: build, both)"""
 
 import os
 import random
@@ -1092,15 +1095,10 @@ def demo_words(build):
         fail('the demo has no epilogue kaitui1.html to kaitui4.html')
 
 
-def main():
-    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
-    blocks = guide_blocks()
-    for name in ('cfg/layout_define.txt', 'cfg/bg_list.txt', 'cfg/bgm_list.txt', 'cfg/selectbutton_list.txt',
-                 'scenario/story_start.html', 'scenario/story_choice.html', 'scenario/story_park.html',
-                 'scenario/story_home.html', 'scenario/story_late.html', 'scenario/story_move.html',
-                 'scenario/story_walk.html', 'scenario/story_bakery.html', 'scenario/story_walk2.html'):
-        if name not in blocks:
-            fail(f'the guide has no example {name}')
+def examples(build, blocks):
+    """The guide's story, its choices and branches, the lines for an
+    author's mistakes, ruby, the window during a choice, the packer, bold,
+    sizes, the name plate, voices and the demo's own words."""
     # Ctrl held from the start reads on, a page every other frame.
     read_on = '0 mouse 4 4\n1 key 0x1D down\n'
     with GameCopy(build, prefix='morvel-guide-') as copy:
@@ -1139,20 +1137,43 @@ def main():
     name_plate(build, blocks)
     window_lines(build, blocks)
     voice_names(build, blocks)
+    demo_words(build)
+    print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
+          'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, '
+          'ruby by its setting, the ruby example, the window during a choice, the pack\'s choice of packing, bold '
+          'that stands out, the sizes and line breaks of the story screen, a damaged archive entry, the name plate, '
+          'voice names, the lines a page holds at each size and the places of the demo\'s own words')
+
+
+def traps(build, blocks):
+    """The traps an author found by hand, as the guide tells them."""
     fade_to_black(build, blocks)
     character_moves(build, blocks)
     out_and_back(build, blocks)
     select_marks(build, blocks)
     conversion_commands()
-    demo_words(build)
-    print('guide examples: the start scenario by name, the choice buttons\' pictures, both branches with '
-          'selectflag, the story\'s end, a missing scenario said, the guide\'s lines for an author\'s mistakes, '
-          'ruby by '
-          'its setting, the ruby example, the window during a choice, the pack\'s choice of packing, bold that stands '
-          'out, the sizes and line breaks of the story screen, a damaged archive entry, the name plate, voice names, '
-          'the lines a page holds at each size, the fade to black, a character moved, out and back, <Select n>, the '
-          'conversion commands and the places of the demo\'s own words')
+    print('guide examples: the fade to black, a character moved, out and back, <Select n> and the conversion '
+          'commands')
 
+
+PARTS = {'examples': examples, 'traps': traps}
+
+
+def main():
+    build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
+    parts = sys.argv[2:] or list(PARTS)
+    unknown = [part for part in parts if part not in PARTS]
+    if unknown:
+        fail(f'no part {", ".join(unknown)} (the parts: {", ".join(PARTS)})')
+    blocks = guide_blocks()
+    for name in ('cfg/layout_define.txt', 'cfg/bg_list.txt', 'cfg/bgm_list.txt', 'cfg/selectbutton_list.txt',
+                 'scenario/story_start.html', 'scenario/story_choice.html', 'scenario/story_park.html',
+                 'scenario/story_home.html', 'scenario/story_late.html', 'scenario/story_move.html',
+                 'scenario/story_walk.html', 'scenario/story_bakery.html', 'scenario/story_walk2.html'):
+        if name not in blocks:
+            fail(f'the guide has no example {name}')
+    for part in parts:
+        PARTS[part](build, blocks)
 
 if __name__ == '__main__':
     main()
