@@ -39,6 +39,23 @@ InsideOpen Failed(int error) {
     return out;
 }
 
+// Outside, with no link to name.
+InsideOpen LeftUnnamed() {
+    InsideOpen out = Failed(EXDEV);
+    out.left = true;
+    return out;
+}
+
+// Whether the open descriptor is the file at `realPath`, a path that held
+// no link when it was found: still none on the way, and the same device and
+// inode there.
+bool IsFileAt(int fd, const std::string& realPath) {
+    struct stat opened, there;
+    if (::fstat(fd, &opened) != 0 || RealPath(realPath) != realPath || ::stat(realPath.c_str(), &there) != 0)
+        return false;
+    return opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+}
+
 // The file lies outside: names the first link on the way from the folder
 // whose target lies outside it.
 InsideOpen LeftBy(const std::string& hostFolder, const std::string& relative, const std::string& realFolder) {
@@ -83,7 +100,8 @@ bool Below(const std::string& hostFolder, const std::string& hostPath, std::stri
 
 }  // namespace
 
-InsideOpen OpenInsideByRealPath(const std::string& hostFolder, const std::string& hostPath, int flags) {
+InsideOpen OpenInsideByRealPath(const std::string& hostFolder, const std::string& hostPath, int flags,
+                                const std::function<void()>& betweenCheckAndOpen) {
     const std::string realFolder = RealPath(hostFolder);
     if (realFolder.empty()) return Failed(errno);
     // A name that is not there (or a link to nothing) is missing, wherever
@@ -92,17 +110,60 @@ InsideOpen OpenInsideByRealPath(const std::string& hostFolder, const std::string
     if (realFile.empty()) return Failed(errno);
     if (!LiesInside(realFile, realFolder)) {
         std::string relative;
-        if (!Below(hostFolder, hostPath, relative)) {
-            InsideOpen out = Failed(EXDEV);
-            out.left = true;
-            return out;
-        }
+        if (!Below(hostFolder, hostPath, relative)) return LeftUnnamed();
         return LeftBy(hostFolder, relative, realFolder);
     }
+    if (betweenCheckAndOpen) betweenCheckAndOpen();
+    // The real path holds no link, so none is followed at its end; a folder
+    // on the way may have become one since the check, which the descriptor
+    // tells below.
     InsideOpen out;
-    out.fd = UniqueFd(::open(realFile.c_str(), flags | O_CLOEXEC));
-    if (!out.fd.IsOpen()) out.error = errno;
+    out.fd = UniqueFd(::open(realFile.c_str(), flags | O_CLOEXEC | O_NOFOLLOW));
+    if (!out.fd.IsOpen()) {
+        // A link now at the file's own place: it was swapped since the check.
+        if (errno == ELOOP) return LeftUnnamed();
+        out.error = errno;
+        return out;
+    }
+    if (!IsFileAt(out.fd.Get(), realFile)) return LeftUnnamed();
     return out;
+}
+
+std::string PathOfDescriptor(int fd) {
+    std::vector<char> buffer(4096);
+    const std::string link = "/proc/self/fd/" + std::to_string(fd);
+    const ssize_t n = ::readlink(link.c_str(), buffer.data(), buffer.size());
+    if (n <= 0) return std::string();
+    if (static_cast<std::size_t>(n) >= buffer.size() || buffer[0] != '/') {
+        errno = static_cast<std::size_t>(n) >= buffer.size() ? ENAMETOOLONG : ENOENT;
+        return std::string();
+    }
+    return std::string(buffer.data(), static_cast<std::size_t>(n));
+}
+
+InsideOpen OpenInsideAt(int folderFd, const std::string& relative, int flags) {
+    open_how how{};
+    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
+    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
+    InsideOpen out;
+    if (!relative.empty()) {
+        out.fd = UniqueFd(static_cast<int>(::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how)));
+        if (out.fd.IsOpen()) return out;
+        switch (errno) {
+            // Outside, or a way through outside (an absolute link, a ".."
+            // above the folder) that may come back in: the real paths tell.
+            case EXDEV:
+            // No openat2 in this kernel, or a sandbox that refuses it.
+            case ENOSYS:
+            case EPERM:
+            case EINVAL:
+            case E2BIG: break;
+            default: return Failed(errno);
+        }
+    }
+    const std::string folder = PathOfDescriptor(folderFd);
+    if (folder.empty()) return Failed(errno);
+    return OpenInsideByRealPath(folder, relative.empty() ? folder : folder + "/" + relative, flags);
 }
 
 InsideOpen OpenInside(const std::string& hostFolder, const std::string& hostPath, int flags) {
@@ -111,23 +172,7 @@ InsideOpen OpenInside(const std::string& hostFolder, const std::string& hostPath
         return OpenInsideByRealPath(hostFolder, hostPath, flags);
     const UniqueFd folder(::open(hostFolder.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder.IsOpen()) return Failed(errno);
-    open_how how{};
-    how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
-    how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
-    InsideOpen out;
-    out.fd = UniqueFd(static_cast<int>(::syscall(SYS_openat2, folder.Get(), relative.c_str(), &how, sizeof how)));
-    if (out.fd.IsOpen()) return out;
-    switch (errno) {
-        // Outside, or a way through outside (an absolute link, a ".." above
-        // the folder) that may come back in: the real paths tell.
-        case EXDEV:
-        // No openat2 in this kernel, or a sandbox that refuses it.
-        case ENOSYS:
-        case EPERM:
-        case EINVAL:
-        case E2BIG: return OpenInsideByRealPath(hostFolder, hostPath, flags);
-        default: return Failed(errno);
-    }
+    return OpenInsideAt(folder.Get(), relative, flags);
 }
 
 }  // namespace platform

@@ -7,11 +7,17 @@
 //
 // Where the kernel resolves a path beneath a folder itself (openat2 with
 // RESOLVE_BENEATH), that does the work without a gap between the check and
-// the open; elsewhere, and for a link that the kernel refuses although it
+// the open. Elsewhere, and for a link that the kernel refuses although it
 // comes back into the folder (an absolute link to a file inside it), the
-// real paths of the folder and of the file are compared. Both roads give the
-// same answer.
+// real paths of the folder and of the file are compared; the file is then
+// opened by its real path, never following a link at its end, and the
+// descriptor that opened is checked to be the file that lies at that real
+// path (the same device and inode, and still no link on the way). A file or
+// a folder swapped for a link between the check and the open is therefore
+// never read: the open counts as leading out. Both roads give the same
+// answer.
 
+#include <functional>
 #include <string>
 
 #include "platform/unique_fd.h"
@@ -33,9 +39,22 @@ struct InsideOpen {
 // `hostFolder`, both host paths.
 InsideOpen OpenInside(const std::string& hostFolder, const std::string& hostPath, int flags);
 
+// The same for a folder held open (`folderFd`, a descriptor of the folder)
+// and a path below it: the folder is the one held, wherever it has been
+// renamed or moved to since it was opened.
+InsideOpen OpenInsideAt(int folderFd, const std::string& relative, int flags);
+
 // The same without the kernel's own check: the real paths are compared.
 // OpenInside takes this road where the kernel has no openat2; tests take it
-// directly to hold both roads to the same answers.
-InsideOpen OpenInsideByRealPath(const std::string& hostFolder, const std::string& hostPath, int flags);
+// directly to hold both roads to the same answers. `betweenCheckAndOpen`,
+// when given, runs after the real paths were compared and before the file
+// is opened: tests change the files there.
+InsideOpen OpenInsideByRealPath(const std::string& hostFolder, const std::string& hostPath, int flags,
+                                const std::function<void()>& betweenCheckAndOpen = {});
+
+// Where the file or folder an open descriptor stands for is now (a host
+// path, every link followed), wherever it was renamed or moved to since it
+// was opened; empty with errno set when the host cannot tell.
+std::string PathOfDescriptor(int fd);
 
 }  // namespace platform

@@ -4,10 +4,12 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string>
 
 namespace {
@@ -121,6 +123,81 @@ TEST_F(InsideFolder, TheFolderItselfMayBeReachedThroughALink) {
         EXPECT_TRUE(out.left) << kernel;
         EXPECT_EQ(out.link, "rel.txt") << kernel;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// Between the check of the real paths and the open, another process swaps a
+// folder on the way, or the file itself, for a link that leads out: the
+// descriptor that opened is not the file that was judged, and nothing of the
+// outside file is read. A file that stays as judged still opens.
+TEST_F(InsideFolder, AFileSwappedBetweenTheCheckAndTheOpenIsNotRead) {
+    ::mkdir((top_ + "/elsewhere").c_str(), 0755);
+    Put(top_ + "/elsewhere/deep.txt", "secret");
+    const struct {
+        const char* name;
+        const char* what;
+        std::function<void()> swap;
+        const char* contents;  // null: refused as leading out
+    } cases[] = {
+        {"sub/deep.txt", "a folder on the way swapped for a link",
+         [&] {
+             ASSERT_EQ(::rename((game_ + "/sub").c_str(), (game_ + "/sub-old").c_str()), 0);
+             Link(top_ + "/elsewhere", "sub");
+         },
+         nullptr},
+        {"in.txt", "the file swapped for a link",
+         [&] {
+             ASSERT_EQ(::unlink((game_ + "/in.txt").c_str()), 0);
+             Link("../secret.txt", "in.txt");
+         },
+         nullptr},
+        {"in.txt", "the file rewritten in place", [&] { Put(game_ + "/in.txt", "new"); }, "new"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case on the folder as the fixture made it.
+        std::system(("rm -rf '" + game_ + "/sub-old' '" + game_ + "/sub' '" + game_ + "/in.txt'").c_str());
+        ::mkdir((game_ + "/sub").c_str(), 0755);
+        Put(game_ + "/sub/deep.txt", "deep");
+        Put(game_ + "/in.txt", "in");
+        platform::InsideOpen opened =
+            platform::OpenInsideByRealPath(game_, game_ + "/" + c.name, O_RDONLY | O_NONBLOCK, c.swap);
+        if (c.contents) {
+            ASSERT_TRUE(opened.fd.IsOpen()) << "error " << opened.error;
+            EXPECT_EQ(Contents(opened.fd.Get()), c.contents);
+            continue;
+        }
+        EXPECT_FALSE(opened.fd.IsOpen()) << "read: " << Contents(opened.fd.Get());
+        EXPECT_TRUE(opened.left);
+        EXPECT_EQ(opened.error, EXDEV);
+    }
+}
+
+// A folder held open by its descriptor stays the folder that was opened when
+// it is renamed; links in it are judged against it as by its path.
+TEST_F(InsideFolder, AHeldFolderIsJudgedWhereverItMoved) {
+    Link("../secret.txt", "rel.txt");
+    Link(game_ + "/in.txt", "absin.txt");
+    const platform::UniqueFd held(::open(game_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(held.IsOpen());
+    ASSERT_EQ(::rename(game_.c_str(), (top_ + "/moved").c_str()), 0);
+    ::mkdir(game_.c_str(), 0755);  // a new folder at the old name
+    Put(game_ + "/in.txt", "impostor");
+    platform::InsideOpen in = platform::OpenInsideAt(held.Get(), "sub/deep.txt", O_RDONLY);
+    ASSERT_TRUE(in.fd.IsOpen()) << in.error;
+    EXPECT_EQ(Contents(in.fd.Get()), "deep");
+    platform::InsideOpen out = platform::OpenInsideAt(held.Get(), "rel.txt", O_RDONLY);
+    EXPECT_TRUE(out.left);
+    EXPECT_EQ(out.link, "rel.txt");
+    EXPECT_EQ(out.target, "../secret.txt");
+    // An absolute link names the old place: the file there is no longer
+    // inside the held folder.
+    platform::InsideOpen gone = platform::OpenInsideAt(held.Get(), "absin.txt", O_RDONLY);
+    EXPECT_FALSE(gone.fd.IsOpen());
+    EXPECT_TRUE(gone.left);
 }
 
 }  // namespace
