@@ -309,7 +309,7 @@ int CFile::OpenFILEWithPath(const std::string& name, const std::string& mode) {
 int CFile::OpenFILE(const std::string& path, const std::string& mode) {
     Close();
     platform::Stream stream;
-    if (!platform::OpenStream(path, mode.c_str(), stream)) return 1;
+    if (!platform::OpenStream(path, mode.c_str(), stream, BoundFolderOf(GetFullPath(path)))) return 1;
     stream_ = std::move(stream);
     textStream_ = mode.find('b') == std::string::npos;
     lastWasCR_ = false;
@@ -352,9 +352,12 @@ void CFile::ReleaseBlock() {
 
 int CFile::Write(const std::string& name, const void* data, std::uint32_t size) {
     static const std::uint8_t nothing = 0;
-    switch (platform::ReplaceFile(GetFullPath(name), data ? data : &nothing, data ? size : 0)) {
+    // While reads are bound to the game folder, writes are bound alike.
+    const std::string path = GetFullPath(name);
+    switch (platform::ReplaceFile(path, data ? data : &nothing, data ? size : 0, BoundFolderOf(path))) {
         case platform::WriteResult::Done: return 0;
         case platform::WriteResult::NotCreated: return 1;
+        case platform::WriteResult::LeftFolder: ReportRefusedWrite(name); return 1;
         case platform::WriteResult::WriteFailed: return 2;
         case platform::WriteResult::CloseFailed: return 3;
     }
@@ -369,7 +372,8 @@ int CFile::WriteVector(const std::string& name, const std::vector<std::uint8_t>&
 
 int CFile::WriteLines(const std::string& name, const std::vector<std::string>& lines) {
     platform::Stream stream;
-    if (!platform::OpenStream(name, "w", stream)) return 1;
+    const std::string path = GetFullPath(name);
+    if (!platform::OpenStream(path, "w", stream, BoundFolderOf(path))) return 1;
     bool lastWasCR = false;
     for (const std::string& line : lines) {
         const std::string out = ToTextMode(line, lastWasCR);

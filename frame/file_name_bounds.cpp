@@ -178,3 +178,10 @@ void ReportRefusedRead(const std::string& name, const std::string& why) {
                                                           "; the game reads only files inside its folder" +
                                                           (asker.empty() ? std::string() : "; named by " + asker));
 }
+
+void ReportRefusedWrite(const std::string& name) {
+    platform::ReportErrorOnce("refused write:" + name,
+                              Quoted(name) +
+                                  " is not written: it leads out of the game folder through a symbolic "
+                                  "link; the game writes only inside its folder");
+}

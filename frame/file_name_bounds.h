@@ -49,6 +49,11 @@ std::string WhyLinkLeaves(const platform::InputFile& file);
 // content wrote it and naming the list line or scenario that asked for it.
 void ReportRefusedRead(const std::string& name, const std::string& why);
 
+// Says once for the name, on standard error, that it is not written: the
+// file it names lies outside the game folder once symbolic links are
+// followed (while reads are bound, writes are bound alike).
+void ReportRefusedWrite(const std::string& name);
+
 // Why a file may not be read by `name`, whose full path is `fullPath` (the
 // name resolved against the base folder), given the folders it may lie in
 // (system spelling, each ending in "\"). Empty when it lies inside one of

@@ -4,14 +4,15 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
@@ -33,6 +34,15 @@ std::string ParentOf(const std::string& hostPath) {
     return hostPath.substr(0, slash);
 }
 
+std::string LeafOf(const std::string& hostPath) {
+    const auto slash = hostPath.rfind('/');
+    return slash == std::string::npos ? hostPath : hostPath.substr(slash + 1);
+}
+
+// How a folder is opened to read its entries or to write in it: never
+// waiting on the open, never taking a terminal.
+constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
 // The longest chain of symbolic links a write follows, as the host's own
 // lookups do.
 constexpr int kMaxLinkHops = 40;
@@ -50,38 +60,34 @@ const char* KindOf(mode_t mode) {
 // target, so that the new file is renamed over the target and the link stays
 // a link. Only a regular file is ever replaced: a pipe, a device, a socket or
 // a folder under the name, a link that leads to nothing, or links that go
-// round in a loop refuse the write (said once for the name, false), since a
-// rename would put a plain file in the place of the node, or a new file
+// round in a loop refuse the write (false, with the reason in `why`), since
+// a rename would put a plain file in the place of the node, or a new file
 // somewhere the player never named. A name that does not exist yet is made.
-bool FindWriteTarget(const std::string& hostPath, std::string& target) {
-    auto refuse = [&](const std::string& what) {
-        ReportErrorOnce("write:" + hostPath, Utf8ToSjis(hostPath + ": " + what + "; nothing is written there"));
-        return false;
-    };
-    std::string path = hostPath;
+// `reached` is the last place the links led to, also when it is refused.
+bool FindWriteTarget(const std::string& hostPath, std::string& reached, std::string& why) {
+    std::string& path = reached;
+    path = hostPath;
     for (int hop = 0; hop <= kMaxLinkHops; ++hop) {
         struct stat st;
         if (::lstat(path.c_str(), &st) != 0) {
             // The name itself may be new (its folder is the caller's
             // business); a link's target must exist.
-            if (hop == 0) {
-                target = path;
-                return true;
-            }
-            return refuse("a symbolic link to " + path + ", which does not exist");
+            if (hop == 0) return true;
+            why = "a symbolic link to " + path + ", which does not exist";
+            return false;
         }
-        if (S_ISREG(st.st_mode)) {
-            target = path;
-            return true;
-        }
+        if (S_ISREG(st.st_mode)) return true;
         if (!S_ISLNK(st.st_mode)) {
             const std::string through = path == hostPath ? std::string() : " (through a link: " + path + ")";
-            return refuse(std::string(KindOf(st.st_mode)) + ", not a file" + through);
+            why = std::string(KindOf(st.st_mode)) + ", not a file" + through;
+            return false;
         }
         std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
         const ssize_t n = ::readlink(path.c_str(), buffer.data(), buffer.size());
-        if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size())
-            return refuse("a symbolic link that cannot be read");
+        if (n <= 0 || static_cast<std::size_t>(n) >= buffer.size()) {
+            why = "a symbolic link that cannot be read";
+            return false;
+        }
         const std::string link(buffer.data(), static_cast<std::size_t>(n));
         if (link[0] == '/') {
             path = link;
@@ -90,30 +96,73 @@ bool FindWriteTarget(const std::string& hostPath, std::string& target) {
             path = folder.empty() ? link : (folder == "/" ? folder : folder + "/") + link;
         }
     }
-    return refuse("symbolic links that go round in a loop");
+    why = "symbolic links that go round in a loop";
+    return false;
+}
+
+// The folder (opened, in `folder`) and the name in it that a write to
+// `hostPath` replaces, with the links on the way followed. With
+// `insideFolder` (a host path), the place the links lead to must lie inside
+// that folder, judged as a read inside it is: LeftFolder otherwise, before
+// anything else is said about the name. Refusals of the name itself are said
+// once for it.
+WriteResult FindWriteFolder(const std::string& hostPath, const std::string& insideFolder, UniqueFd& folder,
+                            std::string& leaf) {
+    std::string reached, why;
+    const bool found = FindWriteTarget(hostPath, reached, why);
+    const std::string parent = ParentOf(reached).empty() ? "." : ParentOf(reached);
+    if (!insideFolder.empty()) {
+        InsideOpen inside = OpenInside(insideFolder, parent, kFolderFlags);
+        if (inside.left) return WriteResult::LeftFolder;
+        folder = std::move(inside.fd);
+    } else if (found) {
+        folder.Reset(::open(parent.c_str(), kFolderFlags));
+    }
+    if (!found) {
+        ReportErrorOnce("write:" + hostPath, Utf8ToSjis(hostPath + ": " + why + "; nothing is written there"));
+        return WriteResult::NotCreated;
+    }
+    if (!folder.IsOpen()) return WriteResult::NotCreated;
+    leaf = LeafOf(reached);
+    return WriteResult::Done;
 }
 
 // The name of every new file written beside the one it replaces.
 constexpr std::string_view kSiblingPrefix = ".morvel-write-";
 
-// A new file beside `hostPath` for writing its replacement; -1 when none can
-// be made.
-int CreateSibling(const std::string& hostPath, std::string& siblingPath) {
-    const std::string folder = ParentOf(hostPath);
-    // A short name of its own, so that a name of the longest length still
-    // leaves room for it.
-    std::string pattern = (folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/")) +
-                          std::string(kSiblingPrefix) + "XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const int fd = ::mkostemp(buffer.data(), O_CLOEXEC);
-    if (fd < 0) return -1;
-    siblingPath = buffer.data();
-    // Keep the permissions of the file being replaced; a new file gets the usual ones.
+// A new file in the folder `folderFd` for writing the replacement of
+// `leaf` there, with the permissions of the file it replaces (a new file
+// gets the usual ones); its name goes to `name`. -1 when none can be made.
+int CreateSiblingIn(int folderFd, const std::string& leaf, std::string& name) {
     struct stat st;
-    const mode_t mode = ::stat(hostPath.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
-    ::fchmod(fd, mode);
-    return fd;
+    const mode_t mode = ::fstatat(folderFd, leaf.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)
+                            ? (st.st_mode & 07777)
+                            : 0644;
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    static std::atomic<std::uint64_t> made{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        timespec now{};
+        ::clock_gettime(CLOCK_MONOTONIC, &now);
+        // Six letters, as a temporary file's name has them: the process, the
+        // clock and a count, mixed.
+        std::uint64_t bits = (made.fetch_add(1) + 1) * 0x9E3779B97F4A7C15ull ^
+                             static_cast<std::uint64_t>(::getpid()) << 40 ^ static_cast<std::uint64_t>(now.tv_nsec) ^
+                             static_cast<std::uint64_t>(now.tv_sec) << 30;
+        bits ^= bits >> 31;
+        bits *= 0xBF58476D1CE4E5B9ull;
+        bits ^= bits >> 29;
+        std::string candidate(kSiblingPrefix);
+        for (int i = 0; i < 6; ++i, bits /= 62) candidate += kLetters[bits % 62];
+        const int fd =
+            ::openat(folderFd, candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd >= 0) {
+            ::fchmod(fd, mode);
+            name = candidate;
+            return fd;
+        }
+        if (errno != EEXIST) return -1;
+    }
+    return -1;
 }
 
 bool WriteAll(int fd, const void* data, std::size_t size) {
@@ -141,14 +190,29 @@ bool RefuseSpecialFile(const std::string& hostPath, mode_t mode) {
     return true;
 }
 
-// Flushes the folder holding a file that was just renamed into it, so that
-// the new name survives a power loss as well (without it the disk may bring
-// back the old file, or none). Best effort: some file systems cannot sync a
-// folder, and the rename itself has already happened.
-void SyncFolderOf(const std::string& hostPath) {
-    const std::string folder = ParentOf(hostPath);
-    const UniqueFd fd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    if (fd.IsOpen()) ::fsync(fd.Get());
+// Writes the replacement of `leaf` in the folder `folderFd` (opened for
+// reading): a new file there, flushed, renamed over it, and the folder
+// flushed after the rename, so that the new name survives a power loss as
+// well (without it the disk may bring back the old file, or none). The
+// folder's flush is best effort: some file systems cannot sync a folder, and
+// the rename itself has already happened.
+WriteResult ReplaceIn(int folderFd, const std::string& leaf, const void* data, std::size_t size) {
+    std::string sibling;
+    UniqueFd fd(CreateSiblingIn(folderFd, leaf, sibling));
+    if (!fd.IsOpen()) return WriteResult::NotCreated;
+    if (!WriteAll(fd.Get(), data, size)) {
+        fd.Close();
+        ::unlinkat(folderFd, sibling.c_str(), 0);
+        return WriteResult::WriteFailed;
+    }
+    const bool synced = ::fsync(fd.Get()) == 0;
+    const bool closed = fd.Close();
+    if (!synced || !closed || ::renameat(folderFd, sibling.c_str(), folderFd, leaf.c_str()) != 0) {
+        ::unlinkat(folderFd, sibling.c_str(), 0);
+        return WriteResult::CloseFailed;
+    }
+    ::fsync(folderFd);
+    return WriteResult::Done;
 }
 
 std::string TemporaryFolder() {
@@ -162,11 +226,34 @@ std::string TemporaryFolder() {
 
 InputFile::~InputFile() { Close(); }
 
+namespace {
+
+// Opened without blocking, so that a named pipe with no writer cannot hold
+// the caller; only a regular file is kept, in blocking mode.
+constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+
+}  // namespace
+
 bool InputFile::Open(std::string_view systemPath, std::string_view insideFolder) {
     Close();
     const std::string host = HostPath(systemPath);
-    // Opened without blocking, so that a named pipe with no writer cannot
-    // hold the caller; only a regular file is kept, in blocking mode.
+    if (!insideFolder.empty()) {
+        InsideOpen inside = OpenInside(HostPath(insideFolder), host, kReadFlags);
+        return Take(inside, host);
+    }
+    InsideOpen plain;
+    plain.fd = UniqueFd(::open(host.c_str(), kReadFlags));
+    plain.error = errno;
+    return Take(plain, host);
+}
+
+bool InputFile::Open(const HeldFolder& folder, const std::string& name) {
+    Close();
+    InsideOpen inside = OpenInsideAt(folder.Descriptor(), name, kReadFlags);
+    return Take(inside, folder.Where() + "/" + name);
+}
+
+bool InputFile::Take(InsideOpen& inside, const std::string& hostPath) {
     openError_.clear();
     leftFolder_ = false;
     leavingLink_.clear();
@@ -175,32 +262,22 @@ bool InputFile::Open(std::string_view systemPath, std::string_view insideFolder)
         openError_ = std::generic_category().message(error);
         return false;
     };
-    constexpr int kFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
-    UniqueFd fd;
-    int error = 0;
-    if (insideFolder.empty()) {
-        fd = UniqueFd(::open(host.c_str(), kFlags));
-        error = errno;
-    } else {
-        InsideOpen inside = OpenInside(HostPath(insideFolder), host, kFlags);
-        if (inside.left) {
-            leftFolder_ = true;
-            leavingLink_ = Utf8ToSjis(inside.link);
-            linkTarget_ = Utf8ToSjis(inside.target);
-            return false;
-        }
-        fd = std::move(inside.fd);
-        error = inside.error;
+    if (inside.left) {
+        leftFolder_ = true;
+        leavingLink_ = Utf8ToSjis(inside.link);
+        linkTarget_ = Utf8ToSjis(inside.target);
+        return false;
     }
+    UniqueFd fd = std::move(inside.fd);
     if (!fd.IsOpen()) {
         // A name that is not there is not an error of its own: the caller
         // looks further (the archives).
-        if (error == ENOENT || error == ENOTDIR) return false;
-        return fail(error);
+        if (inside.error == ENOENT || inside.error == ENOTDIR) return false;
+        return fail(inside.error);
     }
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) return fail(errno);
-    if (RefuseSpecialFile(host, st.st_mode)) {
+    if (RefuseSpecialFile(hostPath, st.st_mode)) {
         openError_ = S_ISDIR(st.st_mode) ? "a folder, not a file" : std::string(KindOf(st.st_mode)) + ", not a file";
         return false;
     }
@@ -240,25 +317,14 @@ bool InputFile::Seek(std::uint64_t offset) {
 
 bool InputFile::Close() { return fd_.Close(); }
 
-WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size) {
-    std::string host;
-    if (!FindWriteTarget(HostPath(systemPath), host)) return WriteResult::NotCreated;
-    std::string sibling;
-    UniqueFd fd(CreateSibling(host, sibling));
-    if (!fd.IsOpen()) return WriteResult::NotCreated;
-    if (!WriteAll(fd.Get(), data, size)) {
-        fd.Close();
-        ::unlink(sibling.c_str());
-        return WriteResult::WriteFailed;
-    }
-    const bool synced = ::fsync(fd.Get()) == 0;
-    const bool closed = fd.Close();
-    if (!synced || !closed || ::rename(sibling.c_str(), host.c_str()) != 0) {
-        ::unlink(sibling.c_str());
-        return WriteResult::CloseFailed;
-    }
-    SyncFolderOf(host);
-    return WriteResult::Done;
+WriteResult ReplaceFile(std::string_view systemPath, const void* data, std::size_t size,
+                        std::string_view insideFolder) {
+    UniqueFd folder;
+    std::string leaf;
+    const WriteResult found = FindWriteFolder(
+        HostPath(systemPath), insideFolder.empty() ? std::string() : HostPath(insideFolder), folder, leaf);
+    if (found != WriteResult::Done) return found;
+    return ReplaceIn(folder.Get(), leaf, data, size);
 }
 
 void LetWritesFailPastFileSizeLimit() {
@@ -269,121 +335,266 @@ void LetWritesFailPastFileSizeLimit() {
 }
 
 int RemoveStaleReplacements(std::string_view folderSystemPath) {
-    const std::string host = HostPath(folderSystemPath);
-    const UniqueDir dir(::opendir(host.c_str()));
+    HeldFolder folder;
+    return folder.Open(folderSystemPath) ? RemoveStaleReplacements(folder) : 0;
+}
+
+int RemoveStaleReplacements(const HeldFolder& folder) {
+    if (!folder.IsOpen()) return 0;
+    // A directory stream of its own: the held descriptor keeps its place.
+    const int fd = folder.Descriptor();
+    const UniqueDir dir(::fdopendir(::fcntl(fd, F_DUPFD_CLOEXEC, 0)));
     if (!dir) return 0;
+    ::rewinddir(dir.get());
     std::vector<std::string> stale;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
-        // mkostemp adds exactly six characters to the prefix.
+        // Six characters follow the prefix, as in every name CreateSiblingIn makes.
         if (name.size() != kSiblingPrefix.size() + 6 || !name.starts_with(kSiblingPrefix)) continue;
-        const std::string full = host + "/" + name;
         struct stat st;
-        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) stale.push_back(full);
+        if (::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode)) stale.push_back(name);
     }
     int removed = 0;
-    for (const std::string& path : stale)
-        if (::unlink(path.c_str()) == 0) ++removed;
+    for (const std::string& name : stale)
+        if (::unlinkat(fd, name.c_str(), 0) == 0) ++removed;
     return removed;
+}
+
+bool HeldFolder::Keep(int fd) {
+    if (fd < 0) {
+        error_ = std::generic_category().message(errno);
+        return false;
+    }
+    fd_.Reset(fd);
+    error_.clear();
+    return true;
+}
+
+bool HeldFolder::Open(std::string_view systemPath) {
+    fd_.Close();
+    throughLink_ = false;
+    const std::string host = HostPath(systemPath);
+    struct stat st;
+    missing_ = ::lstat(host.c_str(), &st) != 0 && errno == ENOENT;
+    return Keep(::open(host.c_str(), kFolderFlags));
+}
+
+bool HeldFolder::OpenIn(const HeldFolder& parent, const std::string& name, bool create) {
+    fd_.Close();
+    throughLink_ = false;
+    missing_ = false;
+    if (!parent.IsOpen()) {
+        error_ = "the folder it is in is not open";
+        return false;
+    }
+    // A link under the name is not replaced by a folder: mkdirat finds it
+    // there, and the open below follows it.
+    if (create && ::mkdirat(parent.Descriptor(), name.c_str(), 0755) != 0 && errno != EEXIST) return Keep(-1);
+    struct stat st;
+    const bool there = ::fstatat(parent.Descriptor(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0;
+    missing_ = !there && errno == ENOENT;
+    throughLink_ = there && S_ISLNK(st.st_mode);
+    return Keep(::openat(parent.Descriptor(), name.c_str(), kFolderFlags));
+}
+
+std::string LinkTextIn(const HeldFolder& folder, const std::string& name) {
+    if (!folder.IsOpen()) return std::string();
+    std::vector<char> buffer(4096);
+    const ssize_t n = ::readlinkat(folder.Descriptor(), name.c_str(), buffer.data(), buffer.size());
+    return n > 0 ? std::string(buffer.data(), static_cast<std::size_t>(n)) : std::string();
+}
+
+std::string HeldFolder::Where() const { return IsOpen() ? PathOfDescriptor(fd_.Get()) : std::string(); }
+
+bool HeldFolder::IsGone() const {
+    struct stat st;
+    return !IsOpen() || (::fstat(fd_.Get(), &st) == 0 && st.st_nlink == 0);
+}
+
+WriteResult ReplaceFile(const HeldFolder& folder, const std::string& name, const void* data, std::size_t size) {
+    if (!folder.IsOpen()) return WriteResult::NotCreated;
+    const int fd = folder.Descriptor();
+    // A plain file of the folder (or a new one) is replaced right there, in
+    // the folder held.
+    struct stat st;
+    const bool plain =
+        ::fstatat(fd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 ? S_ISREG(st.st_mode) : errno == ENOENT;
+    if (plain && name.find('/') == std::string::npos) return ReplaceIn(fd, name, data, size);
+    // A link, or something else: followed and judged from where the folder
+    // is now, as a read inside it is.
+    const std::string where = folder.Where();
+    if (where.empty()) return WriteResult::NotCreated;
+    UniqueFd target;
+    std::string leaf;
+    const WriteResult found = FindWriteFolder(where + "/" + name, where, target, leaf);
+    if (found != WriteResult::Done) return found;
+    return ReplaceIn(target.Get(), leaf, data, size);
+}
+
+bool FileExists(const HeldFolder& folder, const std::string& name) {
+    if (!folder.IsOpen()) return false;
+    const InsideOpen inside = OpenInsideAt(folder.Descriptor(), name, O_PATH);
+    struct stat st;
+    return inside.fd.IsOpen() && ::fstat(inside.fd.Get(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool RenameFile(const HeldFolder& folder, const std::string& from, const std::string& to) {
+    return folder.IsOpen() && ::renameat(folder.Descriptor(), from.c_str(), folder.Descriptor(), to.c_str()) == 0;
 }
 
 FolderClaim::~FolderClaim() { Release(); }
 
 namespace {
 
-// The mark of a claim on the folder `fd` names: a name of the host's
-// abstract socket space, bound for as long as the claim lives. -1 when it
-// cannot be bound, with the host's error in `error` (EADDRINUSE: another
-// claim holds it).
-int BindClaimMark(int folderFd, int& error) {
-    struct stat st;
-    if (::fstat(folderFd, &st) != 0) return error = errno, -1;
-    UniqueFd mark(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (!mark.IsOpen()) return error = errno, -1;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    const std::string name = "morvel game folder " + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
-                             std::to_string(static_cast<unsigned long long>(st.st_ino));
-    // A leading NUL byte: no file is made anywhere.
-    std::memcpy(address.sun_path + 1, name.data(), std::min(name.size(), sizeof address.sun_path - 1));
-    const auto length = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size());
-    if (::bind(mark.Get(), reinterpret_cast<const sockaddr*>(&address), length) != 0) return error = errno, -1;
-    return mark.Release();
+// The mark a claim writes into the lock file, followed by its process number.
+constexpr std::string_view kClaimMark = "morvel game folder claim by process ";
+
+// What the lock file holds (its first line, at most a short one).
+std::string ReadMark(int fd) {
+    char buffer[128];
+    const ssize_t n = ::pread(fd, buffer, sizeof buffer, 0);
+    std::string text = n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+    const auto end = text.find('\n');
+    return end == std::string::npos ? text : text.substr(0, end);
+}
+
+// Whether `mark` is a claim's, or the start of one being written (the holder
+// writes it just after it took the lock, so a claim met at that moment reads
+// an empty file or part of the line); the holder's process number when it is
+// there.
+bool IsClaimMark(const std::string& mark, long& process) {
+    process = 0;
+    if (mark.size() <= kClaimMark.size()) return kClaimMark.starts_with(mark);
+    if (!mark.starts_with(kClaimMark)) return false;
+    const std::string number = mark.substr(kClaimMark.size());
+    if (number.find_first_not_of("0123456789") != std::string::npos) return false;
+    process = std::strtol(number.c_str(), nullptr, 10);
+    return true;
+}
+
+// The mark as it may be quoted in a message: printable ASCII only.
+std::string Printable(const std::string& text) {
+    std::string out;
+    for (char c : text) out += c >= 0x20 && c < 0x7F ? c : '?';
+    return out;
 }
 
 }  // namespace
 
 FolderClaim::Result FolderClaim::Claim(std::string_view folderSystemPath) {
     Release();
-    error_.clear();
-    const std::string host = HostPath(folderSystemPath);
-    UniqueFd fd(::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY));
-    if (!fd.IsOpen()) {
-        error_ = std::generic_category().message(errno);
+    HeldFolder folder;
+    if (!folder.Open(folderSystemPath)) {
+        error_ = folder.Error();
         return Result::Unavailable;
     }
-    // The mark first: of two claims made at once, the second finds it taken
-    // before it could take the lock for another program's.
-    int markError = 0;
-    UniqueFd mark(BindClaimMark(fd.Get(), markError));
-    if (!mark.IsOpen() && markError == EADDRINUSE) return Result::InUse;
-    // The lock belongs to this open folder, not to the process: a second
+    return Claim(folder);
+}
+
+FolderClaim::Result FolderClaim::Claim(const HeldFolder& folder) {
+    Release();
+    error_.clear();
+    holder_ = 0;
+    const std::string lockFile = kLockFileName;
+    if (!folder.IsOpen()) {
+        error_ = "the folder is not open";
+        return Result::Unavailable;
+    }
+    UniqueFd fd(::openat(folder.Descriptor(), kLockFileName,
+                         O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600));
+    if (!fd.IsOpen()) {
+        const int error = errno;
+        struct stat st;
+        const bool there = ::fstatat(folder.Descriptor(), kLockFileName, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (there && S_ISLNK(st.st_mode))
+            error_ = lockFile + " is a symbolic link, not the game's lock file";
+        else if (there && error == EACCES && st.st_uid != ::geteuid())
+            error_ =
+                lockFile + " belongs to another user (user " + std::to_string(st.st_uid) + ") and cannot be opened";
+        else
+            error_ = lockFile + ": " + std::generic_category().message(error);
+        return Result::Unavailable;
+    }
+    struct stat st;
+    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        error_ = lockFile + " is " + KindOf(st.st_mode) + ", not the game's lock file";
+        return Result::Unavailable;
+    }
+    // The lock belongs to this open file, not to the process: a second
     // claim in the same process is refused like one from elsewhere.
     int locked;
     do {
         locked = ::flock(fd.Get(), LOCK_EX | LOCK_NB);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) {
-        const int error = errno;
-        if (error == EWOULDBLOCK) {
-            // Locked, but by no claim that holds the mark: another program's
-            // lock (a claim where the mark could not be bound counts as one).
-            if (!mark.IsOpen()) return Result::InUse;
-            mark_ = std::move(mark);
-            error_ = "another program holds a lock on the folder";
-            return Result::HeldByOther;
+        if (errno != EWOULDBLOCK) {
+            error_ = lockFile + " cannot be locked: " + std::generic_category().message(errno);
+            return Result::Unavailable;
         }
-        error_ = std::generic_category().message(error);
-        return Result::Unavailable;
+        const std::string mark = ReadMark(fd.Get());
+        if (IsClaimMark(mark, holder_)) return Result::InUse;
+        error_ = lockFile + " holds \"" + Printable(mark.substr(0, 60)) + "\", no mark of a copy of the game";
+        return Result::HeldByOther;
+    }
+    // The lock is this claim's, so nothing else writes the file now. A mark
+    // that cannot be written leaves the file empty, which other claims still
+    // take for this one.
+    const std::string mark = std::string(kClaimMark) + std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd.Get(), 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd.Get(), mark.data(), mark.size(), 0);
     }
     fd_ = std::move(fd);
-    mark_ = std::move(mark);
     return Result::Claimed;
 }
 
-void FolderClaim::Release() {
-    fd_.Close();
-    mark_.Close();
-}
+void FolderClaim::Release() { fd_.Close(); }
 
-bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream) {
+bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream, std::string_view insideFolder) {
     stream = Stream();
     if (!mode || !*mode) return false;
     const std::string host = HostPath(systemPath);
+    const std::string folder = insideFolder.empty() ? std::string() : HostPath(insideFolder);
     if (mode[0] != 'w') {
-        // Reading or appending: an existing entry must be a regular file.
+        // Reading or appending: an existing entry must be a regular file,
+        // opened without waiting and looked at before it is used.
+        const bool both = std::strchr(mode, '+') != nullptr;
+        int flags = (both ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY)) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
+        if (mode[0] == 'a') flags |= O_APPEND | O_CREAT;
+        InsideOpen opened;
+        if (folder.empty()) {
+            opened.fd = UniqueFd(::open(host.c_str(), flags, 0644));
+            opened.error = errno;
+        } else {
+            opened = OpenInside(folder, host, flags);
+        }
         struct stat st;
-        if (::stat(host.c_str(), &st) == 0 && RefuseSpecialFile(host, st.st_mode)) return false;
-        stream.file = std::fopen(host.c_str(), mode);
+        if (!opened.fd.IsOpen() || ::fstat(opened.fd.Get(), &st) != 0 || RefuseSpecialFile(host, st.st_mode))
+            return false;
+        const int now = ::fcntl(opened.fd.Get(), F_GETFL);
+        if (now < 0 || ::fcntl(opened.fd.Get(), F_SETFL, now & ~O_NONBLOCK) != 0) return false;
+        stream.file = ::fdopen(opened.fd.Get(), mode);
+        if (stream.file) opened.fd.Release();  // the stream closes it from here on
         return stream.file != nullptr;
     }
-    std::string target;
-    if (!FindWriteTarget(host, target)) return false;
+    UniqueFd target;
+    std::string leaf;
+    if (FindWriteFolder(host, folder, target, leaf) != WriteResult::Done) return false;
     std::string sibling;
-    UniqueFd fd(CreateSibling(target, sibling));
+    UniqueFd fd(CreateSiblingIn(target.Get(), leaf, sibling));
     if (!fd.IsOpen()) return false;
     // The C library takes the same mode letters for the descriptor ("w" and
     // "w+" would truncate; the new file is empty anyway).
     std::FILE* file = ::fdopen(fd.Get(), mode);
     if (!file) {
         fd.Close();
-        ::unlink(sibling.c_str());
+        ::unlinkat(target.Get(), sibling.c_str(), 0);
         return false;
     }
     fd.Release();  // the stream closes it from here on
     stream.file = file;
-    stream.pendingHostPath = sibling;
-    stream.targetHostPath = target;
+    stream.folder = std::move(target);
+    stream.pendingName = sibling;
+    stream.targetName = leaf;
     return true;
 }
 
@@ -391,18 +602,17 @@ int CloseStream(Stream& stream) {
     if (!stream.file) return 0;
     std::FILE* file = stream.file;
     stream.file = nullptr;
-    if (stream.pendingHostPath.empty()) return std::fclose(file);
+    if (!stream.folder.IsOpen()) return std::fclose(file);
+    const int folder = stream.folder.Get();
     bool ok = !stream.failed && std::fflush(file) == 0 && !std::ferror(file);
     ok = ok && ::fsync(::fileno(file)) == 0;
     ok = (std::fclose(file) == 0) && ok;
-    ok = ok && ::rename(stream.pendingHostPath.c_str(), stream.targetHostPath.c_str()) == 0;
+    ok = ok && ::renameat(folder, stream.pendingName.c_str(), folder, stream.targetName.c_str()) == 0;
     if (!ok)
-        ::unlink(stream.pendingHostPath.c_str());
+        ::unlinkat(folder, stream.pendingName.c_str(), 0);
     else
-        SyncFolderOf(stream.targetHostPath);
-    stream.pendingHostPath.clear();
-    stream.targetHostPath.clear();
-    stream.failed = false;
+        ::fsync(folder);
+    stream = Stream();
     return ok ? 0 : EOF;
 }
 

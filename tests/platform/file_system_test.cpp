@@ -6,15 +6,20 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/file.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 #include <vector>
 
@@ -458,6 +463,7 @@ TEST_F(HostFolder, AFolderIsClaimedByOneHolderAtATime) {
         platform::FolderClaim first, second;
         ASSERT_EQ(first.Claim(folder), Result::Claimed);
         EXPECT_EQ(second.Claim(folder), Result::InUse);
+        EXPECT_EQ(second.HolderProcess(), ::getpid());
         EXPECT_FALSE(second.IsHeld());
         first.Release();
         EXPECT_EQ(second.Claim(folder), Result::Claimed);
@@ -487,35 +493,107 @@ TEST_F(HostFolder, AFolderIsClaimedByOneHolderAtATime) {
     EXPECT_EQ(said, 'y');
     platform::FolderClaim here;
     EXPECT_EQ(here.Claim(folder), Result::InUse);
+    EXPECT_EQ(here.HolderProcess(), child) << "the holder is named by its mark";
     ::close(done[1]);
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
     EXPECT_EQ(here.Claim(folder), Result::Claimed);
     ::close(ready[0]);
-    // Nothing was written in the folder by any of the claims.
+    // The claims left nothing in the folder but the lock file, the player's
+    // alone.
     std::vector<platform::DirectoryEntry> entries;
     ASSERT_TRUE(platform::ListDirectory(folder, entries));
-    EXPECT_TRUE(entries.empty());
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, platform::FolderClaim::kLockFileName);
+    struct stat st;
+    ASSERT_EQ(::stat((host_ + "/game/" + platform::FolderClaim::kLockFileName).c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
     platform::FolderClaim absent;
     EXPECT_EQ(absent.Claim(system_ + "\\absent"), Result::Unavailable);
     EXPECT_FALSE(absent.Error().empty());
 }
 
-// A lock that another program took on the folder is not a claim of a copy
-// of the game: the claim says so, and still keeps other claims out.
+// A second copy in another network namespace (a sandbox, a container that
+// shares the folder) sees the claim as well: the claim lives in the folder,
+// not in a name space of the host's sockets.
+TEST_F(HostFolder, AClaimIsSeenFromAnotherNetworkNamespace) {
+    using Result = platform::FolderClaim::Result;
+    Dir("game");
+    const std::string folder = system_ + "\\game";
+    platform::FolderClaim first;
+    ASSERT_EQ(first.Claim(folder), Result::Claimed);
+    int answer[2];
+    ASSERT_EQ(::pipe(answer), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(answer[0]);
+        // A user namespace of its own lets an ordinary user make a network one.
+        char said = 's';
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNET) == 0) {
+            platform::FolderClaim second;
+            const Result result = second.Claim(folder);
+            said = result == Result::InUse ? 'u' : result == Result::Claimed ? 'c' : 'o';
+        }
+        ::_exit(::write(answer[1], &said, 1) == 1 ? 0 : 1);
+    }
+    ::close(answer[1]);
+    char said = 0;
+    ASSERT_EQ(::read(answer[0], &said, 1), 1);
+    ::close(answer[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    if (said == 's') GTEST_SKIP() << "this host lets no process make a network namespace";
+    EXPECT_EQ(said, 'u') << "the copy in the other namespace was not told of the claim";
+}
+
+// A name of the host's abstract socket space that could be guessed from the
+// folder (its device and inode) is bound by someone else, as another local
+// user may: the claim does not depend on any such name, so the game is not
+// kept from starting nor told of a copy that does not run.
+TEST_F(HostFolder, ANameOfTheSocketSpaceTakenElsewhereIsNoClaim) {
+    using Result = platform::FolderClaim::Result;
+    Dir("game");
+    struct stat st;
+    ASSERT_EQ(::stat((host_ + "/game").c_str(), &st), 0);
+    const int squatter = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(squatter, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string name = "morvel game folder " + std::to_string(static_cast<unsigned long long>(st.st_dev)) + ":" +
+                             std::to_string(static_cast<unsigned long long>(st.st_ino));
+    std::memcpy(address.sun_path + 1, name.data(), name.size());
+    ASSERT_EQ(::bind(squatter, reinterpret_cast<const sockaddr*>(&address),
+                     static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + name.size())),
+              0);
+    platform::FolderClaim claim;
+    EXPECT_EQ(claim.Claim(system_ + "\\game"), Result::Claimed) << claim.Error();
+    ::close(squatter);
+}
+
+// A lock that another program took is not a claim of a copy of the game. On
+// the folder itself it does not matter; on the lock file, which then holds
+// no mark of a claim, it is said for what it is, and nothing is claimed.
 TEST_F(HostFolder, AnotherProgramsLockIsNoClaim) {
     using Result = platform::FolderClaim::Result;
     Dir("game");
     const std::string folder = system_ + "\\game";
-    const int other = ::open((host_ + "/game").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int onFolder = ::open((host_ + "/game").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(onFolder, 0);
+    ASSERT_EQ(::flock(onFolder, LOCK_EX | LOCK_NB), 0);
+    platform::FolderClaim claim, second;
+    EXPECT_EQ(claim.Claim(folder), Result::Claimed) << claim.Error();
+    ::close(onFolder);
+    claim.Release();
+
+    Put(std::string("game/") + platform::FolderClaim::kLockFileName, "held by a backup tool\n");
+    const int other = ::open((host_ + "/game/" + platform::FolderClaim::kLockFileName).c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(other, 0);
     ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
-    platform::FolderClaim claim, second;
     EXPECT_EQ(claim.Claim(folder), Result::HeldByOther);
     EXPECT_FALSE(claim.IsHeld());
-    EXPECT_EQ(second.Claim(folder), Result::InUse) << "a copy of the game is told from another program";
+    EXPECT_EQ(claim.Error(), ".morvel-lock holds \"held by a backup tool\", no mark of a copy of the game");
     ::close(other);  // the other program lets go
-    claim.Release();
     EXPECT_EQ(claim.Claim(folder), Result::Claimed);
     EXPECT_EQ(second.Claim(folder), Result::InUse);
 }
