@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "frame/memory_file.h"
 #include "frame/serialize.h"
 #include "game/engine/scenario_engine.h"
 #include "game/menus/reading_steps.h"
@@ -21,8 +20,7 @@
 #include "game/shell/system_data.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<std::uint8_t> block(data, data + size);
-    const std::string name = RegisterMemoryFile(block.data(), static_cast<std::uint32_t>(block.size()));
+    const std::vector<std::uint8_t> block(data, data + size);
 
     CGameData game;
     auto flags = MakeSmart<CFlagTable>();
@@ -31,9 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     game.SetVarTable(vars);
     CGameVars& v = *game.GetGameVars();
     v.SetDefaultSettings();
-    const int loaded = LoadSystemData(*flags, name);
-    UnregisterMemoryFile(block.data());
-    if (loaded == 0) {
+    LoadSystemDataImage(*flags, block);
+    {
         // Every whole value the file holds is a flag now (but those the
         // settings were applied to afterwards).
         for (std::size_t i = 0; i + 4 <= size && i < kSystemDataSize; i += 4) {
@@ -60,10 +57,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     stream.Serialize(*flags);
     std::vector<std::uint8_t>& saved = stream.GetBuffer();
     if (saved.size() != kSystemDataSize) std::abort();
-    const std::string savedName = RegisterMemoryFile(saved.data(), static_cast<std::uint32_t>(saved.size()));
     CFlagTable back;
-    if (LoadSystemData(back, savedName) != 0) std::abort();
-    UnregisterMemoryFile(saved.data());
+    LoadSystemDataImage(back, saved);
     for (int i = 0; i < kTableSize; ++i)
         if (back.At(i) != flags->At(i)) std::abort();
     return 0;

@@ -1,6 +1,5 @@
 #include "game/menus/data_dialog.h"
 
-#include "frame/file.h"
 #include "frame/mouse.h"
 #include "game/menus/menu_parts.h"
 #include "game/menus/save_manager.h"
@@ -10,11 +9,11 @@
 #include "game/shell/html_page_view.h"
 #include "game/shell/part_blt.h"
 #include "game/shell/part_group.h"
+#include "game/shell/save_folder.h"
 #include "game/shell/scenario_text_renderer.h"
 #include "game/shell/scene_screen.h"
 #include "graphics/text_surface.h"
 #include "platform/diagnostics.h"
-#include "platform/file_system.h"
 
 namespace {
 
@@ -235,7 +234,8 @@ int CSaveDialog::Decide(int slot) {
     // A damaged file reads as an empty slot, but it is still somebody's
     // save: overwriting it asks as for a used slot.
     const bool used = GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(slot));
-    const bool fileThere = platform::FileExists(CFile::GetFullPath(CSaveManager::SlotFileName(slot)));
+    const std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(false);
+    const bool fileThere = folder && folder->HasFile(CSaveManager::SlotName(slot));
     if (used || fileThere) {
         pendingSlot_ = slot;
         OpenConfirmation();
@@ -250,11 +250,12 @@ int CSaveDialog::OnConfirm(bool yes) {
     const int slot = pendingSlot_;
     pendingSlot_ = -1;
     if (!GetSaveManager()->IsSlotUsed(GetSaveManager()->ReadSlot(slot))) {
-        const std::string file = CFile::GetFullPath(CSaveManager::SlotFileName(slot));
-        if (platform::FileExists(file)) {
+        const std::string file = CSaveManager::SlotName(slot);
+        const std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(false);
+        if (folder && folder->HasFile(file)) {
             // The damaged file is kept beside the new save, for whoever wants
             // to look into it.
-            if (!platform::RenameFile(file, file + ".bad")) {
+            if (!folder->Rename(file, file + ".bad")) {
                 platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) +
                                       " is damaged and could not be kept aside; it is not overwritten");
                 PlayEffect(group_, SoundEffect::kCancel);

@@ -2,9 +2,9 @@
 
 #include <utility>
 
-#include "frame/file.h"
 #include "frame/thread_manager.h"
 #include "game/menus/save_manager.h"
+#include "game/shell/save_folder.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 
@@ -14,8 +14,17 @@ constexpr std::uint32_t kReportInterval = 60000;
 
 }  // namespace
 
+namespace {
+
+platform::WriteResult WriteIntoFolder(const CSaveFolder* folder, const std::string& name,
+                                      const std::vector<std::uint8_t>& bytes) {
+    return folder ? CSaveManager::WriteSlotFile(*folder, name, bytes) : platform::WriteResult::NotCreated;
+}
+
+}  // namespace
+
 CResumeSaveWriter::CResumeSaveWriter(WriteFunction write)
-    : write_(write ? std::move(write) : WriteFunction(&CSaveManager::WriteSlotFile)) {}
+    : write_(write ? std::move(write) : WriteFunction(&WriteIntoFolder)) {}
 
 CResumeSaveWriter::~CResumeSaveWriter() {
     Flush();
@@ -23,13 +32,11 @@ CResumeSaveWriter::~CResumeSaveWriter() {
 }
 
 void CResumeSaveWriter::Hand(std::vector<std::uint8_t> bytes) {
-    std::string file = CFile::GetFullPath(CSaveManager::SlotFileName(-1));
-    std::string folder = CFile::GetFullPath(CSaveManager::kSaveFolder);
+    std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(true);
     {
         CCriticalLock lock(&lock_);
         if (hasPending_) ++dropped_;
         pending_ = std::move(bytes);
-        pendingFile_ = std::move(file);
         pendingFolder_ = std::move(folder);
         hasPending_ = true;
         // A running writer takes the bytes when it is done with the file in
@@ -49,7 +56,7 @@ void CResumeSaveWriter::Hand(std::vector<std::uint8_t> bytes) {
 void CResumeSaveWriter::WriteAll() {
     for (;;) {
         std::vector<std::uint8_t> bytes;
-        std::string file, folder;
+        std::shared_ptr<CSaveFolder> folder;
         {
             CCriticalLock lock(&lock_);
             if (!hasPending_) {
@@ -58,15 +65,14 @@ void CResumeSaveWriter::WriteAll() {
                 return;
             }
             bytes.swap(pending_);
-            file.swap(pendingFile_);
             folder.swap(pendingFolder_);
             hasPending_ = false;
         }
-        const bool written = write_(file, folder, bytes);
-        if (written) {
+        const platform::WriteResult result = write_(folder.get(), CSaveManager::SlotName(-1), bytes);
+        if (result == platform::WriteResult::Done) {
             CCriticalLock lock(&lock_);
             ++written_;
-        } else {
+        } else if (result != platform::WriteResult::LeftFolder) {
             ReportFailure();
         }
     }

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -18,13 +19,18 @@
 #include "frame/event.h"
 #include "frame/smart_ptr.h"
 #include "frame/thread.h"
+#include "platform/file_system.h"
+
+class CSaveFolder;
 
 class CResumeSaveWriter {
 public:
-    // The write of one file, named in full, into its folder; true when it was
-    // written. The slot write of the save manager unless a test gives its own.
-    using WriteFunction =
-        std::function<bool(const std::string& file, const std::string& folder, const std::vector<std::uint8_t>& bytes)>;
+    // The write of the file `name` into the save folder taken at the hand-over
+    // (null when none could be had). The slot write of the save manager
+    // unless a test gives its own. LeftFolder: a link that leads out of the
+    // save folder, said by it already.
+    using WriteFunction = std::function<platform::WriteResult(const CSaveFolder* folder, const std::string& name,
+                                                              const std::vector<std::uint8_t>& bytes)>;
 
     explicit CResumeSaveWriter(WriteFunction write = nullptr);
     CResumeSaveWriter(const CResumeSaveWriter&) = delete;
@@ -32,8 +38,8 @@ public:
     // Flushes, then joins the thread.
     ~CResumeSaveWriter();
 
-    // Hands over the bytes of the resume slot file, named from the base
-    // folder as it is at the call; returns at once. Bytes
+    // Hands over the bytes of the resume slot file, for the save folder of
+    // the base folder as it is at the call; returns at once. Bytes
     // handed over earlier and not yet being written are dropped.
     void Hand(std::vector<std::uint8_t> bytes);
     // Returns once nothing is waiting or being written; at once when nothing
@@ -65,7 +71,7 @@ private:
     // Set whenever nothing waits or is being written.
     CEvent idle_;
     std::vector<std::uint8_t> pending_;
-    std::string pendingFile_, pendingFolder_;
+    std::shared_ptr<CSaveFolder> pendingFolder_;
     bool hasPending_ = false;
     // True from the hand-over that starts the thread until it finds nothing
     // left to write (under lock_).

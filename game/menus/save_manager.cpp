@@ -14,26 +14,11 @@
 #include "game/engine/scenario_state.h"
 #include "game/shell/game_folder.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/save_folder.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 
 namespace {
-
-// The bytes of a loose file under the base folder; false when there is none
-// or it cannot be read whole, or it is larger than any slot file.
-bool ReadLooseFile(const std::string& name, std::vector<std::uint8_t>& bytes, bool& tooLarge) {
-    tooLarge = false;
-    platform::InputFile file;
-    if (!file.Open(CFile::GetFullPath(name))) return false;
-    std::uint64_t size = 0;
-    if (!file.Size(size)) return false;
-    if (size > SaveSlotRecord::kMaxFileSize) {
-        tooLarge = true;
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    return (size == 0 || file.Read(bytes.data(), bytes.size())) && file.Close();
-}
 
 smart_ptr<SaveSlotRecord> EmptyRecord(int slot) {
     smart_ptr<SaveSlotRecord> record;
@@ -52,9 +37,10 @@ CSaveManager::CSaveManager() {
 
 void CSaveManager::RemoveStaleFiles() {
     // A new file in the save folder may be another copy's save in progress
-    // unless this process holds the game folder.
-    if (ClaimGameFolder(nullptr) != GameFolderUse::Ours) return;
-    const int removed = platform::RemoveStaleReplacements(CFile::GetFullPath(kSaveFolder));
+    // unless this process holds the folder. No folder, nothing left there.
+    const std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(false);
+    if (!folder || ClaimGameFolder(nullptr, false) != GameFolderUse::Ours) return;
+    const int removed = folder->RemoveStale();
     if (removed > 0)
         platform::ReportError("CSaveManager: removed " + std::to_string(removed) +
                               " unfinished save file(s) left by an earlier run");
@@ -66,8 +52,12 @@ void CSaveManager::Clear() {
 }
 
 std::string CSaveManager::SlotFileName(int slot) {
+    return std::string("./") + CSaveFolder::kName + "/" + SlotName(slot);
+}
+
+std::string CSaveManager::SlotName(int slot) {
     char name[32];
-    std::snprintf(name, sizeof name, "./save/save%02d.sav", slot);
+    std::snprintf(name, sizeof name, "save%02d.sav", slot);
     return name;
 }
 
@@ -107,29 +97,24 @@ bool CSaveManager::EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::v
 }
 
 bool CSaveManager::WriteSlotBytes(int slot, const std::vector<std::uint8_t>& bytes) {
-    return WriteSlotFile(CFile::GetFullPath(SlotFileName(slot)), CFile::GetFullPath(kSaveFolder), bytes);
+    const std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(true);
+    return folder && WriteSlotFile(*folder, SlotName(slot), bytes) == platform::WriteResult::Done;
 }
 
-bool CSaveManager::WriteSlotFile(const std::string& file, const std::string& folder,
-                                 const std::vector<std::uint8_t>& bytes) {
-    // CFile's road, new file then rename and the folder flushed, with the
-    // name already in full.
-    static const std::uint8_t nothing = 0;
-    const auto write = [&] {
-        return platform::ReplaceFile(file, bytes.empty() ? &nothing : bytes.data(), bytes.size()) ==
-               platform::WriteResult::Done;
-    };
-    if (write()) return true;
-    platform::MakeDirectory(folder);
-    return write();
+platform::WriteResult CSaveManager::WriteSlotFile(const CSaveFolder& folder, const std::string& name,
+                                                  const std::vector<std::uint8_t>& bytes) {
+    // A new file, then the rename and the folder flushed, in the folder held.
+    return folder.WriteFile(name, bytes.data(), bytes.size());
 }
 
 smart_ptr<SaveSlotRecord> CSaveManager::ReadSlot(int slot) {
     const std::string name = SlotFileName(slot);
+    // Only the loose file of the save folder, by its rule: a link that leads
+    // out of it is not read (said once), and the slot reads as empty.
     std::vector<std::uint8_t> bytes;
-    bool tooLarge = false;
-    if (!ReadLooseFile(name, bytes, tooLarge)) {
-        if (tooLarge)
+    if (const CSaveFolder::Read read = ReadSaveFile(SlotName(slot), bytes, SaveSlotRecord::kMaxFileSize);
+        read != CSaveFolder::Read::kRead) {
+        if (read == CSaveFolder::Read::kTooLarge)
             platform::ReportError("CSaveManager: " + name + " is too large for a save; the slot reads as empty");
         return EmptyRecord(slot);
     }

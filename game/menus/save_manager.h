@@ -8,7 +8,9 @@
 // leaves the old file or the new one, never a torn one. Reading takes only
 // the loose file (never an archive or a search folder, so a deleted slot
 // cannot come back from elsewhere) and gives the empty-slot record for a
-// file that is missing, unreadable or wrong in any way.
+// file that is missing, unreadable or wrong in any way. Both keep to the
+// rule of the save folder (game/shell/save_folder.h): a slot whose link
+// leads out of it is neither read nor written.
 //
 // One manager serves the whole process (GetSaveManager); it also counts the
 // saves made, for the serial number each record shows.
@@ -19,7 +21,9 @@
 
 #include "frame/smart_ptr.h"
 #include "game/menus/save_slot_record.h"
+#include "platform/file_system.h"
 
+class CSaveFolder;
 class CScenarioEngine;
 
 class CSaveManager {
@@ -70,10 +74,12 @@ public:
     // bytes, which touches nothing of the manager and may run on any thread.
     bool EncodeSlot(int slot, smart_ptr<SaveSlotRecord> record, std::vector<std::uint8_t>& bytes);
     static bool WriteSlotBytes(int slot, const std::vector<std::uint8_t>& bytes);
-    // WriteSlotBytes to a file and folder named in full (CFile::GetFullPath),
-    // so that a write on another thread does not read the base folder.
-    static bool WriteSlotFile(const std::string& file, const std::string& folder,
-                              const std::vector<std::uint8_t>& bytes);
+    // WriteSlotBytes to the file `name` of a save folder taken before
+    // (game/shell/save_folder.h), so that a write on another thread does not
+    // read the base folder. LeftFolder (said once) for a name whose link
+    // leads out of the folder: nothing is written there.
+    static platform::WriteResult WriteSlotFile(const CSaveFolder& folder, const std::string& name,
+                                               const std::vector<std::uint8_t>& bytes);
     // Never fails: a slot that cannot be read yields the empty-slot record.
     smart_ptr<SaveSlotRecord> ReadSlot(int slot);
     // False for the empty-slot record (and for no record at all).
@@ -86,10 +92,10 @@ public:
     // Set while the running game descends from a clear-data save.
     std::uint8_t GetCleared() const { return cleared_; }
 
-    // "./save/save%02d.sav" for the slot.
+    // "./save/save%02d.sav" for the slot, as the game names it.
     static std::string SlotFileName(int slot);
-    // The folder the slot files are in.
-    static constexpr const char* kSaveFolder = "save";
+    // "save%02d.sav": its name in the save folder.
+    static std::string SlotName(int slot);
     // Where a game started from clear data begins.
     static constexpr const char* kNewGameScenario = "./scenario/1-02.html";
 

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "frame/file.h"
+#include "game/shell/save_folder.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
@@ -36,31 +37,40 @@ bool CheckGameFolder(std::string* error) {
     return false;
 }
 
-GameFolderUse ClaimGameFolder(std::string* error) {
+GameFolderUse ClaimGameFolder(std::string* error, bool create) {
     static platform::FolderClaim claim;
-    static std::string claimedFolder;
-    const std::string folder = CFile::GetCurrentDir();
-    if (claim.IsHeld() && folder == claimedFolder) return GameFolderUse::Ours;
-    claimedFolder = folder;
-    const platform::FolderClaim::Result result = claim.Claim(folder);
+    static std::shared_ptr<CSaveFolder> claimed;
+    std::string why;
+    const std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(create, &why);
+    if (folder && claim.IsHeld() && folder == claimed) return GameFolderUse::Ours;
+    claim.Release();
+    claimed = folder;
+    const platform::FolderClaim::Result result =
+        folder ? claim.Claim(folder->Folder()) : platform::FolderClaim::Result::Unavailable;
     if (result == platform::FolderClaim::Result::Claimed) return GameFolderUse::Ours;
     if (error) {
-        std::string host = platform::HostPath(folder);
+        std::string host = platform::HostPath(CFile::GetCurrentDir());
         if (host.size() > 1 && host.back() == '/') host.pop_back();
         const std::string name = platform::Utf8ToSjis(host);
+        const std::string lock = std::string(CSaveFolder::kName) + "/" + platform::FolderClaim::kLockFileName;
+        const std::string left = "; unfinished saves left by an earlier run stay in save/";
         switch (result) {
             case platform::FolderClaim::Result::InUse:
                 *error = "another copy of the game is running in " + name +
+                         (claim.HolderProcess() > 0
+                              ? " (process " + std::to_string(claim.HolderProcess()) + " holds " + lock + ")"
+                              : " (it holds " + lock + ")") +
                          "; one copy plays in a game folder at a time (this one ends and writes nothing)";
                 break;
             case platform::FolderClaim::Result::HeldByOther:
-                *error = "the game folder " + name +
-                         " is locked by another program, not by a copy of the game; the game plays on without "
-                         "its lock, and unfinished saves left by an earlier run stay in save/";
+                *error = "the save folder of " + name + " is locked by another program, not by a copy of the game (" +
+                         platform::Utf8ToSjis(claim.Error()) + "); the game plays on without its lock" + left;
                 break;
             default:
-                *error = "the game folder " + name + " cannot be locked (" + claim.Error() +
-                         "); unfinished saves left by an earlier run stay in save/";
+                *error = folder ? "the save folder " + folder->Where() + " cannot be locked (" +
+                                      platform::Utf8ToSjis(claim.Error()) + ")" + left
+                                : "the game folder " + name + " has no save folder to lock" +
+                                      (why.empty() ? std::string() : " (" + why + ")") + left;
         }
     }
     return result == platform::FolderClaim::Result::InUse ? GameFolderUse::InUse : GameFolderUse::Unknown;

@@ -18,6 +18,9 @@ enum class GameFolderUse { Ours, InUse, Unknown };
 // it already). Two copies in one folder would write the same saves and system
 // data over each other, and one's clean-up of unfinished saves would delete
 // the other's save in progress: only the copy that holds the folder writes
-// there. InUse and Unknown (the host cannot lock the folder) come with a
-// message naming the folder.
-GameFolderUse ClaimGameFolder(std::string* error);
+// there. The claim is the lock of the save folder (save/.morvel-lock, see
+// platform::FolderClaim), so it also keeps two games whose save/ links lead
+// to one folder apart; with `create`, the save folder is made for it when it
+// is missing. InUse and Unknown (no lock to be had, or another program holds
+// it) come with a message naming the folder and what was found there.
+GameFolderUse ClaimGameFolder(std::string* error, bool create = true);

@@ -120,10 +120,17 @@ int main(int argc, char** argv) {
         platform::ReportError(error);
         return 1;
     }
+    // The automation's own files (the trace, the frames' folder) are made
+    // before the game folder is claimed: a setting that cannot be used ends
+    // the start with nothing made in the game folder.
+    if (!ApplyAutomationEnvironment(&error)) {
+        platform::ReportError(error);
+        return 1;
+    }
     // A second copy started in the same folder from another path (or with
     // another runtime folder), which the lock above does not see, ends here
     // before it writes anything: run on, it would write over the first one's
-    // saves and settings.
+    // saves and settings. The claim makes the save folder and its lock file.
     switch (ClaimGameFolder(&error)) {
         case GameFolderUse::Ours: break;
         case GameFolderUse::InUse: platform::ReportError(error); return 1;
@@ -132,10 +139,6 @@ int main(int argc, char** argv) {
     // Saves half written when an earlier run was killed go before anything
     // is written; this copy holds the folder, so none is being written now.
     CSaveManager::RemoveStaleFiles();
-    if (!ApplyAutomationEnvironment(&error)) {
-        platform::ReportError(error);
-        return 1;
-    }
 
     // Without the plug-in the game runs all the same, only without Ogg sound.
     GetDllManager()->LoadDLL(kVorbisPlugin);

@@ -109,7 +109,10 @@ void CSceneStartup::OnInit() {
     engine_->SetGameVars(gameData_->GetGameVars());
 
     Vars().SetDefaultSettings();
-    LoadSystemData(Flags());
+    // A file that stands there but is not read stays the player's: the
+    // defaults now in the flags are never written over it.
+    std::string why;
+    if (LoadSystemData(Flags(), &why) == SystemDataRead::kRefused) systemData_.KeepFile(why);
     systemDataLoaded_ = true;
     Flags().At(flag::kScreenMode) = gameMain->ApplyScreenModeFlag();
     Vars().ApplyLoadedSettings();

@@ -7,16 +7,13 @@
 #include "frame/serialize.h"
 #include "game/shell/flag_table.h"
 #include "game/shell/game_vars.h"
+#include "game/shell/save_folder.h"
 #include "platform/clock.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
 
-int LoadSystemData(CFlagTable& flags, const std::string& name) {
-    std::vector<std::uint8_t> bytes;
-    CFile file;
-    const int result = file.ReadVector(name, bytes);
-    if (result != 0) return result;
+void LoadSystemDataImage(CFlagTable& flags, const std::vector<std::uint8_t>& bytes) {
     // The table is loaded from a whole image: the current values, overlaid
     // with every whole value the file holds. A short file thus leaves the
     // flags beyond its end as they are instead of reading past it.
@@ -28,48 +25,60 @@ int LoadSystemData(CFlagTable& flags, const std::string& name) {
     std::copy_n(bytes.begin(), whole, image.begin());
     stream.SetStoring(false);
     stream.Serialize(flags);
-    return 0;
 }
 
-namespace {
-
-// Whether the file at `path` holds exactly `bytes`.
-bool FileHolds(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    platform::InputFile in;
-    std::uint64_t size = 0;
-    if (!in.Open(path) || !in.Size(size) || size != bytes.size()) return false;
-    std::vector<std::uint8_t> held(bytes.size());
-    return in.Read(held.data(), held.size()) && held == bytes;
+SystemDataRead LoadSystemData(CFlagTable& flags, std::string* why) {
+    if (why) why->clear();
+    std::vector<std::uint8_t> bytes;
+    std::string reason;
+    // Only the first 4096 values count: a longer file is read no further.
+    switch (ReadSaveFile(kSystemDataName, bytes, kSystemDataSize, &reason, CSaveFolder::OverLimit::kCut)) {
+        case CSaveFolder::Read::kRead: LoadSystemDataImage(flags, bytes); return SystemDataRead::kLoaded;
+        case CSaveFolder::Read::kMissing: return SystemDataRead::kMissing;
+        case CSaveFolder::Read::kLeftFolder: return SystemDataRead::kRefused;
+        case CSaveFolder::Read::kTooLarge:
+        case CSaveFolder::Read::kUnreadable: break;
+    }
+    if (why) *why = reason.empty() ? std::string("it cannot be read") : reason;
+    return SystemDataRead::kRefused;
 }
 
-}  // namespace
-
-int SaveSystemData(CGameVars& vars, CFlagTable& flags, const std::string& name) {
+int SaveSystemData(CGameVars& vars, CFlagTable& flags) {
     vars.MarkSystemDataWritten();
     CSerialize stream;
     stream.Clear();
     stream.Serialize(flags);
+    const std::vector<std::uint8_t>& bytes = stream.GetBuffer();
     // Every start sets the settings again before loading them, which marks
     // the data changed although the table then holds what the file does; a
     // rewrite would wait on the disk twice (the new file, then its folder)
     // before the first picture. A file that holds these bytes already stays.
-    if (FileHolds(CFile::GetFullPath(name), stream.GetBuffer())) {
+    std::vector<std::uint8_t> held;
+    if (ReadSaveFile(kSystemDataName, held, bytes.size()) == CSaveFolder::Read::kRead && held == bytes) {
         vars.ClearChanged();
         return 0;
     }
-    CFile file;
-    int result = file.WriteVector(name, stream.GetBuffer());
-    if (result != 0) {
-        // The usual cause is a missing "save" folder: make the file's folder.
-        std::string folder = CFile::GetFullPath(name);
-        if (CFile::GetParentDir(folder) == 0) platform::MakeDirectory(folder);
-        result = file.WriteVector(name, stream.GetBuffer());
+    switch (WriteSaveFile(kSystemDataName, bytes.data(), bytes.size())) {
+        case platform::WriteResult::Done: vars.ClearChanged(); return 0;
+        case platform::WriteResult::NotCreated: return 1;
+        case platform::WriteResult::WriteFailed: return 2;
+        case platform::WriteResult::CloseFailed: return 3;
+        case platform::WriteResult::LeftFolder: return kSystemDataLeftFolder;
     }
-    if (result == 0) vars.ClearChanged();
-    return result;
+    return 1;
+}
+
+void CSystemDataWriter::KeepFile(const std::string& why) {
+    keeping_ = true;
+    if (why.empty()) return;
+    const std::string path = platform::HostPath(CFile::GetFullPath(kSystemDataFile));
+    platform::ReportError(platform::Utf8ToSjis(path) + ": the system data is not read: " + why +
+                          "; the file is kept as it is, and what this run changes in the settings and in what is "
+                          "unlocked is not saved");
 }
 
 void CSystemDataWriter::OnFrame(CGameVars& vars, CFlagTable& flags) {
+    if (keeping_) return;
     if (retryWait_ > 0) {
         --retryWait_;
         return;
@@ -78,9 +87,11 @@ void CSystemDataWriter::OnFrame(CGameVars& vars, CFlagTable& flags) {
 }
 
 int CSystemDataWriter::Save(CGameVars& vars, CFlagTable& flags) {
+    if (keeping_) return kSystemDataLeftFolder;
     const int result = SaveSystemData(vars, flags);
     retryWait_ = result == 0 ? 0 : kRetryFrames;
-    if (result != 0) ReportFailure(result);
+    // A link that leads out has been said, once, by the save folder.
+    if (result != 0 && result != kSystemDataLeftFolder) ReportFailure(result);
     return result;
 }
 

@@ -59,13 +59,13 @@ TEST_F(ResumeSaveWriter, ARecordHandedOverDuringAWriteReplacesTheWaitingOne) {
     CEvent writing, release;
     std::vector<Bytes> written;
     std::atomic<bool> first{true};
-    CResumeSaveWriter writer([&](const std::string&, const std::string&, const Bytes& bytes) {
+    CResumeSaveWriter writer([&](const CSaveFolder*, const std::string&, const Bytes& bytes) {
         if (first.exchange(false)) {
             writing.SetEvent();
             release.Wait(kInfinite);
         }
         written.push_back(bytes);
-        return true;
+        return platform::WriteResult::Done;
     });
     writer.Hand(Bytes{1});
     ASSERT_EQ(writing.Wait(5000), 0) << "the first write never started";
@@ -84,11 +84,11 @@ TEST_F(ResumeSaveWriter, ARecordHandedOverDuringAWriteReplacesTheWaitingOne) {
 TEST_F(ResumeSaveWriter, FlushWaitsForTheWriteInHandAndNoLonger) {
     CEvent writing, release;
     std::atomic<int> writes{0};
-    CResumeSaveWriter writer([&](const std::string&, const std::string&, const Bytes&) {
+    CResumeSaveWriter writer([&](const CSaveFolder*, const std::string&, const Bytes&) {
         writing.SetEvent();
         release.Wait(kInfinite);
         ++writes;
-        return true;
+        return platform::WriteResult::Done;
     });
     // On the frame clock with this thread driving it and never moving it on,
     // a timed wait on any other thread never ends: a flush there that waited
@@ -136,9 +136,9 @@ TEST_F(ResumeSaveWriter, FlushWaitsForTheWriteInHandAndNoLonger) {
 
 TEST_F(ResumeSaveWriter, AFailedWriteIsReportedOnceAndLaterOnesStillTried) {
     std::atomic<int> tries{0};
-    CResumeSaveWriter writer([&](const std::string&, const std::string&, const Bytes&) {
+    CResumeSaveWriter writer([&](const CSaveFolder*, const std::string&, const Bytes&) {
         ++tries;
-        return false;
+        return platform::WriteResult::WriteFailed;
     });
     ::testing::internal::CaptureStderr();
     for (std::uint8_t b = 0; b < 3; ++b) {

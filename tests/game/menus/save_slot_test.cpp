@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -333,12 +334,78 @@ TEST_F(SaveSlots, AFailedWriteLeavesTheOldFile) {
     EXPECT_EQ(folder.List("save"), (std::vector<std::string>{"save02.sav", "save09.sav"}));
 }
 
+// Slot files whose links lead out of the save folder, as a game folder
+// unpacked from an archive may bring them: the load screen reads such a slot
+// as empty and a save into it writes nothing, the file out there stays as it
+// was, and one line (the same for the read and the write) says so. A link
+// to another file of the save folder is read and written through.
+TEST_F(SaveSlots, SlotLinksThatLeadOutOfTheSaveFolderAreNeitherReadNorWritten) {
+    const Bytes golden = FromHex(kGoldenSlot3);
+    folder.Put("elsewhere/outside.sav", AsString(golden));
+    folder.Put("save/kept/inside.sav", AsString(golden));
+    const struct {
+        int slot;
+        std::string target;
+        bool inside;
+    } cases[] = {
+        {1, "../elsewhere/outside.sav", false},
+        {-1, folder.host() + "/elsewhere/outside.sav", false},
+        {2, "kept/inside.sav", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.slot);
+        const std::string link = folder.host() + "/" + FileName(c.slot);
+        ASSERT_EQ(::symlink(c.target.c_str(), link.c_str()), 0);
+        ::testing::internal::CaptureStderr();
+        const bool used = Used(c.slot);
+        smart_ptr<SaveSlotRecord> record = c.slot == -1 ? GoldenResumeRecord() : GoldenRecord();
+        record->serial = 99;
+        const bool written = manager.WriteSlot(c.slot, record);
+        EXPECT_EQ(Used(c.slot), c.inside);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(used, c.inside);
+        EXPECT_EQ(written, c.inside);
+        const std::string line = "morvel: " + FileName(c.slot) +
+                                 " is a symbolic link that leads out of the save folder (to \"" + c.target +
+                                 "\"): the game neither reads it nor writes through it\n";
+        EXPECT_EQ(said, c.inside ? std::string() : line);
+        struct stat st;
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_EQ(folder.Get("elsewhere/outside.sav"), AsString(golden));
+    EXPECT_NE(folder.Get("save/kept/inside.sav"), AsString(golden)) << "the link inside was not written through";
+    EXPECT_EQ(folder.List("save"), (std::vector<std::string>{"kept", "save-1.sav", "save01.sav", "save02.sav"}));
+}
+
+// The game folder renamed while the game runs: the saves go on landing in it
+// (the save folder is held open), and no new save/ appears at the old name.
+TEST_F(SaveSlots, SavesFollowTheGameFolderWhenItIsRenamed) {
+    ASSERT_TRUE(manager.WriteSlot(0, GoldenRecord()));
+    const std::string moved = folder.host() + "-moved";
+    ASSERT_EQ(::rename(folder.host().c_str(), moved.c_str()), 0);
+    struct Back {
+        std::string from, to;
+        ~Back() { ::rename(from.c_str(), to.c_str()); }
+    } back{moved, folder.host()};
+    const bool written = manager.WriteSlot(1, GoldenRecord());
+    const bool read = Used(0);
+    struct stat st;
+    const bool oldNameThere = ::stat(folder.host().c_str(), &st) == 0;
+    if (oldNameThere) std::system(("rm -rf '" + folder.host() + "'").c_str());
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(read) << "the slot written before the rename is not found";
+    EXPECT_FALSE(oldNameThere) << "a new folder was made at the old name";
+    EXPECT_EQ(ScratchFolder::Slurp(moved + "/save/save01.sav"), AsString(FromHex(kGoldenSlot3)));
+}
+
 TEST(SaveManagerStart, StaleTemporaryFilesAreRemoved) {
     ScratchFolder folder;
     folder.Put("save/.morvel-write-a1B2c3", "half a save");
     folder.Put("save/save01.sav", "kept");
     CSaveManager manager;
-    EXPECT_EQ(folder.List("save"), std::vector<std::string>{"save01.sav"});
+    // The lock file of the claim that let the manager remove it stays.
+    EXPECT_EQ(folder.List("save"), (std::vector<std::string>{".morvel-lock", "save01.sav"}));
     EXPECT_EQ(manager.GetSaveCounter(), 0u);
     EXPECT_EQ(manager.GetCleared(), 0);
 }
@@ -349,12 +416,12 @@ TEST(SaveManagerStart, NothingIsRemovedWhileAnotherCopyHoldsTheFolder) {
     ScratchFolder folder;
     folder.Put("save/.morvel-write-a1B2c3", "a save being written");
     platform::FolderClaim otherCopy;
-    ASSERT_EQ(otherCopy.Claim(folder.system()), platform::FolderClaim::Result::Claimed);
+    ASSERT_EQ(otherCopy.Claim(folder.system() + "save"), platform::FolderClaim::Result::Claimed);
     CSaveManager::RemoveStaleFiles();
-    EXPECT_EQ(folder.List("save"), std::vector<std::string>{".morvel-write-a1B2c3"});
+    EXPECT_EQ(folder.List("save"), (std::vector<std::string>{".morvel-lock", ".morvel-write-a1B2c3"}));
     otherCopy.Release();
     CSaveManager::RemoveStaleFiles();
-    EXPECT_EQ(folder.List("save"), std::vector<std::string>{});
+    EXPECT_EQ(folder.List("save"), std::vector<std::string>{".morvel-lock"});
 }
 
 TEST(SaveManagerStart, OneManagerForTheProcess) {

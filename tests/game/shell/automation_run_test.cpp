@@ -578,8 +578,9 @@ TEST_F(AutomationRunTest, AFileSizeLimitFailsTheSaveAndThePlayGoesOn) {
     EXPECT_FALSE(fs::exists(dir / "save" / "morvel.sav"));
 }
 
-// The system data's name is a link to a named pipe: it is read as missing,
-// never replaced by a plain file, said once, and the game plays on.
+// The system data's name is a link to a named pipe outside the save folder:
+// it is neither read nor replaced by a plain file, said once, and the game
+// plays on.
 TEST_F(AutomationRunTest, ASaveNameThatIsNoFileIsLeftAlone) {
     const fs::path here = fs::canonical(root);
     ASSERT_EQ(::mkfifo((here / "pipe").c_str(), 0600), 0);
@@ -591,12 +592,103 @@ TEST_F(AutomationRunTest, ASaveNameThatIsNoFileIsLeftAlone) {
     ASSERT_EQ(::lstat((here / "pipe").c_str(), &st), 0);
     EXPECT_TRUE(S_ISFIFO(st.st_mode)) << "the pipe was replaced";
     EXPECT_TRUE(fs::is_symlink(dir / "save" / "morvel.sav"));
-    const std::string said = (fs::canonical(dir) / "save" / "morvel.sav").string() +
-                             ": a named pipe, not a file (through a link: " + (here / "pipe").string() +
-                             "); nothing is written there";
+    const std::string said = "save/morvel.sav is a symbolic link that leads out of the save folder (to \"" +
+                             (here / "pipe").string() + "\"): the game neither reads it nor writes through it";
     EXPECT_EQ(Occurrences(run.err, said), 1u) << run.err;
     for (const auto& entry : fs::directory_iterator(dir / "save"))
         EXPECT_NE(entry.path().filename().string().rfind(".morvel-write-", 0), 0u) << entry.path();
+}
+
+// A game folder unpacked from an archive brings save/morvel.sav and
+// save/save-1.sav as links to files outside it. The game plays (the first
+// frames write the system data, every page read writes the resume slot):
+// neither file out there is read or written, each link is said once, and
+// both stay links.
+TEST_F(AutomationRunTest, ShippedSaveLinksToFilesOutsideAreNeitherReadNorWritten) {
+    const fs::path here = fs::canonical(root);
+    const std::string flags(16384, '\x5A'), resume = "the player's own file, not a save";
+    std::ofstream(here / "flags.bin", std::ios::binary) << flags;
+    std::ofstream(here / "notes.txt", std::ios::binary) << resume;
+    fs::create_directories(dir / "save");
+    fs::create_symlink("../../flags.bin", dir / "save" / "morvel.sav");
+    fs::create_symlink(here / "notes.txt", dir / "save" / "save-1.sav");
+    // The story from its first page, three pages read with clicks.
+    std::ofstream script(root / "read.txt");
+    for (int frame = 40; frame < 280; frame += 40)
+        script << frame << " mouse 320 200\n" << frame + 2 << " button left down\n" << frame + 3 << " button left up\n";
+    script.close();
+    const fs::path trace = root / "trace.txt";
+    const GameRun run =
+        RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=320", "MORVEL_SCENE=27",
+                      "MORVEL_INPUT=" + (root / "read.txt").string(), "MORVEL_TRACE=" + trace.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(Slurp(here / "flags.bin"), flags);
+    EXPECT_EQ(Slurp(here / "notes.txt"), resume);
+    for (const auto& [name, target] : {std::pair<std::string, std::string>{"morvel.sav", "../../flags.bin"},
+                                       {"save-1.sav", (here / "notes.txt").string()}}) {
+        EXPECT_TRUE(fs::is_symlink(dir / "save" / name)) << name;
+        EXPECT_EQ(Occurrences(run.err, "save/" + name + " is a symbolic link that leads out of the save folder (to \"" +
+                                           target + "\"): the game neither reads it nor writes through it"),
+                  1u)
+            << run.err;
+    }
+    EXPECT_EQ(Occurrences(run.err, "\n"), 2u) << "one line each, and nothing more:\n" << run.err;
+    EXPECT_NE(Slurp(trace).find("scene 27"), std::string::npos) << "the story did not play";
+}
+
+// save/ is the player's link to a folder on another disk that holds a whole
+// set of saves: the settings, every picture, ending and recollection
+// unlocked, and a resume point. A start that reads a page (which writes the
+// resume slot and the system data) and a second start keep all of it there,
+// and the game says once a run where the saves are.
+TEST_F(AutomationRunTest, ASaveFolderLinkedElsewhereKeepsEverythingUnlocked) {
+    // A resume slot of the demo story, from a run in a plain save folder.
+    std::ofstream script(root / "read.txt");
+    script << "40 mouse 320 200\n42 button left down\n43 button left up\n"
+           << "80 button left down\n81 button left up\n";
+    script.close();
+    const std::vector<std::string> reading = {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=120", "MORVEL_SCENE=27",
+                                              "MORVEL_INPUT=" + (root / "read.txt").string()};
+    ASSERT_EQ(RunGame(dir, reading).status, 0);
+    const fs::path disk = fs::canonical(root) / "disk" / "saves";
+    fs::create_directories(disk);
+    fs::copy_file(dir / "save" / "save-1.sav", disk / "save-1.sav");
+    fs::remove_all(dir / "save");
+    // Everything unlocked: pictures 1100..1370, endings 1500..1514,
+    // recollections 1600..1640, scenarios 1700..1737; the music at 40%.
+    std::string flags(16384, '\0');
+    const auto set = [&flags](int index, int value) {
+        for (int i = 0; i < 4; ++i) flags[4 * index + i] = static_cast<char>(static_cast<unsigned>(value) >> (8 * i));
+    };
+    const std::vector<std::pair<int, int>> unlocked = {{1100, 1370}, {1500, 1514}, {1600, 1640}, {1700, 1737}};
+    for (const auto& [first, last] : unlocked)
+        for (int i = first; i <= last; ++i) set(i, 1);
+    set(103, 40);
+    set(128, 1);
+    std::ofstream(disk / "morvel.sav", std::ios::binary) << flags;
+    fs::create_symlink(disk, dir / "save");
+
+    const GameRun first = RunGame(dir, reading);
+    const GameRun again = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=60"});
+    for (const GameRun* run : {&first, &again}) {
+        EXPECT_EQ(run->status, 0) << run->err;
+        EXPECT_EQ(Occurrences(run->err, "the saves are in " + disk.string() +
+                                            " (save/ in the game folder is a symbolic link to it)"),
+                  1u)
+            << run->err;
+    }
+    EXPECT_TRUE(fs::is_symlink(dir / "save"));
+    const std::string held = Slurp(disk / "morvel.sav");
+    ASSERT_EQ(held.size(), 16384u);
+    const auto value = [&held](int index) {
+        std::uint32_t v = 0;
+        for (int i = 3; i >= 0; --i) v = v << 8 | static_cast<unsigned char>(held[4 * index + i]);
+        return static_cast<std::int32_t>(v);
+    };
+    for (const auto& [first, last] : unlocked)
+        for (int i = first; i <= last; ++i) EXPECT_EQ(value(i), 1) << "flag " << i << " lost";
+    EXPECT_EQ(value(103), 40) << "the music's volume was reset";
+    EXPECT_TRUE(fs::exists(disk / "save-1.sav"));
 }
 
 // What a save interrupted by a crash left behind goes at the start, before
@@ -660,20 +752,37 @@ TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSav
     EXPECT_EQ(after, before) << "the second copy wrote in the folder";
 }
 
-// A lock that another program holds on the game folder is not another copy
-// of the game: the game says whose lock it is not, plays, and writes.
-TEST_F(AutomationRunTest, AnotherProgramsLockOnTheFolderIsNotAnotherCopy) {
-    const int other = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    ASSERT_GE(other, 0);
-    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+// Locks that other programs hold are not another copy of the game. One on
+// the game folder itself does not concern the game: it plays and writes,
+// saying nothing of it. One on the save folder's lock file (which then holds
+// no mark of a copy of the game) is said for what it is, and the game plays
+// and writes all the same.
+TEST_F(AutomationRunTest, AnotherProgramsLockIsNotAnotherCopy) {
+    const int onFolder = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(onFolder, 0);
+    ASSERT_EQ(::flock(onFolder, LOCK_EX | LOCK_NB), 0);
     const GameRun run = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=30"});
-    ::close(other);
+    ::close(onFolder);
     EXPECT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Occurrences(run.err, "another copy"), 0u) << run.err;
-    EXPECT_EQ(Occurrences(run.err, "the game folder " + fs::canonical(dir).string() +
-                                       " is locked by another program, not by a copy of the game"),
+    EXPECT_EQ(run.err, "") << "a lock on the game folder was taken for something";
+    EXPECT_TRUE(fs::exists(dir / "save" / "morvel.sav")) << "the game played and wrote its system data";
+
+    fs::remove_all(dir / "save");
+    fs::create_directories(dir / "save");
+    std::ofstream(dir / "save" / ".morvel-lock") << "backup in progress\n";
+    const int onLockFile = ::open((dir / "save" / ".morvel-lock").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(onLockFile, 0);
+    ASSERT_EQ(::flock(onLockFile, LOCK_EX | LOCK_NB), 0);
+    const GameRun held = RunGame(dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=30"});
+    ::close(onLockFile);
+    EXPECT_EQ(held.status, 0) << held.err;
+    EXPECT_EQ(Occurrences(held.err, "another copy"), 0u) << held.err;
+    EXPECT_EQ(Occurrences(held.err, "the save folder of " + fs::canonical(dir).string() +
+                                        " is locked by another program, not by a copy of the game (.morvel-lock "
+                                        "holds \"backup in progress\", no mark of a copy of the game); the game "
+                                        "plays on without its lock"),
               1u)
-        << run.err;
+        << held.err;
     EXPECT_TRUE(fs::exists(dir / "save" / "morvel.sav")) << "the game played and wrote its system data";
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "game/shell/game_data.h"
 #include "platform/clock.h"
@@ -64,7 +65,7 @@ TEST_F(SystemDataTest, SavedFlagsLoadBack) {
     gv().SetFlag(4000, -1);
     ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
     flags->Clear();
-    ASSERT_EQ(LoadSystemData(*flags), 0);
+    ASSERT_EQ(LoadSystemData(*flags), SystemDataRead::kLoaded);
     EXPECT_EQ(gv().GetFlag(7), 123456);
     EXPECT_EQ(gv().GetFlag(4000), -1);
     EXPECT_EQ(gv().GetFlag(128), 1);
@@ -72,7 +73,9 @@ TEST_F(SystemDataTest, SavedFlagsLoadBack) {
 
 TEST_F(SystemDataTest, MissingFileLeavesTheFlags) {
     gv().SetFlag(5, 9);
-    EXPECT_NE(LoadSystemData(*flags), 0);
+    EXPECT_EQ(LoadSystemData(*flags), SystemDataRead::kMissing);
+    folder.Put("save/keep", "");
+    EXPECT_EQ(LoadSystemData(*flags), SystemDataRead::kMissing);
     EXPECT_EQ(gv().GetFlag(5), 9);
 }
 
@@ -93,7 +96,7 @@ TEST_F(SystemDataTest, FileLengthDecidesWhichFlagsLoad) {
         bytes += std::string(c.extraBytes, '\x7f');
         folder.Put("save/morvel.sav", bytes);
         for (int i = 0; i < kTableSize; ++i) flags->At(i) = -5;
-        ASSERT_EQ(LoadSystemData(*flags), 0);
+        ASSERT_EQ(LoadSystemData(*flags), SystemDataRead::kLoaded);
         for (int i = 0; i < kTableSize; ++i) {
             const int expected = i < c.firstKept ? 1000 + i : -5;
             if (flags->At(i) != expected) {
@@ -231,33 +234,124 @@ TEST_F(SystemDataTest, FailedWritesAreReportedOnceAMinute) {
     EXPECT_FALSE(gv().IsChanged());
 }
 
-// A system data file that is a symbolic link is written at the link's target;
-// the link stays.
-TEST_F(SystemDataTest, ALinkedFileIsWrittenThrough) {
-    folder.Put("elsewhere/flags.bin", "old");
-    folder.Put("save/keep", "");
-    ASSERT_EQ(::symlink("../elsewhere/flags.bin", (folder.host() + "/save/morvel.sav").c_str()), 0);
+// A system data file that is a symbolic link to another file of the save
+// folder is written at the link's target; the link stays.
+TEST_F(SystemDataTest, ALinkInsideTheSaveFolderIsWrittenThrough) {
+    folder.Put("save/kept/flags.bin", "old");
+    ASSERT_EQ(::symlink("kept/flags.bin", (folder.host() + "/save/morvel.sav").c_str()), 0);
     gv().SetFlag(9, 99);
     ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
     struct stat st;
     ASSERT_EQ(::lstat((folder.host() + "/save/morvel.sav").c_str(), &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
-    const std::string bytes = folder.Get("elsewhere/flags.bin");
+    const std::string bytes = folder.Get("save/kept/flags.bin");
     ASSERT_EQ(bytes.size(), kSystemDataSize);
     EXPECT_EQ(ValueAt(bytes, 9), 99);
     flags->Clear();
-    ASSERT_EQ(LoadSystemData(*flags), 0);
+    ASSERT_EQ(LoadSystemData(*flags), SystemDataRead::kLoaded);
     EXPECT_EQ(gv().GetFlag(9), 99);
 }
 
-// A named pipe in the file's place does not hold the start: it is not there.
+// A system data file whose link leads out of the save folder (a game folder
+// unpacked from an archive may bring one along) is neither read nor written
+// through: the file out there stays as it was, the link stays, and one line
+// says so for the read and the write together.
+TEST_F(SystemDataTest, ALinkOutOfTheSaveFolderIsNeitherReadNorWritten) {
+    const std::string outside = folder.host() + "/elsewhere/flags.bin";
+    for (const std::string& target : {std::string("../elsewhere/flags.bin"), outside}) {
+        SCOPED_TRACE(target);
+        std::string held(kSystemDataSize, '\0');
+        held.replace(4 * 9, 4, LittleEndian(7));
+        folder.Put("elsewhere/flags.bin", held);
+        folder.Put("save/keep", "");
+        const std::string link = folder.host() + "/save/morvel.sav";
+        ::unlink(link.c_str());
+        ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+        gv().SetFlag(9, 99);
+        ::testing::internal::CaptureStderr();
+        std::string why = "untouched";
+        EXPECT_EQ(LoadSystemData(*flags, &why), SystemDataRead::kRefused);
+        EXPECT_EQ(why, "") << "the read was said already";
+        EXPECT_EQ(gv().GetFlag(9), 99) << "a value was taken from outside";
+        EXPECT_EQ(SaveSystemData(gv(), *flags), kSystemDataLeftFolder);
+        EXPECT_EQ(SaveSystemData(gv(), *flags), kSystemDataLeftFolder);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "morvel: save/morvel.sav is a symbolic link that leads out of the save folder (to \"" + target +
+                            "\"): the game neither reads it nor writes through it\n");
+        EXPECT_EQ(folder.Get("elsewhere/flags.bin"), held);
+        struct stat st;
+        ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+        EXPECT_EQ(folder.List("save"), (std::vector<std::string>{"keep", "morvel.sav"})) << "a new file was left";
+    }
+}
+
+// save/ itself may be the player's link to a folder elsewhere (another disk):
+// the system data is read from there and written there, the link stays, and
+// where the saves are is said once.
+TEST_F(SystemDataTest, TheSaveFolderMayBeALinkToAFolderElsewhere) {
+    std::string held(kSystemDataSize, '\0');
+    held.replace(4 * 1234, 4, LittleEndian(1));  // a picture seen
+    held.replace(4 * 103, 4, LittleEndian(40));  // the music's volume
+    folder.Put("disk/saves/morvel.sav", held);
+    ASSERT_EQ(::symlink((folder.host() + "/disk/saves").c_str(), (folder.host() + "/save").c_str()), 0);
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(LoadSystemData(*flags), SystemDataRead::kLoaded);
+    EXPECT_EQ(gv().GetFlag(1234), 1);
+    EXPECT_EQ(gv().GetFlag(103), 40);
+    gv().SetFlag(1500, 1);
+    ASSERT_EQ(SaveSystemData(gv(), *flags), 0);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(said, "morvel: the saves are in " + folder.host() +
+                        "/disk/saves (save/ in the game folder is a symbolic link to it)\n");
+    const std::string bytes = folder.Get("disk/saves/morvel.sav");
+    ASSERT_EQ(bytes.size(), kSystemDataSize);
+    EXPECT_EQ(ValueAt(bytes, 1234), 1);
+    EXPECT_EQ(ValueAt(bytes, 1500), 1);
+    struct stat st;
+    ASSERT_EQ(::lstat((folder.host() + "/save").c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+// A read that is refused never leads to the defaults written over the file
+// it refused. save/ is the player's link to a disk that is not mounted when
+// the game starts: nothing is read, and once the disk is there, the writer
+// still leaves the file on it as it is, for the whole run.
+TEST_F(SystemDataTest, AFileTheLoadRefusedIsNeverWrittenOver) {
+    const std::string disk = folder.host() + "/disk";
+    ASSERT_EQ(::symlink((disk + "/saves").c_str(), (folder.host() + "/save").c_str()), 0);
+    gv().SetDefaultSettings();
+    ::testing::internal::CaptureStderr();
+    std::string why;
+    ASSERT_EQ(LoadSystemData(*flags, &why), SystemDataRead::kRefused);
+    EXPECT_EQ(why,
+              "save/ is a symbolic link to \"" + disk + "/saves\", which cannot be opened (No such file or directory)");
+    CSystemDataWriter writer;
+    writer.KeepFile(why);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("the system data is not read"), std::string::npos) << said;
+    EXPECT_NE(said.find("is not saved"), std::string::npos) << said;
+
+    std::string held(kSystemDataSize, '\0');
+    held.replace(4 * 1234, 4, LittleEndian(1));
+    folder.Put("disk/saves/morvel.sav", held);  // the disk is mounted
+    ASSERT_TRUE(gv().IsChanged());
+    for (int frame = 0; frame <= 2 * CSystemDataWriter::kRetryFrames; ++frame) writer.OnFrame(gv(), *flags);
+    EXPECT_NE(writer.Save(gv(), *flags), 0);
+    EXPECT_EQ(folder.Get("disk/saves/morvel.sav"), held);
+}
+
+// A named pipe in the file's place does not hold the start: it is not read,
+// and the file is not taken as missing.
 TEST_F(SystemDataTest, APipeIsNoSystemData) {
     folder.Put("save/keep", "");
     ASSERT_EQ(::mkfifo((folder.host() + "/save/morvel.sav").c_str(), 0644), 0);
     gv().SetFlag(5, 9);
     ::testing::internal::CaptureStderr();
-    EXPECT_NE(LoadSystemData(*flags), 0);
+    std::string why;
+    EXPECT_EQ(LoadSystemData(*flags, &why), SystemDataRead::kRefused);
     EXPECT_NE(::testing::internal::GetCapturedStderr().find("a named pipe"), std::string::npos);
+    EXPECT_EQ(why, "a named pipe, not a file");
     EXPECT_EQ(gv().GetFlag(5), 9);
 }
 
