@@ -4,6 +4,7 @@
 #include <new>
 
 #include "frame/file.h"
+#include "frame/memory_file.h"
 #include "frame/singleton.h"
 #include "platform/diagnostics.h"
 #include "platform/module_loader.h"
@@ -94,6 +95,10 @@ void CDllManager::RegisterClass(const std::string& className, IClassCreator* cre
 void* CDllManager::New(std::size_t size) { return ::operator new(size); }
 
 void CDllManager::Delete(void* p) { ::operator delete(p); }
+
+bool CDllManager::FindMemoryFile(const std::string& name, const std::uint8_t*& data, std::uint32_t& size) {
+    return !name.empty() && name[0] == '!' && ::FindMemoryFile(name, data, size) == MemoryFileLookup::Found;
+}
 
 int CDllManager::GetReferenceCount(const std::string& name) {
     const std::string path = CFile::GetFullPath(name);

@@ -9,6 +9,7 @@
 // The interfaces at the top of this file are all a plug-in needs to include.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,12 @@ public:
     // Memory that crosses the plug-in boundary, on the program's heap.
     virtual void* New(std::size_t size) = 0;
     virtual void Delete(void* p) = 0;
+    // The block a memory-file name stands for ("!%x,%x", frame/memory_file.h),
+    // while the program has it registered; false for any other name. The
+    // program hands a plug-in that reads files by name the bytes it has read
+    // (and judged) already, by such a name, so that the plug-in never opens
+    // the file again: by then another file may stand under its name.
+    virtual bool FindMemoryFile(const std::string& name, const std::uint8_t*& data, std::uint32_t& size) = 0;
     virtual ~IDllManager() = default;
 };
 
@@ -102,6 +109,7 @@ public:
     void RegisterClass(const std::string& className, IClassCreator* creator) override;
     void* New(std::size_t size) override;
     void Delete(void* p) override;
+    bool FindMemoryFile(const std::string& name, const std::uint8_t*& data, std::uint32_t& size) override;
 
     // References held on a loaded plug-in (0 when it is not loaded).
     int GetReferenceCount(const std::string& name);

@@ -3,7 +3,7 @@
 #include "frame/dll_manager.h"
 #include "frame/file.h"
 #include "frame/load_report.h"
-#include "platform/file_system.h"
+#include "frame/memory_file.h"
 #include "sound/acm_stream.h"
 #include "sound/riff_wave.h"
 #include "sound/wave_stream.h"
@@ -99,16 +99,22 @@ std::string CSoundStreamFactory::EndingThatReads(const std::string& path, const 
     return std::string();
 }
 
-// A plug-in reader opens files by their host path and reads them whole while
-// loading. A file packed in an archive reaches it as a temporary copy, which
-// goes again once the reader has loaded it.
+// A plug-in reader takes files by name and reads them whole while loading. It
+// is handed the bytes the game's own read took (from the file judged where it
+// lies, or from an archive) under their memory-file name: opened again by its
+// path, the file could be another by then (swapped for a link out of the game
+// folder, or for a named pipe that would hold the frame for ever).
 smart_ptr<ISoundStream> CSoundStreamFactory::CreateFromClass(const std::string& className, const std::string& path) {
     IDllManager* manager = manager_ ? manager_ : GetDllManager();
     auto* stream = static_cast<ISoundStream*>(manager->CreateInstance(className));
     if (!stream) return smart_ptr<ISoundStream>();
     smart_ptr<ISoundStream> handle(stream, true);
     CFile file;
-    if (file.Read(path) != 0 || file.CreateTemporary() != 0) return smart_ptr<ISoundStream>();
-    if (handle->Load(platform::HostPath(file.GetName())) != 0) return smart_ptr<ISoundStream>();
+    if (file.Read(path) != 0) return smart_ptr<ISoundStream>();
+    const std::uint8_t* bytes = file.GetMemory();
+    const std::string name = RegisterMemoryFile(bytes, file.GetSize());
+    const int loaded = handle->Load(name);
+    UnregisterMemoryFile(bytes);
+    if (loaded != 0) return smart_ptr<ISoundStream>();
     return handle;
 }

@@ -1,8 +1,16 @@
 #include "vorbis_stream.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
+
+#include "frame/dll_manager.h"
 
 namespace {
 
@@ -30,17 +38,26 @@ int SeekImage(void* source, ogg_int64_t offset, int whence) {
 
 long TellImage(void* source) { return static_cast<long>(static_cast<CVorbisStream::Image*>(source)->at); }
 
+// A host file, read whole. It is opened without waiting (a named pipe with no
+// writer would hold the caller for ever) and read only when it is a regular
+// file.
 bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
-    std::FILE* file = std::fopen(name.c_str(), "rb");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = ok && size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    struct stat st;
+    bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
+              static_cast<std::uint64_t>(st.st_size) < 0xFFFFFFFFu;
     if (ok) {
-        bytes.resize(static_cast<size_t>(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+        bytes.resize(static_cast<size_t>(st.st_size));
+        size_t got = 0;
+        while (ok && got < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
+            if (n < 0 && errno == EINTR) continue;
+            ok = n > 0;
+            if (ok) got += static_cast<size_t>(n);
+        }
     }
-    std::fclose(file);
+    ::close(fd);
     return ok;
 }
 
@@ -50,7 +67,16 @@ CVorbisStream::~CVorbisStream() { Close(); }
 
 int CVorbisStream::Load(const std::string& name) {
     Close();
-    if (!ReadWholeFile(name, image_.bytes)) return 1;
+    if (!name.empty() && name[0] == '!') {
+        // The program's memory file: its bytes are copied while it is
+        // registered, for the decoder reads them for as long as it plays.
+        const std::uint8_t* data = nullptr;
+        std::uint32_t size = 0;
+        if (!manager_ || !manager_->FindMemoryFile(name, data, size)) return 1;
+        image_.bytes.assign(data, data + size);
+    } else if (!ReadWholeFile(name, image_.bytes)) {
+        return 1;
+    }
     image_.at = 0;
     const ov_callbacks callbacks = {ReadImage, SeekImage, nullptr, TellImage};
     if (ov_open_callbacks(&image_, &vorbis_, nullptr, 0, callbacks) != 0) {

@@ -1,8 +1,11 @@
 #pragma once
 // CVorbisStream: an Ogg Vorbis file as 16-bit PCM, for the sound system's
-// wave sounds. Load reads the whole file (by its host path) into memory and
-// decodes from there. Mono and stereo streams only: a stream of more channels
-// is refused (Load 3) rather than guessed into two.
+// wave sounds. Load takes the whole file into memory and decodes from there.
+// The program names the file it has read already by its memory-file name
+// ("!%x,%x"), whose bytes come from the program (IDllManager::FindMemoryFile);
+// a host path is opened here only when it names a regular file, without
+// waiting on the open. Mono and stereo streams only: a stream of more
+// channels is refused (Load 3) rather than guessed into two.
 
 #include <cstdint>
 #include <string>
@@ -12,15 +15,20 @@
 
 #include "sound/sound_stream.h"
 
+class IDllManager;
+
 class CVorbisStream : public ISoundStream {
 public:
-    CVorbisStream() = default;
+    // `manager`: the program's, which resolves memory-file names (none: only
+    // host paths load).
+    explicit CVorbisStream(IDllManager* manager = nullptr) : manager_(manager) {}
     ~CVorbisStream() override;
     CVorbisStream(const CVorbisStream&) = delete;
     CVorbisStream& operator=(const CVorbisStream&) = delete;
 
-    // 0 loaded; 1 the file cannot be read; 2 not Ogg Vorbis; 3 more than two
-    // channels or no length.
+    // 0 loaded; 1 the file cannot be read (also a name that is neither a
+    // registered memory file nor a regular file); 2 not Ogg Vorbis; 3 more
+    // than two channels or no length.
     int Load(const std::string& name) override;
     int Close() override;
     int GetLength() override;
@@ -37,6 +45,7 @@ public:
     };
 
 private:
+    IDllManager* manager_;
     Image image_;
     OggVorbis_File vorbis_{};
     bool open_ = false;

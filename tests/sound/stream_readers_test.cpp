@@ -1,14 +1,22 @@
 // The stream readers on fixtures made here: WAVE, MP3 (raw, tagged, inside
 // RIFF) and Ogg Vorbis through the plug-in, chosen by the stream factory.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <thread>
 
 #include "encoded_fixtures.h"
 #include "frame/dll_manager.h"
+#include "frame/event.h"
 #include "platform/file_system.h"
 #include "sound/acm_stream.h"
 #include "sound/mpeg_audio_header.h"
@@ -428,4 +436,103 @@ TEST_F(VorbisPlugin, OggAndMp3AreReadFromArchives) {
         EXPECT_EQ(stream->GetLength(), 500) << leaf;
         EXPECT_GT(Snr(pcm, 0, fixtures::DecodeAll(*stream), 1), 20.0) << leaf;
     }
+}
+
+namespace {
+
+// The plug-in's reader with a swap just before it loads, where the game has
+// judged and read the file already: another process swapping the file then.
+class SwapThenLoad : public ISoundStream {
+public:
+    SwapThenLoad(ISoundStream* reader, std::function<void()> swap) : reader_(reader), swap_(std::move(swap)) {}
+    ~SwapThenLoad() override { delete reader_; }
+    int Load(const std::string& name) override {
+        swap_();
+        return reader_->Load(name);
+    }
+    int Close() override { return reader_->Close(); }
+    int GetLength() override { return reader_->GetLength(); }
+    int SetCurrentPos(int ms) override { return reader_->SetCurrentPos(ms); }
+    int GetCurrentPos() override { return reader_->GetCurrentPos(); }
+    int Read(void* buffer, std::uint32_t bytes) override { return reader_->Read(buffer, bytes); }
+    platform::WaveFormat* GetFormat() override { return reader_->GetFormat(); }
+
+private:
+    ISoundStream* reader_;
+    std::function<void()> swap_;
+};
+
+class SwapThenLoadCreator : public IClassCreator {
+public:
+    SwapThenLoadCreator(IDllManager& plugin, std::function<void()> swap) : plugin_(plugin), swap_(std::move(swap)) {}
+    void* Create() override {
+        auto* reader = static_cast<ISoundStream*>(plugin_.CreateInstance("Tesk.brauKit.Plugin.CVorbisStream"));
+        return static_cast<ISoundStream*>(new SwapThenLoad(reader, swap_));
+    }
+
+private:
+    IDllManager& plugin_;
+    std::function<void()> swap_;
+};
+
+}  // namespace
+
+// Music the game has judged and read is swapped before the plug-in loads it:
+// for a link to an Ogg file outside the game folder (a longer piece), and for
+// a named pipe that no one writes to. The plug-in gets the bytes the game
+// read: the music is the piece that was judged, nothing outside is read, and
+// the load does not wait on the pipe. Bounded in time: a load still waiting
+// after half a minute has its pipe opened for writing and closed, which lets
+// it go, and fails the case.
+TEST_F(VorbisPlugin, MusicSwappedBeforeThePluginLoadsItIsNotReadAgain) {
+    ASSERT_EQ(manager_.GetReferenceCount("teskogg.dll"), 1) << "the plug-in did not load";
+    const std::string folder = ::testing::TempDir() + "swapped-music";
+    std::system(("rm -rf '" + folder + "'").c_str());
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    const std::string outside = ::testing::TempDir() + "outside.ogg";
+    fixtures::WriteTemp("outside.ogg", fixtures::EncodeOgg(fixtures::Sine(kRate, 1, 2 * kRate), 1, kRate));
+    const std::string music = folder + "/bgm.ogg";
+    const struct {
+        const char* what;
+        std::function<void()> swap;
+    } cases[] = {
+        {"a link to a file outside",
+         [&] {
+             ASSERT_EQ(::unlink(music.c_str()), 0);
+             ASSERT_EQ(::symlink(outside.c_str(), music.c_str()), 0);
+         }},
+        {"a named pipe",
+         [&] {
+             ASSERT_EQ(::unlink(music.c_str()), 0);
+             ASSERT_EQ(::mkfifo(music.c_str(), 0644), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ::unlink(music.c_str());
+        std::ofstream(music, std::ios::binary) << [] {
+            const auto ogg = fixtures::EncodeOgg(fixtures::Sine(kRate, 1, kRate), 1, kRate);
+            return std::string(ogg.begin(), ogg.end());
+        }();
+        CDllManager swapping;
+        swapping.RegisterClass("Tesk.brauKit.Plugin.CVorbisStream", new SwapThenLoadCreator(manager_, c.swap));
+        CSoundStreamFactory factory;
+        factory.SetDllManager(&swapping);
+        factory.GetExtensionTable()->SetString("ogg", "Tesk.brauKit.Plugin.CVorbisStream");
+        int length = -1;
+        CEvent loaded;
+        std::thread load([&] {
+            length = factory.CreateStream(platform::SystemPathFromHost(music))->GetLength();
+            loaded.SetEvent();
+        });
+        const bool done = loaded.Wait(30000) == 0;
+        if (!done) {
+            const int writer = ::open(music.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (writer >= 0) ::close(writer);
+        }
+        load.join();
+        EXPECT_TRUE(done) << "the load waited on the pipe";
+        EXPECT_EQ(length, 1000) << "not the music that was judged";
+    }
+    std::system(("rm -rf '" + folder + "'").c_str());
 }
