@@ -13,6 +13,7 @@
 
 #include "platform/backend.h"
 #include "platform/clock.h"
+#include "platform/file_system.h"
 #include "platform/headless/dump_frames.h"
 #include "platform/headless/input_script.h"
 #include "platform/headless/sound_levels.h"
@@ -59,9 +60,10 @@ bool CheckFrames(std::string* error) {
 bool CheckInput(std::string* error) {
     const char* path = Value("MORVEL_INPUT");
     if (!path) return true;
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
-        return Fail(error, std::string("MORVEL_INPUT: ") + path + ": no such file");
+    // Looked at first, never opened unless it is a file: a named pipe would
+    // hold the start, and a device may never end.
+    if (const std::string instead = WhatIsThereInstead(path); !instead.empty())
+        return Fail(error, std::string("MORVEL_INPUT: ") + path + ": " + instead);
     std::ifstream file(path, std::ios::binary);
     if (!file) return Fail(error, std::string("MORVEL_INPUT: ") + path + ": cannot read it: " + std::strerror(errno));
     // Only checked here; the window reads it again to play it.

@@ -623,6 +623,14 @@ bool FileExists(std::string_view systemPath) {
     return ::stat(HostPath(systemPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+std::string WhatIsThereInstead(const std::string& hostPath) {
+    struct stat st;
+    if (::stat(hostPath.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    if (S_ISREG(st.st_mode)) return std::string();
+    return std::string(KindOf(st.st_mode)) + ", not a file";
+}
+
 bool RemoveFile(std::string_view systemPath) {
     const std::string host = HostPath(systemPath);
     return ::unlink(host.c_str()) == 0;

@@ -222,6 +222,11 @@ int CloseStream(Stream& stream);
 // Whether a regular file stands under the name (links followed); it is
 // looked at, never opened.
 bool FileExists(std::string_view systemPath);
+// What stands under a host path instead of a regular file, as a phrase ("a
+// named pipe, not a file", "a folder, not a file"); "no such file" when
+// nothing does, and empty for a regular file. Links are followed; it is
+// looked at, never opened.
+std::string WhatIsThereInstead(const std::string& hostPath);
 bool RemoveFile(std::string_view systemPath);
 bool RenameFile(std::string_view fromSystemPath, std::string_view toSystemPath);
 // Creates the folder and any missing parents.

@@ -267,6 +267,7 @@ TEST_F(AutomationRunTest, SameInputGivesTheSameFramesOnTheVirtualClock) {
 TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
     std::ofstream(root / "bad.txt") << "0 mouse 1 1\n# fine so far\n7 key 0x1C sideways\n";
     std::ofstream(root / "a-file") << "x";
+    ASSERT_EQ(::mkfifo((root / "pipe").c_str(), 0600), 0);
     struct Case {
         std::vector<std::string> env;
         std::vector<std::string> args;
@@ -283,6 +284,12 @@ TEST_F(AutomationRunTest, EachUnusableSettingStopsTheStartWithOneMessage) {
          1,
          "MORVEL_INPUT: " + (root / "none.txt").string() + ": no such file"},
         {{"MORVEL_INPUT=" + (root / "bad.txt").string()}, {}, 1, "line 3"},
+        {{"MORVEL_INPUT=" + (root / "pipe").string()},
+         {},
+         1,
+         "MORVEL_INPUT: " + (root / "pipe").string() + ": a named pipe, not a file"},
+        {{"MORVEL_INPUT=" + root.string()}, {}, 1, "MORVEL_INPUT: " + root.string() + ": a folder, not a file"},
+        {{"MORVEL_INPUT=/dev/zero"}, {}, 1, "MORVEL_INPUT: /dev/zero: a character device, not a file"},
         {{"MORVEL_SCENE=38"}, {}, 1, "MORVEL_SCENE: \"38\" is not a scene number (0 to 37)"},
         {{"MORVEL_SCENE=title"}, {}, 1, "MORVEL_SCENE: \"title\" is not a scene number"},
         {{"MORVEL_TRACE=" + (root / "no" / "trace.txt").string()}, {}, 1, "MORVEL_TRACE: cannot write"},
