@@ -513,7 +513,7 @@ def check_slots(game):
     save = os.path.join(game, 'save')
     scenario = os.path.join(game, 'scenario')
     names = sorted(os.listdir(save))
-    if names != ['morvel.sav', 'save-1.sav', 'save00.sav', 'save01.sav']:
+    if names != ['.morvel-lock', 'morvel.sav', 'save-1.sav', 'save00.sav', 'save01.sav']:
         fail(f'the save folder holds {names}')
     # Slot 1: the third page of the opening, saved in the story; the first save.
     slot = read_slot(os.path.join(save, 'save00.sav'))
