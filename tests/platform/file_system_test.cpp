@@ -327,6 +327,84 @@ TEST_F(HostFolder, WritesGoThroughSymbolicLinks) {
     EXPECT_EQ(entries.size(), 1u);
 }
 
+// A write judged inside a folder goes where a read inside it would: a name
+// whose links end inside the folder is written there, one whose links lead
+// out (by a relative or an absolute link, or a chain whose last link leaves)
+// writes nothing anywhere and says LeftFolder. The same for a path and for a
+// folder held open; the link stays a link either way.
+TEST_F(HostFolder, WritesInsideAFolderJudgeLinksAsReadsDo) {
+    Dir("game");
+    Dir("game/save");
+    Dir("game/save/kept");
+    const auto contents = [&](const std::string& relative) {
+        platform::InputFile file;
+        std::uint64_t size = 0;
+        if (!file.Open(platform::SystemPathFromHost(host_ + "/" + relative)) || !file.Size(size))
+            return std::string("<none>");
+        std::string text(size, '\0');
+        if (!file.Read(text.data(), size)) return std::string("<unread>");
+        return text;
+    };
+    const auto put = [&] {
+        Put("outside.bin", "outside");
+        Put("game/save/kept/data.bin", "inside");
+    };
+    const struct {
+        const char* name;
+        const char* link;  // what the name holds; null: a plain file
+        const char* chain;
+        const char* written;  // the file that takes the bytes; null: refused
+    } cases[] = {
+        {"plain.sav", nullptr, nullptr, "game/save/plain.sav"},
+        {"in.sav", "kept/data.bin", nullptr, "game/save/kept/data.bin"},
+        {"up.sav", "../../outside.bin", nullptr, nullptr},
+        {"abs.sav", "@/outside.bin", nullptr, nullptr},
+        {"chain.sav", "kept/hop.bin", "../../../outside.bin", nullptr},
+        {"absin.sav", "@/game/save/kept/data.bin", nullptr, "game/save/kept/data.bin"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = host_ + "/game/save/" + c.name;
+        const auto target = [&](const char* text) { return text[0] == '@' ? host_ + (text + 1) : std::string(text); };
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (held ? " in a held folder" : " by its path"));
+            put();
+            ::unlink(path.c_str());
+            ::unlink((host_ + "/game/save/kept/hop.bin").c_str());
+            if (c.link) {
+                ASSERT_EQ(::symlink(target(c.link).c_str(), path.c_str()), 0);
+            } else {
+                Put(std::string("game/save/") + c.name, "old");
+            }
+            if (c.chain) {
+                ASSERT_EQ(::symlink(c.chain, (host_ + "/game/save/kept/hop.bin").c_str()), 0);
+            }
+            platform::WriteResult result;
+            if (held) {
+                platform::HeldFolder folder;
+                ASSERT_TRUE(folder.Open(system_ + "\\game\\save")) << folder.Error();
+                result = platform::ReplaceFile(folder, c.name, "new", 3);
+            } else {
+                result = platform::ReplaceFile(system_ + "\\game\\save\\" + c.name, "new", 3, system_ + "\\game\\save");
+            }
+            EXPECT_EQ(contents("outside.bin"), "outside") << "written outside the folder";
+            struct stat st;
+            ASSERT_EQ(::lstat(path.c_str(), &st), 0);
+            EXPECT_EQ(S_ISLNK(st.st_mode), c.link != nullptr);
+            if (!c.written) {
+                EXPECT_EQ(result, platform::WriteResult::LeftFolder);
+                EXPECT_EQ(contents("game/save/kept/data.bin"), "inside");
+            } else {
+                EXPECT_EQ(result, platform::WriteResult::Done);
+                EXPECT_EQ(contents(c.written), "new");
+            }
+            // Nothing was left beside the names.
+            std::vector<platform::DirectoryEntry> entries;
+            ASSERT_TRUE(platform::ListDirectory(system_ + "\\game\\save", entries));
+            for (const auto& entry : entries) EXPECT_FALSE(entry.name.starts_with(".morvel-write-")) << entry.name;
+        }
+    }
+}
+
 // A write replaces only a regular file. A rename over a pipe (or, run as
 // root, a device node) would put a plain file in its place, and a link that
 // leads nowhere would make a new file wherever it points: each is refused,
