@@ -65,6 +65,9 @@ public:
         }
         // A full-screen game that loses the focus stays where it is.
         Sdl().SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+        // The click that makes the window active again is the player's too
+        // (a button, a page turned): the X11 video driver would drop it.
+        Sdl().SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
         pictureWidth_ = settings.clientWidth;
         pictureHeight_ = settings.clientHeight;
         fullScreen_ = settings.fullScreen;

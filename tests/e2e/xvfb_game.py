@@ -57,6 +57,11 @@ class Frame:
     def at(self, x, y):
         return self.pixels[y * self.width + x]
 
+    def crop(self, left, top, width, height):
+        """The part of the screen a window shows, as a frame of its own."""
+        return Frame(width, height, [p for y in range(top, top + height)
+                                     for p in self.pixels[y * self.width + left:y * self.width + left + width]])
+
     def save_png(self, path):
         rows = bytearray()
         for y in range(self.height):
@@ -74,9 +79,10 @@ class Frame:
 
 
 class Screen:
-    """An Xvfb server with one 640 x 480 screen of 24-bit colour."""
+    """An Xvfb server with one screen of 24-bit colour, 640 x 480 unless
+    `size` says: a larger one leaves room for a window manager's frame."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, size=(WIDTH, HEIGHT)):
         self.buffer = os.path.join(folder, 'Xvfb_screen0')
         self.log = open(os.path.join(folder, 'xvfb.log'), 'wb')
         # -displayfd: the server picks a free display itself and writes its
@@ -84,7 +90,7 @@ class Screen:
         # display number nor a wait of a guessed length.
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{WIDTH}x{HEIGHT}x24', '-fbdir', folder,
+            ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{size[0]}x{size[1]}x24', '-fbdir', folder,
              '-nolisten', 'tcp'], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
         os.close(write)
         number = b''
