@@ -254,6 +254,7 @@ MORVEL_DEMO_CONTENT(story_scenarios) {
     // roll and her epilogue after it.
     std::vector<std::string> hill = {Head("丘のおわり"), "<flagset 83, 6>"};
     for (const std::string& line : demo::HillEndingPages()) hill.push_back(line);
+    hill.push_back(demo::kHillEndingLeave);
     hill.push_back("<P align=\"center\">おしまい　―丘の道―</P><HR>");
     hill.push_back("</body></html>");
     content.Add(Road::Loose, "scenario/H06-2-01-04.html", demo::MakeText(hill));

@@ -17,7 +17,8 @@ inline constexpr const char* kHeroineNames[4] = {"ハルカ", "カナ", "ミオ"
 inline constexpr const char* kHeroineLetters[4] = {"HARUKA", "KANA", "MIO", "NANA"};
 
 // The river's ending (the recollection of Haruka's day by the river) and the
-// hill's (Kana's), page by page, without the commands that mark the ending.
+// hill's (Kana's), page by page, without the commands that mark the ending;
+// each ends with a whole message (its <HR>), so a replay of it ends cleanly.
 inline std::vector<std::string> RiverEndingPages() {
     return {
         "<BGCG 4, 12><BGMPLAY 2><StandCharaIn 0, 1, 12><NameString 0>",
@@ -35,8 +36,10 @@ inline std::vector<std::string> HillEndingPages() {
         "が町をまっ赤にしてる。ハルカにも見せたかったな」<HR>",
         "<SEPLAY 2><NameString -1>",
         "カナはしばらく、丘の上で風に吹かれていた。<HR>",
-        "<StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1>",
     };
 }
+// What the hill's ending does before its last line in the story: the
+// people leave and the sounds stop. A replay ends with the page before.
+inline constexpr const char* kHillEndingLeave = "<StandCharaOut 0, 12><StandCharaOut 1><SESTOP -1>";
 
 }  // namespace demo
