@@ -11,8 +11,10 @@ first run   F3 on the story's first page: skip waits at the choice and goes
 second run  CONTINUE brings the epilogue's last page back; F3 there skips
             to the epilogue's end, which marks the ending; the data screen
             after the ending (31), the end screen (32), whose STORY starts
-            the new story in normal reading (mode 0), its first page typed
-            out and waiting.
+            the new story in normal reading (mode 0): the story's own first
+            page (its gold title over the room) typed out and waiting, and
+            the pages after it lead on into the story (its scripted
+            auto-play, mode 10), not to the staff roll.
     tests/e2e/skip_story_end.py [BUILD_DIR]     (default: build)"""
 
 import os
@@ -29,6 +31,7 @@ KEY_F3 = 0x3D
 PAGE = (320, 200)
 END_STORY = (320, 165)  # the end screen's second choice, STORY
 KANA_ENDING = 1505
+STORY_TITLE_GOLD = 0xFFE080  # the colour of the title on the story's first page
 
 
 def fail(message):
@@ -61,12 +64,19 @@ def second_run():
     s.click(whole_game.BACK, 100).check('end scene', ('scene', 32), -10)
     s.click(END_STORY, 120).check('new story', ('mode', 0), 100)
     s.wait(110)
+    s.clicks(PAGE, 20, 6).wait(20)
     return s
 
 
 def text_ink(pixel):
     """The light pixels of the message text in the window."""
     return sum(1 for y in range(358, 448, 2) for x in range(136, 536, 2) if pixel(x, y) >> 16 > 0xC0)
+
+
+def gold_ink(pixel):
+    """The pixels of the story's gold title line in the window."""
+    return sum(1 for y in range(364, 404) for x in range(200, 480)
+               if whole_game.close(pixel(x, y), STORY_TITLE_GOLD, 40))
 
 
 START = [('scene', 1), ('scene', 2), ('scene', 3), ('scene', 5)]
@@ -79,7 +89,7 @@ FIRST_ROAD = START + [('scene', 6), ('scene', 23), ('mode', 8), ('scene', 24), (
 # The epilogue continued and skipped to its end, the data screen, the end
 # screen, and the new story in normal reading.
 SECOND_ROAD = START + [('scene', 27), ('mode', 0), ('mode', 2), ('scene', 31), ('scene', 32), ('scene', 27),
-                       ('mode', 0)]
+                       ('mode', 0), ('mode', 10)]
 
 
 def play(build, folder, name, script, road, saves=None):
@@ -114,10 +124,12 @@ def main():
         game, pictures = play(build, folder, 'second', second_run(), SECOND_ROAD, os.path.join(game, 'save'))
         if text_ink(pictures['new story']) < 100:
             fail('the new story\'s first page is not on screen')
+        if gold_ink(pictures['new story']) < 100:
+            fail('STORY did not begin at the story\'s first page: its gold title is not on screen')
         if ending_flag(game) != 1:
             fail(f'system flag {KANA_ENDING} is not set after the epilogue\'s last page')
     print('skip and the story end: the epilogue read in normal reading and marked after its last page; '
-          'the end screen\'s STORY starts in normal reading')
+          'the end screen\'s STORY starts the story from its first page in normal reading')
 
 
 if __name__ == '__main__':

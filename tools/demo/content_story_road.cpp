@@ -60,7 +60,10 @@ void AddScenario(demo::DemoContent& content, const std::string& name, const std:
 
 MORVEL_DEMO_CONTENT(story_road) {
     AddChoices(content);
-    AddScenario(content, "1-02", "はじまり", {"<BGCG 1>目を覚ますと、いつもの部屋だった。", "新しい一日がはじまる。"});
+    // STORY on the scenario start and end screens (and a game from clear
+    // data) starts this file: the story from its first page, as its help
+    // line says.
+    AddScenario(content, "1-02", "はじまり", {"<goscene demo_start>"});
     AddScenario(content, "out_cinema", "映画の終わり",
                 {"スクリーンの光が消えて、客席に明かりが戻る。", "物語は、ここでおしまい。"});
     AddScenario(content, "tech_gian", "技術解説", {"この物語を動かす仕組みのお話です。", "おしまい。"});
