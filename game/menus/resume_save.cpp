@@ -12,8 +12,13 @@
 #include "game/menus/message_mode.h"
 #include "game/menus/resume_save_writer.h"
 #include "game/menus/save_manager.h"
+#include "game/shell/game_numbers.h"
+#include "game/shell/game_vars.h"
 
 void WriteResumeSave(CScenarioEngine& engine) {
+    // A new resume point: the roll seen after the one before says nothing
+    // of what follows this page.
+    if (smart_ptr<CGameVars> vars = engine.GetGameVars()) vars->SetFlag(flag::kResumeRollSeen, 0);
     std::vector<std::uint8_t> bytes;
     if (!GetSaveManager()->EncodeResumeSave(engine, bytes)) {
         GetResumeSaveWriter()->ReportFailure();

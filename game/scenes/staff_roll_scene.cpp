@@ -5,6 +5,9 @@
 #include "frame/mouse.h"
 #include "game/engine/message_step.h"
 #include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
+#include "game/menus/message_mode.h"
+#include "game/menus/save_manager.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/skit_voices.h"
@@ -22,6 +25,20 @@ namespace {
 
 constexpr int kHeroineEndings[4] = {1, 6, 10, 14};
 constexpr int kFastSteps = 4;
+
+// Whether the story ended on the resume point's own page, after which this
+// roll has been seen to its end before: CONTINUE onto a finished story's last
+// page, then the click that ends it.
+bool EndedOnResumePointAfterItsRoll(CGameVars& vars, CScenarioEngine* engine) {
+    if (vars.GetFlag(flag::kResumeRollSeen) == 0 || !engine) return false;
+    const std::vector<smart_ptr<CScenarioState>>& pages = engine->GetStateHistory();
+    if (pages.empty() || !pages.back()) return false;
+    FlushResumeSave();
+    smart_ptr<CSaveManager> saves = GetSaveManager();
+    const smart_ptr<SaveSlotRecord> resume = saves->ReadSlot(-1);
+    if (!saves->IsSlotUsed(resume)) return false;
+    return resume->state.Name() == pages.back()->Name() && resume->state.textPosition == pages.back()->textPosition;
+}
 
 }  // namespace
 
@@ -53,14 +70,6 @@ void CStaffRollScene::OnInit() {
     }
     m_ending = gameVars ? gameVars->GetVar(var::kEnding) : 0;
     const int heroine = HeroineOfEnding(m_ending);
-    std::int64_t duration = kRollPlainDuration;
-    if (heroine >= 0) {
-        m_cuePlayer->LoadCueFile(SkitCueFile(heroine));
-        duration = m_cuePlayer->GetLastCueTime();
-    } else if (CSoundPlayer* music = scene_parts::Music(partGroup); music && kPlainMusic < music->GetCount()) {
-        music->PlayOnce(kPlainMusic);
-    }
-    m_scroll.Set(0, kRollScrollEnd, RollSteps(duration));
     m_epilogue = 0;
     if (m_ending > 0 && m_ending < 16 && gameVars) {
         // A heroine's ending not yet seen offers her epilogue, and stays
@@ -72,6 +81,21 @@ void CStaffRollScene::OnInit() {
         else
             gameVars->SetFlag(flag::EndingSeen(m_ending), 1);
     }
+    // A finished story continued on its last page has had its roll: the
+    // click there goes on as the roll's end would, without four minutes of
+    // it again.
+    smart_ptr<CScenarioEngine> engine = partGroup ? partGroup->GetEngine() : smart_ptr<CScenarioEngine>();
+    m_seenBefore = m_epilogue == 0 && gameVars && EndedOnResumePointAfterItsRoll(*gameVars, engine.get());
+    std::int64_t duration = kRollPlainDuration;
+    if (m_seenBefore) {
+        // Nothing to play.
+    } else if (heroine >= 0) {
+        m_cuePlayer->LoadCueFile(SkitCueFile(heroine));
+        duration = m_cuePlayer->GetLastCueTime();
+    } else if (CSoundPlayer* music = scene_parts::Music(partGroup); music && kPlainMusic < music->GetCount()) {
+        music->PlayOnce(kPlainMusic);
+    }
+    m_scroll.Set(0, kRollScrollEnd, RollSteps(duration));
 }
 
 void CStaffRollScene::OnMove(CPlane* target) {
@@ -79,10 +103,12 @@ void CStaffRollScene::OnMove(CPlane* target) {
     if (m_cuePlayer) m_cuePlayer->Update();
     CMouse* mouse = scene_parts::Mouse(*this);
     const bool held = mouse && mouse->IsLButton();
-    m_scroll.Inc();
-    if (held)
-        for (int i = 0; i < kFastSteps; ++i) m_scroll.Inc();
-    if (m_scroll.current != kRollScrollEnd || !held) return;
+    if (!m_seenBefore) {
+        m_scroll.Inc();
+        if (held)
+            for (int i = 0; i < kFastSteps; ++i) m_scroll.Inc();
+        if (m_scroll.current != kRollScrollEnd || !held) return;
+    }
 
     if (m_cuePlayer) m_cuePlayer->Clear();
     if (CSoundPlayer* music = scene_parts::Music(partGroup)) music->Stop();
@@ -93,6 +119,9 @@ void CStaffRollScene::OnMove(CPlane* target) {
         StartEpilogue();
         AnswerAndReturn(*this, {kSceneNo, scene::kMain});
     } else {
+        // Seen to its end after the resume point's page: the next time the
+        // story ends on that page, the roll is not played again.
+        if (gameVars) gameVars->SetFlag(flag::kResumeRollSeen, 1);
         AnswerAndReturn(*this, {kSceneNo, scene::kAfterSaveData});
     }
 }

@@ -7,7 +7,9 @@
 // the main scene (the ending is marked seen once the epilogue is read to its
 // end); otherwise the ending is marked seen and the save screen follows.
 // Holding the left button scrolls five times as fast, and leaves once the
-// roll has reached its end.
+// roll has reached its end. A story continued on its last page after it was
+// finished (its roll seen to the end after that page) is not rolled again:
+// the scene leaves at once for the save screen.
 
 #include <vector>
 
@@ -36,6 +38,7 @@ public:
     int GetScroll() const { return m_scroll.current; }
     int GetSteps() const { return m_scroll.steps; }
     int GetEpilogue() const { return m_epilogue; }
+    bool IsSeenBefore() const { return m_seenBefore; }
     CVoiceCuePlayer* GetCuePlayer() const { return m_cuePlayer.get(); }
     const CPlane& GetRollPicture(int i) const { return m_rollPlanes.at(static_cast<std::size_t>(i)); }
 
@@ -49,4 +52,5 @@ private:
     smart_ptr<CVoiceCuePlayer> m_cuePlayer;
     int m_ending = 0;
     int m_epilogue = 0;
+    bool m_seenBefore = false;
 };

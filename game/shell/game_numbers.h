@@ -56,6 +56,11 @@ constexpr int kAlbumEntry = 134;     // the album entry chosen, 10 h + j
 constexpr int kReturnMode = 136;
 constexpr int kGalleryPage = 138;
 constexpr int kVoicesOff = 139;
+// The staff roll has run to its end after the resume point's page, the last
+// page of a finished story: CONTINUE onto that page and a click there go on
+// to the save screen after the ending without the roll again. Cleared with
+// every resume save.
+constexpr int kResumeRollSeen = 140;
 
 // Game variables kKeptVarsFirst.. of the story kept over play-throughs.
 constexpr int kKeptVarsFirst = 200;

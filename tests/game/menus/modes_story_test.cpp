@@ -1,12 +1,14 @@
 // The reading modes over a real engine on a scratch story of three pages:
 // the resume save the reading mode writes after each page (and the skip mode
-// does not), and rewinding through the pages read.
+// does not), which forgets the staff roll seen after the resume point
+// before, and rewinding through the pages read.
 
 #include <gtest/gtest.h>
 
 #include "game/menus/message_mode.h"
 #include "game/menus/save_manager.h"
 #include "game/menus/save_slot_record.h"
+#include "game/shell/game_numbers.h"
 #include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/state_engine_fixture.h"
 #include "tests/game/menus/mode_rig.h"
@@ -58,6 +60,18 @@ TEST_F(ModesOnAStory, ReadingWritesTheResumeSlotAfterEachNewPage) {
     ASSERT_TRUE(manager.IsSlotUsed(second));
     EXPECT_GT(second->state.textPosition, first->state.textPosition);
     EXPECT_EQ(second->state.Name(), std::string_view(kStory));
+}
+
+// The staff roll seen after the old resume point says nothing of the new one.
+TEST_F(ModesOnAStory, AResumeSaveForgetsTheRollSeenAfterTheResumePointBefore) {
+    StartStory(0);
+    driver->Start();
+    Vars().SetFlag(flag::kResumeRollSeen, 1);
+    driver->Frames(2);
+    EXPECT_EQ(Vars().GetFlag(flag::kResumeRollSeen), 1) << "a page shown writes no resume save";
+    NextPage();
+    ASSERT_TRUE(manager.IsSlotUsed(Resume()));
+    EXPECT_EQ(Vars().GetFlag(flag::kResumeRollSeen), 0);
 }
 
 TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {

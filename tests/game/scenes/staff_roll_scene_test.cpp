@@ -1,14 +1,18 @@
 // The staff roll driven frame by frame: the roll's length after a heroine's
 // ending (her skit's last cue) or any other (music 1 and the fixed length),
 // the ending flags and the epilogue offered once, the held button that
-// speeds the roll and leaves at its end, the band fades as drawn, and a
-// damaged cue file whose length is bounded.
+// speeds the roll and leaves at its end, the band fades as drawn, a
+// damaged cue file whose length is bounded, and the roll not played again
+// for a finished story continued on its last page.
 
 #include "game/scenes/staff_roll_scene.h"
 
 #include <gtest/gtest.h>
 
 #include "game/engine/scenario_engine.h"
+#include "game/engine/scenario_state.h"
+#include "game/menus/save_manager.h"
+#include "game/shell/game_numbers.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
 #include "game/shell/scenario_text_plane.h"
@@ -146,6 +150,80 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             EXPECT_EQ(engine->GetScenarioFileName(), seenBefore ? "" : "./scenario/kaitui2.html");
             EXPECT_EQ(Probe(*engine).historySwitch, !seenBefore);
             EXPECT_TRUE(engine->GetChoiceHistory().empty());
+        });
+    }
+}
+
+// A story whose newest page is `page` of scenario/end.html, and a resume
+// slot that holds `resumePage` of it (none when negative).
+void EndedStory(RollRig& rig, CScenarioEngine& engine, int page, int resumePage) {
+    rig.folder.Put("scenario/end.html", "<html><body>one<HR>two<HR>three<HR></body></html>");
+    auto state = [](int position) {
+        CScenarioState s;
+        s.SetName("./scenario/end.html");
+        s.textPosition = position;
+        s.bgNumber = -1;
+        for (int i = 0; i < 3; ++i) s.charaId[i] = s.slotOrder[i] = -1;
+        s.nameString = s.bgmNumber = -1;
+        return s;
+    };
+    engine.SetHistory({MakeSmart<CScenarioState>(state(page))}, {});
+    if (resumePage < 0) return;
+    auto record = MakeSmart<SaveSlotRecord>();
+    record->isResumeSlot = true;
+    record->state = state(resumePage);
+    record->stateListA.push_back(record->state);
+    ASSERT_TRUE(GetSaveManager()->WriteSlot(-1, record));
+}
+
+TEST(StaffRollScene, AFinishedStoryContinuedOnItsLastPageIsNotRolledAgain) {
+    RunOnAppThread([](BodyFrame& frame) {
+        RollRig rig(frame);
+        smart_ptr<CScenarioEngine> engine = rig.AddEngine();
+        EndedStory(rig, *engine, 44, 44);
+        rig.Vars().SetFlag(flag::kResumeRollSeen, 1);
+        CStaffRollScene* scene = rig.StartAfter(3);
+        EXPECT_TRUE(scene->IsSeenBefore());
+        EXPECT_EQ(rig.logs.at(1), "") << "no music for a roll not shown";
+        rig.harness.Frame();
+        ASSERT_TRUE(rig.Returned()) << "the save screen follows at once";
+        EXPECT_EQ(rig.Answer(), (Answer{30, 31}));
+        EXPECT_EQ(rig.Vars().GetFlag(1502), 1);
+        EXPECT_EQ(rig.Vars().GetFlag(flag::kResumeRollSeen), 1) << "and so the next time";
+    });
+}
+
+TEST(StaffRollScene, ARollIsShownUnlessSeenAfterTheResumePointsOwnPage) {
+    struct Case {
+        const char* what;
+        int ending, page, resumePage, seen;
+    };
+    const Case cases[] = {
+        {"the story read to its end for the first time", 3, 44, 44, 0},
+        {"the end reached from another page than the resume point's", 3, 44, 18, 1},
+        {"no resume point", 3, 44, -1, 1},
+        // Her epilogue has not been read: the roll leads to it.
+        {"a heroine's ending whose epilogue is still to come", 6, 44, 44, 1},
+    };
+    for (const Case& c : cases) {
+        RunOnAppThread([&](BodyFrame& frame) {
+            RollRig rig(frame);
+            smart_ptr<CScenarioEngine> engine = rig.AddEngine();
+            EndedStory(rig, *engine, c.page, c.resumePage);
+            rig.Vars().SetFlag(flag::kResumeRollSeen, c.seen);
+            rig.Vars().SetFlag(1505, 0);
+            CStaffRollScene* scene = rig.StartAfter(c.ending);
+            EXPECT_FALSE(scene->IsSeenBefore()) << c.what;
+            rig.Frames(10);
+            EXPECT_FALSE(rig.Returned()) << c.what << ": the roll runs";
+            // Seen to its end, a roll that leads to the save screen is
+            // marked seen after the resume point's page.
+            hl::PressMouseButton(hl::MouseButton::Left, true);
+            rig.RunToReturn(2000);
+            ASSERT_TRUE(rig.Returned()) << c.what;
+            const bool toEpilogue = c.ending == 6;
+            EXPECT_EQ(rig.Answer(), (Answer{30, toEpilogue ? 27 : 31})) << c.what;
+            EXPECT_EQ(rig.Vars().GetFlag(flag::kResumeRollSeen), toEpilogue ? c.seen : 1) << c.what;
         });
     }
 }
