@@ -8,6 +8,7 @@
 #include "game/menus/engine_data_actions.h"
 #include "game/menus/menu_parts.h"
 #include "game/menus/save_manager.h"
+#include "game/shell/band_part.h"
 #include "game/shell/button.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_system.h"
@@ -42,6 +43,8 @@ CPlane CapturedScreen(CPartGroup& group, bool darken) {
     if (darken) plane->FadeEffect(kDarkLevel, nullptr);
     return plane;
 }
+
+void ClearWindowBands(CPlane& picture) { CScreenBandPart::ClearBands(&picture); }
 
 CPartGroup& CAdvMode5::Group() const { return *engine->GetPartGroup(); }
 
@@ -83,6 +86,7 @@ void CAdvMode5::OnInit() {
     if (CHtmlPageView* help = HelpPanel(group)) help->SetVisible(true);
     SetHelpCode(group, helpIndex_);
     background_ = CapturedScreen(group, true);
+    ClearWindowBands(background_);
 }
 
 void CAdvMode5::OnMove(CPlane* target) {
@@ -134,6 +138,8 @@ CPlane CAdvMode5::ComposeMenuPicture() {
         if (markShown_[static_cast<std::size_t>(i)]) Mark(i).Draw(&picture);
     }
     DrawHelp(group, &picture);
+    // The settings show this behind their own help line.
+    ClearWindowBands(picture);
     return picture;
 }
 

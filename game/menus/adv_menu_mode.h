@@ -66,3 +66,9 @@ private:
 // 640 x 480 plane, black when nothing was captured, darkened to half when
 // asked.
 CPlane CapturedScreen(CPartGroup& group, bool darken);
+// What the menus show behind their own words: the captured screen with the
+// bands above and below the message window cleared, as a window that keeps
+// the picture above it (WINDOW) draws them, whichever way the story was read.
+// With the whole picture behind the window (FULL) the story's sentence
+// would otherwise stay readable under the menus' help and completion lines.
+void ClearWindowBands(CPlane& picture);

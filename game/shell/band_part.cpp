@@ -6,18 +6,28 @@ void CScreenBandPart::Draw(CPlane* target) {
     if (visible_) DrawBand(target);
 }
 
+namespace {
+
+const Rect kTop{0, 0, 640, 7};
+const Rect kBottom{0, 367, 640, 480};
+
+}  // namespace
+
+void CScreenBandPart::ClearBands(CPlane* target) {
+    if (!target || !*target) return;
+    (*target)->Clear(&kTop);
+    (*target)->Clear(&kBottom);
+}
+
 void CScreenBandPart::DrawBand(CPlane* target) {
     if (!target || !*target) return;
-    CSurface& surface = **target;
-    const Rect top{0, 0, 640, 7};
-    const Rect bottom{0, 367, 640, 480};
     if (mode_ == 0) {
-        surface.Clear(&top);
-        surface.Clear(&bottom);
+        ClearBands(target);
         return;
     }
+    CSurface& surface = **target;
     // The settings keep 0..100; a damaged stored value is held to that range
     // rather than wrapping into some other level.
     const int percentage = percentage_ < 0 ? 0 : percentage_ > 100 ? 100 : percentage_;
-    if (percentage != 100) surface.FadeEffect(static_cast<std::uint32_t>(percentage * 255 / 100), &bottom);
+    if (percentage != 100) surface.FadeEffect(static_cast<std::uint32_t>(percentage * 255 / 100), &kBottom);
 }

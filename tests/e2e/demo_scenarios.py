@@ -20,7 +20,8 @@ file or road that said it.
 The files come in groups, one group to a check so that each stays short in
 the sanitizer build:
     tests/e2e/demo_scenarios.py [BUILD_DIR] [GROUP]
-        GROUP   story, recollections, memories or others; default: all"""
+        GROUP   story, recollections-1, recollections-2, memories-1,
+                memories-2 or others; default: all"""
 
 import os
 import re
@@ -48,10 +49,13 @@ ROADS = {
 }
 FIRST = 'demo_start.html'
 
+# Two groups each of recollections and of memories, two heroines to a group.
 GROUPS = {
     'story': lambda name: name.startswith(('demo_', 'H', '1-02', 'in_cinema', 'out_cinema', 'kaitui')),
-    'recollections': lambda name: name.startswith('kai_'),
-    'memories': lambda name: name.startswith('al_'),
+    'recollections-1': lambda name: name.startswith(('kai_misaki', 'kai_miyu')),
+    'recollections-2': lambda name: name.startswith(('kai_suzuka', 'kai_yuki')),
+    'memories-1': lambda name: name.startswith(('al_mis', 'al_miy')),
+    'memories-2': lambda name: name.startswith(('al_suz', 'al_yuk')),
 }
 
 
