@@ -435,7 +435,8 @@ PIXELS = {
     'skits': [((100, 20), 0x203040), (fill_point(296), 0x284878)],
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
     'memories': [((100, 20), 0x203040), ((320, 200), 0x000000)],
-    'bookmarks': [((100, 20), 0x203040), (fill_point(268), 0x304870)],
+    # Kana over the hill behind her memories' bookmarks.
+    'bookmarks': [((100, 20), 0x203040), (fill_point(268), 0x304870), ((320, 300), 0x4080D0)],
     # The bookmarks at the window's foot, under the text (none over the
     # picture: compare_frames).
     'memory': [((320, 300), 0x4080D0), ((100, 50), 0x508DE2), (fill_point(368), 0x304870),

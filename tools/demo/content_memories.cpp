@@ -4,12 +4,16 @@
 // at a time. Each is a short scene of its own: a background, a standing
 // character, four pages (enough to skip through, look back over and put a
 // bookmark in) and a closing title.
+// Choosing a heroine's memories shows, as her preview and behind her
+// memories' bookmarks, a background of the story and her standing figure on
+// every preview page (Nana, who is not in the story, her background alone).
 
 #include <string>
 #include <vector>
 
 #include "demo_content.h"
 #include "game/scenes/memory_scene.h"
+#include "game/scenes/memory_select_scene.h"
 #include "game/shell/playback_names.h"
 #include "story_people.h"
 
@@ -17,6 +21,12 @@ namespace {
 
 using demo::Bytes;
 using demo::Road;
+
+// When each memory of a heroine happened, its first words: the memory
+// scene reads her memories one after another, and one that ended on its
+// title ("―カナの思い出　その１―") must not be followed by the same words.
+constexpr const char* kWhen[10] = {"春の朝",     "夏の昼さがり", "秋の夕暮れ", "冬の夜", "雨の午後",
+                                   "晴れた休日", "放課後",       "祭りの夜",   "雪の朝", "星のきれいな夜"};
 
 // Story backgrounds 1..3 and standing characters 0..2 of the demo story.
 Bytes MemoryScenario(int heroine, int j) {
@@ -31,7 +41,7 @@ Bytes MemoryScenario(int heroine, int j) {
     return demo::MakeText(std::vector<std::string>{
         "<html><head><title>" + name + "</title></head><body>",
         "<BGCG " + background + ", 12><StandCharaIn 1, " + character + ", 12><NameString -1>",
-        who + "の思い出、その" + number + "。<HR>",
+        std::string(kWhen[j % 10]) + "、" + who + "といっしょだった。<HR>",
         "あの日のことは、今でもよく覚えている。<HR>",
         "「また、ここに来られたね」<BR>そう言って、" + who + "は笑った。<HR>",
         "<StandCharaOut 1, 12>思い出は、いつまでも色あせない。<HR>",
@@ -43,6 +53,16 @@ Bytes MemoryScenario(int heroine, int j) {
 }  // namespace
 
 MORVEL_DEMO_CONTENT(memories) {
+    const char* const backgrounds[4] = {"bg\\bg_park.bmp\t公園", "bg\\bg_hill.bmp\t丘", "bg\\bg_river.bmp\t川",
+                                        "bg\\bg_room.bmp\t部屋"};
+    const char* const figures[3] = {"chara\\st_haruka.voz\tハルカ", "chara\\st_kana.voz\tカナ",
+                                    "chara\\st_mio.voz\tミオ"};
+    for (int h = 0; h < 4; ++h) {
+        const MemoryHeroine& heroine = MemoryHeroineTable[h];
+        content.List("cfg/bg_list.txt").Set(heroine.background, backgrounds[h], "memories");
+        for (int page = 0; page < heroine.pages && h < 3; ++page)
+            content.List("cfg/chara_list.txt").Set(heroine.firstPreview + 8 * page, figures[h], "memories");
+    }
     for (int h = 0; h < CMemoryScene::kHeroines; ++h) {
         for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
             content.Add(Road::Loose, CMemoryScene::MemoryScenario(h, j).substr(2), MemoryScenario(h, j));

@@ -17,8 +17,10 @@ struct Title {
     int n;
     const char* label;
 };
+// Screen 13 is a heroine's memories, with the bookmarks in them: the title's
+// MEMORIES and her name lead there.
 constexpr Title kTitles[] = {{0, "HEROINES"}, {2, "MENU"}, {3, "GAME START"},
-                             {4, "LOAD"},     {5, "SAVE"}, {13, "BOOKMARKS"}};
+                             {4, "LOAD"},     {5, "SAVE"}, {13, "MEMORIES"}};
 
 // The settings' title is their panel: drawn over the darkened picture of the
 // screen they were opened from (the title, or the in-game menu over the
