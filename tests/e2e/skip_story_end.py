@@ -18,14 +18,12 @@ second run  CONTINUE brings the epilogue's last page back; F3 there skips
     tests/e2e/skip_story_end.py [BUILD_DIR]     (default: build)"""
 
 import os
-import shutil
 import struct
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import whole_game  # noqa: E402  (its input script, runner and frame reader)
-from demo_layout import button  # noqa: E402
 
 KEY_F3 = 0x3D
 PAGE = (320, 200)
@@ -45,9 +43,7 @@ whole_game.fail = fail
 def first_run():
     s = whole_game.Input()
     whole_game.opening(s)
-    s.click(whole_game.TITLE_START, 0)
-    s.at(170).click(button(268), 0)
-    s.at(190).hold_key(whole_game.KEY_CTRL, 230)                 # read the cinema
+    whole_game.into_the_story(s)
     s.at(480).key(KEY_F3, 220).check('the choice', ('mode', 3), -10)
     s.click(whole_game.CHOICE_HILL, 80)                           # skip goes on after it
     s.hold_button(400)                                            # the roll, held to its end
@@ -92,22 +88,6 @@ SECOND_ROAD = START + [('scene', 27), ('mode', 0), ('mode', 2), ('scene', 31), (
                        ('mode', 0), ('mode', 10)]
 
 
-def play(build, folder, name, script, road, saves=None):
-    """Runs the script in a copy of the demo (with the save folder given),
-    checks the road the trace shows and the scene or mode of each check;
-    returns the game folder and the checks' frames by name."""
-    game = os.path.join(folder, name, 'game')
-    shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))
-    if saves:
-        shutil.copytree(saves, os.path.join(game, 'save'))
-    events, dump = whole_game.run_game(build, os.path.join(folder, name), script.text(), script.t + 10,
-                                       {frame + 1 for _, frame, _ in script.checks})
-    went = [(kind, n) for _, kind, n in events]
-    if went != road:
-        fail(f'the {name} run went {went}, not {road}')
-    return game, whole_game.check_frames(script, events, dump)
-
-
 def ending_flag(game):
     with open(os.path.join(game, 'save', 'morvel.sav'), 'rb') as f:
         return struct.unpack_from('<i', f.read(), 4 * KANA_ENDING)[0]
@@ -116,12 +96,13 @@ def ending_flag(game):
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     with tempfile.TemporaryDirectory(prefix='morvel-skip-end-') as folder:
-        game, pictures = play(build, folder, 'first', first_run(), FIRST_ROAD)
+        game, pictures, _ = whole_game.play_run(build, folder, 'first', first_run(), FIRST_ROAD)
         if text_ink(pictures['epilogue waiting']) < 100:
             fail('the epilogue\'s first page is not on screen 100 frames after the roll')
         if ending_flag(game) != 0:
             fail(f'system flag {KANA_ENDING} is set while the epilogue\'s last page shows')
-        game, pictures = play(build, folder, 'second', second_run(), SECOND_ROAD, os.path.join(game, 'save'))
+        game, pictures, _ = whole_game.play_run(build, folder, 'second', second_run(), SECOND_ROAD,
+                                                os.path.join(game, 'save'))
         if text_ink(pictures['new story']) < 100:
             fail('the new story\'s first page is not on screen')
         if gold_ink(pictures['new story']) < 100:

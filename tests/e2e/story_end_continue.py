@@ -14,13 +14,11 @@ second run  the title's CONTINUE brings back the river's last page (the
     tests/e2e/story_end_continue.py [BUILD_DIR]     (default: build)"""
 
 import os
-import shutil
 import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import whole_game  # noqa: E402  (its input script, runner and frame reader)
-from demo_layout import button  # noqa: E402
 
 PAGE = (320, 200)
 
@@ -36,9 +34,7 @@ whole_game.fail = fail
 def first_run():
     s = whole_game.Input()
     whole_game.opening(s)
-    s.click(whole_game.TITLE_START, 0)
-    s.at(170).click(button(268), 0)
-    s.at(190).hold_key(whole_game.KEY_CTRL, 230)                 # read the cinema
+    whole_game.into_the_story(s)
     s.at(480).hold_key(whole_game.KEY_CTRL, 200).check('the choice', ('mode', 3), -10)
     s.clicks(whole_game.CHOICE_RIVER, 6)
     s.hold_key(whole_game.KEY_CTRL, 150)                          # to the end
@@ -66,25 +62,12 @@ SECOND_ROAD = START + [('scene', 27), ('mode', 0), ('scene', 30), ('scene', 31)]
 PASSED_THROUGH = 3
 
 
-def play(build, folder, name, script, road, saves=None):
-    game = os.path.join(folder, name, 'game')
-    shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))
-    if saves:
-        shutil.copytree(saves, os.path.join(game, 'save'))
-    events, dump = whole_game.run_game(build, os.path.join(folder, name), script.text(), script.t + 10,
-                                       {frame + 1 for _, frame, _ in script.checks})
-    went = [(kind, n) for _, kind, n in events]
-    if went != road:
-        fail(f'the {name} run went {went}, not {road}')
-    whole_game.check_frames(script, events, dump)
-    return game, events
-
-
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     with tempfile.TemporaryDirectory(prefix='morvel-end-continue-') as folder:
-        game, _ = play(build, folder, 'first', first_run(), FIRST_ROAD)
-        _, events = play(build, folder, 'second', second_run(), SECOND_ROAD, os.path.join(game, 'save'))
+        game, _, _ = whole_game.play_run(build, folder, 'first', first_run(), FIRST_ROAD)
+        _, _, events = whole_game.play_run(build, folder, 'second', second_run(), SECOND_ROAD,
+                                           os.path.join(game, 'save'))
         roll, data = [frame for frame, kind, n in events if kind == 'scene' and n in (30, 31)]
         if data - roll > PASSED_THROUGH:
             fail(f'the staff roll was played again: {data - roll} frames from its start to the data screen')

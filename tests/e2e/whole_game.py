@@ -614,6 +614,32 @@ def check_label_size(name, pixel, base):
         fail(f'{name}: the label of button {base} is {len(rows)} pixels high')
 
 
+def into_the_story(s):
+    """From the title of a first start: START, the game start's start button,
+    and the cinema read with Ctrl held, up to frame 420 (the story's first
+    page shows by 480)."""
+    s.click(TITLE_START, 0)
+    s.at(170).click(button(268), 0)
+    s.at(190).hold_key(KEY_CTRL, 230)
+
+
+def play_run(build, folder, name, script, road, saves=None):
+    """Runs the script in a copy of the demo (with the save folder given) in
+    folder/name, checks the road the trace shows and the scene or mode of
+    each check; returns the game folder, the checks' frames by name and the
+    trace."""
+    game = os.path.join(folder, name, 'game')
+    shutil.copytree(os.path.join(build, 'demo'), game, ignore=shutil.ignore_patterns('save'))
+    if saves:
+        shutil.copytree(saves, os.path.join(game, 'save'))
+    events, dump = run_game(build, os.path.join(folder, name), script.text(), script.t + 10,
+                            {frame + 1 for _, frame, _ in script.checks})
+    went = [(kind, n) for _, kind, n in events]
+    if went != road:
+        fail(f'the {name} run went {went}, not {road}')
+    return game, check_frames(script, events, dump), events
+
+
 def check_frames(script, events, dump):
     """Checks the part's frames against its trace and the pixels each
     shows; returns them as pictures by name."""

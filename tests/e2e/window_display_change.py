@@ -26,7 +26,7 @@ import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 from window_text import page_problem
-from xvfb_game import CheckFailed, Game, Pointer, Screen, finish, log_of, require_xvfb, run_check, wait_for
+from xvfb_game import CheckFailed, Game, Pointer, Screen, end_quietly, require_xvfb, run_check, wait_for
 import limits
 
 MAIN_SCENE = 27
@@ -158,13 +158,7 @@ def main():
         finally:
             pointer.close()
 
-        process.terminate()
-        status = finish(process, 60)
-        said = log_of(folder)
-        if status != 0:
-            raise CheckFailed(f'the game ended with status {status}; it said: {said}')
-        if said != '(nothing)':
-            raise CheckFailed(f'the game said on standard error: {said}')
+        end_quietly(process, folder)
     print('window display change: the settings backdrop and the menu\'s capture came back after FULL 16 and WINDOW')
 
 

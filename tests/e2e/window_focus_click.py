@@ -19,9 +19,10 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
+from window_display_change import modes
 from window_text import page_problem
-from xvfb_game import (SKIP, WIDTH, HEIGHT, CheckFailed, Game, Pointer, Screen, finish, log_of, require_xvfb,
-                       run_check, wait_for)
+from xvfb_game import (SKIP, WIDTH, HEIGHT, CheckFailed, Game, Pointer, Screen, end_quietly, require_xvfb, run_check,
+                       wait_for)
 import limits
 
 MAIN_SCENE = 27
@@ -74,13 +75,6 @@ def wait_until(condition, process, seconds, what):
         if time.monotonic() > deadline:
             raise CheckFailed(f'{what}: not seen within {seconds} s')
         time.sleep(0.05)
-
-
-def modes(trace):
-    if not os.path.exists(trace):
-        return []
-    with open(trace) as f:
-        return [int(n) for _, kind, n in (line.split() for line in f if line.strip()) if kind == 'mode']
 
 
 class WindowManager:
@@ -162,13 +156,7 @@ def main():
         finally:
             pointer.close()
 
-        process.terminate()
-        status = finish(process, 60)
-        said = log_of(folder)
-        if status != 0:
-            raise CheckFailed(f'the game ended with status {status}; it said: {said}')
-        if said != '(nothing)':
-            raise CheckFailed(f'the game said on standard error: {said}')
+        end_quietly(process, folder)
     print('window focus click: the click that made the game window active again started auto-play')
 
 

@@ -283,6 +283,18 @@ def finish(process, seconds):
         raise CheckFailed(f'the game did not end within {seconds} s')
 
 
+def end_quietly(process, folder):
+    """Asks the game to close (a termination request is a close request):
+    it must end with status 0, having said nothing on standard error."""
+    process.terminate()
+    status = finish(process, 60)
+    said = log_of(folder)
+    if status != 0:
+        raise CheckFailed(f'the game ended with status {status}; it said: {said}')
+    if said != '(nothing)':
+        raise CheckFailed(f'the game said on standard error: {said}')
+
+
 # What the demo content shows -------------------------------------------------
 
 # The first scene is the logo: a plain background with the logo panel at
