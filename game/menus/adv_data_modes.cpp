@@ -12,7 +12,7 @@ void CAdvDataMode::OnInit() {
     actions_ = std::make_unique<CEngineDataActions>(engine);
     dialog_ = MakeDialog(*actions_);
     background_ = CapturedScreen(group, false);
-    ClearWindowBands(background_);
+    ClearMessageArea(background_);
 }
 
 void CAdvDataMode::OnMove(CPlane* target) {

@@ -44,7 +44,7 @@ CPlane CapturedScreen(CPartGroup& group, bool darken) {
     return plane;
 }
 
-void ClearWindowBands(CPlane& picture) { CScreenBandPart::ClearBands(&picture); }
+void ClearMessageArea(CPlane& picture) { CScreenBandPart::ClearMessageBand(&picture); }
 
 CPartGroup& CAdvMode5::Group() const { return *engine->GetPartGroup(); }
 
@@ -86,7 +86,7 @@ void CAdvMode5::OnInit() {
     if (CHtmlPageView* help = HelpPanel(group)) help->SetVisible(true);
     SetHelpCode(group, helpIndex_);
     background_ = CapturedScreen(group, true);
-    ClearWindowBands(background_);
+    ClearMessageArea(background_);
 }
 
 void CAdvMode5::OnMove(CPlane* target) {
@@ -139,7 +139,7 @@ CPlane CAdvMode5::ComposeMenuPicture() {
     }
     DrawHelp(group, &picture);
     // The settings show this behind their own help line.
-    ClearWindowBands(picture);
+    ClearMessageArea(picture);
     return picture;
 }
 

@@ -67,8 +67,8 @@ private:
 // asked.
 CPlane CapturedScreen(CPartGroup& group, bool darken);
 // What the menus show behind their own words: the captured screen with the
-// bands above and below the message window cleared, as a window that keeps
-// the picture above it (WINDOW) draws them, whichever way the story was read.
-// With the whole picture behind the window (FULL) the story's sentence
-// would otherwise stay readable under the menus' help and completion lines.
-void ClearWindowBands(CPlane& picture);
+// message window's band cleared, as a window that keeps the picture above
+// it (WINDOW) draws it, whichever way the story was read. With the whole
+// picture behind the window (FULL) the story's sentence would otherwise stay
+// readable under the menus' help and completion lines.
+void ClearMessageArea(CPlane& picture);

@@ -13,19 +13,18 @@ const Rect kBottom{0, 367, 640, 480};
 
 }  // namespace
 
-void CScreenBandPart::ClearBands(CPlane* target) {
-    if (!target || !*target) return;
-    (*target)->Clear(&kTop);
-    (*target)->Clear(&kBottom);
+void CScreenBandPart::ClearMessageBand(CPlane* target) {
+    if (target && *target) (*target)->Clear(&kBottom);
 }
 
 void CScreenBandPart::DrawBand(CPlane* target) {
     if (!target || !*target) return;
+    CSurface& surface = **target;
     if (mode_ == 0) {
-        ClearBands(target);
+        surface.Clear(&kTop);
+        surface.Clear(&kBottom);
         return;
     }
-    CSurface& surface = **target;
     // The settings keep 0..100; a damaged stored value is held to that range
     // rather than wrapping into some other level.
     const int percentage = percentage_ < 0 ? 0 : percentage_ > 100 ? 100 : percentage_;

@@ -2,7 +2,7 @@
 // CScreenBandPart: the bands above and below the message window. Mode 0
 // clears the top strip and the bottom band with the target's fill colour;
 // any other mode darkens the bottom band to the percentage (100 leaves it).
-// ClearBands clears them as mode 0 does, whatever the mode.
+// ClearMessageBand clears the bottom band as mode 0 does, whatever the mode.
 // Mode and percentage are the settings the settings screens store into it;
 // the plane and its place are the message window's, filled at start-up.
 
@@ -19,7 +19,7 @@ public:
     void SetVisible(bool visible) override { visible_ = visible; }
     bool IsVisible() override { return visible_; }
     virtual void DrawBand(CPlane* target);
-    static void ClearBands(CPlane* target);
+    static void ClearMessageBand(CPlane* target);
 
     void SetMode(int mode) { mode_ = mode; }
     int GetMode() const { return mode_; }

@@ -5,8 +5,8 @@
 // character, four pages (enough to skip through, look back over and put a
 // bookmark in) and a closing title.
 // Choosing a heroine's memories shows, as her preview and behind her
-// memories' bookmarks, a background of the story and her standing figure on
-// every preview page (Nana, who is not in the story, her background alone).
+// memories' bookmarks, a background of the story (the character list keeps
+// the story's three people: the previews' standing pictures stay empty).
 
 #include <string>
 #include <vector>
@@ -55,14 +55,8 @@ Bytes MemoryScenario(int heroine, int j) {
 MORVEL_DEMO_CONTENT(memories) {
     const char* const backgrounds[4] = {"bg\\bg_park.bmp\t公園", "bg\\bg_hill.bmp\t丘", "bg\\bg_river.bmp\t川",
                                         "bg\\bg_room.bmp\t部屋"};
-    const char* const figures[3] = {"chara\\st_haruka.voz\tハルカ", "chara\\st_kana.voz\tカナ",
-                                    "chara\\st_mio.voz\tミオ"};
-    for (int h = 0; h < 4; ++h) {
-        const MemoryHeroine& heroine = MemoryHeroineTable[h];
-        content.List("cfg/bg_list.txt").Set(heroine.background, backgrounds[h], "memories");
-        for (int page = 0; page < heroine.pages && h < 3; ++page)
-            content.List("cfg/chara_list.txt").Set(heroine.firstPreview + 8 * page, figures[h], "memories");
-    }
+    for (int h = 0; h < 4; ++h)
+        content.List("cfg/bg_list.txt").Set(MemoryHeroineTable[h].background, backgrounds[h], "memories");
     for (int h = 0; h < CMemoryScene::kHeroines; ++h) {
         for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
             content.Add(Road::Loose, CMemoryScene::MemoryScenario(h, j).substr(2), MemoryScenario(h, j));

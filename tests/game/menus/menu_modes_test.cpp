@@ -85,6 +85,8 @@ TEST_F(MenuModeTest, TheBackgroundIsTheCaptureDarkenedOrBlackWithoutOne) {
         const std::uint32_t dark = PixelAt(*run.Top<CAdvMode5>()->GetBackground(), 300, 300);
         EXPECT_GT(dark & 0xFF, 0x50u);
         EXPECT_LT(dark & 0xFF, 0xA0u) << "the capture is darkened to half";
+        EXPECT_EQ(PixelAt(*run.Top<CAdvMode5>()->GetBackground(), 300, 420) & 0xFFFFFF, 0u)
+            << "the message window's band is cleared, as in WINDOW mode";
     });
 }
 
@@ -108,6 +110,10 @@ TEST_F(MenuModeTest, EachButtonLeadsToItsModeInTheNextFrame) {
                 smart_ptr<CSurface> shown = game.GetGameSystem()->GetAt(CGameSystem::kCaptureSlot);
                 EXPECT_EQ(PixelAt(*shown, 0, 0), 0x102030u);
                 EXPECT_NE(PixelAt(*shown, 100, 60), 0x102030u) << "the menu panel is not on it";
+                // The message window's band is cleared under the settings'
+                // help line, as in WINDOW mode.
+                EXPECT_EQ(PixelAt(*shown, 20, 400) & 0xFFFFFF, 0u);
+                EXPECT_EQ(PixelAt(*shown, 620, 470) & 0xFFFFFF, 0u);
             }
         });
     }

@@ -97,8 +97,8 @@ inline void ClickOn(MenuGame& game, const CButton& button) {
 inline void ClickRow(MenuGame& game, int i) { ClickOn(game, game.Menu().GetButton(i)); }
 
 // The story read in the main scene from its start scenario (or from the
-// first page of the scenario named as the story's jumps name one: "1-02"
-// for scenario/1-02.html), in the reading mode.
+// first page of the scenario named as the story's jumps name one: "1-05"
+// for scenario/1-05.html), in the reading mode.
 inline void StartStory(MenuGame& game, const std::string& scenario = "") {
     game.Vars().SetFlag(130, 1);
     GoToScene(game, 27);

@@ -150,9 +150,12 @@ TEST_F(StorySaves, SavedFromTheMenuAndLoadedBackTheStoryGoesOnFromTheSavedPage) 
         int slot;
         int chapter;  // of the scenario, as the slot shows it
     };
+    // A scenario of chapter 1 by its name, two pages long (the demo's own
+    // 1-02 only leads into the story's start).
+    folder->Put("scenario/1-05.html", "<html><body>\x82\xa0\x82\xa2<HR>\x82\xa4\x82\xa6<HR></body></html>");
     const Case cases[] = {
         {"", 2, 0, 0},
-        {"1-02", 0, 6, 1},
+        {"1-05", 0, 6, 1},
         {"", -1, 7, 0},
     };
     for (const Case& c : cases) {
