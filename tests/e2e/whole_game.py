@@ -434,9 +434,10 @@ PIXELS = {
     'recollection replayed': [((600, 208), 0x3A4A2A), ((60, 100), 0xDD9271), ((600, 414), 0x304870)],
     'skits': [((100, 20), 0x203040), (fill_point(296), 0x284878)],
     'music room': [((320, 40), 0x122232), ((20, 300), 0x243444), ((600, 94), 0x284878)],
-    'memories': [((100, 20), 0x203040), ((320, 200), 0x000000)],
-    # Kana over the hill behind her memories' bookmarks.
-    'bookmarks': [((100, 20), 0x203040), (fill_point(268), 0x304870), ((320, 300), 0x4080D0)],
+    # The pointer on KANA as the screen opens: her background previewed.
+    'memories': [((100, 20), 0x203040), ((100, 200), 0xAAA59D)],
+    # The hill, Kana's background, behind her memories' bookmarks.
+    'bookmarks': [((100, 20), 0x203040), (fill_point(268), 0x304870), ((100, 200), 0xAAA59D)],
     # The bookmarks at the window's foot, under the text (none over the
     # picture: compare_frames).
     'memory': [((320, 300), 0x4080D0), ((100, 50), 0x508DE2), (fill_point(368), 0x304870),
