@@ -17,8 +17,8 @@ without its <HR>, a picture, sound or jump that names nothing) is said on
 standard error as the file plays; any line there fails the check, with the
 file or road that said it.
 
-The files come in groups, one group to a check so that each stays short in
-the sanitizer build:
+The files come in groups, one group to a check so that each stays short on
+a busy machine (the checks run in the optimised build only):
     tests/e2e/demo_scenarios.py [BUILD_DIR] [GROUP]
         GROUP   story, recollections-1, recollections-2, memories-1,
                 memories-2 or others; default: all"""
