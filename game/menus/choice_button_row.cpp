@@ -1,6 +1,7 @@
 #include "game/menus/choice_button_row.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "frame/exceptions.h"
@@ -12,17 +13,19 @@
 
 namespace {
 
-// Heights of the buttons by their number.
-constexpr int kRowY[CChoiceButtonRow::kMaxChoices][CChoiceButtonRow::kMaxChoices] = {
+// Heights of the buttons by their number: a row of heights for each count.
+constexpr int kRowY[][CChoiceButtonRow::kMaxChoices] = {
     {151, 0, 0, 0},
     {79, 223, 0, 0},
     {79, 151, 223, 0},
     {79, 151, 223, 295},
 };
+static_assert(std::size(kRowY) == CChoiceButtonRow::kMaxChoices, "the heights of every count of buttons");
 
 }  // namespace
 
 CChoiceButtonRow::CChoiceButtonRow(int n) : count_(std::clamp(n, 0, kMaxChoices)) {
+    picture_.fill(-1);
     for (int i = 0; i < count_; ++i) {
         auto button = MakeSmart<CButton>();
         button->SetState(ButtonState::kMomentary);

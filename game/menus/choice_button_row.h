@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame/smart_ptr.h"
+#include "game/engine/choice_list.h"
 
 class CButton;
 class CMouse;
@@ -16,9 +17,11 @@ class CPlaneLoaderEx;
 
 class CChoiceButtonRow {
 public:
-    static constexpr int kMaxChoices = 4;
+    // A button for each choice the list can hold.
+    static constexpr int kMaxChoices = CChoiceList::kMaxChoices;
 
-    // n buttons (held to 0..4), disabled until the row has its pictures.
+    // n buttons (held to 0..kMaxChoices; the choice mode reports more),
+    // disabled until the row has its pictures.
     explicit CChoiceButtonRow(int n);
     virtual ~CChoiceButtonRow();
 
@@ -51,6 +54,6 @@ private:
     bool enabled_ = false;
     std::array<int, kMaxChoices> x_{};
     std::array<int, kMaxChoices> y_{};
-    std::array<int, kMaxChoices> picture_{-1, -1, -1, -1};
+    std::array<int, kMaxChoices> picture_;
     int count_ = 0;
 };
