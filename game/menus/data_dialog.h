@@ -37,8 +37,12 @@ public:
 
 class CDataDialog {
 public:
-    static constexpr int kPages = 5;
+    // The slots 0..kSlots - 1, each with its label picture, a page of kItems
+    // at a time.
+    static constexpr int kSlots = DataScreenPictures::kSlots;
     static constexpr int kItems = 8;
+    static constexpr int kPages = kSlots / kItems;
+    static_assert(kPages * kItems == kSlots, "the slots fill whole pages");
     static constexpr int kQuestionPicture = 234;
     static constexpr int kOpeningHelp = 100;
 

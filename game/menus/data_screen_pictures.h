@@ -12,6 +12,7 @@
 class DataScreenPictures {
 public:
     static constexpr int kStyles = 3;
+    // The data screen's save slots, one label each (CDataDialog::kSlots).
     static constexpr int kSlots = 40;
 
     // Style 0..2 selects the files numbered 1..3.
