@@ -1,6 +1,8 @@
 #include "game/transitions/trans_blt.h"
 
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "frame/crt_random.h"
 #include "frame/sin_table.h"
@@ -13,7 +15,7 @@ namespace {
 // What the second half of the phase range (257..512) does to each effect:
 // S plays the effect backwards, P plays its partner backwards, N draws
 // nothing. Ten effects per group.
-constexpr char kFoldRules[CTransBlt::kEffectCount + 1] =
+constexpr char kFoldRules[] =
     "NNNNNSNSPP"  //  0..9
     "PPNPPPPSSS"  // 10..19
     "SSPPNNPPNN"  // 20..29
@@ -23,6 +25,14 @@ constexpr char kFoldRules[CTransBlt::kEffectCount + 1] =
     "SNNNNNNSSN"  // 60..69
     "NPPPPPPPPN"  // 70..79
     "NNN";        // 80..82
+
+// A rule for each effect, each one of the three: a new effect without its
+// rule does not compile.
+constexpr bool AreFoldRules(std::string_view rules) {
+    return rules.size() == static_cast<std::size_t>(CTransBlt::kEffectCount) &&
+           rules.find_first_not_of("SPN") == std::string_view::npos;
+}
+static_assert(AreFoldRules(kFoldRules), "one fold rule (S, P or N) for each effect");
 
 // The effect that leaves the screen the way effect n came in: the corner
 // squares pair across the diagonal, the sweeps pair odd with the next even,
