@@ -18,6 +18,7 @@
 
 #include "frame/smart_ptr.h"
 #include "game/engine/text_source.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/geometry.h"
 
 class CFont;
@@ -59,11 +60,11 @@ public:
     static constexpr int kGlyphMargin = 4;
     // The largest font size content may give (FONT size, TextSize, the
     // layout's window font), either way from 0: a glyph the height of the
-    // screen. Nothing on a 640 x 480 screen needs a larger one, and a much
+    // screen. Nothing on the game's screen needs a larger one, and a much
     // larger glyph costs the font rasteriser more than a frame's time (the
     // cost grows with the square of the size; glyphs are drawn four times
     // as large and reduced).
-    static constexpr int kLargestFontSize = 480;
+    static constexpr int kLargestFontSize = game_screen::kHeight;
     // "<Select n>" with a larger n is a syntax error: the ranges are a table
     // indexed by n.
     static constexpr int kMaxSelect = 4096;

@@ -32,6 +32,7 @@
 #include "game/shell/sound_player.h"
 #include "game/shell/text_loader.h"
 #include "game/transitions/fade.h"
+#include "game/transitions/game_screen.h"
 #include "platform/diagnostics.h"
 #include "sound/sound.h"
 #include "sound/sound_factory.h"
@@ -45,8 +46,6 @@ namespace {
 constexpr int kGuardFrames = 10;
 // Music fades in over this long, whatever the caller asks.
 constexpr std::uint32_t kBgmFadeInMs = 5000;
-// The screen the message text is drawn on.
-constexpr int kScreenHeight = 480;
 
 // "<if n>" of the story's text: the first part shows while game variable n
 // (the one "flagset" writes) is non-zero. It reads the engine's variables at
@@ -122,7 +121,7 @@ void CScenarioEngine::SetTextObject(smart_ptr<CHtmlText> text) {
 // message without page breaks would be laid out whole in one frame.
 void CScenarioEngine::FitPageToScreen() {
     if (!messageText) return;
-    messageText->pageHeight = std::max(1, kScreenHeight - messageY - messageText->rubySize);
+    messageText->pageHeight = std::max(1, game_screen::kHeight - messageY - messageText->rubySize);
 }
 
 // ---------------------------------------------------------------- settings

@@ -17,6 +17,7 @@
 #include "game/shell/text_loader.h"
 #include "game/transitions/blend16.h"
 #include "game/transitions/fade.h"
+#include "game/transitions/game_screen.h"
 #include "game/transitions/trans_blt.h"
 
 namespace {
@@ -25,8 +26,6 @@ namespace {
 // and the message window below are left to the window.
 constexpr int kStoryTop = 8;
 constexpr int kStoryBottom = 367;
-constexpr int kScreenWidth = 640;
-constexpr int kScreenHeight = 480;
 // A transition's phase while it runs; 255 and above draws the plain picture.
 constexpr int kOpaque = 255;
 constexpr int kDarkenEffect = 54;
@@ -65,8 +64,8 @@ void CScenarioEngine::UpdateBackground(CPlane* /*target*/) {
 void CScenarioEngine::DrawBackground(CPlane* target, int /*fromMode*/) {
     if (!target || !*target) return;
     CSurface* surface = target->get();
-    const Rect clip = FullPictureFlag(*this) != 0 ? Rect{0, 0, kScreenWidth, kScreenHeight}
-                                                  : Rect{0, kStoryTop, kScreenWidth, kStoryBottom};
+    const Rect clip = FullPictureFlag(*this) != 0 ? Rect{0, 0, game_screen::kWidth, game_screen::kHeight}
+                                                  : Rect{0, kStoryTop, game_screen::kWidth, kStoryBottom};
     const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(PlaneList::kBackground);
     if (!InList(bgNumber, list)) {
         ClearToBlack(surface);
@@ -123,7 +122,7 @@ void CScenarioEngine::DrawStandCharacters(CPlane* target, int /*fromMode*/) {
     const int full = FullPictureFlag(*this);
     if (full != 0 && full != 1) return;
     const int top = full ? 0 : kStoryTop;
-    const int bottom = full ? kScreenHeight : kStoryBottom;
+    const int bottom = full ? game_screen::kHeight : kStoryBottom;
     const smart_ptr<CPlaneLoaderEx> list = GetPlaneList(PlaneList::kCharacter);
     // The most recently entered slot is drawn last, on top.
     for (int k = kSlots - 1; k >= 0; --k) {

@@ -17,6 +17,7 @@
 #include "game/shell/mode_numbers.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
+#include "game/transitions/game_screen.h"
 #include "platform/diagnostics.h"
 #include "sound/sound_list_player.h"
 
@@ -35,7 +36,7 @@ int MarkPicture(int i, bool hovered) { return 212 + 4 * i + (hovered ? 1 : 0); }
 
 CPlane CapturedScreen(CPartGroup& group, bool darken) {
     CPlane plane;
-    plane->Resize(640, 480);
+    plane->Resize(game_screen::kWidth, game_screen::kHeight);
     const smart_ptr<CGameSystem> system = group.GetGameSystem();
     const smart_ptr<CSurface> capture = system ? system->GetAt(CGameSystem::kCaptureSlot) : smart_ptr<CSurface>();
     // Without a capture the picture stays black.
@@ -235,7 +236,7 @@ void CAdvMode5::Press(int button) {
             // window parts that dim the page under it) would lie on the page's
             // own text, and neither could be read.
             boxBackground_ = CPlane();
-            boxBackground_->Resize(640, 480);
+            boxBackground_->Resize(game_screen::kWidth, game_screen::kHeight);
             DrawMenu(&boxBackground_);
             boxBackground_->FadeEffect(kDarkLevel, nullptr);
             boxState_ = 1;

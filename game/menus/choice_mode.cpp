@@ -16,6 +16,7 @@
 #include "game/shell/part_group_links.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/reading_row.h"
+#include "game/transitions/game_screen.h"
 #include "platform/diagnostics.h"
 
 namespace {
@@ -53,7 +54,7 @@ void CAdvScenarioListMode::OnInit() {
     fade_.current = 0;
     fading_ = true;
     snapshot_ = CPlane();
-    if (snapshot_) snapshot_->Resize(640, 480);
+    if (snapshot_) snapshot_->Resize(game_screen::kWidth, game_screen::kHeight);
     snapshotPending_ = true;
     e.SetBaseMode(mode::kChoice);
 

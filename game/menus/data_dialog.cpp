@@ -12,6 +12,7 @@
 #include "game/shell/save_folder.h"
 #include "game/shell/scenario_text_renderer.h"
 #include "game/shell/scene_screen.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/text_surface.h"
 #include "platform/diagnostics.h"
 
@@ -189,7 +190,7 @@ int CDataDialog::MoveConfirmation(CPlane* target) {
 
 void CDataDialog::OpenConfirmation() {
     snapshot_ = CPlane();
-    snapshot_->Resize(640, 480);
+    snapshot_->Resize(game_screen::kWidth, game_screen::kHeight);
     OnDraw(&snapshot_);
     snapshot_->FadeEffect(kDarkLevel, nullptr);
     confirmBox_ = std::make_unique<CYesNoBox>(group_, kQuestionPicture);

@@ -12,6 +12,7 @@
 #include "game/shell/plane_loader.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
+#include "game/transitions/game_screen.h"
 
 namespace {
 
@@ -98,6 +99,6 @@ void CAfterSaveDataScene::OnAnswer(int answer) {
 
 // The story picture's band fades in with the background over it.
 void CAfterSaveDataScene::DrawFade(CPlane* target, int level) {
-    const Rect band{0, 8, 640, 367};
+    const Rect band{0, 8, game_screen::kWidth, 367};
     DrawBackground(target, &band, level);
 }

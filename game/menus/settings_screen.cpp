@@ -8,6 +8,7 @@
 #include "game/shell/part_blt.h"
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
+#include "game/transitions/game_screen.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ CSettingsScreen::CSettingsScreen(CPartGroup& group, CGameVars& vars) : group_(gr
     helpCode_ = kOpeningHelp;
     SetHelpCode(group, helpCode_);
 
-    background_->Resize(640, 480);
+    background_->Resize(game_screen::kWidth, game_screen::kHeight);
     const smart_ptr<CGameSystem> system = group.GetGameSystem();
     const smart_ptr<CSurface> capture = system ? system->GetAt(CGameSystem::kCaptureSlot) : smart_ptr<CSurface>();
     if (capture) BltAuto(background_.get(), capture.get(), 0, 0);

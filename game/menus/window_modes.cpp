@@ -11,6 +11,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/picture_parts.h"
 #include "game/shell/reading_row.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/geometry.h"
 #include "graphics/plane.h"
 
@@ -70,7 +71,7 @@ void CAdvMode8::OnMove(CPlane* target) {
 void CAdvMode8::OnDraw(CPlane* target) {
     CScenarioEngine& e = *engine;
     e.DrawBackground(target, 0);
-    const Rect band{0, 8, 640, 367};
+    const Rect band{0, 8, game_screen::kWidth, 367};
     reading::DrawSystemPicture(e, target, picture_, 0, 0, &band);
     if (e.GetPopup() && target) e.GetPopup()->Draw(target->get());
     if (e.GetPartGroup()) e.GetPartGroup()->DrawAll(target);

@@ -3,6 +3,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/single_button.h"
 #include "game/shell/button_list.h"
+#include "game/transitions/game_screen.h"
 
 void OpenChoiceScreen(CPartGroup* group, int help, const int (*rowPictures)[CButtonGroup::kCount]) {
     if (CButtonGroup* row = scene_parts::ButtonRow(group)) {
@@ -20,7 +21,7 @@ void SetUpCentredChoices(const CScene& scene, CPartGroup* group, std::span<CButt
                          std::span<const CentredChoice> choices) {
     CPlaneLoaderEx* pictures = scene_parts::ButtonPictures(group);
     for (std::size_t i = 0; i < buttons.size() && i < choices.size(); ++i) {
-        const int x = (640 - scene_parts::PictureWidth(pictures, choices[i].picture)) / 2;
+        const int x = (game_screen::kWidth - scene_parts::PictureWidth(pictures, choices[i].picture)) / 2;
         SetUpSingleButton(buttons[i], scene_parts::SharedButtonPictures(group), choices[i].picture, x, choices[i].y,
                           scene_parts::Mouse(scene), ButtonState::kMomentary);
     }

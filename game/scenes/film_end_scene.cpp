@@ -9,6 +9,7 @@
 #include "game/shell/reading_row.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -49,7 +50,7 @@ void CFilmEndScene::OnMove(CPlane* target) {
     engine->MoveModes(target);
     if (engine->IsStopped()) {
         // The last picture as the previous frame left it.
-        m_capture->Resize(640, 480);
+        m_capture->Resize(game_screen::kWidth, game_screen::kHeight);
         if (target) BltMode0(&m_capture, *target, 0, 0);
         m_fade.current = 0;
         m_fading = true;

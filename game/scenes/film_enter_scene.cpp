@@ -4,6 +4,7 @@
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/scene_answer.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -16,7 +17,7 @@ constexpr int kFilmX = 272;
 constexpr int kFilmY = 120;
 constexpr int kZoomFrames = 180;
 constexpr int kWhiteFrom = 100;
-constexpr Size kFullScreen{640, 480};
+constexpr Size kFullScreen{game_screen::kWidth, game_screen::kHeight};
 
 }  // namespace
 

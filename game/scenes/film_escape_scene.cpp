@@ -5,6 +5,7 @@
 #include "game/scenes/scene_parts.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -13,7 +14,7 @@ constexpr int kStateLength[3] = {1, 220, 255};
 constexpr int kCloseView = 180;
 constexpr int kStillFrames = 40;
 constexpr int kWhiteUntil = 120;
-constexpr Size kFullScreen{640, 480};
+constexpr Size kFullScreen{game_screen::kWidth, game_screen::kHeight};
 
 }  // namespace
 

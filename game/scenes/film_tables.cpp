@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/transitions/game_screen.h"
+
 namespace {
 
 FilmTables Compute() {
@@ -13,7 +15,7 @@ FilmTables Compute() {
         t.levels[std::size_t(i)] = {std::int32_t(128 * rest / 32400), std::int32_t((127 * rest + 255 * s) / 32400)};
         t.frames[std::size_t(i)] = std::int32_t(41 * i / 180);
     }
-    for (std::size_t i = 0; i < 60; ++i) t.rects[i] = Rect{0, 0, 640, 480};
+    for (std::size_t i = 0; i < 60; ++i) t.rects[i] = Rect{0, 0, game_screen::kWidth, game_screen::kHeight};
     // s = (j / 120)^2 = j^2 / 14400, from the whole picture less its border
     // to the film frame.
     for (std::int64_t j = 0; j <= 120; ++j) {

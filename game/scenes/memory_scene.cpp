@@ -21,6 +21,7 @@
 #include "game/shell/part_group.h"
 #include "game/shell/playback_names.h"
 #include "game/shell/scene_answer.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/surface.h"
 #include "platform/diagnostics.h"
 #include "sound/sound_list_player.h"
@@ -294,7 +295,7 @@ void CMemoryScene::PressBookmark(int b) {
     }
     // The question over a darkened copy of the screen as it is now.
     m_snapshot = CPlane();
-    m_snapshot->Resize(640, 480);
+    m_snapshot->Resize(game_screen::kWidth, game_screen::kHeight);
     OnDraw(&m_snapshot);
     m_snapshot->FadeEffect(kDarkLevel, nullptr);
     m_dialog = std::make_unique<CYesNoBox>(*partGroup, kOverwriteQuestion);

@@ -4,6 +4,7 @@
 #include "game/shell/game_main.h"
 #include "game/shell/game_system.h"
 #include "game/shell/scene_base.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/plane.h"
 
 void KeepScreenSnapshot(CScene& scene, CPlane* source) {
@@ -12,7 +13,7 @@ void KeepScreenSnapshot(CScene& scene, CPlane* source) {
     smart_ptr<CGameSystem> system = main->GetGameSystem();
     if (!system) return;
     CPlane copy;
-    if (copy.IsNull() || copy->Resize(640, 480) != 0) return;
+    if (copy.IsNull() || copy->Resize(game_screen::kWidth, game_screen::kHeight) != 0) return;
     BltMode0(&copy, *source, 0, 0);
     system->SetAt(copy, 1);
 }

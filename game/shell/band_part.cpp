@@ -1,5 +1,6 @@
 #include "game/shell/band_part.h"
 
+#include "game/transitions/game_screen.h"
 #include "graphics/geometry.h"
 
 void CScreenBandPart::Draw(CPlane* target) {
@@ -8,8 +9,8 @@ void CScreenBandPart::Draw(CPlane* target) {
 
 namespace {
 
-const Rect kTop{0, 0, 640, 7};
-const Rect kBottom{0, 367, 640, 480};
+const Rect kTop{0, 0, game_screen::kWidth, 7};
+const Rect kBottom{0, 367, game_screen::kWidth, game_screen::kHeight};
 
 }  // namespace
 

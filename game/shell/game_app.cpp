@@ -5,6 +5,7 @@
 
 #include "frame/exceptions.h"
 #include "game/shell/game_main.h"
+#include "game/transitions/game_screen.h"
 #include "platform/diagnostics.h"
 
 namespace {
@@ -40,8 +41,8 @@ int CGameApp::MainThread() {
 int CGameApp::GetWindowOption(CWindowOption& option) {
     option.caption = "Morvel ver1.03";
     option.className = "morvel_wnd_class";
-    option.width = 640;
-    option.height = 480;
+    option.width = game_screen::kWidth;
+    option.height = game_screen::kHeight;
     option.style = 0xCA0000;
     return 0;
 }

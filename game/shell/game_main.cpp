@@ -168,7 +168,7 @@ void CGameMain::RunFrame() {
         gameSystem_->OnDraw(&back);
         if (capture_) {
             CPlane capture;
-            capture->Resize(kScreenWidth, kScreenHeight);
+            capture->Resize(game_screen::kWidth, game_screen::kHeight);
             const Point origin{0, 0};
             BltParam param;
             param.dstPoint = &origin;
@@ -224,12 +224,12 @@ int CGameMain::GetDisplayDepthClass() {
 int CGameMain::ApplyDisplayMode(int mode) {
     screen_->ReleaseDisplay();
     // Each request is tried only while none before it succeeded.
-    if (mode == screen_mode::kFull32) screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 32);
+    if (mode == screen_mode::kFull32) screen_->ChangeDisplay(game_screen::kWidth, game_screen::kHeight, true, 32);
     if (mode == screen_mode::kFull32 || mode == screen_mode::kFull24)
-        screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 24);
+        screen_->ChangeDisplay(game_screen::kWidth, game_screen::kHeight, true, 24);
     if (mode >= screen_mode::kFull16 && mode <= screen_mode::kFull32)
-        screen_->ChangeDisplay(kScreenWidth, kScreenHeight, true, 16);
-    screen_->ChangeDisplay(kScreenWidth, kScreenHeight, false, 0);
+        screen_->ChangeDisplay(game_screen::kWidth, game_screen::kHeight, true, 16);
+    screen_->ChangeDisplay(game_screen::kWidth, game_screen::kHeight, false, 0);
     screen_->ApplyDisplayMode();
     // The screen shows the host's cursor in a window; the game draws its
     // own, so the host's stays hidden, as it was from the start.

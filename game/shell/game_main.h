@@ -17,6 +17,7 @@
 #include "frame/virtual_key.h"
 #include "game/shell/flag_table.h"
 #include "game/shell/game_system.h"
+#include "game/transitions/game_screen.h"
 #include "graphics/picture_prefetcher.h"
 #include "graphics/plane.h"
 #include "graphics/screen.h"
@@ -28,8 +29,6 @@ class IApplication;
 class CGameMain : public CAppManagerClient {
 public:
     static constexpr unsigned kFramesPerSecond = 30;
-    static constexpr int kScreenWidth = 640;
-    static constexpr int kScreenHeight = 480;
 
     // Makes the screen (with this thread's plane factory) and the sound
     // factory; the other members are made by the main routine.
@@ -74,7 +73,7 @@ public:
     // The next drawn frame is captured (without the cursor) into slot 1 of
     // the game system; the frame is drawn even when it is late.
     void RequestCapture(int left, int top, int right, int bottom);
-    void RequestFullCapture() { RequestCapture(0, 0, kScreenWidth, kScreenHeight); }
+    void RequestFullCapture() { RequestCapture(0, 0, game_screen::kWidth, game_screen::kHeight); }
     bool IsCaptureRequested() const { return capture_; }
 
     // The screen_mode:: value of the display: screen_mode::kWindow for a
@@ -114,6 +113,6 @@ private:
     bool capture_ = false;
     // A frame has been presented: the game is up (see RunFrame).
     bool presented_ = false;
-    Rect captureRect_{0, 0, kScreenWidth, kScreenHeight};
+    Rect captureRect_{0, 0, game_screen::kWidth, game_screen::kHeight};
     CPlane cursor_{smart_ptr<CSurface>()};
 };

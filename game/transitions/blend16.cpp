@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
+#include "game/transitions/game_screen.h"
 #include "graphics/blend_tables.h"
 #include "graphics/kernels/cpu_features.h"
 #include "graphics/kernels/cross_fade16_rows.h"
@@ -27,8 +28,6 @@ void InitBlend16Tables() {
 }
 
 namespace {
-
-constexpr int kScreenWidth = 640;
 
 // One picture's place on the destination row: destination columns
 // [left, right) show picture columns from (left - origin).
@@ -163,7 +162,7 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
     ThreeLocks locks(fromInfo, toInfo, dstInfo);
     if (!locks.ok() || !fromInfo->bits || !toInfo->bits || !dstInfo->bits) return;
 
-    const int limit = std::min(kScreenWidth, dstInfo->width);
+    const int limit = std::min(game_screen::kWidth, dstInfo->width);
     const Placement f = Place(fromInfo, centreX, limit);
     const Placement t = Place(toInfo, centreX, limit);
     const bool fromOuter = fromInfo->width >= toInfo->width;

@@ -1,10 +1,11 @@
 #include "game/transitions/fade.h"
 
+#include "game/transitions/game_screen.h"
 #include "graphics/general_blt.h"
 
 CCrossFade::CCrossFade() {
     // A fresh plane has no memory yet: resizing it makes screen-format memory.
-    snapshot->Resize(640, 480);
+    snapshot->Resize(game_screen::kWidth, game_screen::kHeight);
 }
 
 void CCrossFade::Capture(const CPlane& plane) {
