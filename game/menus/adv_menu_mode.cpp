@@ -27,7 +27,6 @@ constexpr int kMarkX[CAdvMode5::kMarks] = {112, 112, 112, 112, 112, 256, 256, 25
 constexpr int kMarkY[CAdvMode5::kMarks] = {126, 166, 206, 246, 286, 126, 166, 206, 246, 286, 126, 166, 206, 246};
 constexpr int kMenuPictures[CButtonGroup::kCount] = {80, 84, 88, 92, 96, 4};
 enum MenuButton { kSave, kLoad, kResume, kSettings, kQuit, kBack };
-constexpr int kDarkLevel = 128;
 constexpr int kResumeSlot = -1;
 
 int MarkPicture(int i, bool hovered) { return 212 + 4 * i + (hovered ? 1 : 0); }
@@ -41,7 +40,7 @@ CPlane CapturedScreen(CPartGroup& group, bool darken) {
     const smart_ptr<CSurface> capture = system ? system->GetAt(CGameSystem::kCaptureSlot) : smart_ptr<CSurface>();
     // Without a capture the picture stays black.
     if (capture) plane->BltMode0(capture.get(), 0, 0);
-    if (darken) plane->FadeEffect(kDarkLevel, nullptr);
+    if (darken) plane->FadeEffect(game_screen::kDimLevel, nullptr);
     return plane;
 }
 
@@ -238,7 +237,7 @@ void CAdvMode5::Press(int button) {
             boxBackground_ = CPlane();
             boxBackground_->Resize(game_screen::kWidth, game_screen::kHeight);
             DrawMenu(&boxBackground_);
-            boxBackground_->FadeEffect(kDarkLevel, nullptr);
+            boxBackground_->FadeEffect(game_screen::kDimLevel, nullptr);
             boxState_ = 1;
             break;
         default: Jump(engine->GetBaseMode()); break;

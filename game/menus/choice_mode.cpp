@@ -21,7 +21,6 @@
 
 namespace {
 
-constexpr int kHalfDark = 128;
 constexpr int kFadeStep = 8;
 
 }  // namespace
@@ -50,7 +49,7 @@ void CAdvScenarioListMode::OnInit() {
     if (e.GetMouse()) row_->SetMouse(e.GetMouse());
     row_->SetEnabled(true);
 
-    fade_.Set(0, kHalfDark, kFadeStep);
+    fade_.Set(0, game_screen::kDimLevel, kFadeStep);
     fade_.current = 0;
     fading_ = true;
     snapshot_ = CPlane();
@@ -83,13 +82,13 @@ void CAdvScenarioListMode::OnMove(CPlane* target) {
     CScenarioEngine& e = *engine;
     fade_.Step(true);
     if (fading_) reading::MovePicture(e, target, false);
-    if (fade_.current >= kHalfDark - 1 && snapshotPending_) {
+    if (fade_.current >= game_screen::kDimLevel - 1 && snapshotPending_) {
         fading_ = false;
         snapshotPending_ = false;
         DrawScene(target);
         if (snapshot_ && target && *target) {
             snapshot_->Clear(nullptr);
-            snapshot_->BltMode13(target->get(), 0, 0, kHalfDark);
+            snapshot_->BltMode13(target->get(), 0, 0, game_screen::kDimLevel);
         }
     }
     row_->Update(target);
@@ -99,7 +98,7 @@ void CAdvScenarioListMode::OnMove(CPlane* target) {
 void CAdvScenarioListMode::OnDraw(CPlane* target) {
     CScenarioEngine& e = *engine;
     const int v = fade_.current;
-    if (v >= kHalfDark - 1 && snapshot_ && target && *target) {
+    if (v >= game_screen::kDimLevel - 1 && snapshot_ && target && *target) {
         (*target)->BltMode0(snapshot_.get(), 0, 0);
     } else {
         DrawScene(target);
@@ -136,8 +135,8 @@ void CAdvScenarioListMode::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& 
         const auto picked = static_cast<std::size_t>(picked_);
         e.LoadScenario(e.GetChoiceList()[picked].text, e.GetChoiceAsker(picked));
         fading_ = true;
-        fade_.Set(kHalfDark, 0, kFadeStep);
-        fade_.current = kHalfDark;
+        fade_.Set(game_screen::kDimLevel, 0, kFadeStep);
+        fade_.current = game_screen::kDimLevel;
         e.KeepChoicePage();
     }
 

@@ -23,7 +23,6 @@ constexpr int kItemY[CDataDialog::kItems] = {56, 56, 56, 56, 200, 200, 200, 200}
 constexpr int kMenuPictures[CButtonGroup::kCount] = {272, 276, 0, 12, 8, 4};
 // The menu row's buttons on the data screens.
 enum MenuButton { kLoadButton = 0, kSaveButton = 1, kPreviousPage = 3, kNextPage = 4, kClose = 5 };
-constexpr int kDarkLevel = 128;
 
 const char* const kWideDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 
@@ -192,7 +191,7 @@ void CDataDialog::OpenConfirmation() {
     snapshot_ = CPlane();
     snapshot_->Resize(game_screen::kWidth, game_screen::kHeight);
     OnDraw(&snapshot_);
-    snapshot_->FadeEffect(kDarkLevel, nullptr);
+    snapshot_->FadeEffect(game_screen::kDimLevel, nullptr);
     confirmBox_ = std::make_unique<CYesNoBox>(group_, kQuestionPicture);
     confirmOpen_ = true;
 }

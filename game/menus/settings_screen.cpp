@@ -15,7 +15,6 @@ namespace {
 constexpr int kScreenTitle = 1;
 constexpr int kOpeningHelp = 6;
 constexpr int kMenuHelpBase = 31;
-constexpr int kDarkLevel = 128;
 constexpr ButtonState kMenuStates[CButtonGroup::kCount] = {ButtonState::kLatching,  ButtonState::kLatching,
                                                            ButtonState::kLatching,  ButtonState::kLatching,
                                                            ButtonState::kMomentary, ButtonState::kMomentary};
@@ -40,7 +39,7 @@ CSettingsScreen::CSettingsScreen(CPartGroup& group, CGameVars& vars) : group_(gr
     const smart_ptr<CGameSystem> system = group.GetGameSystem();
     const smart_ptr<CSurface> capture = system ? system->GetAt(CGameSystem::kCaptureSlot) : smart_ptr<CSurface>();
     if (capture) BltAuto(background_.get(), capture.get(), 0, 0);
-    background_->FadeEffect(kDarkLevel, nullptr);
+    background_->FadeEffect(game_screen::kDimLevel, nullptr);
 }
 
 CSettingsScreen::~CSettingsScreen() = default;

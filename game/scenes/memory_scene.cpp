@@ -32,7 +32,6 @@ constexpr int kMemoryCounts[CMemoryScene::kHeroines] = {10, 10, 10, 8};
 
 enum Button { kSkip = 0, kFirstBookmark = 1, kReview = 4, kLeave = 5 };
 
-constexpr int kDarkLevel = 128;
 
 }  // namespace
 
@@ -297,7 +296,7 @@ void CMemoryScene::PressBookmark(int b) {
     m_snapshot = CPlane();
     m_snapshot->Resize(game_screen::kWidth, game_screen::kHeight);
     OnDraw(&m_snapshot);
-    m_snapshot->FadeEffect(kDarkLevel, nullptr);
+    m_snapshot->FadeEffect(game_screen::kDimLevel, nullptr);
     m_dialog = std::make_unique<CYesNoBox>(*partGroup, kOverwriteQuestion);
     m_bookmarkSlot = b;
 }
