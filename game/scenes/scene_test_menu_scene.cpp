@@ -3,6 +3,7 @@
 #include <string>
 
 #include "frame/virtual_key.h"
+#include "game/shell/game_data.h"
 #include "game/shell/game_main.h"
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_screen.h"
@@ -39,7 +40,7 @@ const std::array<SceneNameRow, kSceneTestMenuRows + 1> SceneNameTable = {{
     {32, "終わり"},
     {33, "映画終わり"},
     {34, "映画から脱けだすとこ"},
-    {38, "ダミー"},
+    {kQuitScene, "ダミー"},
 }};
 
 // Numeric keypad 1 to 9, then the letters A to U, as keyboard key codes.
@@ -58,7 +59,7 @@ constexpr int kTextSize = 15;
 
 std::string CSceneTestMenuScene::MenuText() {
     std::string text = "テストするシーンを選んでください\n\n";
-    for (int i = 0; SceneNameTable[i].sceneNo != 38; ++i)
+    for (int i = 0; i < kSceneTestMenuRows; ++i)
         text += std::string(SceneKeyTable[i].label) + "..." + SceneNameTable[i].name + "\n";
     return text;
 }
@@ -80,7 +81,7 @@ void CSceneTestMenuScene::OnMove(CPlane*) {
     smart_ptr<CKeyBase> keyboard = keys->GetDevice(0);
     if (keyboard.IsNull()) return;
     // The first pushed key in table order wins.
-    for (int i = 0; SceneNameTable[i].sceneNo != 38; ++i) {
+    for (int i = 0; i < kSceneTestMenuRows; ++i) {
         if (keyboard->IsKeyPush(SceneKeyTable[i].keyCode)) {
             AnswerAndReturn(*this, {kSceneNo, SceneNameTable[i].sceneNo});
             return;

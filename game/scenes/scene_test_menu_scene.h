@@ -20,7 +20,8 @@ struct SceneKeyRow {
 };
 
 constexpr int kSceneTestMenuRows = 30;
-// Thirty rows, then the end row {38, "ダミー"}.
+// Thirty rows, then the end row {kQuitScene, "ダミー"}, which the menu
+// neither lists nor reads a key for.
 extern const std::array<SceneNameRow, kSceneTestMenuRows + 1> SceneNameTable;
 // Row i is the key of row i of SceneNameTable.
 extern const std::array<SceneKeyRow, kSceneTestMenuRows> SceneKeyTable;

@@ -4,6 +4,7 @@
 
 #include "game/scenes/scene_table.h"
 #include "game/scenes/scene_test_menu_scene.h"
+#include "game/shell/game_data.h"
 #include "tests/game/scenes/scene_harness.h"
 #include "tests/game/shell/gui_test_support.h"
 
@@ -96,7 +97,7 @@ TEST_F(SceneTestMenu, MenuTextListsEveryRowUnderItsKey) {
     EXPECT_EQ(text.substr(text.size() - std::string("U...映画から脱けだすとこ\n").size()),
               "U...映画から脱けだすとこ\n");
     EXPECT_EQ(text.find("ダミー"), std::string::npos) << "the end row is not listed";
-    EXPECT_EQ(SceneNameTable.back().sceneNo, 38);
+    EXPECT_EQ(SceneNameTable.back().sceneNo, kQuitScene);
 }
 
 TEST_F(SceneTestMenu, DrawClearsThenPutsTheTextAtTenTen) {
