@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "frame/virtual_key_names.h"
+
 class CKeyBase {
 public:
     static constexpr int kKeys = 256;
@@ -19,6 +21,9 @@ public:
     virtual bool IsKeyPress(int key);
     // Down now and not down in the previous poll.
     virtual bool IsKeyPush(int key);
+    // A virtual key by its name, on a device of virtual keys (CVirtualKey).
+    bool IsKeyPress(vkey::VirtualKey key) { return IsKeyPress(vkey::Number(key)); }
+    bool IsKeyPush(vkey::VirtualKey key) { return IsKeyPush(vkey::Number(key)); }
     // The current 256-byte buffer.
     virtual std::uint8_t* GetKeyData();
     virtual ~CKeyBase() = default;

@@ -51,7 +51,7 @@ CDefaultKey::CDefaultKey() {
     joystick_.SetButtonMax(2);
 
     struct Row {
-        int virtualKey;
+        vkey::VirtualKey virtualKey;
         int keys[4];
         int joystick;  // -1: none
     };

@@ -10,6 +10,7 @@
 #include "frame/key_base.h"
 #include "frame/keyboard.h"
 #include "frame/smart_ptr.h"
+#include "frame/virtual_key_names.h"
 
 class CVirtualKey : public CKeyBase {
 public:
@@ -32,6 +33,9 @@ public:
     // Returns 0, or 1 (nothing bound) for a virtual key outside 0..87, a
     // device not added or a key code outside 0..255.
     int AddDevice(int virtualKey, int deviceNo, int keyCode);
+    int AddDevice(vkey::VirtualKey key, int deviceNo, int keyCode) {
+        return AddDevice(vkey::Number(key), deviceNo, keyCode);
+    }
     // A copy of the device handle; empty for a number not added.
     smart_ptr<CKeyBase> GetDevice(int deviceNo) const;
     void ClearDevice();

@@ -13,8 +13,8 @@
 
 namespace {
 
-// Buttons 0..3 the display modes (button b sets screen_mode:: value b), 4..8
-// the transparencies 0, 25, .. 100.
+// Buttons 0..3 the display modes (button b stores the value b, the mode
+// screen_mode::FromStored(b)), 4..8 the transparencies 0, 25, .. 100.
 const std::vector<PageButtonSpec> kButtons = {
     {180, 162, 160}, {252, 162, 164}, {324, 162, 168}, {396, 162, 172}, {180, 242, 176},
     {252, 242, 180}, {324, 242, 184}, {396, 242, 188}, {468, 242, 192},
@@ -22,7 +22,8 @@ const std::vector<PageButtonSpec> kButtons = {
 const std::vector<PageLabel> kLabels = {{25, 224, 72}, {29, 96, 112}, {33, 106, 167}, {38, 106, 246}};
 constexpr int kHelpBase = 37;
 constexpr int kFirstTransparency = 4;
-static_assert(screen_mode::kWindow == 0 && screen_mode::kFull32 == kFirstTransparency - 1,
+static_assert(screen_mode::Stored(screen_mode::kWindow) == 0 &&
+                  screen_mode::Stored(screen_mode::kFull32) == kFirstTransparency - 1,
               "a display button for each mode, in the modes' order");
 constexpr int kLast = 8;
 
@@ -36,10 +37,10 @@ CConfigPage4::CConfigPage4(const CPlane& background, CPartGroup& group, CGameVar
       vars_(vars),
       revertDisplayMode_(vars.GetScreenModeFlag()),
       revertTransparency_(vars.GetFlag(flag::kWindowTransparency)),
-      displayMode_(HeldScreenMode(revertDisplayMode_)),
+      displayMode_(screen_mode::FromStored(revertDisplayMode_)),
       transparency_(HeldPercent(revertTransparency_)),
       background_(background) {
-    buttons_.HoldOnly(0, kFirstTransparency - 1, displayMode_);
+    buttons_.HoldOnly(0, kFirstTransparency - 1, screen_mode::Stored(displayMode_));
     buttons_.HoldOnly(kFirstTransparency, kLast, TransparencyButton(transparency_));
 }
 
@@ -59,11 +60,11 @@ void CConfigPage4::Click(int b) {
         buttons_.HoldOnly(kFirstTransparency, kLast, b);
         return;
     }
-    displayMode_ = ChangeDisplay(b, true);
-    buttons_.HoldOnly(0, kFirstTransparency - 1, HeldScreenMode(displayMode_));
+    displayMode_ = screen_mode::FromStored(ChangeDisplay(b, true));
+    buttons_.HoldOnly(0, kFirstTransparency - 1, screen_mode::Stored(displayMode_));
 }
 
-int CConfigPage4::ChangeDisplay(int mode, bool releaseAllPictures) {
+int CConfigPage4::ChangeDisplay(int stored, bool releaseAllPictures) {
     // A display change makes every surface again and loses what was drawn
     // into them: the darkened background and the kept capture have no file
     // to load from, so they go to temporary files around the change. They
@@ -82,16 +83,16 @@ int CConfigPage4::ChangeDisplay(int mode, bool releaseAllPictures) {
     }
     // The screen mode is marked changed like every other setting, so that the new
     // mode reaches the system data file at once.
-    vars_.SetFlag(flag::kScreenMode, mode);
+    vars_.SetFlag(flag::kScreenMode, stored);
     CGameMain* main = group_.GetGameMain();
-    const int inEffect = main ? main->ApplyScreenModeFlag() : mode;
+    const int inEffect = main ? screen_mode::Stored(main->ApplyScreenModeFlag()) : stored;
     vars_.SetFlag(flag::kScreenMode, inEffect);
     captureBackup.reset();
     return inEffect;
 }
 
 void CConfigPage4::Revert() {
-    displayMode_ = ChangeDisplay(revertDisplayMode_, false);
+    displayMode_ = screen_mode::FromStored(ChangeDisplay(revertDisplayMode_, false));
     transparency_ = revertTransparency_;
     vars_.SetWindowTransparency(revertTransparency_);
 }

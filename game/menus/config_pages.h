@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "game/menus/page_buttons.h"
+#include "game/shell/game_numbers.h"
 #include "graphics/plane.h"
 
 class CGameVars;
@@ -44,17 +45,17 @@ public:
 
 private:
     void Click(int b);
-    // Changes the display to the mode in flag::kScreenMode with the background and
-    // the kept capture backed up around the change; the flag ends holding
-    // the mode in effect, which is returned.
-    int ChangeDisplay(int mode, bool releaseAllPictures);
+    // Stores `stored` in flag::kScreenMode and changes the display to it with
+    // the background and the kept capture backed up around the change; the
+    // flag ends holding the mode in effect, whose stored value is returned.
+    int ChangeDisplay(int stored, bool releaseAllPictures);
 
     CPageButtons buttons_;
     CPartGroup& group_;
     CGameVars& vars_;
     int revertDisplayMode_;
     int revertTransparency_;
-    int displayMode_;
+    screen_mode::ScreenMode displayMode_;
     int transparency_;
     CPlane background_;
 };

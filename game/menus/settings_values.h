@@ -9,11 +9,8 @@
 
 // Message speed (flag::kMessageSpeed): 0..3, anything else 0.
 inline int HeldFourWay(int v) { return v >= 0 && v <= 3 ? v : 0; }
-// Display mode (flag::kScreenMode): a screen_mode:: value, anything else a
-// window.
-inline int HeldScreenMode(int v) {
-    return v >= screen_mode::kWindow && v <= screen_mode::kFull32 ? v : screen_mode::kWindow;
-}
+// Display mode (flag::kScreenMode): screen_mode::FromStored, anything but a
+// mode's value a window.
 // Percentages (flag::kWindowTransparency to flag::kVoiceVolume): held to 0..100.
 inline int HeldPercent(int v) { return std::clamp(v, 0, 100); }
 // On/off switches: anything non-zero is on.

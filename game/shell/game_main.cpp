@@ -121,7 +121,7 @@ void CGameMain::StartUp() {
 
     capture_ = false;
     screen_->SetDisplayFromMain(false, 0, 0, 0);
-    flags_->At(flag::kScreenMode) = screen_mode::kWindow;
+    flags_->At(flag::kScreenMode) = screen_mode::Stored(screen_mode::kWindow);
 
     // 44,100 Hz, 16 bits, stereo. Only after the display: making the window
     // and its renderer writes the window system's settings table, which the
@@ -210,7 +210,7 @@ void CGameMain::RequestCapture(int left, int top, int right, int bottom) {
     captureRect_ = Rect{left, top, right, bottom};
 }
 
-int CGameMain::GetDisplayDepthClass() {
+screen_mode::ScreenMode CGameMain::GetDisplayDepthClass() {
     bool fullScreen = false;
     int width = 0, height = 0, bits = 0;
     screen_->GetDisplayMode(&fullScreen, &width, &height, &bits);
@@ -221,7 +221,7 @@ int CGameMain::GetDisplayDepthClass() {
     return screen_mode::kWindow;
 }
 
-int CGameMain::ApplyDisplayMode(int mode) {
+screen_mode::ScreenMode CGameMain::ApplyDisplayMode(screen_mode::ScreenMode mode) {
     screen_->ReleaseDisplay();
     // Each request is tried only while none before it succeeded.
     if (mode == screen_mode::kFull32) screen_->ChangeDisplay(game_screen::kWidth, game_screen::kHeight, true, 32);
@@ -237,9 +237,12 @@ int CGameMain::ApplyDisplayMode(int mode) {
     return GetDisplayDepthClass();
 }
 
-int CGameMain::ApplyScreenModeFlag() {
-    int mode = flags_->At(flag::kScreenMode);
-    if (mode != GetDisplayDepthClass()) mode = ApplyDisplayMode(mode);
-    flags_->At(flag::kScreenMode) = mode;
+screen_mode::ScreenMode CGameMain::ApplyScreenModeFlag() {
+    // The stored value itself is compared: one that names no mode is made a
+    // window again, even where the display is one.
+    const int stored = flags_->At(flag::kScreenMode);
+    screen_mode::ScreenMode mode = GetDisplayDepthClass();
+    if (stored != screen_mode::Stored(mode)) mode = ApplyDisplayMode(screen_mode::FromStored(stored));
+    flags_->At(flag::kScreenMode) = screen_mode::Stored(mode);
     return mode;
 }

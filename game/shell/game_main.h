@@ -16,6 +16,7 @@
 #include "frame/smart_ptr.h"
 #include "frame/virtual_key.h"
 #include "game/shell/flag_table.h"
+#include "game/shell/game_numbers.h"
 #include "game/shell/game_system.h"
 #include "game/transitions/game_screen.h"
 #include "graphics/picture_prefetcher.h"
@@ -76,14 +77,14 @@ public:
     void RequestFullCapture() { RequestCapture(0, 0, game_screen::kWidth, game_screen::kHeight); }
     bool IsCaptureRequested() const { return capture_; }
 
-    // The screen_mode:: value of the display: screen_mode::kWindow for a
-    // window (or full screen at any other depth).
-    int GetDisplayDepthClass();
+    // The mode of the display: screen_mode::kWindow for a window (or full
+    // screen at any other depth).
+    screen_mode::ScreenMode GetDisplayDepthClass();
     // Full screen at the mode's depth, falling back to lower depths and last
     // to a window; the resulting depth class.
-    int ApplyDisplayMode(int mode);
+    screen_mode::ScreenMode ApplyDisplayMode(screen_mode::ScreenMode mode);
     // Makes the display follow flag::kScreenMode and stores the mode reached.
-    int ApplyScreenModeFlag();
+    screen_mode::ScreenMode ApplyScreenModeFlag();
 
 protected:
     void SetFrameTimer(smart_ptr<CFPSTimer> timer) { frameTimer_ = timer; }

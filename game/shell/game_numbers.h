@@ -23,7 +23,7 @@ constexpr int kGameCleared = 46;  // a story was played to its end (set with var
 constexpr int kKeptMark14 = 47;
 
 // Settings.
-constexpr int kScreenMode = 101;          // display mode, a screen_mode:: value
+constexpr int kScreenMode = 101;          // display mode, a screen_mode:: stored value
 constexpr int kWindowTransparency = 102;  // percent of the message window's band
 constexpr int kMusicVolume = 103;
 constexpr int kEffectVolume = 104;
@@ -77,15 +77,28 @@ constexpr int AlbumEntrySeen(int i) { return 1800 + i; }  // i: 10 h + j, entry 
 
 }  // namespace flag
 
-// The values of flag::kScreenMode, in the order of the settings' display
-// buttons: a window, or full screen at 16 (or 15), 24 or 32 bits a pixel.
-// The system data file keeps them, so the values stay.
+// The display modes, in the order of the settings' display buttons: a
+// window, or full screen at 16 (or 15), 24 or 32 bits a pixel. The names are
+// scoped (screen_mode::kFull16) and typed: a mode is not an int, so a key or
+// a button slot cannot pass for one. flag::kScreenMode and the system data
+// file keep the values, so they stay; Stored() and FromStored() are the one
+// road between a mode and its stored value.
 namespace screen_mode {
 
-constexpr int kWindow = 0;
-constexpr int kFull16 = 1;
-constexpr int kFull24 = 2;
-constexpr int kFull32 = 3;
+enum class ScreenMode : int {
+    kWindow = 0,
+    kFull16 = 1,
+    kFull24 = 2,
+    kFull32 = 3,
+};
+using enum ScreenMode;
+
+constexpr int Stored(ScreenMode m) { return static_cast<int>(m); }
+// A stored value as a mode: the file has no checksum, and a value that
+// names no mode is a window.
+constexpr ScreenMode FromStored(int v) {
+    return v >= Stored(kWindow) && v <= Stored(kFull32) ? static_cast<ScreenMode>(v) : kWindow;
+}
 
 }  // namespace screen_mode
 

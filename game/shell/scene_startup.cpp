@@ -114,7 +114,7 @@ void CSceneStartup::OnInit() {
     std::string why;
     if (LoadSystemData(Flags(), &why) == SystemDataRead::kRefused) systemData_.KeepFile(why);
     systemDataLoaded_ = true;
-    Flags().At(flag::kScreenMode) = gameMain->ApplyScreenModeFlag();
+    Flags().At(flag::kScreenMode) = screen_mode::Stored(gameMain->ApplyScreenModeFlag());
     Vars().ApplyLoadedSettings();
 
     restoreCursor_ = false;

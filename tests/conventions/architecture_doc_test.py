@@ -147,6 +147,7 @@ MEMBERS = [
 # (scope or None, constant, the values read)
 VALUES = [
     ('Kind', 'kB', {3}),
+    ('ns', 'kB', {3}),               # through using enum
     ('ns', 'kShifted', {16}),
     ('Outer', 'kRate', {30}),
     (None, 'kRate', {30}),

@@ -156,7 +156,7 @@ class Index:
         if scope_name is None:
             texts = list(self.code.values())
         else:
-            texts = [scope.body for scope in self.scopes.get(scope_name, [])]
+            texts = self._ScopeTexts(scope_name, set())
         declared = re.compile(r'(?<![\w.>])%s\s*(?:=\s*([^;,{}]+)|\{\s*([^;{}]+?)\s*\})' % re.escape(name))
         values = set()
         for text in texts:
@@ -165,6 +165,19 @@ class Index:
                 if value is not None:
                     values.add(value)
         return values
+
+    def _ScopeTexts(self, scope_name, seen):
+        """The scope's own texts and those of what it takes names from: its
+        bases, and the enumerations it brings in by using enum."""
+        if scope_name in seen:
+            return []
+        seen.add(scope_name)
+        scopes = self.scopes.get(scope_name, [])
+        texts = [scope.body for scope in scopes]
+        for scope in scopes:
+            for base in scope.bases:
+                texts += self._ScopeTexts(base, seen)
+        return texts
 
     def Evaluate(self, expression, texts, depth=0):
         """The value of a sum, difference, product or shift of numbers and

@@ -311,7 +311,7 @@ TEST_F(SettingsScreenTest, DisplayChangeThroughTheRealScreenKeepsCaptureAndBackg
         EXPECT_EQ(run.HeldOf(0, 0, 3), std::vector<int>{0});
 
         run.Press(0, 3);
-        EXPECT_EQ(game.GetDisplayDepthClass(), 3);
+        EXPECT_EQ(game.GetDisplayDepthClass(), screen_mode::kFull32);
         EXPECT_TRUE(hl::ModeAttempts().back().accepted);
         EXPECT_TRUE(hl::ModeAttempts().back().mode.fullScreen);
         EXPECT_EQ(game.Vars().GetFlag(101), 3);
@@ -328,7 +328,7 @@ TEST_F(SettingsScreenTest, DisplayChangeThroughTheRealScreenKeepsCaptureAndBackg
         EXPECT_EQ(PixelAt(*run.screen->GetBackground(), 600, 10), darkRight);
 
         LeaveBy(game, Leave::CancelButton);
-        EXPECT_EQ(game.GetDisplayDepthClass(), 0) << "cancel brings the window back";
+        EXPECT_EQ(game.GetDisplayDepthClass(), screen_mode::kWindow) << "cancel brings the window back";
         EXPECT_EQ(game.Vars().GetFlag(101), 0);
         EXPECT_EQ(PixelAt(*game.GetGameSystem()->GetAt(CGameSystem::kCaptureSlot), 10, 10), 0xFF0000u);
     });
@@ -343,12 +343,12 @@ TEST_F(SettingsScreenTest, AFullScreenModeTheDisplayRefusesHoldsTheModeInEffect)
         run.Open();
         run.Tab(0);
         run.Press(0, 3);
-        EXPECT_EQ(game.GetDisplayDepthClass(), 1);
+        EXPECT_EQ(game.GetDisplayDepthClass(), screen_mode::kFull16);
         EXPECT_EQ(game.Vars().GetFlag(101), 1);
         EXPECT_EQ(run.HeldOf(0, 0, 3), std::vector<int>{1});
         LeaveBy(game, Leave::Confirm);
         EXPECT_EQ(game.Vars().GetFlag(101), 1);
-        EXPECT_EQ(game.GetDisplayDepthClass(), 1);
+        EXPECT_EQ(game.GetDisplayDepthClass(), screen_mode::kFull16);
     });
 }
 

@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "frame/mouse.h"
+#include "frame/virtual_key_names.h"
+#include "game/shell/game_numbers.h"
 #include "game/shell/mode_numbers.h"
 #include "game/shell/reading_row.h"
 #include "tests/game/shell/gui_test_support.h"
@@ -14,7 +16,7 @@ namespace {
 
 // A row is addressed by index or by its own slot names; any other
 // enumeration, a button state included, is refused by the compiler, so a mode
-// number cannot pick a button.
+// number, a virtual key or a display mode cannot pick a button.
 template <class Slot>
 concept PicksButton = requires(const CButtonGroup& row, Slot slot) {
     row.GetButton(slot);
@@ -36,6 +38,8 @@ static_assert(kTakenAsSlot<int>);
 static_assert(kTakenAsSlot<ReadingButton>);
 static_assert(kTakenAsSlot<ReplayButton>);
 static_assert(kRefusedAsSlot<mode::ModeNo>);
+static_assert(kRefusedAsSlot<vkey::VirtualKey>);
+static_assert(kRefusedAsSlot<screen_mode::ScreenMode>);
 static_assert(kRefusedAsSlot<ButtonState>);
 // A state is one of the three names, never a bare number.
 template <class State>

@@ -22,6 +22,29 @@
 
 namespace {
 
+// A display mode and a virtual key are two enumerations: where the game main
+// takes a mode, a key (or a bare number) is refused by the compiler, and
+// where a device of virtual keys is read, a mode is. A number still reads a
+// device by its own key code (the keyboard's, by the scene test menu).
+template <class Mode>
+concept TakenAsMode = requires(CGameMain& game, Mode mode) {
+    game.ApplyDisplayMode(mode);
+};
+template <class Key>
+concept PushReadAsKey = requires(CKeyBase& keys, Key key) {
+    keys.IsKeyPush(key);
+};
+template <class Key>
+concept PressReadAsKey = requires(CKeyBase& keys, Key key) {
+    keys.IsKeyPress(key);
+};
+static_assert(TakenAsMode<screen_mode::ScreenMode>);
+static_assert(!TakenAsMode<vkey::VirtualKey>);
+static_assert(!TakenAsMode<int>);
+static_assert(PushReadAsKey<vkey::VirtualKey> && PressReadAsKey<vkey::VirtualKey>);
+static_assert(!PushReadAsKey<screen_mode::ScreenMode> && !PressReadAsKey<screen_mode::ScreenMode>);
+static_assert(PushReadAsKey<int> && PressReadAsKey<int>);
+
 std::int32_t ValueAt(const std::string& bytes, int index) {
     std::uint32_t v = 0;
     for (int i = 3; i >= 0; --i) v = (v << 8) | static_cast<unsigned char>(bytes[4 * index + i]);
@@ -146,7 +169,7 @@ TEST_F(GameMainTest, StoredFlagsLoadBackAndChangesAreSavedOnALaterFrame) {
         game.Frame();
         EXPECT_EQ(game.GetFlagTable()->At(102), 33) << "the stored value did not load";
         EXPECT_EQ(game.GetFlagTable()->At(4), 0) << "flag 4 is 0 after every start";
-        EXPECT_EQ(game.GetFlagTable()->At(101), game.GetDisplayDepthClass());
+        EXPECT_EQ(game.GetFlagTable()->At(101), screen_mode::Stored(game.GetDisplayDepthClass()));
 
         game.Startup().GetGameData()->GetGameVars()->SetFlag(500, 9);
         EXPECT_EQ(ValueAt(folder.Get("save/morvel.sav"), 500), 0);
@@ -291,9 +314,9 @@ TEST_F(GameMainTest, StartupKeepsTheSoundPlayersStepsTheEffectsAndStopsTheMusicO
 
 TEST_F(GameMainTest, DisplayDepthClassOfAWindowIsZero) {
     RunGame([&](SteppedGameMain& game) {
-        EXPECT_EQ(game.GetDisplayDepthClass(), 0);
+        EXPECT_EQ(game.GetDisplayDepthClass(), screen_mode::kWindow);
         game.GetFlagTable()->At(101) = 0;
-        EXPECT_EQ(game.ApplyScreenModeFlag(), 0);
+        EXPECT_EQ(game.ApplyScreenModeFlag(), screen_mode::kWindow);
         EXPECT_EQ(game.GetFlagTable()->At(101), 0);
     });
 }
