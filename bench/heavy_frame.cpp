@@ -136,7 +136,7 @@ public:
     // The message started and shown; the characters and the popup in.
     bool Start() {
         if (engine.LoadConfig("cfg/layout_define.txt") != LayoutRead::kWhole) return false;
-        if (engine.StartScenario("scenario/bench_heavy.html") != 0) return false;
+        if (engine.StartScenario("scenario/bench_heavy.html") != MessageStep::kShown) return false;
         for (int i = 0; i < 300; ++i) Frame();
         return Glyphs() > 0;
     }

@@ -56,7 +56,7 @@ public:
     }
 
     // The message step on the message that begins the text.
-    int ShowFirstPage(const std::string& text) {
+    MessageStep ShowFirstPage(const std::string& text) {
         CTextSource start = *Probe(engine).defaultTextState;
         start.SetText(text.c_str());
         Probe(engine).messageText->committed = start;
@@ -78,7 +78,7 @@ public:
 void FirstPage(benchmark::State& state) {
     const std::string text = LongMessage(state.range(0));
     Story story;
-    if (story.ShowFirstPage(text) != 0 || Probe(story.engine).messageText->glyphBoxes.empty()) {
+    if (story.ShowFirstPage(text) != MessageStep::kShown || Probe(story.engine).messageText->glyphBoxes.empty()) {
         state.SkipWithError("the page was not laid out");
         return;
     }

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (engine.IsScenarioChanged() && starts < 4) {
             ++starts;
             engine.StartScenario(engine.GetScenarioName());
-        } else if (engine.AdvanceMessage(false) == 2) {
+        } else if (engine.AdvanceMessage(false) == MessageStep::kEnded) {
             break;
         }
     }

@@ -162,7 +162,7 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
 
 }  // namespace
 
-int CScenarioEngine::RunNextMessage() {
+MessageStep CScenarioEngine::RunNextMessage() {
     // What is said of the message's mistakes is said of its file.
     const platform::ReportSource source(scenarioPath.empty() ? std::string("scenario") : scenarioPath);
     CHtmlText& text = *messageText;
@@ -170,14 +170,14 @@ int CScenarioEngine::RunNextMessage() {
     if (laidOut != 0) {
         // A restore lays out the scenario's first message before it seeks
         // the saved one, and a replayed message was told when it was read.
-        if (restoring) return StepCode(MessageStep::kEnded);
+        if (restoring) return MessageStep::kEnded;
         if (laidOut == -1) {
             platform::ReportError(script::WhereInScenario(*this, text.working.cursor) +
                                   ": a character could not be measured; the story ends here");
         } else {
             scenario_report::ReportTextEnd(*this, laidOut, text);
         }
-        return StepCode(MessageStep::kEnded);
+        return MessageStep::kEnded;
     }
     // The message's line is that of its first byte after the line end of
     // the message before.
@@ -200,7 +200,7 @@ int CScenarioEngine::RunNextMessage() {
     for (const char* at : text.heldFontSizes)
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");
     // A restored or replayed message is only shown: its commands have run.
-    if (restoring) return StepCode(MessageStep::kShown);
+    if (restoring) return MessageStep::kShown;
     scenario_report::ReportRubies(*this, text);
     RunCommandTags(*this, text.commandTags);
     if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) {
@@ -220,7 +220,7 @@ int CScenarioEngine::RunNextMessage() {
     }
     inTextChoice = !text.selectRanges.empty();
     inTextChoiceCursor = 0;
-    return StepCode(MessageStep::kShown);
+    return MessageStep::kShown;
 }
 
 void CScenarioEngine::LoadScenario(const std::string& name, const std::string& asker) {

@@ -224,7 +224,7 @@ bool CScenarioEngine::IsFadeDone() {
 
 // ---------------------------------------------------------------- the story run
 
-int CScenarioEngine::StartScenario(const std::string& name) {
+MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     ResetFades();
     scenarioChanged = false;
     // A jump's page not yet taken up by the reading mode (it may stand under
@@ -253,7 +253,7 @@ int CScenarioEngine::StartScenario(const std::string& name) {
                                                  "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()) +
                                                  askedBy + "; the story stops");
         StopAllKeepMark();
-        return StepCode(MessageStep::kNotStarted);
+        return MessageStep::kNotStarted;
     }
     if (bytes.empty()) {
         // An empty file reads as a story that ends at once. It is read also
@@ -280,7 +280,7 @@ int CScenarioEngine::StartScenario(const std::string& name) {
         platform::ReportError("scenario \"" + path + "\" not loaded: " + NotTextReason(notText, file.GetArchive()) +
                               askedBy + "; the story stops");
         StopAllKeepMark();
-        return StepCode(MessageStep::kNotStarted);
+        return MessageStep::kNotStarted;
     }
     std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');
@@ -306,8 +306,8 @@ int CScenarioEngine::StartScenario(const std::string& name) {
     // A first message that ends the text (a tag that cannot be read, no
     // "<HR>") ends the story as any other message does: the reading does not
     // go on from inside it. A restore places the reading itself afterwards.
-    const int result = RunNextMessage();
-    if (result == StepCode(MessageStep::kEnded) && !restoring) StopAll();
+    const MessageStep result = RunNextMessage();
+    if (result == MessageStep::kEnded && !restoring) StopAll();
     return result;
 }
 
@@ -350,8 +350,8 @@ int CScenarioEngine::MoveModes(CPlane* target) {
         // state history ends with it, so a save made on it keeps this page
         // and not the last one of the scenario before the jump. A first page
         // that jumps on is never shown and is not kept.
-        if (JumpFitsASave(path) && StartScenario(path) == StepCode(MessageStep::kShown) && !scenarioChanged &&
-            historySwitch && !messageText->glyphBoxes.empty()) {
+        if (JumpFitsASave(path) && StartScenario(path) == MessageStep::kShown && !scenarioChanged && historySwitch &&
+            !messageText->glyphBoxes.empty()) {
             stateHistory.push_back(CaptureState());
             jumpPageAdded = true;
         }
@@ -388,31 +388,31 @@ void CScenarioEngine::InputModes() {
     modeControl->OnInput(k, m);
 }
 
-int CScenarioEngine::AdvanceMessage(bool wait) {
-    if (wait && !IsFadeDone()) return StepCode(MessageStep::kShown);
+MessageStep CScenarioEngine::AdvanceMessage(bool wait) {
+    if (wait && !IsFadeDone()) return MessageStep::kShown;
     StopVoice();
     mesNext->Start(false);
     const bool browsing = backLog->IsBrowsing();
     if (!browsing) messageText->committed = messageText->working;
-    const int result = RunNextMessage();
+    const MessageStep result = RunNextMessage();
     reveal.current = reveal.start;
     if (backLog->IsBrowsing()) reveal.current = reveal.end;
     backLog->SetBrowsing(false);
     if (historySwitch) stateHistory.push_back(CaptureState());
-    if (result == StepCode(MessageStep::kEnded)) StopAll();
+    if (result == MessageStep::kEnded) StopAll();
     return result;
 }
 
 // An old message is shown again as it was: laid out and drawn in the override
 // colour, without running its commands a second time (they changed variables,
 // sounds and jumps once already) and without a second backlog entry.
-int CScenarioEngine::ReplayMessage(const CTextSource& state) {
+MessageStep CScenarioEngine::ReplayMessage(const CTextSource& state) {
     const CTextSource saved = messageText->committed;
     const bool wasRestoring = restoring;
     messageText->committed = state;
     messageText->colorOverride = true;
     restoring = true;
-    const int result = RunNextMessage();
+    const MessageStep result = RunNextMessage();
     restoring = wasRestoring;
     messageText->colorOverride = false;
     messageText->committed = saved;
@@ -465,7 +465,7 @@ int CScenarioEngine::ShowBackLogEntry(int n) {
     if (backLog->Scroll(n) != 0) return 1;
     const smart_ptr<CTextBufferEx> entry = backLog->GetCurrent();
     if (!entry || !entry->state) return 1;
-    return ReplayMessage(*entry->state);
+    return StepCode(ReplayMessage(*entry->state));
 }
 
 // ---------------------------------------------------------------- music and stopping

@@ -36,6 +36,7 @@
 #include "frame/smart_ptr.h"
 #include "game/engine/choice_list.h"
 #include "game/engine/engine_results.h"
+#include "game/engine/message_step.h"
 #include "game/engine/scenario_engine_interface.h"
 #include "game/shell/gui_button_abc.h"
 #include "game/shell/mode_numbers.h"
@@ -109,10 +110,10 @@ public:
     virtual void SetMessageStep(int n);
     virtual void SetMessagePos(int x, int y);
     void GetMessagePos(int& x, int& y) override;
-    // Starts a scenario file; the empty name starts the start scene. 0 or the
-    // result of the first message; 1 when the file cannot be loaded, which
-    // leaves the loaded scenario as it was and stops the story.
-    virtual int StartScenario(const std::string& name);
+    // Starts a scenario file; the empty name starts the start scene. The
+    // result of the first message; kNotStarted when the file cannot be
+    // loaded, which leaves the loaded scenario as it was and stops the story.
+    virtual MessageStep StartScenario(const std::string& name);
     // DrawModes OR MoveModes.
     virtual int MoveAndDraw(CPlane* target);
     // The per-frame move; 1 when the story run has ended (engine stopped and
@@ -120,15 +121,16 @@ public:
     virtual int MoveModes(CPlane* target);
     // The top mode draws; 0.
     virtual int DrawModes(CPlane* target);
-    // Goes on to the next message; with wait, nothing happens (0) while a
-    // background or character change runs. 2 when the scenario has ended.
-    virtual int AdvanceMessage(bool wait);
+    // Goes on to the next message; with wait, nothing happens (kShown) while
+    // a background or character change runs. kEnded when the scenario has
+    // ended.
+    virtual MessageStep AdvanceMessage(bool wait);
     // Shows the message at the given text state once more, in the text's
     // override colour, without running its commands; the text state is put
     // back afterwards.
-    virtual int ReplayMessage(const CTextSource& state);
-    // Shows the backlog entry n steps away; 1 when the backlog cannot scroll
-    // there.
+    virtual MessageStep ReplayMessage(const CTextSource& state);
+    // Shows the backlog entry n steps away: the replay's StepCode; 1 when the
+    // backlog cannot scroll there.
     virtual int ShowBackLogEntry(int n);
     // The top mode's input step with the engine's key and mouse.
     virtual void InputModes();
@@ -155,9 +157,10 @@ public:
     // Clears the picture state: no background, empty slots, auto off, not
     // stopped.
     virtual void ResetFades();
-    // The message step: lays the next message out and runs its commands; 0,
-    // or 2 at the end of the text or on a syntax error (scenario_commands.cpp).
-    virtual int RunNextMessage();
+    // The message step: lays the next message out and runs its commands;
+    // kShown, or kEnded at the end of the text or on a syntax error
+    // (scenario_commands.cpp).
+    virtual MessageStep RunNextMessage();
     // No background or character change is under way.
     virtual bool IsFadeDone();
 

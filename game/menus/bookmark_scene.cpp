@@ -138,7 +138,7 @@ void CBookmarkScene::OnMove(CPlane* target) {
             CScenarioEngine* engine = Engine();
             if (pressed == kFromStart) {
                 const std::string file = ReplayScenarioPath(AlbumScenarioName(10 * heroine_));
-                if (engine && engine->StartScenario(file) == StepCode(MessageStep::kShown)) {
+                if (engine && engine->StartScenario(file) == MessageStep::kShown) {
                     Request(scene::kMemory);
                 } else {
                     platform::ReportError("bookmarks: " + file + " could not be started");

@@ -212,7 +212,7 @@ bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenar
             engine->GetGameVars()->InitGameVars();
             engine->GetGameVars()->SetVar(var::kFromClearData, 1);
         }
-        return engine->StartScenario(kNewGameScenario) != StepCode(MessageStep::kNotStarted);
+        return engine->StartScenario(kNewGameScenario) != MessageStep::kNotStarted;
     }
     auto state = MakeSmart<CScenarioState>(record->state);
     if (engine->RestoreState(state, false, true) == RestoreResult::kRefused) return false;

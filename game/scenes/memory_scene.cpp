@@ -32,7 +32,6 @@ constexpr int kMemoryCounts[CMemoryScene::kHeroines] = {10, 10, 10, 8};
 
 enum Button { kSkip = 0, kFirstBookmark = 1, kReview = 4, kLeave = 5 };
 
-
 }  // namespace
 
 const SideButtonTable CMemoryScene::kButtons = {{
@@ -347,7 +346,7 @@ void CMemoryScene::EndOfMemory() {
     if (gameVars) gameVars->MarkAlbumEntrySeen(m_heroine, j);
     for (int k = j + 1; k < MemoryCount(m_heroine); ++k) {
         if (!gameVars || !gameVars->IsMemoryScenarioRead(m_heroine, k)) continue;
-        if (engine.StartScenario(MemoryScenario(m_heroine, k)) != StepCode(MessageStep::kShown)) break;
+        if (engine.StartScenario(MemoryScenario(m_heroine, k)) != MessageStep::kShown) break;
         Prepare();
         return;
     }

@@ -167,6 +167,6 @@ void CStaffRollScene::StartEpilogue() {
     engine->SetHistorySwitch(true);
     // An epilogue that cannot be read is never offered: the ending counts
     // as seen at once, as after any other ending.
-    if (engine->StartScenario(EpilogueScenario(m_epilogue)) == StepCode(MessageStep::kNotStarted) && gameVars)
+    if (engine->StartScenario(EpilogueScenario(m_epilogue)) == MessageStep::kNotStarted && gameVars)
         gameVars->SetFlag(flag::EndingSeen(m_ending), 1);
 }

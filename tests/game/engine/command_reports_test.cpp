@@ -33,9 +33,9 @@ protected:
     // The scenario's message run (see StoryEngineFixture::RunScenarioFile),
     // which must succeed; what was said comes back.
     std::string RunScenario(const std::string& path, const std::string& text) {
-        int result = -1;
+        MessageStep result = MessageStep::kNotStarted;
         std::string said = f.RunScenarioFile(path, text, &result);
-        EXPECT_EQ(result, 0);
+        EXPECT_EQ(result, MessageStep::kShown);
         return said;
     }
 

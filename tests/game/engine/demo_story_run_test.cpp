@@ -43,74 +43,74 @@ void PlayThrough(int choice) {
     EXPECT_GE(s.engine.GetNamePlateList()->GetCount(), 3) << "#POPUPNAME_DEFINE";
 
     // The room.
-    ASSERT_EQ(s.engine.StartScenario(""), 0);
+    ASSERT_EQ(s.engine.StartScenario(""), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetBgNumber(), 1);
     EXPECT_EQ(s.music->GetCurrent(), 0);
     EXPECT_TRUE(s.music->IsLoop());
     EXPECT_EQ(s.vars->GetFlag(1000), 1);
     EXPECT_EQ(s.engine.GetBackLog()->GetCount(), 1);
 
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetCharacterId(1), 0);
     EXPECT_EQ(s.engine.GetNameString(), 0);
     EXPECT_EQ(Probe(s.engine).charaFade[1].current, 0) << "entering with an effect";
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(Probe(s.engine).slotOrder, (std::array<int, 3>{0, 1, -1}));
     EXPECT_EQ(s.soundEffects->m_countdown[3], -2);
     const int backlogBefore = s.engine.GetBackLog()->GetCount();
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetBackLog()->GetCount(), backlogBefore + 1) << "Mio comes in: a page of its own";
     EXPECT_EQ(s.engine.GetNameString(), -1) << "told, not spoken";
     EXPECT_EQ(Probe(s.engine).slotOrder, (std::array<int, 3>{2, 0, 1}));
     EXPECT_EQ(Probe(s.engine).gameOptions[0], 1);
     EXPECT_EQ(Probe(s.engine).reveal.start, 4);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetRevealed(), 4) << "revealed from the read position";
     EXPECT_EQ(s.vars->GetVar(1), 3);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(Probe(s.engine).previousChara[0], 1);
     EXPECT_EQ(s.engine.GetCharacterId(0), 2);
     EXPECT_EQ(s.engine.GetCharacterId(2), -1);
     EXPECT_EQ(s.engine.GetPopup()->GetItems().size(), 2u);
     EXPECT_EQ(s.engine.GetPopup()->GetTextList()->GetFontSize(), 24);
     EXPECT_EQ(s.engine.GetNameString(), -1);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_TRUE(Probe(s.engine).effectSlots[8].visible);
     EXPECT_TRUE(Probe(s.engine).charaFade[1].down);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_FALSE(Probe(s.engine).effects[8]);
     EXPECT_EQ(s.engine.GetBgNumber(), 0);
     EXPECT_EQ(Probe(s.engine).bgEffect, 54);
     EXPECT_EQ(s.music->GetCurrent(), -1);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetBgNumber(), 3);
     EXPECT_EQ(s.vars->GetFlag(1100), 1) << "the event picture is a CG";
     EXPECT_EQ(s.vars->GetVar(70), 1) << "selectflag made no jump";
     EXPECT_FALSE(s.engine.IsScenarioChanged());
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_TRUE(s.engine.IsScenarioChanged());
     EXPECT_EQ(s.vars->GetVar(71), 0) << "the tags after the jump did not run";
 
     // The park.
     s.bgmLog.clear();
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetScenarioPath(), "scenario/demo_park.html");
     EXPECT_EQ(s.engine.GetBgNumber(), 2);
     EXPECT_EQ(s.music->GetCurrent(), 1);
     EXPECT_EQ(s.bgmLog, "") << "the music that plays goes on";
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_TRUE(s.engine.IsScriptAutoPlay());
     EXPECT_EQ(s.vars->GetFlag(124), 60);
-    ASSERT_EQ(s.Next(), 0);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_FALSE(s.engine.IsScriptAutoPlay());
     EXPECT_TRUE(Probe(s.engine).inTextChoice);
     EXPECT_EQ(s.vars->GetVar(60), 1);
     EXPECT_EQ(s.vars->GetVar(61), 1);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_TRUE(s.engine.GetChoiceList().empty()) << "the question comes before the choice";
     EXPECT_FALSE(s.renderer->glyphBoxes.empty());
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_TRUE(s.renderer->glyphBoxes.empty()) << "the choice is a message of its own";
     ASSERT_EQ(s.engine.GetChoiceList().size(), 2u);
     EXPECT_EQ(s.engine.GetChoiceList()[0].text, "demo_river");
@@ -118,15 +118,15 @@ void PlayThrough(int choice) {
 
     // The choice mode loads the chosen scenario.
     s.engine.LoadScenario(s.engine.GetChoiceList()[static_cast<std::size_t>(choice)].text);
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetScenarioPath(), choice == 0 ? "scenario/demo_river.html" : "scenario/demo_hill.html");
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_TRUE(s.engine.IsScenarioChanged()) << "goscene";
     // Each road has its own ending: its CG, its music, the ending's number
     // in variable 83 and a recollection marked by the scenario's name.
     const bool river = choice == 0;
     const std::string ending = river ? "scenario/HA1-1-01-01.html" : "scenario/H06-2-01-04.html";
-    ASSERT_EQ(s.Next(), 0);
+    ASSERT_EQ(s.Next(), MessageStep::kShown);
     EXPECT_EQ(s.engine.GetScenarioPath(), ending);
     EXPECT_EQ(s.engine.GetBgNumber(), river ? 4 : 5);
     EXPECT_EQ(s.vars->GetFlag(river ? 1101 : 1102), 1) << "the ending's picture is a CG";
@@ -137,7 +137,7 @@ void PlayThrough(int choice) {
     EXPECT_EQ(s.vars->GetFlag(river ? 1607 : 1615), 1) << "the recollection in the scenario's name";
     EXPECT_EQ(s.vars->GetFlag(river ? 1615 : 1607), 0);
     EXPECT_EQ(s.vars->GetFlag(river ? 1705 : 1715), 1) << "the memory in the scenario's name";
-    for (int messages = 0; s.Next() == 0; ++messages) ASSERT_LT(messages, 5);
+    for (int messages = 0; s.Next() == MessageStep::kShown; ++messages) ASSERT_LT(messages, 5);
     EXPECT_TRUE(s.engine.IsStopped()) << "the end of the story";
     EXPECT_EQ(s.vars->GetFlag(122), 0) << "an ending, not a broken story";
     EXPECT_EQ(s.engine.GetCharacterId(1), -1) << "everyone has left";
@@ -161,7 +161,7 @@ void WalkRoad(int choice, const MessageVisit& visit) {
     if (!folder) GTEST_SKIP() << why;
     DemoStory s;
     ASSERT_EQ(s.engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);
-    ASSERT_EQ(s.engine.StartScenario(""), 0);
+    ASSERT_EQ(s.engine.StartScenario(""), MessageStep::kShown);
     bool chosen = false;
     for (int messages = 0; !s.engine.IsStopped(); ++messages) {
         ASSERT_LT(messages, 60);
@@ -171,7 +171,7 @@ void WalkRoad(int choice, const MessageVisit& visit) {
             s.engine.LoadScenario(s.engine.GetChoiceList()[static_cast<std::size_t>(choice)].text);
             chosen = true;
         }
-        if (s.Next() != 0) break;
+        if (s.Next() != MessageStep::kShown) break;
     }
     EXPECT_TRUE(chosen);
 }

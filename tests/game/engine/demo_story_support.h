@@ -79,7 +79,7 @@ public:
     // Goes on as the reader does: the next message, or the scenario a jump
     // or a choice asked for. Returns what AdvanceMessage or StartScenario
     // gave.
-    int Next() {
+    MessageStep Next() {
         Frames(20);
         if (engine.IsScenarioChanged()) {
             const std::string path = engine.GetScenarioName();

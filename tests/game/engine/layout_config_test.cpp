@@ -218,7 +218,7 @@ TEST_F(LayoutConfigTest, TheStartSceneIsANameOrAPath) {
 TEST_F(LayoutConfigTest, AMissingStartSceneIsSaidWithTheLayoutLine) {
     ASSERT_EQ(Load({"// the story", "#mes_width 600", "#start_scene \"nothere\""}), LayoutRead::kWhole);
     testing::internal::CaptureStderr();
-    EXPECT_EQ(engine.StartScenario(""), 1);
+    EXPECT_EQ(engine.StartScenario(""), MessageStep::kNotStarted);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario \"scenario/nothere.html\" not loaded: not found, neither as a file nor in an archive; "
               "asked by " +

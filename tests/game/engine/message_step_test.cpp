@@ -16,26 +16,26 @@ using F = StoryEngineFixture;
 
 TEST(MessageStepTest, AMessageWithGlyphsGoesToTheBacklogOneMadeOfTagsDoesNot) {
     F f;
-    ASSERT_EQ(f.Run("<BGCG 1>first<HR>second<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 1>first<HR>second<HR>"), MessageStep::kShown);
     EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 1);
-    ASSERT_EQ(f.Run("<BGCG 2><SEPLAY 1><HR>after<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 2><SEPLAY 1><HR>after<HR>"), MessageStep::kShown);
     EXPECT_EQ(f.engine.GetBgNumber(), 2);
     EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 1);
     // A jump ends the pass; the message is still kept.
-    ASSERT_EQ(f.Run("jump<goscene x-01><HR>"), 0);
+    ASSERT_EQ(f.Run("jump<goscene x-01><HR>"), MessageStep::kShown);
     EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 2);
     f.engine.GetBackLog()->SetEnabled(false);
-    ASSERT_EQ(f.Run("more<HR>"), 0);
+    ASSERT_EQ(f.Run("more<HR>"), MessageStep::kShown);
     EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 2);
 }
 
 TEST(MessageStepTest, TheInTextChoiceFlagFollowsTheSelectRanges) {
     F f;
     Probe(f.engine).inTextChoiceCursor = 3;
-    ASSERT_EQ(f.Run("<Select 0>yes</Select 0> <Select 1>no</Select 1><HR>"), 0);
+    ASSERT_EQ(f.Run("<Select 0>yes</Select 0> <Select 1>no</Select 1><HR>"), MessageStep::kShown);
     EXPECT_TRUE(Probe(f.engine).inTextChoice);
     EXPECT_EQ(Probe(f.engine).inTextChoiceCursor, 0);
-    ASSERT_EQ(f.Run("plain<HR>"), 0);
+    ASSERT_EQ(f.Run("plain<HR>"), MessageStep::kShown);
     EXPECT_FALSE(Probe(f.engine).inTextChoice);
 }
 
@@ -67,7 +67,7 @@ TEST(MessageStepTest, IfShowsItsFirstPartWhenTheGameVariableIsSet) {
     for (const auto& c : cases) {
         F f;
         f.vars->SetVar(c.variable, c.value);
-        ASSERT_EQ(f.Run(c.message), 0) << c.message;
+        ASSERT_EQ(f.Run(c.message), MessageStep::kShown) << c.message;
         EXPECT_EQ(Drawn(f), c.shown) << c.message << " with variable " << c.variable << " = " << c.value;
     }
 }
@@ -85,7 +85,7 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
     f.engine.SetMessagePos(0, 400);
     const std::string message = std::string(1000, 'a') + "<flagset 9, 1><HR>after<HR>";
     testing::internal::CaptureStderr();
-    ASSERT_EQ(f.Run(message), 0);
+    ASSERT_EQ(f.Run(message), MessageStep::kShown);
     EXPECT_EQ(f.text->glyphBoxes.size(), 70u);
     int offScreen = 0;
     for (const Rect& box : f.text->glyphBoxes) offScreen += 400 + box.bottom > 480;
@@ -95,7 +95,7 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
     int pages = 1;
     while (Drawn(f) != "after" && pages < 20) {
         f.text->drawn.clear();
-        ASSERT_EQ(f.engine.AdvanceMessage(false), 0);
+        ASSERT_EQ(f.engine.AdvanceMessage(false), MessageStep::kShown);
         glyphs += static_cast<int>(f.text->glyphBoxes.size());
         ++pages;
     }
@@ -115,7 +115,7 @@ TEST(MessageStepTest, AMessageLongerThanTheScreenGoesOnOnPagesOfItsOwn) {
 
 TEST(MessageStepTest, TheEndOfTheTextGivesTwoAndRunsNothing) {
     F f;
-    EXPECT_EQ(f.Run("<BGCG 1>no end"), 2);
+    EXPECT_EQ(f.Run("<BGCG 1>no end"), MessageStep::kEnded);
     EXPECT_EQ(f.engine.GetBgNumber(), -1);
     EXPECT_EQ(f.engine.GetBackLog()->GetCount(), 0);
 }
@@ -125,7 +125,7 @@ TEST(MessageStepTest, AGlyphThatCannotBeMeasuredEndsTheStoryAndSaysWhere) {
     Probe(f.engine).scenarioPath = "scenario/broken.html";
     f.text->failOn = 'x';
     testing::internal::CaptureStderr();
-    EXPECT_EQ(f.Run("<BGCG 1>abxd<HR>"), 2);
+    EXPECT_EQ(f.Run("<BGCG 1>abxd<HR>"), MessageStep::kEnded);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_NE(said.find("scenario/broken.html"), std::string::npos) << said;
     EXPECT_NE(said.find("a character could not be measured; the story ends here"), std::string::npos) << said;
@@ -135,7 +135,7 @@ TEST(MessageStepTest, AGlyphThatCannotBeMeasuredEndsTheStoryAndSaysWhere) {
 TEST(MessageStepTest, RestoringLaysOutButRunsNoCommandAndKeepsNothing) {
     F f;
     Probe(f.engine).restoring = true;
-    EXPECT_EQ(f.Run("<BGCG 1><flagset 9, 1><goscene x-01>text<HR>"), 0);
+    EXPECT_EQ(f.Run("<BGCG 1><flagset 9, 1><goscene x-01>text<HR>"), MessageStep::kShown);
     EXPECT_EQ(f.engine.GetBgNumber(), -1);
     EXPECT_EQ(f.vars->GetVar(9), 0);
     EXPECT_FALSE(f.engine.IsScenarioChanged());
@@ -145,9 +145,9 @@ TEST(MessageStepTest, RestoringLaysOutButRunsNoCommandAndKeepsNothing) {
 
 TEST(MessageStepTest, AReplayedBacklogEntryRunsItsCommandsNoSecondTime) {
     F f;
-    ASSERT_EQ(f.Run("<love1up 0, 5><SEPLAY 1><select><case 0,a,0,0></select>first<HR>"), 0);
+    ASSERT_EQ(f.Run("<love1up 0, 5><SEPLAY 1><select><case 0,a,0,0></select>first<HR>"), MessageStep::kShown);
     f.text->committed = f.text->working;
-    ASSERT_EQ(f.Run("second<HR>"), 0);
+    ASSERT_EQ(f.Run("second<HR>"), MessageStep::kShown);
     f.StepSounds();
     f.TakeSeLog();
     f.modes->jumps.clear();
@@ -226,14 +226,14 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
     Probe(f.engine).scenarioText.assign(page.begin(), page.end());
     Probe(f.engine).scenarioText.push_back('\0');
     f.text->committed.SetText(f.engine.GetScenarioText().data());
-    ASSERT_EQ(f.engine.RunNextMessage(), 0);
+    ASSERT_EQ(f.engine.RunNextMessage(), MessageStep::kShown);
     const CTextSource second = f.text->working;
     std::string said;
     for (int again = 0; again < 2; ++again) {
         f.text->committed = second;
         f.text->drawn.clear();
         testing::internal::CaptureStderr();
-        ASSERT_EQ(f.engine.RunNextMessage(), 0);
+        ASSERT_EQ(f.engine.RunNextMessage(), MessageStep::kShown);
         said += testing::internal::GetCapturedStderr();
         ASSERT_EQ(f.text->drawn.size(), 2u);
         EXPECT_EQ(f.text->drawn[0].size, 480);
@@ -250,7 +250,7 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
                   "the command is ignored\n");
     f.text->committed = f.text->working;
     testing::internal::CaptureStderr();
-    ASSERT_EQ(f.engine.RunNextMessage(), 0);
+    ASSERT_EQ(f.engine.RunNextMessage(), MessageStep::kShown);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/sizes.html:4: <TextSize>" + beyond + "the command is ignored\n");
     EXPECT_EQ(f.popupTexts->GetFontSize(), 480);
@@ -258,7 +258,8 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
 
 TEST(MessageStepTest, FinishTransitionsEndsEveryChangeAtItsOwnEnd) {
     F f;
-    ASSERT_EQ(f.Run("<BGCG 1, 12><StandCharaIn 0, 0, 3><StandCharaIn 1, 2><StandCharaOut 2, 5>a<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 1, 12><StandCharaIn 0, 0, 3><StandCharaIn 1, 2><StandCharaOut 2, 5>a<HR>"),
+              MessageStep::kShown);
     f.engine.UpdateBackground(nullptr);
     f.engine.UpdateStandCharacters(nullptr);
     EXPECT_EQ(Probe(f.engine).bgFade.current, 16);

@@ -27,7 +27,7 @@ protected:
         if (!oldBase_.empty()) CFile::SetCurrentDir(oldBase_);
     }
 
-    std::string RunScenario(const std::string& path, const std::string& text, int* result = nullptr) {
+    std::string RunScenario(const std::string& path, const std::string& text, MessageStep* result = nullptr) {
         return f.RunScenarioFile(path, text, result);
     }
     // The game reads its files from the fixture's folder, which holds a
@@ -84,9 +84,9 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatCannotBeReadIsSaidWithItsLineAndWhatIsWr
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = "scenario/m" + std::to_string(&c - cases + 1) + ".html";
-        int result = 0;
+        MessageStep result = MessageStep::kShown;
         const std::string said = RunScenario(path, c.text, &result);
-        EXPECT_EQ(result, 2) << "the story ends";
+        EXPECT_EQ(result, MessageStep::kEnded) << "the story ends";
         EXPECT_EQ(said,
                   "morvel: " + platform::SjisToUtf8(c.said) + "; the text ends at this tag, so the story ends here\n");
         // Laid out again (a replay, a second reading): not said again.
@@ -97,9 +97,9 @@ TEST_F(ScenarioDiagnosticsTest, ATagThatCannotBeReadIsSaidWithItsLineAndWhatIsWr
 TEST_F(ScenarioDiagnosticsTest, TheTextsOwnEndSaysNothing) {
     for (const char* text : {"a<HR>\r\n", "a<HR>\r\n</body></html>\r\n", "a<HR>\r\n<!-- the end -->\r\n\r\n"}) {
         SCOPED_TRACE(text);
-        int result = 0;
+        MessageStep result = MessageStep::kShown;
         EXPECT_EQ(RunScenario("scenario/end.html", text, &result), "");
-        EXPECT_EQ(result, 2);
+        EXPECT_EQ(result, MessageStep::kEnded);
     }
 }
 
@@ -127,9 +127,9 @@ TEST_F(ScenarioDiagnosticsTest, ALastMessageWithoutItsHrIsSaidWithTheCommandThat
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string path = "scenario/e" + std::to_string(&c - cases + 1) + ".html";
-        int result = 0;
+        MessageStep result = MessageStep::kShown;
         EXPECT_EQ(RunScenario(path, c.text, &result), "morvel: scenario/" + c.said + "\n");
-        EXPECT_EQ(result, 2) << "the story ends";
+        EXPECT_EQ(result, MessageStep::kEnded) << "the story ends";
         EXPECT_FALSE(f.engine.IsScenarioChanged()) << "no jump";
         EXPECT_EQ(RunScenario(path, c.text), "") << "said once";
     }
@@ -154,10 +154,10 @@ TEST_F(ScenarioDiagnosticsTest, TheCommandsOfAMessageThatEndsTheTextAreNamed) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        int result = 0;
+        MessageStep result = MessageStep::kShown;
         EXPECT_EQ(RunScenario("scenario/c" + std::to_string(&c - cases + 1) + ".html", c.text, &result),
                   "morvel: scenario/" + c.said + "\n");
-        EXPECT_EQ(result, 2);
+        EXPECT_EQ(result, MessageStep::kEnded);
         EXPECT_EQ(f.engine.GetBgNumber(), -1) << "no command ran";
     }
 }
@@ -184,7 +184,7 @@ TEST_F(ScenarioDiagnosticsTest, AFirstMessageThatEndsTheTextEndsTheStory) {
     const std::string text = "<BGCG 2>\r\n<P allign=\"center\">Morning</P><HR>\r\nnext<HR>";
     f.folder.Write("scenario/first.html", Bytes(text.begin(), text.end()));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(f.engine.StartScenario("scenario/first.html"), 2);
+    EXPECT_EQ(f.engine.StartScenario("scenario/first.html"), MessageStep::kEnded);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/first.html:2: <P allign=\"center\">: unknown attribute allign; the text ends at this "
               "tag, so the story ends here; <BGCG 2> of its message does not run\n");
@@ -437,7 +437,7 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
         ASSERT_EQ(f.engine.GetScenarioName(), "scenario/nothere.html");
         testing::internal::CaptureStderr();
         const std::string pending = f.engine.GetScenarioName();
-        EXPECT_EQ(f.engine.StartScenario(pending), 1);
+        EXPECT_EQ(f.engine.StartScenario(pending), MessageStep::kNotStarted);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "morvel: scenario \"scenario/nothere.html\" not loaded: not found, neither as a file nor in an "
                   "archive; asked by " +
@@ -566,8 +566,8 @@ TEST_F(ScenarioDiagnosticsTest, CharactersWrittenInUtf8InAShiftJisScenarioAreSai
         " written in UTF-8, a character Shift-JIS has no form for: it shows as two other "
         "characters (leave it out, or show it in a picture)\n";
     testing::internal::CaptureStderr();
-    EXPECT_EQ(f.engine.StartScenario("scenario/emoji.html"), 0);
-    EXPECT_EQ(f.engine.StartScenario("scenario/emoji.html"), 0);
+    EXPECT_EQ(f.engine.StartScenario("scenario/emoji.html"), MessageStep::kShown);
+    EXPECT_EQ(f.engine.StartScenario("scenario/emoji.html"), MessageStep::kShown);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/emoji.html:2: bytes F0 9F 98 80 are U+1F600" + shows +
                   "morvel: scenario/emoji.html:3: bytes F0 A0 AE B7 are U+20BB7" + shows);
@@ -597,7 +597,7 @@ TEST_F(ScenarioDiagnosticsTest, AnEmptyScenarioIsSaidWithTheArchiveItHides) {
         SCOPED_TRACE(c.path);
         Probe(f.engine).stopped = false;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(f.engine.StartScenario(c.path), 2);
+        EXPECT_EQ(f.engine.StartScenario(c.path), MessageStep::kEnded);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: " + c.said + "\n");
         EXPECT_TRUE(f.engine.IsStopped());
         EXPECT_EQ(f.vars->GetFlag(flag::kStoryBroken), 0) << "the story's end, as before";
@@ -629,8 +629,8 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioSavedAsUTF8IsSaidOnceInsteadOfItsLength
     text += "<HR>";
     f.folder.Write("scenario/utf8.html", Bytes(text.begin(), text.end()));
     testing::internal::CaptureStderr();
-    EXPECT_EQ(f.engine.StartScenario("scenario/utf8.html"), 0);
-    EXPECT_EQ(f.engine.StartScenario("scenario/utf8.html"), 0);
+    EXPECT_EQ(f.engine.StartScenario("scenario/utf8.html"), MessageStep::kShown);
+    EXPECT_EQ(f.engine.StartScenario("scenario/utf8.html"), MessageStep::kShown);
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "morvel: scenario/utf8.html: saved as UTF-8; scenarios are Shift-JIS: convert it with iconv -f UTF-8 "
               "-t CP932 (lines end in CR LF)\n");
@@ -661,7 +661,7 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndSto
         Probe(f.engine).stopped = false;
         f.vars->SetFlag(flag::kStoryBroken, 0);
         testing::internal::CaptureStderr();
-        EXPECT_EQ(f.engine.StartScenario(c.path), 1);
+        EXPECT_EQ(f.engine.StartScenario(c.path), MessageStep::kNotStarted);
         EXPECT_EQ(testing::internal::GetCapturedStderr(),
                   "morvel: scenario \"" + std::string(c.path) + "\" not loaded: " + c.why + "; the story stops\n");
         EXPECT_TRUE(f.engine.IsStopped());

@@ -165,7 +165,7 @@ TEST_F(ScenarioEngineTest, StartScenarioLoadsTheTextMarksItSeenAndLaysOutTheFirs
     Probe(engine).bgNumber = 4;
     Probe(engine).stopped = true;
     engine.SetScenarioName("scenario/x.html", true);
-    EXPECT_EQ(engine.StartScenario(Story()), 0);
+    EXPECT_EQ(engine.StartScenario(Story()), MessageStep::kShown);
     EXPECT_EQ(engine.GetBgNumber(), -1);
     EXPECT_FALSE(engine.IsStopped());
     EXPECT_FALSE(engine.IsScenarioChanged());
@@ -185,17 +185,17 @@ TEST_F(ScenarioEngineTest, TheStartSceneIsMarkedSeenByItsPath) {
     const std::string oldBase = CFile::GetCurrentDir();
     CFile::SetCurrentDir(folder.SystemFolder());
     Probe(engine).startScene = "scenario/D02.html";
-    EXPECT_EQ(engine.StartScenario(""), 0);
+    EXPECT_EQ(engine.StartScenario(""), MessageStep::kShown);
     CFile::SetCurrentDir(oldBase);
     EXPECT_EQ(Flag(1700), 1);
 }
 
 TEST_F(ScenarioEngineTest, AFailedLoadKeepsTheOldTextAndStopsTheStoryBackToTheTitle) {
-    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    ASSERT_EQ(engine.StartScenario(Story()), MessageStep::kShown);
     const char* oldText = engine.GetScenarioText().data();
     const CTextSource before = text->committed;
     testing::internal::CaptureStderr();
-    EXPECT_EQ(engine.StartScenario(folder.System("missing.html")), 1);
+    EXPECT_EQ(engine.StartScenario(folder.System("missing.html")), MessageStep::kNotStarted);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("missing.html"), std::string::npos) << err;
     // The text the message text points into is still the engine's, unchanged.
@@ -233,7 +233,7 @@ TEST_F(ScenarioEngineTest, AScenarioThatDoesNotLoadIsNamedWithItsReason) {
         SCOPED_TRACE(c.name);
         Probe(engine).stopped = false;
         testing::internal::CaptureStderr();
-        EXPECT_EQ(engine.StartScenario(c.name), 1);
+        EXPECT_EQ(engine.StartScenario(c.name), MessageStep::kNotStarted);
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "morvel: " + c.said + "\n");
         EXPECT_TRUE(engine.IsStopped());
     }
@@ -241,34 +241,34 @@ TEST_F(ScenarioEngineTest, AScenarioThatDoesNotLoadIsNamedWithItsReason) {
 }
 
 TEST_F(ScenarioEngineTest, AdvanceMessageWaitsForTransitionsThenMovesOnAndStopsAtTheEnd) {
-    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    ASSERT_EQ(engine.StartScenario(Story()), MessageStep::kShown);
     Probe(engine).reveal.start = 2;
     Probe(engine).reveal.current = 9;
     Probe(engine).bgFade.current = 100;
-    EXPECT_EQ(engine.AdvanceMessage(true), 0);
+    EXPECT_EQ(engine.AdvanceMessage(true), MessageStep::kShown);
     EXPECT_EQ(engine.GetRevealed(), 9);  // nothing happened
     EXPECT_EQ(text->committed.GetPosition(), 0);
 
     Probe(engine).bgFade.current = 256;
-    EXPECT_EQ(engine.AdvanceMessage(true), 0);
+    EXPECT_EQ(engine.AdvanceMessage(true), MessageStep::kShown);
     EXPECT_EQ(text->committed.GetPosition(), 7);  // after "one<HR>"
     EXPECT_EQ(engine.GetRevealed(), 2);           // back to its start
     EXPECT_FALSE(engine.IsStopped());
 
-    EXPECT_EQ(engine.AdvanceMessage(false), 0);  // "three"
+    EXPECT_EQ(engine.AdvanceMessage(false), MessageStep::kShown);  // "three"
     EXPECT_FALSE(engine.IsStopped());
     SetFlag(122, 5);
-    EXPECT_EQ(engine.AdvanceMessage(false), 2);
+    EXPECT_EQ(engine.AdvanceMessage(false), MessageStep::kEnded);
     EXPECT_TRUE(engine.IsStopped());
     EXPECT_EQ(Flag(122), 0);  // an ended story goes on to the staff roll
 }
 
 TEST_F(ScenarioEngineTest, AMessageReadWhileBrowsingTheBacklogIsShownWhole) {
-    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    ASSERT_EQ(engine.StartScenario(Story()), MessageStep::kShown);
     ASSERT_EQ(engine.GetBackLog()->Add(&text->committed, nullptr), 0);
     engine.GetBackLog()->SetBrowsing(true);
     const int position = text->committed.GetPosition();
-    EXPECT_EQ(engine.AdvanceMessage(false), 0);
+    EXPECT_EQ(engine.AdvanceMessage(false), MessageStep::kShown);
     // Browsing: the committed state does not move on, the message shows whole.
     EXPECT_EQ(text->committed.GetPosition(), position);
     EXPECT_EQ(engine.GetRevealed(), Probe(engine).reveal.end);
@@ -291,14 +291,14 @@ TEST_F(ScenarioEngineTest, ReplayShowsAnOldMessageInTheOverrideColourWithoutRunn
     auto* probe = new ProbeText;
     probe->engine = &engine;
     engine.SetTextObject(smart_ptr<CHtmlText>(probe, true));
-    ASSERT_EQ(engine.StartScenario(Story()), 0);
-    ASSERT_EQ(engine.AdvanceMessage(false), 0);
+    ASSERT_EQ(engine.StartScenario(Story()), MessageStep::kShown);
+    ASSERT_EQ(engine.AdvanceMessage(false), MessageStep::kShown);
     const CTextSource now = probe->committed;
     CTextSource old = now;
     old.SetPosition(0);
     probe->seen.clear();
 
-    EXPECT_EQ(engine.ReplayMessage(old), 0);
+    EXPECT_EQ(engine.ReplayMessage(old), MessageStep::kShown);
     // Laid out from the given state, as a replay (no commands, no backlog
     // entry) in the override colour ...
     EXPECT_EQ(probe->glyphBoxes.size(), 3u);  // "one" again
@@ -311,10 +311,10 @@ TEST_F(ScenarioEngineTest, ReplayShowsAnOldMessageInTheOverrideColourWithoutRunn
 }
 
 TEST_F(ScenarioEngineTest, ShowBackLogEntryReplaysTheEntryOrReportsThatItCannotScroll) {
-    ASSERT_EQ(engine.StartScenario(Story()), 0);
+    ASSERT_EQ(engine.StartScenario(Story()), MessageStep::kShown);
     EXPECT_EQ(engine.ShowBackLogEntry(1), 1);  // nothing stored
     ASSERT_EQ(engine.GetBackLog()->Add(&text->committed, nullptr), 0);
-    ASSERT_EQ(engine.AdvanceMessage(false), 0);
+    ASSERT_EQ(engine.AdvanceMessage(false), MessageStep::kShown);
     const CTextSource now = text->committed;
     EXPECT_EQ(engine.ShowBackLogEntry(0), 0);
     EXPECT_EQ(text->glyphBoxes.size(), 3u);  // the stored "one"

@@ -77,7 +77,7 @@ TEST_F(ScenarioStateEngine, RestoreGivesTheSameStoryBackThroughTheStoredForm) {
     ASSERT_FALSE(loaded->IsUnloaded());
 
     smart_ptr<CScenarioEngine> other = MakeEngine();
-    ASSERT_EQ(other->StartScenario(kOther), 0);
+    ASSERT_EQ(other->StartScenario(kOther), MessageStep::kShown);
     other->GetPopup()->AddText(2, 0, 0, 0, 0, 255, 8);
     Vars().SetVar(0, 99);
     ASSERT_EQ(other->RestoreState(loaded, false, false), RestoreResult::kRestored);

@@ -454,7 +454,7 @@ TEST(ScriptCommandsTest, EachCommandChangesWhatItShould) {
         F f;
         c.before(f);
         f.modes->jumps.clear();
-        ASSERT_EQ(f.Run(c.message), 0);
+        ASSERT_EQ(f.Run(c.message), MessageStep::kShown);
         c.check(f);
     }
 }
@@ -467,7 +467,7 @@ TEST(ScriptCommandsTest, CommandsWithoutEffectChangeNothing) {
         f.Run("<BGMPLAY 2><BGCG 1>a<HR>");
         f.TakeBgmLog();
         const std::string before = StateOf(f);
-        ASSERT_EQ(f.Run(std::string(tag) + "b<HR>"), 0);
+        ASSERT_EQ(f.Run(std::string(tag) + "b<HR>"), MessageStep::kShown);
         EXPECT_EQ(StateOf(f), before);
         EXPECT_EQ(f.TakeBgmLog(), "");
     }

@@ -94,7 +94,7 @@ protected:
 
     // A position inside the story: its first message advanced `advances` times.
     void StartStory(int advances) {
-        ASSERT_EQ(engine->StartScenario(kStory), 0);
+        ASSERT_EQ(engine->StartScenario(kStory), MessageStep::kShown);
         for (int i = 0; i < advances; ++i) engine->AdvanceMessage(false);
     }
 

@@ -56,10 +56,10 @@ protected:
 TEST_F(StoryDrawingTest, ABackgroundChangeGrowsOverSixteenFramesInsideTheStoryArea) {
     const std::uint32_t red = F::kBackgrounds[1];
     const std::uint32_t green = F::kBackgrounds[2];
-    ASSERT_EQ(f.Run("<BGCG 1>a<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 1>a<HR>"), MessageStep::kShown);
     f.engine.DrawBackground(&target);
     EXPECT_EQ(At(320, 200), red);
-    ASSERT_EQ(f.Run("<BGCG 2, 12>b<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 2, 12>b<HR>"), MessageStep::kShown);
     f.engine.DrawBackground(&target);
     EXPECT_EQ(At(320, 200), red) << "phase 0 shows the old picture";
 
@@ -103,8 +103,8 @@ TEST_F(StoryDrawingTest, NoBackgroundOrAnUnknownOneClearsToBlack) {
 }
 
 TEST_F(StoryDrawingTest, Effect54OnBackground0DarkensWhatIsThereThenClearsIt) {
-    ASSERT_EQ(f.Run("<BGCG 1>a<HR>"), 0);
-    ASSERT_EQ(f.Run("<BGCG 0, 54>b<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 1>a<HR>"), MessageStep::kShown);
+    ASSERT_EQ(f.Run("<BGCG 0, 54>b<HR>"), MessageStep::kShown);
     for (int frame = 1; frame <= 15; ++frame) {
         Frame();
         const int v = 16 * frame;
@@ -130,11 +130,11 @@ TEST_F(StoryDrawingTest, ARestoredBackground0ComesBackWithItsTransition) {
     const std::string story = "<BGCG 0>a<HR><BGCG 2>b<HR>";
     f.folder.Write("story.html", Bytes(story.begin(), story.end()));
     Probe(f.engine).startScene = f.folder.System("story.html");
-    ASSERT_EQ(f.engine.StartScenario(""), 0);
+    ASSERT_EQ(f.engine.StartScenario(""), MessageStep::kShown);
     Probe(f.engine).scenarioPath.clear();  // the record names no file: the start scene
     const smart_ptr<CScenarioState> onBackground0 = f.engine.CaptureState();
     ASSERT_EQ(onBackground0->bgNumber, 0);
-    ASSERT_EQ(f.engine.AdvanceMessage(false), 0);
+    ASSERT_EQ(f.engine.AdvanceMessage(false), MessageStep::kShown);
     Frame();
     ASSERT_EQ(At(320, 200), green);
 
@@ -146,7 +146,7 @@ TEST_F(StoryDrawingTest, ARestoredBackground0ComesBackWithItsTransition) {
     EXPECT_EQ(NotColour(Rect{0, 8, 640, 367}, grey), 0);
 
     // A script's effect 54 on background 0 darkens again.
-    ASSERT_EQ(f.Run("<BGCG 0, 54>c<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 0, 54>c<HR>"), MessageStep::kShown);
     for (int frame = 1; frame <= 17; ++frame) Frame();
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
 }
@@ -156,7 +156,7 @@ TEST_F(StoryDrawingTest, CharactersStandAtTheirSlotCentresTheLatestOnTop) {
     Fill(0);
     // Slot 0 (centre 160: x 10..310) and slot 2 (centre 480: x 330..630),
     // then slot 1 (centre 320: x 170..470) over both.
-    ASSERT_EQ(f.Run("<StandCharaIn 0, 0><StandCharaIn 1, 2>a<HR>"), 0);
+    ASSERT_EQ(f.Run("<StandCharaIn 0, 0><StandCharaIn 1, 2>a<HR>"), MessageStep::kShown);
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(At(11, 100), F::kCharacters[0]);
     EXPECT_EQ(At(309, 100), F::kCharacters[0]);
@@ -166,7 +166,7 @@ TEST_F(StoryDrawingTest, CharactersStandAtTheirSlotCentresTheLatestOnTop) {
     EXPECT_EQ(At(630, 100), 0u);
     EXPECT_EQ(At(100, 200), 0u) << "below the picture";
 
-    ASSERT_EQ(f.Run("<StandCharaIn 2, 1>b<HR>"), 0);
+    ASSERT_EQ(f.Run("<StandCharaIn 2, 1>b<HR>"), MessageStep::kShown);
     EXPECT_EQ(Probe(f.engine).slotOrder, (std::array<int, 3>{1, 2, 0}));
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(At(250, 100), F::kCharacters[2]) << "slot 1 over slot 0";
@@ -175,7 +175,7 @@ TEST_F(StoryDrawingTest, CharactersStandAtTheirSlotCentresTheLatestOnTop) {
 
     // Slot 0 entered again trades places with the first entry: slot 0 is
     // drawn on top, and slot 2 now over slot 1.
-    ASSERT_EQ(f.Run("<StandCharaIn 0, 0>c<HR>"), 0);
+    ASSERT_EQ(f.Run("<StandCharaIn 0, 0>c<HR>"), MessageStep::kShown);
     EXPECT_EQ(Probe(f.engine).slotOrder, (std::array<int, 3>{0, 2, 1}));
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(At(250, 100), F::kCharacters[0]);
@@ -184,12 +184,12 @@ TEST_F(StoryDrawingTest, CharactersStandAtTheirSlotCentresTheLatestOnTop) {
 
 TEST_F(StoryDrawingTest, CharactersAreClippedToTheStoryAreaAndLeaveWithTheirEffect) {
     Fill(0);
-    ASSERT_EQ(f.Run("<StandCharaIn 1, 1>a<HR>"), 0);
+    ASSERT_EQ(f.Run("<StandCharaIn 1, 1>a<HR>"), MessageStep::kShown);
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(At(320, 7), 0u);
     EXPECT_EQ(At(320, 8), F::kCharacters[1]);
 
-    ASSERT_EQ(f.Run("<StandCharaOut 1, 12>b<HR>"), 0);
+    ASSERT_EQ(f.Run("<StandCharaOut 1, 12>b<HR>"), MessageStep::kShown);
     for (int frame = 1; frame < 16; ++frame) {
         Frame();
         EXPECT_EQ(f.engine.GetCharacterId(1), 1) << frame;
@@ -206,7 +206,7 @@ TEST_F(StoryDrawingTest, CharactersAreClippedToTheStoryAreaAndLeaveWithTheirEffe
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
 
     // A flag 115 outside 0 and 1 draws no character.
-    ASSERT_EQ(f.Run("<StandCharaIn 1, 1>c<HR>"), 0);
+    ASSERT_EQ(f.Run("<StandCharaIn 1, 1>c<HR>"), MessageStep::kShown);
     f.vars->SetFlag(115, 2);
     f.engine.DrawStandCharacters(&target);
     EXPECT_EQ(NotColour(Rect{0, 0, 640, 480}, 0), 0);
@@ -214,8 +214,8 @@ TEST_F(StoryDrawingTest, CharactersAreClippedToTheStoryAreaAndLeaveWithTheirEffe
 
 TEST_F(StoryDrawingTest, AChangedCharacterCrossFadesAndTheLevelNeverWraps) {
     Fill(0);
-    ASSERT_EQ(f.Run("<StandCharaIn 0, 1>a<HR>"), 0);
-    ASSERT_EQ(f.Run("<StandCharaIn 2, 1, 12>b<HR>"), 0);
+    ASSERT_EQ(f.Run("<StandCharaIn 0, 1>a<HR>"), MessageStep::kShown);
+    ASSERT_EQ(f.Run("<StandCharaIn 2, 1, 12>b<HR>"), MessageStep::kShown);
     for (int frame = 1; frame <= 8; ++frame) f.engine.UpdateStandCharacters(&target);
     f.engine.DrawStandCharacters(&target);
     const std::uint32_t mid = At(320, 100);
@@ -234,7 +234,7 @@ TEST_F(StoryDrawingTest, AChangedCharacterCrossFadesAndTheLevelNeverWraps) {
 }
 
 TEST_F(StoryDrawingTest, TheScreenShakeStepsTwentySixTimesThenGoes) {
-    ASSERT_EQ(f.Run("<EFFECTON 0>a<HR>"), 0);
+    ASSERT_EQ(f.Run("<EFFECTON 0>a<HR>"), MessageStep::kShown);
     for (int step = 1; step <= 25; ++step) {
         f.engine.StepEffects(&target, 8);
         ASSERT_TRUE(Probe(f.engine).effectSlots[8].visible) << step;
@@ -249,7 +249,7 @@ TEST_F(StoryDrawingTest, TheScreenShakeStepsTwentySixTimesThenGoes) {
 
 TEST_F(StoryDrawingTest, TheShakeMovesThePictureWhileItRuns) {
     f.vars->SetFlag(115, 1);
-    ASSERT_EQ(f.Run("<BGCG 1><StandCharaIn 0, 1>a<HR>"), 0);
+    ASSERT_EQ(f.Run("<BGCG 1><StandCharaIn 0, 1>a<HR>"), MessageStep::kShown);
     auto draw = [&] {
         Fill(0);
         f.engine.DrawBackground(&target);
@@ -267,7 +267,7 @@ TEST_F(StoryDrawingTest, TheShakeMovesThePictureWhileItRuns) {
     const std::vector<std::uint32_t> still = probe();
     ASSERT_EQ(still, (std::vector<std::uint32_t>{F::kBackgrounds[1], F::kCharacters[0], F::kCharacters[0],
                                                  F::kBackgrounds[1]}));
-    ASSERT_EQ(f.Run("<EFFECTON 0>b<HR>"), 0);
+    ASSERT_EQ(f.Run("<EFFECTON 0>b<HR>"), MessageStep::kShown);
     int moved = 0;
     for (int frame = 0; frame < 8; ++frame) {
         draw();
@@ -307,7 +307,7 @@ TEST_F(StoryDrawingTest, TheMessageTextIsDrawnAtTheMessagePlaceWholeOrGlyphByGly
     f.engine.SetMessagePos(40, 360);
     std::string text = "あい<HR>";
     renderer->committed.SetText(text.c_str());
-    ASSERT_EQ(f.engine.RunNextMessage(), 0);
+    ASSERT_EQ(f.engine.RunNextMessage(), MessageStep::kShown);
     ASSERT_EQ(renderer->glyphBoxes.size(), 2u);
     const Rect first = renderer->glyphBoxes[0];
     const Rect second = renderer->glyphBoxes[1];
@@ -376,7 +376,7 @@ TEST(MessagePagesTest, LargerLinesGoOnTheNextPageWholeInsteadOfBelowTheScreen) {
         int pages = 0;
         testing::internal::CaptureStderr();
         for (bool more = true; more && pages < 8; ++pages) {
-            ASSERT_EQ(f.engine.RunNextMessage(), 0);
+            ASSERT_EQ(f.engine.RunNextMessage(), MessageStep::kShown);
             more = renderer->pageCut;
             shown += renderer->glyphBoxes.size();
             tall->SetFillColor(0);

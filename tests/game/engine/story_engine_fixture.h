@@ -179,7 +179,7 @@ public:
 
     // Lays out and runs the message that begins the text; the text is kept
     // alive for the backlog and the command tags.
-    int Run(const std::string& message) {
+    MessageStep Run(const std::string& message) {
         texts.push_back(message);
         text->committed.SetText(texts.back().c_str());
         return engine.RunNextMessage();
@@ -189,7 +189,7 @@ public:
     // message that begins after the last "<HR>" and line end (or its first);
     // what was said on standard error comes back, the run's result in
     // *result.
-    std::string RunScenarioFile(const std::string& path, const std::string& text, int* result = nullptr) {
+    std::string RunScenarioFile(const std::string& path, const std::string& text, MessageStep* result = nullptr) {
         Probe(engine).scenarioPath = path;
         Probe(engine).scenarioText.assign(text.begin(), text.end());
         Probe(engine).scenarioText.push_back('\0');
@@ -197,7 +197,7 @@ public:
         const std::size_t last = text.rfind("<HR>\r\n");
         if (last != std::string::npos) this->text->committed.SetPosition(static_cast<int>(last + 6));
         testing::internal::CaptureStderr();
-        const int r = engine.RunNextMessage();
+        const MessageStep r = engine.RunNextMessage();
         if (result) *result = r;
         return testing::internal::GetCapturedStderr();
     }

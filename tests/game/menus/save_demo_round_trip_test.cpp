@@ -79,9 +79,9 @@ TEST(SaveDemoRoundTrip, EveryPageOfTheFirstScenarioComesBackAsItWas) {
             ASSERT_EQ(a.engine.LoadConfig("cfg/layout_define.txt"), LayoutRead::kWhole);
             // As the message mode keeps it: the first page, then one state a page.
             a.engine.SetHistorySwitch(true);
-            ASSERT_EQ(a.engine.StartScenario(""), 0);
+            ASSERT_EQ(a.engine.StartScenario(""), MessageStep::kShown);
             a.engine.PushHistory();
-            for (int i = 0; i < page; ++i) ASSERT_EQ(a.Next(), 0);
+            for (int i = 0; i < page; ++i) ASSERT_EQ(a.Next(), MessageStep::kShown);
             if (a.engine.IsScenarioChanged()) break;  // the jump to the next scenario
             a.Frames(kSettleFrames);
             before = Look(a);

@@ -20,7 +20,7 @@ namespace {
 // An engine that notes the variables each scenario start finds.
 class WatchedEngine : public CScenarioEngine {
 public:
-    int StartScenario(const std::string& name) override {
+    MessageStep StartScenario(const std::string& name) override {
         starts.push_back(name + " var5=" + std::to_string(GetGameVars()->GetVar(5)) +
                          " var46=" + std::to_string(GetGameVars()->GetVar(46)));
         return CScenarioEngine::StartScenario(name);
@@ -165,7 +165,7 @@ TEST_F(SaveGame, LoadingGivesTheSameStoryBack) {
 
     for (int slot : {3, -1}) {
         smart_ptr<CScenarioEngine> other = MakeEngine();
-        ASSERT_EQ(other->StartScenario(kOther), 0);
+        ASSERT_EQ(other->StartScenario(kOther), MessageStep::kShown);
         Probe(*other).bgNumber = 1;
         other->PushHistory();
         Probe(*other).choiceHistory.push_back(other->CaptureState());

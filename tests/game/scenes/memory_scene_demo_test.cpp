@@ -42,7 +42,7 @@ CMemoryScene* StartDemoMemory(StoryEngineRig& rig) {
 
     rig.Vars().SetFlag(131, CBookmarkScene::PackChoice(1, 72, 19));
     rig.Vars().SetFlag(1712, 1);  // heroine 2's third memory unlocked
-    if (engine.StartScenario(CMemoryScene::MemoryScenario(1, 0)) != 0) return nullptr;
+    if (engine.StartScenario(CMemoryScene::MemoryScenario(1, 0)) != MessageStep::kShown) return nullptr;
     rig.harness.factory->SetMessage(rig.harness.data.MakeMessage(CMemoryScene::kSceneNo));
     rig.harness.control->CreateScene(CMemoryScene::kSceneNo);
     return dynamic_cast<CMemoryScene*>(rig.harness.control->GetScene().get());

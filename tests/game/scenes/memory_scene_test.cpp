@@ -65,7 +65,7 @@ public:
     // The bookmark scene has started memory j of heroine h; scene 18 opens.
     CMemoryScene* Open(int heroine, int j) {
         Vars().SetFlag(131, CBookmarkScene::PackChoice(heroine, 0, 0));
-        EXPECT_EQ(engine->StartScenario(CMemoryScene::MemoryScenario(heroine, j)), 0);
+        EXPECT_EQ(engine->StartScenario(CMemoryScene::MemoryScenario(heroine, j)), MessageStep::kShown);
         return Start();
     }
     CMemoryScene* Start() {
@@ -549,7 +549,7 @@ TEST(MemoryScene, AHeroineTheFlagDoesNotNameStartsNothing) {
     for (int flag : {4, 255, 0x0107, -1}) {
         RunOnAppThread([flag](BodyFrame& frame) {
             MemoryRig rig(frame);
-            ASSERT_EQ(rig.engine->StartScenario("./scenario/al_suz_01.html"), 0);
+            ASSERT_EQ(rig.engine->StartScenario("./scenario/al_suz_01.html"), MessageStep::kShown);
             rig.Vars().SetFlag(131, flag);
             rig.Vars().SetFlag(126, 13);
             testing::internal::CaptureStderr();
@@ -591,7 +591,7 @@ TEST(MemoryScene, AScenarioWithoutAMemoryNumberIsNotMarked) {
         rig.folder.Put("scenario/al_miy_09.html", Memory(1));
         for (int f = 1700; f < 1740; ++f) rig.Vars().SetFlag(f, 1);
         rig.Vars().SetFlag(131, 3);
-        ASSERT_EQ(rig.engine->StartScenario("./scenario/al_miy_09.html"), 0);
+        ASSERT_EQ(rig.engine->StartScenario("./scenario/al_miy_09.html"), MessageStep::kShown);
         rig.Start();
         rig.Settle();
         testing::internal::CaptureStderr();
