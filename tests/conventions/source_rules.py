@@ -15,12 +15,14 @@
     - and a mouse guard time is a name (guard:: or the file's own constant),
       so that the same pause reads alike wherever it is set;
     - a key is read by name: a virtual key (vkey:: of
-      frame/virtual_key_names.h) or a keyboard code the file names, never
-      IsKeyPush(0) or IsKeyPress(0x1D);
+      frame/virtual_key_names.h, which the compiler holds to its type) or
+      a keyboard code named beside the table it belongs to, never
+      IsKeyPush(0) or IsKeyPress(0x1D), nor by a number the file keeps
+      under a name of its own;
     - and the engine's picture list is a PlaneList name: the compiler
       refuses a bare number where the list is taken, so what is left to see
       is a number cast into the enumeration (or the list array indexed by
-      one).
+      one), bare or under a name of the file's own.
     tests/conventions/source_rules.py [SOURCE_DIR]   (default: .)"""
 
 import os
@@ -37,13 +39,18 @@ ENGINE = 'game/engine/scenario_engine.h'
 
 STDERR = re.compile(r'\bf(?:printf|puts|write)\s*\([^;]*\bstderr\b|\bstd::(?:cerr|clog)\b|\bperror\s*\(')
 FLAG_CALL = re.compile(r'\b(?:Get|Set|Add|Sub)(?:Flag|Var)\s*\(\s*([A-Za-z_]\w*|\d+)\s*[,)]')
-OWN_NUMBER = re.compile(r'\bconstexpr\s+int\s+(k\w+)\s*=\s*(\d+)\s*;')
+OWN_NUMBER = re.compile(r'\bconstexpr\s+int\s+(k\w+)\s*=\s*(0[xX][0-9A-Fa-f]+|\d+)\s*;')
 EFFECT_NUMBER = re.compile(r'\b(?:soundListPlayer|soundEffects|SoundEffects\s*\([^()]*\))\s*->\s*(?:Play\w*|Load)\s*'
                            r'\(\s*\d|\bstatic_cast\s*<\s*SoundEffect\s*>\s*\(\s*-?\d|\bSoundEffect\s*[({]\s*-?\d')
 GUARD_NUMBER = re.compile(r'\b(?:SetGuardTime|SetMouseGuard|Guard)\s*\((?:[^;(),]*,\s*)?\d+\s*\)')
-KEY_NUMBER = re.compile(r'\bIsKey(?:Push|Press)\s*\(\s*\d')
-PLANE_LIST_NUMBER = re.compile(r'\b(?:Get|Set)PlaneList\s*\(\s*\d|\bstatic_cast\s*<\s*PlaneList\s*>\s*\(\s*\d|'
-                               r'\bPlaneList\s*[({]\s*\d|\bplaneLists\s*\[\s*\d')
+# Where a key or a picture list is taken; the argument that follows.
+KEY_TAKEN = r'\bIsKey(?:Push|Press)\s*\(\s*'
+PLANE_LIST_TAKEN = (r'(?:\b(?:Get|Set)PlaneList\s*\(|\bstatic_cast\s*<\s*PlaneList\s*>\s*\(|\bPlaneList\s*[({]|'
+                    r'\bplaneLists\s*\[)\s*')
+KEY_NUMBER = re.compile(KEY_TAKEN + r'\d')
+PLANE_LIST_NUMBER = re.compile(PLANE_LIST_TAKEN + r'\d')
+KEY_NAME = re.compile(KEY_TAKEN + r'(k\w+)\b')
+PLANE_LIST_NAME = re.compile(PLANE_LIST_TAKEN + r'(k\w+)\b')
 
 
 def Code(text):
@@ -63,8 +70,8 @@ def CheckFile(path, text):
     for found in STDERR.finditer(code):
         problems.append('%s:%d: writes to standard error itself; report through platform/diagnostics.h' %
                         (path, LineOf(code, found.start())))
+    own = {m.group(1) for m in OWN_NUMBER.finditer(code)}
     if path != NUMBERS:
-        own = {m.group(1) for m in OWN_NUMBER.finditer(code)}
         for found in FLAG_CALL.finditer(code):
             arg = found.group(1)
             if arg.isdigit() or arg in own:
@@ -80,6 +87,14 @@ def CheckFile(path, text):
     for pattern, message in named:
         for found in pattern.finditer(code):
             problems.append('%s:%d: %s' % (path, LineOf(code, found.start()), message))
+    # The same numbers under a name the file gives them itself.
+    for pattern, message in [(KEY_NAME, 'a key read by number (%s, the file\'s own); name it (vkey:: in %s)'),
+                             (PLANE_LIST_NAME, 'a picture list by number (%s, the file\'s own); name it '
+                                               '(PlaneList in %s)')]:
+        for found in pattern.finditer(code):
+            if found.group(1) in own:
+                where = KEY_NAMES if pattern is KEY_NAME else ENGINE
+                problems.append('%s:%d: %s' % (path, LineOf(code, found.start()), message % (found.group(1), where)))
     return problems
 
 

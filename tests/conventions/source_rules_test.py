@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The source rules find a print to standard error, a flag, a key or a
-picture list by number planted in a small tree, each on its own, leave what
-is allowed alone, and find nothing in the source tree as it is.
+picture list by number (bare, or under a name of the file's own) planted in
+a small tree, each on its own, leave what is allowed alone, and find nothing
+in the source tree as it is.
     tests/conventions/source_rules_test.py [SOURCE_DIR]   (default: .)"""
 
 import os
@@ -61,6 +62,18 @@ CASES = [
      'void F(E* e, L l) {\n  e->SetPlaneList(static_cast<PlaneList>(4), l);\n}\n', 'u.cpp:2: a picture list by number'),
     ('the list array indexed by number', 'game/engine/v.cpp', 'L* F(E& e) { return e.planeLists[0].get(); }\n',
      'v.cpp:1: a picture list by number'),
+    ('a virtual key kept under a name of the file\'s own', 'game/scenes/x.cpp',
+     'constexpr int kCancelKey = 0;\nbool F(CKeyBase* k) { return k->IsKeyPush(kCancelKey); }\n',
+     'x.cpp:2: a key read by number (kCancelKey, the file\'s own)'),
+    ('a keyboard code kept under a name of the file\'s own', 'game/menus/y.cpp',
+     'constexpr int kCtrl = 0x1D;\nbool F(CKeyBase& board) {\n  return board.IsKeyPress(kCtrl);\n}\n',
+     'y.cpp:3: a key read by number (kCtrl, the file\'s own)'),
+    ('a picture list kept under a name of the file\'s own', 'game/engine/z.cpp',
+     'constexpr int kFaces = 2;\nL* F(E& e) { return e.planeLists[kFaces].get(); }\n',
+     'z.cpp:2: a picture list by number (kFaces, the file\'s own)'),
+    ('a number of the file\'s own cast into a picture list', 'game/shell/za.cpp',
+     'constexpr int kNames = 3;\nvoid F(E* e, L l) { e->SetPlaneList(static_cast<PlaneList>(kNames), l); }\n',
+     'za.cpp:2: a picture list by number (kNames, the file\'s own)'),
     ('picture lists by name', 'game/shell/w.cpp',
      'void F(E* e) {\n  e->GetPlaneList(PlaneList::kCharacter)->SetCacheMax(6);\n'
      '  for (PlaneList list : kPlaneLists) e->SetPlaneList(list, L());\n}\n', None),
