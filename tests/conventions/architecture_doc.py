@@ -9,8 +9,9 @@ the mode factory's table), every name of the code written as code
 (`CGameData::DispatchMessage`, `flag::kBaseMode`, `PickBaseMode`) is a name
 the sources have, and a name written with its class, namespace or
 enumeration is a member of it (cpp_index.py reads the code for that). The
-tables of numbers, keys and layout lines are held to the code by
-architecture_tables.py.
+tables of transitions, ops, flags, settings, keys and layout lines are held
+to the code by architecture_tables.py, column by column as its own text
+says; the top of the page lists the same for its reader.
     tests/conventions/architecture_doc.py [SOURCE_DIR]   (default: .)"""
 
 import glob

@@ -85,6 +85,25 @@ CASES = [
     ('a layout key left out', '| `#backlog_color` |', '| `#backlog_colour` |', '#backlog_color has no row'),
     ('a table the check no longer finds', '| key | virtual key | read by |', '| keys | virtual key | read by |',
      'the key table: not found'),
+    # What a reader relies on: a layout key's member, a setting's page and
+    # setter, a key's readers, each held to the code that does it.
+    ('a layout key filling the member of another key', '| `#SkipFrame` | `CScenarioEngine::skipFrames` |',
+     '| `#SkipFrame` | `CScenarioEngine::autoPlayFrames` |',
+     '#SkipFrame does not fill CScenarioEngine::autoPlayFrames (filled by #AutoPlayFrame)'),
+    ('a layout key filling the members of another key',
+     '| `#NamePlate` | `CScenarioEngine::namePlateX` and `CScenarioEngine::namePlateY` |',
+     '| `#NamePlate` | `CScenarioEngine::faceMarkX` and `CScenarioEngine::faceMarkY` |',
+     '#NamePlate does not fill CScenarioEngine::faceMarkX (filled by #FaceMark)'),
+    ('a setting applied by the setter of another flag', '| `CConfigPage3` | `CGameVars::SetEffectVolume`, then',
+     '| `CConfigPage3` | `CGameVars::SetMusicVolume`, then',
+     'CGameVars::SetMusicVolume writes flag::kMusicVolume, not flag::kEffectVolume'),
+    ('a setting set by another page', '| `flag::kRuby` (116) | `CConfigPage2`', '| `flag::kRuby` (116) | `CConfigPage3`',
+     'flag::kRuby is written by CConfigPage2, not by CConfigPage3'),
+    ('Esc read by a function that does not read it', '`CCGViewScene::OnMove` (`game/scenes/cg_view_scene.cpp`)',
+     '`CCGViewScene::OnDraw` (`game/scenes/cg_view_scene.cpp`)', 'CCGViewScene::OnDraw reads no vkey::kEscape'),
+    ('a reader of Esc left out for another function', '`scene_parts::IsCancel` (`game/scenes/scene_parts.cpp`)',
+     '`scene_parts::PlaySound` (`game/scenes/scene_parts.cpp`)',
+     'scene_parts::IsCancel (game/scenes/scene_parts.cpp) reads vkey::kEscape, but the row does not name it'),
 ]
 
 

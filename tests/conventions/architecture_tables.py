@@ -13,10 +13,19 @@
       overlap;
     - the key table: the keyboard codes of a row are those bound to its
       virtual keys, a name beside them is one of those keys, and every
-      bound virtual key has a row;
+      bound virtual key has a row; each function its "read by" names reads
+      the row's key (IsKeyPush or IsKeyPress of that name, in its own body
+      or in a function it calls that does), and each function that reads
+      the key itself is named there;
     - the layout key table: its keys are the keys the layout reader knows,
-      each once, and every engine member it says a key fills is one the
-      reader writes;
+      each once, and every member its "fills" names is written by that
+      key's own entry of the reader's table (or by a function of the
+      reader's that the entry calls), each key of a row filling one of
+      them;
+    - the setting table: the settings pages its "set by" names are those
+      whose methods write the row's flag (by SetFlag, or through a
+      CGameVars setter that does), and each CGameVars setter its "applied
+      by" names writes one of the row's flags;
     - anywhere: a constant written with its number, `kName` (N), has that
       value, and a flag function with its formula, `flag::F(i)` (100 + i),
       that formula.
@@ -29,6 +38,7 @@ import sys
 
 sys.dont_write_bytecode = True  # no cache beside the sources
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import layering  # noqa: E402
 
 DOC = 'docs/architecture.md'
 TRANS_TABLE = 'game/transitions/trans_effect_table.cpp'
@@ -37,6 +47,7 @@ KERNEL_REGISTRY = 'graphics/kernels/kernel_registry.cpp'
 NUMBERS = 'game/shell/game_numbers.h'
 KEY_TABLE = 'frame/virtual_key.cpp'
 LAYOUT_READER = 'game/engine/layout_config.cpp'
+SETTINGS_PAGES = 'game/menus/config_pages.h'
 
 SPAN = re.compile(r'`([^`\n]+)`')
 HEX = re.compile(r'\b0x[0-9A-Fa-f]+\b')
@@ -437,32 +448,154 @@ def CheckKeys(root, index, rows):
     for key in sorted(set(bound) - covered):
         problems.append(Problem('the key table', 'virtual key %d is bound (to %s) but has no row' %
                                 (key, ', '.join('0x%02X' % c for c in sorted(bound[key])))))
+    return problems + CheckKeyReaders(index, rows)
+
+
+FUNCTION_SPAN = re.compile(r'(?:\w+::)*[A-Za-z_]\w*')
+
+
+def KeyReaders(index, name):
+    """The functions that read the key written `name` (vkey::kEscape,
+    reading::kKeyF1) themselves: IsKeyPush or IsKeyPress of it."""
+    key = ('key readers', name.split('::')[-1])
+    if key not in index.derived:
+        reads = re.compile(r'\bIsKey(?:Push|Press)\s*\(\s*(?:\w+::)*%s\b' % re.escape(key[1]))
+        index.derived[key] = [f for f in index.AllFunctions() if reads.search(f.body)]
+    return index.derived[key]
+
+
+def CheckKeyReaders(index, rows):
+    problems = []
+    for cells in rows:
+        if len(cells) < 3:
+            continue
+        what = 'the key row "%s"' % cells[0]
+        keys = [s for s in Spans(cells[1]) if re.fullmatch(r'(?:\w+::)*k[A-Z]\w*', s)]
+        if not keys:
+            continue  # read by a table's codes, not by a name
+        direct = [f for key in keys for f in KeyReaders(index, key)]
+        named = [s for s in Spans(cells[2]) if FUNCTION_SPAN.fullmatch(s) and index.Functions(s)]
+        for span in named:
+            functions = index.Functions(span)
+            if not any(f in direct or any(re.search(r'\b%s\s*\(' % g.parts[-1], f.body) for g in direct)
+                       for f in functions):
+                problems.append(Problem(what, '%s reads no %s' % (span, ' or '.join(keys))))
+        for f in direct:
+            if not any(f.Named(span) for span in named):
+                problems.append(Problem(what, '%s (%s) reads %s, but the row does not name it' %
+                                        ('::'.join(f.parts), f.path, ' or '.join(keys))))
     return problems
 
 
 # ---------------------------------------------------------------- layout keys
 
 
+def LayoutEntries(root, index):
+    """Each key of the reader's table -> what its entry does: the entry's
+    text with the bodies of the reader's functions it names."""
+    if 'layout entries' in index.derived:
+        return index.derived['layout entries']
+    text = layering.Blanked(File(root, LAYOUT_READER) or '', strings=False)
+    entries = index.derived['layout entries'] = {}
+    for found in re.finditer(r'\{\s*"(#\w+)"', text):
+        depth = 0
+        for end in range(found.start(), len(text)):
+            depth += {'{': 1, '}': -1}.get(text[end], 0)
+            if depth == 0:
+                break
+        entry = text[found.start():end + 1]
+        called = [f.body for word in set(re.findall(r'\b[A-Z]\w*\b', entry))
+                  for f in index.Functions(word) if f.path == LAYOUT_READER]
+        entries[found.group(1)] = '\n'.join([entry] + called)
+    return entries
+
+
 def CheckLayoutKeys(root, index, rows):
     source = File(root, LAYOUT_READER) or ''
     known = set(re.findall(r'(?<!\\)"(#\w+)"', source))
-    reader = index.code.get(LAYOUT_READER, '')
+    entries = LayoutEntries(root, index)
     problems = []
     seen = {}
     for cells in rows:
         what = 'the layout key row "%s"' % cells[0]
-        for key in [s for s in Spans(cells[0]) if s.startswith('#')]:
+        keys = [s for s in Spans(cells[0]) if s.startswith('#')]
+        for key in keys:
             if key in seen:
                 problems.append(Problem(what, '%s has the row "%s" too' % (key, seen[key])))
             seen[key] = cells[0]
             if key not in known:
                 problems.append(Problem(what, '%s reads no key %s' % (LAYOUT_READER, key)))
-        for span in Spans(' '.join(cells[1:2])):
-            member = re.fullmatch(r'\w+::(\w+)', span)
-            if member and not re.search(r'\b%s\b' % member.group(1), reader):
-                problems.append(Problem(what, '%s does not fill %s' % (LAYOUT_READER, span)))
+        members = [(span, found.group(1)) for span in Spans(' '.join(cells[1:2]))
+                   for found in [re.fullmatch(r'(?:\w+::)+(\w+)', span)] if found]
+        fills = {key: entries.get(key, '') for key in keys}
+
+        def Fill(key, member):
+            return re.search(r'\b%s\b' % member, fills[key])
+        for span, member in members:
+            if not any(Fill(key, member) for key in keys):
+                others = sorted(k for k, entry in entries.items() if re.search(r'\b%s\b' % member, entry))
+                problems.append(Problem(what, '%s does not fill %s (%s)' %
+                                        (' or '.join(keys), span, 'filled by ' + ', '.join(others) if others
+                                         else 'no key fills it')))
+        for key in keys:
+            if members and key in entries and not any(Fill(key, member) for _, member in members):
+                problems.append(Problem(what, '%s fills none of %s' % (key, ', '.join(s for s, _ in members))))
     for key in sorted(known - set(seen)):
         problems.append(Problem('the layout key table', '%s has no row' % key))
+    return problems
+
+
+# ---------------------------------------------------------------- settings
+
+FLAG_WRITE = re.compile(r'\bSet(?:Flag|Direct)\s*\(\s*flag::(\w+)')
+
+
+def SetterFlags(index, setter):
+    """The flags a CGameVars setter (written CGameVars::SetX) writes."""
+    return {flag for f in index.Functions(setter) for flag in FLAG_WRITE.findall(f.body)}
+
+
+def PageFlags(index):
+    """Each settings page -> the flags its methods write."""
+    if 'page flags' in index.derived:
+        return index.derived['page flags']
+    pages = re.findall(r'\bclass\s+(CConfigPage\d+)\b', index.code.get(SETTINGS_PAGES, ''))
+    written = index.derived['page flags'] = {}
+    for page in pages:
+        bodies = [f.body for f in index.AllFunctions() if len(f.parts) > 1 and f.parts[-2] == page]
+        flags = written[page] = set()
+        for body in bodies:
+            flags |= set(FLAG_WRITE.findall(body))
+            for setter in re.findall(r'\bvars_?\s*(?:\.|->)\s*(Set\w+)\s*\(', body):
+                flags |= SetterFlags(index, 'CGameVars::' + setter)
+    return written
+
+
+def CheckSettings(root, index, rows):
+    written = PageFlags(index)
+    problems = []
+    for cells in rows:
+        what = 'the setting row "%s"' % cells[0]
+        if len(cells) < 4:
+            problems.append(Problem(what, 'a row is the setting, its flag, what sets it and what applies it'))
+            continue
+        flags = {re.split(r'[(]', span[len('flag::'):])[0] for span in Spans(cells[1]) if span.startswith('flag::')}
+        if not flags:
+            problems.append(Problem(what, 'it names no flag'))
+            continue
+        shown = ', '.join('flag::' + f for f in sorted(flags))
+        named = set(re.findall(r'\bCConfigPage\d+\b', ' '.join(Spans(cells[2]))))
+        writers = {page for page, written_flags in written.items() if written_flags & flags}
+        if named != writers:
+            problems.append(Problem(what, '%s is written by %s, not by %s' %
+                                    (shown, ', '.join(sorted(writers)) or 'no settings page',
+                                     ', '.join(sorted(named)) or 'no settings page')))
+        for setter in [s for s in Spans(cells[3]) if re.fullmatch(r'CGameVars::Set\w+', s)]:
+            setter_flags = SetterFlags(index, setter)
+            if not setter_flags & flags:
+                problems.append(Problem(what, '%s writes %s, not %s' %
+                                        (setter, ', '.join('flag::' + f for f in sorted(setter_flags)) or 'no flag',
+                                         shown)))
     return problems
 
 
@@ -473,6 +606,7 @@ TABLES = [
     ('flags', 'the flag table', CheckFlags),
     ('key', 'the key table', CheckKeys),
     ('layout key', 'the layout key table', CheckLayoutKeys),
+    ('setting', 'the setting table', CheckSettings),
 ]
 
 

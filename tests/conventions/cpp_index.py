@@ -1,14 +1,19 @@
 #!/usr/bin/env python3
 """The program's C++ read once for the checks that hold a page to the code:
 its scopes (classes, structs, unions, enumerations, namespaces) with what
-each declares itself, their bases, and the values of their constants.
+each declares itself, their bases, and the values of their constants; and
+its function definitions with their bodies.
 
 This is a reader of the tree's own style, not a C++ parser: comments,
 strings and character literals are blanked first, a scope is the brace
 block after its head, a name is declared in a scope when it stands there
 followed by what follows a declaration ("(", ";", "=", "{", "[", ",", ":"
-or the closing brace of an enumeration), and a constant's value is read
-when it is a number or a sum of numbers and constants of its own scope."""
+or the closing brace of an enumeration), a constant's value is read
+when it is a number or a sum of numbers and constants of its own scope, and
+a function is defined where a name and its parenthesised parameters (then
+at most const, override, noexcept and a trailing return type) stand before
+a brace that opens no scope; its name is qualified by the scopes around it
+(constructors with an initialiser list are not found)."""
 
 import os
 import re
@@ -40,6 +45,25 @@ def IntValue(literal):
     return int(literal.strip().rstrip('uUlL'), 0)
 
 
+FUNCTION_HEAD = re.compile(r'(?<![\w:.>])((?:\w+::)*~?\w+)\s*\(((?:[^()]|\([^()]*\))*)\)\s*'
+                           r'(?:(?:const|override|final|noexcept|mutable)\s*)*(?:->\s*[\w:<>,\s*&]+?\s*)?$')
+NOT_FUNCTIONS = {'if', 'for', 'while', 'switch', 'catch', 'return', 'sizeof', 'alignof', 'decltype', 'static_assert',
+                 'requires', 'operator'}
+
+
+class Function:
+    def __init__(self, parts, path, body):
+        self.parts = parts  # the qualified name, outermost scope first
+        self.path = path
+        self.body = body  # the text between its braces
+
+    def Named(self, written):
+        """Whether a name written as A::B (or B) names this function: the
+        written parts are the last parts of its qualified name."""
+        words = written.split('(', 1)[0].split('::')
+        return self.parts[-len(words):] == words
+
+
 class Scope:
     def __init__(self, kind, name, bases, path, body):
         self.kind = kind
@@ -59,6 +83,27 @@ def _Braces(code):
         elif c == '}' and stack:
             pairs[stack.pop()] = i
     return pairs
+
+
+def _FileFunctions(path, code):
+    pairs = _Braces(code)
+    scopes = []
+    for head in SCOPE_HEAD.finditer(code):
+        open_at = head.end() - 1
+        if open_at in pairs:
+            scopes.append((open_at, pairs[open_at], (head.group(2) or '').split('::')))
+    heads = {open_at for open_at, _, _ in scopes}
+    functions = []
+    for open_at, close_at in pairs.items():
+        if open_at in heads:
+            continue
+        start = max(code.rfind(';', 0, open_at), code.rfind('{', 0, open_at), code.rfind('}', 0, open_at)) + 1
+        found = FUNCTION_HEAD.search(code[start:open_at])
+        if not found or found.group(1).split('::')[-1] in NOT_FUNCTIONS:
+            continue
+        outer = [name for o, c, names in sorted(scopes) if o < open_at and close_at < c for name in names if name]
+        functions.append(Function(outer + found.group(1).split('::'), path, code[open_at + 1:close_at]))
+    return functions
 
 
 def _BaseNames(clause):
@@ -122,6 +167,23 @@ class Index:
         self._values = {}
         self._members = {}
         self.derived = {}  # what the checks work out from the code alone, by their own keys
+
+    def Functions(self, written):
+        """The definitions a name written as A::B (or B) names; overloads and
+        the same name in several files are all given."""
+        last = written.split('(', 1)[0].split('::')[-1]
+        return [f for f in self._FunctionsByName().get(last, []) if f.Named(written)]
+
+    def AllFunctions(self):
+        return [f for functions in self._FunctionsByName().values() for f in functions]
+
+    def _FunctionsByName(self):
+        if 'functions' not in self.derived:
+            by_name = self.derived['functions'] = {}
+            for path, code in self.code.items():
+                for f in _FileFunctions(path, code):
+                    by_name.setdefault(f.parts[-1], []).append(f)
+        return self.derived['functions']
 
     def Declares(self, scope_name, member):
         """Whether the scope (or a base of a class) declares the member, or
