@@ -173,7 +173,7 @@ void BlendSurface16(CSurface* from, CSurface* to, CSurface* dst, std::uint8_t le
     const int endRow = std::min({bottom, fromInfo->height, toInfo->height, dstInfo->height});
 
     const Blend16 blend16{dstType == Rgb565 || dstType == Argb565 ? Level565Table : Level555Table,
-                          dstType == Rgb565 || dstType == Argb565, level * 15 / 255, blit::cpu::Current().sse2};
+                          dstType == Rgb565 || dstType == Argb565, level * 15 / 255, blit::VectorForms()};
     // Each row in three spans: the outer picture alone, both, the outer alone.
     // A span is worked by one(d, s, n, weight) or two(d, f, t, n).
     const auto rows = [&](int bytes, auto one, auto two) {

@@ -46,11 +46,6 @@
 
 namespace blit {
 
-// Whether the operations' whole-row and block forms may run: not in a build
-// without SSE2, nor under MORVEL_KERNELS=scalar, which leaves every pixel to
-// the per-pixel form (the one every platform has). Asked once per blit.
-inline bool VectorForms() { return cpu::Current().sse2; }
-
 // One unstretched row pixel by pixel. Source and destination never overlap
 // (a blit onto its own surface is refused by the lock), which lets the
 // compiler vectorise the conversions.

@@ -15,10 +15,10 @@
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
+#include "graphics/kernels/cpu_features.h"
 
-#define MORVEL_SSE2_ROWS 1
+#if defined(MORVEL_SSE2_ROWS)
+#include <emmintrin.h>
 
 // The rows' small helper lambdas are part of their loops: inlined always,
 // also where a row function is used twice in one caller.

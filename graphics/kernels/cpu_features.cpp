@@ -9,7 +9,7 @@ namespace {
 
 Features Detect() {
     Features f;
-#if defined(__SSE2__)
+#if defined(MORVEL_SSE2_ROWS)
     // The AVX2 rows finish their rows with the SSE2 ones: without SSE2
     // built in, neither is.
     f.sse2 = true;

@@ -27,6 +27,15 @@ template <SurfaceType D, SurfaceType S>
 constexpr bool kWideRow16 = D == S && (D == Rgb565 || D == Rgb555);
 template <SurfaceType D, SurfaceType S>
 constexpr bool kWideRow32 = SameOrder(D, S);
+// Whether the pair's unstretched rows run on the keyed vector rows: only
+// where the build has them.
+#if defined(MORVEL_SSE2_ROWS)
+template <SurfaceType D, SurfaceType S>
+constexpr bool kVectorRow = kWideRow16<D, S> || kWideRow32<D, S>;
+#else
+template <SurfaceType D, SurfaceType S>
+constexpr bool kVectorRow = false;
+#endif
 
 template <SurfaceType D, SurfaceType S>
 struct KeyCopyPixel {
@@ -36,12 +45,12 @@ struct KeyCopyPixel {
         if (pixel::Format<S>::KeyPart(s) != key) copy(d, s);
     }
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(kWideRow16<D, S>&& keyrows::kHaveRows) {
+        requires(kWideRow16<D, S>&& kVectorRow<D, S>) {
         const auto k = static_cast<std::uint16_t>(key);
         avx2 ? keyrows::Copy16Avx2(d, s, n, k) : keyrows::Copy16Sse2(d, s, n, k);
     }
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
+        requires(kWideRow32<D, S>&& kVectorRow<D, S>) {
         const keyrows::Word32 w = KeyWords();
         avx2 ? keyrows::Copy32Avx2(d, s, n, w) : keyrows::Copy32Sse2(d, s, n, w);
     }
@@ -49,7 +58,7 @@ struct KeyCopyPixel {
     // Four pixels in one register: the converted ones, the destination's
     // where the source is a key pixel, chosen without a branch (a speckled
     // key makes every branch a guess).
-    __m128i Four(__m128i old, __m128i v) const requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
+    __m128i Four(__m128i old, __m128i v) const requires(kWideRow32<D, S>&& kVectorRow<D, S>) {
         const keyrows::Word32 w = KeyWords();
         const __m128i isKey = _mm_cmpeq_epi32(_mm_and_si128(v, _mm_set1_epi32(static_cast<int>(w.keyMask))),
                                               _mm_set1_epi32(static_cast<int>(w.key)));
@@ -73,7 +82,7 @@ struct KeyCopyPixel {
     // A run of the source's run form holds no key pixel: converted without
     // the compare.
     void RunRow(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(kWideRow32<D, S>&& keyrows::kHaveRows) {
+        requires(kWideRow32<D, S>&& kVectorRow<D, S>) {
         const keyrows::Word32 w = KeyWords();
         avx2 ? keyrows::Convert32Avx2(d, s, n, w) : keyrows::Convert32Sse2(d, s, n, w);
     }
@@ -88,7 +97,7 @@ struct KeyCopyPixel {
     // and the converted value without a branch, which vectorises; a key pixel
     // gets its own bytes back.
     void Row(std::uint8_t* __restrict d, const std::uint8_t* __restrict s, int n) const
-        requires(pixel::Format<D>::kBytes != 3 && !((kWideRow16<D, S> || kWideRow32<D, S>)&&keyrows::kHaveRows)) {
+        requires(pixel::Format<D>::kBytes != 3 && !kVectorRow<D, S>) {
         using Word = std::conditional_t<pixel::Format<D>::kBytes == 2, std::uint16_t, std::uint32_t>;
         constexpr int kD = pixel::Format<D>::kBytes, kS = pixel::Format<S>::kBytes;
         for (int i = 0; i < n; ++i) {

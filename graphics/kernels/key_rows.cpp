@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#if defined(__SSE2__)
+#if defined(MORVEL_SSE2_ROWS)
 #include <immintrin.h>
 #endif
 
@@ -31,7 +31,7 @@ void Pixels32(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) {
 
 }  // namespace
 
-#if defined(__SSE2__)
+#if defined(MORVEL_SSE2_ROWS)
 namespace {
 
 inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }

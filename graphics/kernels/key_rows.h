@@ -5,14 +5,17 @@
 // mixed block keeps its key pixels' destination bytes through a blend, so
 // the result is the per-pixel keyed copy byte for byte. The AVX2 forms are
 // compiled for that instruction set alone and called only when the
-// processor has it (blit::cpu::Current()); the SSE2 forms run everywhere.
+// processor has it (blit::cpu::Current()); the SSE2 forms run wherever the
+// build has them (MORVEL_SSE2_ROWS).
 // Rows shorter than a block go pixel by pixel.
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#if defined(__SSE2__)
+#include "graphics/kernels/cpu_features.h"
+
+#if defined(MORVEL_SSE2_ROWS)
 #include <emmintrin.h>
 #endif
 
@@ -38,13 +41,6 @@ void Convert32Avx2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& 
 // stores, four at a time, the last block laid to end on the run's end.
 void CopyBytesAvx2(std::uint8_t* d, const std::uint8_t* s, std::size_t n);
 
-// Whether this build has the vector forms at all (x86 with SSE2).
-#if defined(__SSE2__)
-inline constexpr bool kHaveRows = true;
-#else
-inline constexpr bool kHaveRows = false;
-#endif
-
 // The rows below are inline because the runs they serve are short and many:
 // a run then costs no call, and a conversion's constants are made once per
 // copy, not once per run.
@@ -53,7 +49,7 @@ inline constexpr bool kHaveRows = false;
 // last block laid to end on the run's end. On runs of a few hundred bytes
 // and more the library copy is as fast.
 inline void CopyBytesSse2(std::uint8_t* d, const std::uint8_t* s, std::size_t n) {
-#if defined(__SSE2__)
+#if defined(MORVEL_SSE2_ROWS)
     std::size_t o = 0;
     for (; o + 16 <= n; o += 16)
         _mm_storeu_si128(reinterpret_cast<__m128i*>(d + o), _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + o)));
@@ -68,7 +64,7 @@ inline void CopyBytesSse2(std::uint8_t* d, const std::uint8_t* s, std::size_t n)
 // Convert32Avx2's 16-byte form, for any n.
 inline void Convert32Sse2(std::uint8_t* d, const std::uint8_t* s, int n, const Word32& w) {
     const int bytes = 4 * n;
-#if defined(__SSE2__)
+#if defined(MORVEL_SSE2_ROWS)
     if (bytes >= 16) {
         const __m128i keep = _mm_set1_epi32(static_cast<int>(w.keep)), set = _mm_set1_epi32(static_cast<int>(w.set));
         auto convert = [&](int o) {

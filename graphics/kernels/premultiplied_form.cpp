@@ -14,7 +14,7 @@ namespace {
 void MakeRow(std::uint8_t* out, const std::uint8_t* in, std::int32_t width, std::int32_t* begin, std::int32_t* end) {
     std::int32_t x = 0;
 #if defined(MORVEL_SSE2_ROWS)
-    if (cpu::Current().sse2) x = rows::Premultiply(out, in, width);
+    if (VectorForms()) x = rows::Premultiply(out, in, width);
 #endif
     for (; x < width; ++x) {
         const std::uint8_t* s = in + 4 * x;
