@@ -376,7 +376,7 @@ TEST_P(ArithExact, RepeatedBlitsOntoADestinationOfTheSameWidthMatchTheModel) {
 INSTANTIATE_TEST_SUITE_P(Ops, ArithExact,
                          ::testing::Combine(::testing::Values(2u, 3u, 4u, 5u, 6u, 7u, 8u, 9u, 10u, 13u, 14u, 15u, 16u,
                                                               17u),
-                                            ::testing::Values(KernelPath::Avx2, KernelPath::Sse2)),
+                                            ::testing::Values(KernelPath::Avx2, KernelPath::Avx2Off)),
                          [](const auto& info) {
                              return "Op" + std::to_string(std::get<0>(info.param)) + PathName(std::get<1>(info.param));
                          });

@@ -45,7 +45,7 @@ void Fill(TestImage& image, std::uint32_t seed) {
 }
 
 TEST(BltBlocksKernel, DrawsEveryBlockAsItsKernelDoesOneByOne) {
-    for (KernelPath path : {KernelPath::Avx2, KernelPath::Sse2}) {
+    for (KernelPath path : {KernelPath::Avx2, KernelPath::Avx2Off}) {
         ScopedKernelPath scoped(path);
         if (!scoped.Available()) continue;
         int checked = 0;

@@ -186,7 +186,7 @@ TEST_P(KeyRuns, CopiesThroughTheFormMatchTheModel) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, KeyRuns, ::testing::Values(KernelPath::Avx2, KernelPath::Sse2),
+INSTANTIATE_TEST_SUITE_P(Paths, KeyRuns, ::testing::Values(KernelPath::Avx2, KernelPath::Avx2Off),
                          [](const auto& info) { return PathName(info.param); });
 
 TEST(KeyRunForm, MadeOnTheSecondUseOfTheSamePixelsAndKept) {
@@ -280,8 +280,8 @@ TEST(KeyRunForm, ShortRunsKeepTheVectorRows) {
     };
     const Case cases[] = {{KernelPath::Avx2, 16, false},
                           {KernelPath::Avx2, 32, true},
-                          {KernelPath::Sse2, 8, false},
-                          {KernelPath::Sse2, 16, true}};
+                          {KernelPath::Avx2Off, 8, false},
+                          {KernelPath::Avx2Off, 16, true}};
     constexpr int kWide = 320;
     for (const Case& c : cases) {
         ScopedKernelPath path(c.path);

@@ -238,7 +238,7 @@ TEST_P(VectorRows, Level16BlendIsTheTablesForEveryWord) {
     check(blit::rows::LevelBlend16<false, true>, false, true);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, VectorRows, ::testing::Values(KernelPath::Avx2, KernelPath::Sse2),
+INSTANTIATE_TEST_SUITE_P(Paths, VectorRows, ::testing::Values(KernelPath::Avx2, KernelPath::Avx2Off),
                          [](const auto& info) { return PathName(info.param); });
 
 #endif

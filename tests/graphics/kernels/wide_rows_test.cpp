@@ -136,7 +136,7 @@ TEST_P(WideRows, EveryPairMatchesTheModel) {
 
 INSTANTIATE_TEST_SUITE_P(Copies, WideRows,
                          ::testing::Combine(::testing::Values(0u, 1u),
-                                            ::testing::Values(KernelPath::Avx2, KernelPath::Sse2)),
+                                            ::testing::Values(KernelPath::Avx2, KernelPath::Avx2Off)),
                          [](const auto& info) {
                              return "Op" + std::to_string(std::get<0>(info.param)) + PathName(std::get<1>(info.param));
                          });
