@@ -17,81 +17,75 @@ CDirectMusic* CDirectMusicCreator::Create(CDirectSound* device) {
     return CDirectMusic::CanUseDirectMusic() ? new CDirectMusic(device) : nullptr;
 }
 
-void CDirectMusicCreator::Destroy(CDirectMusic* device) { delete device; }
-
 CWaveOutputDirectSound* CWaveOutputCreator::Create(CDirectSound* device) { return new CWaveOutputDirectSound(device); }
 
+namespace {
+
+// One device of the factory: made by its creator on the first reference,
+// deleted when the last is dropped, or with the factory's state when
+// references are still held (sounds released after the factory).
+template <class Device>
+class CountedDevice {
+public:
+    // `make` answers a new device, or null when none can be made now.
+    template <class Make>
+    void AddRef(Make make) {
+        if (count_++ == 0) device_.reset(make());
+    }
+    void Release() {
+        if (count_ > 0 && --count_ == 0) device_.reset();
+    }
+    Device* Get() const { return device_.get(); }
+    int Count() const { return count_; }
+
+private:
+    std::unique_ptr<Device> device_;
+    int count_ = 0;
+};
+
+}  // namespace
+
 // Everything the factory owns, shared with the deleters of its sounds so
-// that a sound released after the factory still finds its devices.
+// that a sound released after the factory still finds its devices. The
+// devices are the last members, so they go first, and in the reverse of
+// their order: the ones on the sound device before it.
 struct CSoundFactory::State {
-    struct {
-        CDirectSoundCreator creator;
-        CDirectSound* device = nullptr;
-        int count = 0;
-    } directSound;
-    struct {
-        CDirectMusicCreator creator;
-        CDirectMusic* device = nullptr;
-        int count = 0;
-        CDirectSound* on = nullptr;
-    } directMusic;
-    struct {
-        CWaveOutputCreator creator;
-        CWaveOutputDirectSound* device = nullptr;
-        int count = 0;
-        CDirectSound* on = nullptr;
-    } waveOutput;
+    CDirectSoundCreator directSoundCreator;
+    CDirectMusicCreator directMusicCreator;
+    CWaveOutputCreator waveOutputCreator;
     std::list<ISound*> sounds;
     int primaryMidiKind = 2;
     int fallbackMidiKind = 1;
     smart_ptr<CSoundBufferOptions> options;
     bool streamMode = false;
-
-    ~State() {
-        delete waveOutput.device;
-        if (directMusic.device) directMusic.creator.Destroy(directMusic.device);
-        delete directSound.device;
-    }
+    CountedDevice<CDirectSound> directSound;
+    CountedDevice<CDirectMusic> directMusic;
+    CountedDevice<CWaveOutputDirectSound> waveOutput;
 
     void AddRefDirectSound() {
-        if (directSound.count++ == 0) directSound.device = directSound.creator.Create();
+        directSound.AddRef([&] { return directSoundCreator.Create(); });
     }
+    void ReleaseDirectSound() { directSound.Release(); }
 
-    void ReleaseDirectSound() {
-        if (directSound.count <= 0) return;
-        if (--directSound.count == 0) {
-            delete directSound.device;
-            directSound.device = nullptr;
-        }
-    }
-
+    // The MIDI device and the wave output each hold the sound device they
+    // play on.
     void AddRefDirectMusic() {
         AddRefDirectSound();
-        directMusic.on = directSound.device;
-        if (directMusic.count++ == 0) directMusic.device = directMusic.creator.Create(directMusic.on);
+        directMusic.AddRef([&] { return directMusicCreator.Create(directSound.Get()); });
     }
-
     void ReleaseDirectMusic() {
-        if (directMusic.count <= 0) return;
-        if (--directMusic.count == 0) {
-            if (directMusic.device) directMusic.creator.Destroy(directMusic.device);
-            directMusic.device = nullptr;
-        }
+        if (directMusic.Count() <= 0) return;
+        directMusic.Release();
         ReleaseDirectSound();
     }
 
     void AddRefWaveOutput() {
         AddRefDirectSound();
-        waveOutput.on = directSound.device;
-        if (waveOutput.count++ == 0) waveOutput.device = waveOutput.creator.Create(waveOutput.on);
+        waveOutput.AddRef([&] { return waveOutputCreator.Create(directSound.Get()); });
     }
-
     void ReleaseWaveOutput() {
-        if (waveOutput.count <= 0) return;
-        if (--waveOutput.count == 0) {
-            delete waveOutput.device;
-            waveOutput.device = nullptr;
-        }
+        if (waveOutput.Count() <= 0) return;
+        waveOutput.Release();
         ReleaseDirectSound();
     }
 };
@@ -219,13 +213,13 @@ smart_ptr<ISound> CSoundFactory::CreateSound(int kind) {
 std::list<ISound*>& CSoundFactory::GetSoundList() { return state_->sounds; }
 void CSoundFactory::AddRefDirectSound() { state_->AddRefDirectSound(); }
 void CSoundFactory::ReleaseDirectSound() { state_->ReleaseDirectSound(); }
-CDirectSound* CSoundFactory::GetDirectSound() { return state_->directSound.device; }
+CDirectSound* CSoundFactory::GetDirectSound() { return state_->directSound.Get(); }
 void CSoundFactory::AddRefDirectMusic() { state_->AddRefDirectMusic(); }
 void CSoundFactory::ReleaseDirectMusic() { state_->ReleaseDirectMusic(); }
-CDirectMusic* CSoundFactory::GetDirectMusic() { return state_->directMusic.device; }
+CDirectMusic* CSoundFactory::GetDirectMusic() { return state_->directMusic.Get(); }
 void CSoundFactory::AddRefWaveOutput() { state_->AddRefWaveOutput(); }
 void CSoundFactory::ReleaseWaveOutput() { state_->ReleaseWaveOutput(); }
-CWaveOutputDirectSound* CSoundFactory::GetWaveOutput() { return state_->waveOutput.device; }
+CWaveOutputDirectSound* CSoundFactory::GetWaveOutput() { return state_->waveOutput.Get(); }
 
 void CSoundFactory::SetMIDIKinds(int primary, int fallback) {
     state_->primaryMidiKind = primary;
@@ -246,6 +240,6 @@ smart_ptr<CSoundStreamFactory> CSoundFactory::GetStreamFactory() {
     return state_->options ? state_->options->GetStreamFactory() : smart_ptr<CSoundStreamFactory>();
 }
 
-int CSoundFactory::GetDirectSoundCount() const { return state_->directSound.count; }
-int CSoundFactory::GetDirectMusicCount() const { return state_->directMusic.count; }
-int CSoundFactory::GetWaveOutputCount() const { return state_->waveOutput.count; }
+int CSoundFactory::GetDirectSoundCount() const { return state_->directSound.Count(); }
+int CSoundFactory::GetDirectMusicCount() const { return state_->directMusic.Count(); }
+int CSoundFactory::GetWaveOutputCount() const { return state_->waveOutput.Count(); }

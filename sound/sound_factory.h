@@ -41,7 +41,8 @@ public:
     virtual ~CSoundFactoryBase() = default;
 };
 
-// Device creators: one small object per device slot.
+// Device creators: one small object per device slot. What they make the
+// factory owns, and deletes.
 class CDirectSoundCreator {
 public:
     virtual ~CDirectSoundCreator() = default;
@@ -53,7 +54,6 @@ public:
     virtual ~CDirectMusicCreator() = default;
     // Null while no MIDI performance can be made.
     virtual CDirectMusic* Create(CDirectSound* device);
-    virtual void Destroy(CDirectMusic* device);
 };
 
 class CWaveOutputCreator {
