@@ -14,7 +14,6 @@ constexpr bool IsRgb16(SurfaceType t) { return t == Rgb565 || t == Rgb555; }
 constexpr bool IsArgb16(SurfaceType t) { return t == Argb565 || t == Argb555; }
 constexpr bool Is16Bit(SurfaceType t) { return IsRgb16(t) || IsArgb16(t); }
 constexpr bool Is565(SurfaceType t) { return t == Rgb565 || t == Argb565; }
-constexpr bool IsRgb24(SurfaceType t) { return t == Rgb888 || t == Bgr888; }
 constexpr bool IsXrgb32(SurfaceType t) { return t == Xrgb8888 || t == Xbgr8888; }
 constexpr bool IsArgb32(SurfaceType t) { return t == Argb8888 || t == Abgr8888; }
 // Red in byte 2 (B, G, R order) rather than byte 0.
