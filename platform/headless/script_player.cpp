@@ -1,7 +1,6 @@
 #include "platform/headless/script_player.h"
 
 #include <atomic>
-#include <cstdlib>
 #include <fstream>
 #include <memory>
 
