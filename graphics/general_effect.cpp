@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <iterator>
 #include <type_traits>
 #include <vector>
 
@@ -198,15 +197,41 @@ void Mosaic(CSurfaceInfo& info, const EffectArgs& a) {
     }
 }
 
+using Effect = void (*)(CSurfaceInfo&, const EffectArgs&);
+constexpr std::size_t kEffectOps = EffectOp_Mosaic + 1;
+
+// The effects of a surface type by operation number, each put at its
+// operation's name, so that the order of the list cannot go wrong; `placed`
+// marks the operations given one (a function's address compared with null
+// is no constant under the sanitizers, a mark is).
+struct EffectTable {
+    std::array<Effect, kEffectOps> effects{};
+    unsigned placed = 0;
+
+    constexpr void Place(std::size_t op, Effect effect) {
+        effects[op] = effect;
+        placed |= 1u << op;
+    }
+};
+
+template <SurfaceType T>
+constexpr EffectTable EffectsByOp() {
+    EffectTable table;
+    table.Place(EffectOp_Fill, Fill<T>);
+    table.Place(EffectOp_Fade, Fade<T>);
+    table.Place(EffectOp_AddColor, ShiftColor<T, true>);
+    table.Place(EffectOp_SubColor, ShiftColor<T, false>);
+    table.Place(EffectOp_Invert, Invert<T>);
+    table.Place(EffectOp_Mosaic, Mosaic<T>);
+    return table;
+}
+
 // The operation a.op (checked by the caller) on a surface of type T.
 template <SurfaceType T>
 void RunEffect(CSurfaceInfo& info, const EffectArgs& a) {
-    using Effect = void (*)(CSurfaceInfo&, const EffectArgs&);
-    // By operation number.
-    static constexpr Effect kEffects[] = {Fill<T>,   Fade<T>,  ShiftColor<T, true>, ShiftColor<T, false>,
-                                          Invert<T>, Mosaic<T>};
-    static_assert(std::size(kEffects) == EffectOp_Mosaic + 1);
-    kEffects[a.op](info, a);
+    static constexpr EffectTable kTable = EffectsByOp<T>();
+    static_assert(kTable.placed == (1u << kEffectOps) - 1, "an effect for every op");
+    kTable.effects[a.op](info, a);
 }
 
 }  // namespace
