@@ -2,8 +2,10 @@
 
 namespace {
 
+// The flags of a button that takes clicks and shows whether it is pressed.
+constexpr std::uint32_t kPressable = button_flag::kNormal | button_flag::kClickOnPress;
 // The flags each state shows while not active.
-constexpr std::uint32_t kStateFlags[3] = {0x20, 0x09, 0x09};
+constexpr std::uint32_t kStateFlags[3] = {button_flag::kFixed, kPressable, kPressable};
 
 }  // namespace
 
@@ -30,10 +32,10 @@ void CButton::SetMark(bool marked) {
 }
 
 void CButton::SetPixelHit(bool on) {
-    pixelHit_ = on ? 0x04 : 0;
+    pixelHit_ = on ? button_flag::kPixelHit : 0;
     // From the very next hit test, not only from the next update on.
     const std::uint32_t flags = gui_->GetFlags();
-    if (flags != 0) gui_->SetFlags((flags & ~0x04u) | pixelHit_);
+    if (flags != 0) gui_->SetFlags((flags & ~button_flag::kPixelHit) | pixelHit_);
 }
 
 void CButton::SetLayout(CPlaneLoaderEx* pictures) { gui_->SetPlanes(pictures, pictureBase_); }
@@ -51,14 +53,14 @@ void CButton::UpdateState(CPlane* target, bool input) {
     std::uint32_t flags = kStateFlags[static_cast<int>(state_)];
     if (active_) {
         if (state_ == ButtonState::kMomentary) {
-            flags = 0x20;
+            flags = button_flag::kFixed;
             counter_->Inc();
             if (counter_->ended) {
                 Deactivate();
-                flags = 0x09;
+                flags = kPressable;
             }
         } else if (state_ == ButtonState::kLatching) {
-            flags = 0x20;
+            flags = button_flag::kFixed;
         }
     }
     if (gui_->IsClicked() && input) {
@@ -70,14 +72,14 @@ void CButton::UpdateState(CPlane* target, bool input) {
         }
     }
     // A marked button that takes clicks shows its alternate pair.
-    if (marked_ && flags == 0x09) flags |= 0x02;
+    if (marked_ && flags == kPressable) flags |= button_flag::kAlternatePair;
     if (!input || hidden_) flags = 0;
     if (flags != 0) flags |= pixelHit_;
-    // A press held on the button keeps the way it clicks (0x08: on the
-    // press, else on the release) until it is let go: a switch in between
-    // would count that press twice, or not at all.
+    // A press held on the button keeps the way it clicks (kClickOnPress: on
+    // the press, else on the release) until it is let go: a switch in
+    // between would count that press twice, or not at all.
     const std::uint32_t shown = gui_->GetFlags();
-    if (frame_->IsCaptured() && shown != 0 && flags != 0 && ((shown ^ flags) & 0x08) != 0) return;
+    if (frame_->IsCaptured() && shown != 0 && flags != 0 && ((shown ^ flags) & button_flag::kClickOnPress) != 0) return;
     if (shown != flags) gui_->SetFlags(flags);
 }
 

@@ -97,7 +97,7 @@ void CGUIButton::ResetEvents() {
 }
 
 void CGUIButton::OnBit1Down() {
-    if ((flags_ & 0x08) == 0 || (flags_ & 0x10) != 0) return;
+    if ((flags_ & button_flag::kClickOnPress) == 0 || (flags_ & button_flag::kBlinking) != 0) return;
     clicked_ = true;
     OnClickHook();
 }
@@ -124,7 +124,7 @@ void CGUIButton::SetPlanes(CPlaneLoaderEx* planes, int base) {
 void CGUIButton::SetFlags(std::uint32_t flags) {
     const bool changed = flags != flags_;
     flags_ = flags;
-    if (flags & 0x10) animation_.Reset();
+    if (flags & button_flag::kBlinking) animation_.Reset();
     if (changed) AskForLooks();
 }
 
@@ -142,10 +142,10 @@ void CGUIButton::AskForLooks() {
     if (!planes_ || flags_ == 0) return;
     int indices[4];
     int count = 0;
-    if (flags_ & 0x60) {
+    if (flags_ & button_flag::kAnyFixed) {
         indices[count++] = base_ + pictureOffset_;
     } else {
-        for (int i = 0; i < ((flags_ & 0x02) ? 4 : 2); ++i) indices[count++] = base_ + i;
+        for (int i = 0; i < ((flags_ & button_flag::kAlternatePair) ? 4 : 2); ++i) indices[count++] = base_ + i;
     }
     for (int i = 0; i < count; ++i) {
         const bool kept = std::any_of(looks_.begin(), looks_.end(),
@@ -196,9 +196,9 @@ int CGUIButton::StateIndex(bool pressed) {
     SyncAlternate();
     if (!planes_) return -1;
     int index = base_ + pictureOffset_;
-    if ((flags_ & 0x60) == 0) {
+    if ((flags_ & button_flag::kAnyFixed) == 0) {
         index = base_ + (pressed ? 1 : 0);
-        if ((flags_ & 0x02) && alternate_) index += 2;
+        if ((flags_ & button_flag::kAlternatePair) && alternate_) index += 2;
     }
     if (InList(*planes_, index)) return index;
     // A look the list lacks (a button whose number sits near the list's end
@@ -236,7 +236,7 @@ bool CGUIButton::HitTest(int x, int y) {
     } else if (look->plane->GetSize(&width, &height) != 0) {
         return false;
     }
-    if (flags_ & 0x04) {
+    if (flags_ & button_flag::kPixelHit) {
         // Outside the kept box every pixel of the picture is a key pixel.
         const int pixel = look->plane->HitPixel(x - look->offsetX, y - look->offsetY);
         if (pixel >= 0) return pixel == 1;
@@ -247,12 +247,12 @@ bool CGUIButton::HitTest(int x, int y) {
 int CGUIButton::Draw(CPlane* target, int x, int y, bool pressed, bool hover) {
     if (flags_ == 0 || !target || !*target) return 0;
     bool second;
-    if (flags_ & 0x60) {
+    if (flags_ & button_flag::kAnyFixed) {
         second = false;  // the fixed picture shows either way
-    } else if (flags_ & 0x10) {
+    } else if (flags_ & button_flag::kBlinking) {
         animation_.Inc();
         second = !animation_.down;
-    } else if (flags_ & 0x08) {
+    } else if (flags_ & button_flag::kClickOnPress) {
         second = hover;
     } else {
         second = pressed && hover;

@@ -3,11 +3,13 @@
 // list according to a word of state flags, tests whether a point lies on it,
 // and records the clicks its frame delivers.
 //
-// Flags: 0 hidden and never hit; 0x01 the normal look; 0x02 the alternate
-// pair of pictures while the alternate flag is set; 0x04 hit test by the
-// picture's pixels where the surface offers one; 0x08 a bit-1 press inside is
-// a click at once; 0x10 disabled (no clicks) and blinking; 0x20 and 0x40 the
-// fixed picture base + picture offset.
+// The flag word is made of the bits of button_flag below; a word of 0 hides
+// the button, which is then never hit.
+//
+// A derived button changes what it shows through one hook, SyncAlternate,
+// which runs before every look is chosen (the message window's marks take
+// their alternate flag from their owner there). GetStatePlane only answers
+// the look chosen; it is no hook.
 //
 // The pictures are the button's own once it has them: it asks for the looks
 // its flags may show as it is given its list, base and flags (decoded off
@@ -32,6 +34,20 @@
 
 class CPlaneLoaderEx;
 
+namespace button_flag {
+
+inline constexpr std::uint32_t kNormal = 0x01;         // the normal look: base, base + 1 pressed
+inline constexpr std::uint32_t kAlternatePair = 0x02;  // base + 2 and + 3 while the alternate flag is set
+inline constexpr std::uint32_t kPixelHit = 0x04;       // hit by the picture's pixels where the surface offers them
+inline constexpr std::uint32_t kClickOnPress = 0x08;   // a bit-1 press inside is a click at once
+inline constexpr std::uint32_t kBlinking = 0x10;       // disabled (no clicks) and blinking
+// Either bit shows the fixed picture base + picture offset.
+inline constexpr std::uint32_t kFixed = 0x20;
+inline constexpr std::uint32_t kFixedToo = 0x40;
+inline constexpr std::uint32_t kAnyFixed = kFixed | kFixedToo;
+
+}  // namespace button_flag
+
 class CGUIButton : public IGUIEventPart {
 public:
     CGUIButton();
@@ -47,7 +63,7 @@ public:
 
     // A null list keeps the current one; the base is always taken.
     virtual void SetPlanes(CPlaneLoaderEx* planes, int base);
-    // Setting a word with 0x10 starts the blinking from its beginning.
+    // Setting a word with kBlinking starts the blinking from its beginning.
     virtual void SetFlags(std::uint32_t flags);
     virtual std::uint32_t GetFlags() { return flags_; }
     virtual void SetAlternate(bool alternate) { alternate_ = alternate; }
@@ -85,7 +101,9 @@ private:
     };
 
     // Clicks count unless the button is hidden, clicks on press or is disabled.
-    bool TakesReleaseClicks() const { return flags_ != 0 && (flags_ & 0x18) == 0; }
+    bool TakesReleaseClicks() const {
+        return flags_ != 0 && (flags_ & (button_flag::kClickOnPress | button_flag::kBlinking)) == 0;
+    }
     // Asks the list for the looks the flags may show that are not kept.
     void AskForLooks();
     // Entry `index` of the list: the kept look, or the list's picture, kept
@@ -101,7 +119,7 @@ private:
 
     CPlaneLoaderEx* planes_ = nullptr;
     std::int32_t base_ = 0;
-    std::uint32_t flags_ = 1;
+    std::uint32_t flags_ = button_flag::kNormal;
     bool alternate_ = false;
     bool clicked_ = false;
     bool bit0Clicked_ = false;
