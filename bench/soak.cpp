@@ -16,7 +16,7 @@
 // before the end).
 //
 // Both windows play the input script from its file as the frames reach it
-// (platform/headless/script_player.h), so the script adds nothing that grows
+// (platform/script/script_player.h), so the script adds nothing that grows
 // with its length. Two runs of one frame, with that input and with an empty
 // one, show what it does add: the counter input_MB, printed beside the peak
 // and never taken from it.

@@ -15,8 +15,8 @@
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/headless/dump_frames.h"
-#include "platform/headless/input_script.h"
 #include "platform/headless/sound_levels.h"
+#include "platform/script/input_script.h"
 #include "platform/sdl/window_sdl.h"
 #include "platform/window.h"
 
@@ -68,7 +68,7 @@ bool CheckInput(std::string* error) {
     if (!file) return Fail(error, std::string("MORVEL_INPUT: ") + path + ": cannot read it: " + std::strerror(errno));
     // Only checked here; the window reads it again to play it.
     std::string reason;
-    if (!headless::ReadInputScript(file, nullptr, &reason))
+    if (!script::ReadInputScript(file, nullptr, &reason))
         return Fail(error, std::string("MORVEL_INPUT: ") + path + ": " + reason);
     return true;
 }

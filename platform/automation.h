@@ -5,7 +5,7 @@
 //   MORVEL_PLATFORM  sdl (default) or headless
 //   MORVEL_CLOCK     host (default) or virtual (either backend)
 //   MORVEL_FRAMES    a whole number of frames (0: no limit)
-//   MORVEL_INPUT     a readable input script (platform/headless/input_script.h)
+//   MORVEL_INPUT     a readable input script (platform/script/input_script.h)
 //   MORVEL_DUMP      a folder for the presented frames (made when missing)
 //   MORVEL_DUMP_FRAMES  which of them it keeps (headless/dump_frames.h);
 //                    read only with MORVEL_DUMP

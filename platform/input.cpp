@@ -4,9 +4,9 @@
 #include <mutex>
 
 #include "platform/backend.h"
-#include "platform/headless/script_player.h"
-#include "platform/headless/window_headless.h"
 #include "platform/press_latch.h"
+#include "platform/script/script_devices.h"
+#include "platform/script/script_player.h"
 #include "platform/sdl/input_sdl.h"
 
 namespace platform {
@@ -22,9 +22,9 @@ KeyEvents& Events() {
     return events;
 }
 
-// The headless backend's devices, which a window playing an input script
-// drives on either backend.
-bool ScriptDevices() { return ActiveBackend() == Backend::Headless || headless::ScriptDrivesInput(); }
+// The scripted devices: the headless backend's only ones, and the sdl
+// backend's while its window plays an input script.
+bool ScriptDevices() { return ActiveBackend() == Backend::Headless || script::ScriptDrivesInput(); }
 
 }  // namespace
 
@@ -43,8 +43,7 @@ void ForgetKeyEvents() {
 
 bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount]) {
     bool focused = false;
-    const bool read =
-        ScriptDevices() ? headless::ReadKeyboardHeadless(keys, &focused) : sdl::ReadKeyboardSdl(keys, &focused);
+    const bool read = ScriptDevices() ? script::ReadKeyboard(keys, &focused) : sdl::ReadKeyboardSdl(keys, &focused);
     KeyEvents& e = Events();
     std::lock_guard lock(e.mutex);
     for (int code = 0; code < kKeyCount; ++code) {
@@ -60,17 +59,17 @@ bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount]) {
 }
 
 int JoystickCount() {
-    if (ScriptDevices()) return headless::JoystickCountHeadless();
+    if (ScriptDevices()) return script::JoystickCount();
     return sdl::JoystickCountSdl();
 }
 
 bool GetJoystickCaps(int id, JoystickCaps* caps) {
-    if (ScriptDevices()) return headless::GetJoystickCapsHeadless(id, caps);
+    if (ScriptDevices()) return script::GetJoystickCaps(id, caps);
     return sdl::GetJoystickCapsSdl(id, caps);
 }
 
 bool ReadJoystick(int id, JoystickState* state) {
-    if (ScriptDevices()) return headless::ReadJoystickHeadless(id, state);
+    if (ScriptDevices()) return script::ReadJoystick(id, state);
     return sdl::ReadJoystickSdl(id, state);
 }
 

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-#include "platform/headless/script_player.h"
+#include "platform/script/script_devices.h"
+#include "platform/script/script_player.h"
 
 namespace platform::headless {
 namespace {
@@ -17,7 +18,7 @@ public:
         height_ = settings.clientHeight;
         script_.OpenFromEnvironment();
         raisesSeen_ = RaiseRequestCount();
-        UpdateRecord([&](WindowRecord& r) {
+        script::UpdateRecord([&](script::WindowRecord& r) {
             r.open = true;
             r.caption = settings.caption;
             r.clientWidth = settings.clientWidth;
@@ -35,7 +36,7 @@ public:
         if (!open_) return;
         open_ = false;
         script_.Close();
-        UpdateRecord([](WindowRecord& r) {
+        script::UpdateRecord([](script::WindowRecord& r) {
             r.open = false;
             r.visible = false;
         });
@@ -44,32 +45,32 @@ public:
     bool IsOpen() const override { return open_; }
 
     void Show(bool visible) override {
-        UpdateRecord([&](WindowRecord& r) { r.visible = visible; });
+        script::UpdateRecord([&](script::WindowRecord& r) { r.visible = visible; });
     }
-    void Minimize() override { SendWindowEvent(WindowEvent::Minimize); }
+    void Minimize() override { script::SendWindowEvent(script::WindowEvent::Minimize); }
     bool SetPosition(int x, int y) override {
         if (!open_) return false;
-        UpdateRecord([&](WindowRecord& r) { r.x = x, r.y = y; });
+        script::UpdateRecord([&](script::WindowRecord& r) { r.x = x, r.y = y; });
         return true;
     }
     bool SetClientSize(int width, int height) override {
         if (!open_ || width <= 0 || height <= 0) return false;
         width_ = width;
         height_ = height;
-        UpdateRecord([&](WindowRecord& r) { r.clientWidth = width, r.clientHeight = height; });
+        script::UpdateRecord([&](script::WindowRecord& r) { r.clientWidth = width, r.clientHeight = height; });
         return true;
     }
     void SetFullScreen(bool fullScreen) override {
-        UpdateRecord([&](WindowRecord& r) { r.fullScreen = fullScreen; });
+        script::UpdateRecord([&](script::WindowRecord& r) { r.fullScreen = fullScreen; });
     }
     void ShowCursor(bool shown) override {
-        UpdateRecord([&](WindowRecord& r) { r.cursorShown = shown; });
+        script::UpdateRecord([&](script::WindowRecord& r) { r.cursorShown = shown; });
     }
     void SetTextInput(bool enabled) override {
-        UpdateRecord([&](WindowRecord& r) { r.textInput = enabled; });
+        script::UpdateRecord([&](script::WindowRecord& r) { r.textInput = enabled; });
     }
     void Raise() override {
-        UpdateRecord([](WindowRecord& r) {
+        script::UpdateRecord([](script::WindowRecord& r) {
             ++r.raised;
             r.minimized = false;
             r.visible = true;
@@ -84,13 +85,13 @@ public:
             raisesSeen_ = raises;
             Raise();
         }
-        UpdateRecord([](WindowRecord& r) { ++r.polls; });
-        TakeMessages(out);
+        script::UpdateRecord([](script::WindowRecord& r) { ++r.polls; });
+        script::TakeMessages(out);
     }
 
-    void GetCursorPosition(int* x, int* y) override { GetMouse(x, y); }
-    void WarpCursor(int x, int y) override { MoveMouse(x, y); }
-    bool HasFocus() const override { return open_ && IsActive(); }
+    void GetCursorPosition(int* x, int* y) override { script::GetMouse(x, y); }
+    void WarpCursor(int x, int y) override { script::MoveMouse(x, y); }
+    bool HasFocus() const override { return open_ && script::IsActive(); }
 
     Letterbox PictureArea() const override { return FitPicture(width_, height_, width_, height_); }
     void* NativeHandle() const override { return nullptr; }
@@ -98,7 +99,7 @@ public:
 private:
     bool open_ = false;
     int width_ = 0, height_ = 0;
-    ScriptPlayer script_;
+    script::ScriptPlayer script_;
     std::uint32_t raisesSeen_ = 0;
 };
 

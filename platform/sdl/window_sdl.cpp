@@ -5,10 +5,9 @@
 #include <string>
 
 #include "platform/diagnostics.h"
-#include "platform/headless/input_headless.h"
-#include "platform/headless/script_player.h"
-#include "platform/headless/window_headless.h"
 #include "platform/input.h"
+#include "platform/script/script_devices.h"
+#include "platform/script/script_player.h"
 #include "platform/sdl/compose_cache.h"
 #include "platform/sdl/scancode_table.h"
 #include "platform/sdl/sdl_library.h"
@@ -175,11 +174,11 @@ public:
         script_.PlayFrame();
         SDL_Event event;
         while (Sdl().SDL_PollEvent(&event)) Translate(event, out);
-        if (script_.IsOpen()) headless::TakeMessages(out);
+        if (script_.IsOpen()) script::TakeMessages(out);
     }
 
     void GetCursorPosition(int* x, int* y) override {
-        if (script_.IsOpen()) return headless::GetMouse(x, y);
+        if (script_.IsOpen()) return script::GetMouse(x, y);
         int wx = 0, wy = 0;
         if (window_ && Sdl().SDL_GetMouseFocus() == window_) {
             Sdl().SDL_GetMouseState(&wx, &wy);
@@ -195,14 +194,14 @@ public:
 
     void WarpCursor(int x, int y) override {
         if (!window_) return;
-        if (script_.IsOpen()) return headless::MoveMouse(x, y);
+        if (script_.IsOpen()) return script::MoveMouse(x, y);
         int wx = 0, wy = 0;
         PictureToWindow(PictureArea(), x, y, &wx, &wy);
         Sdl().SDL_WarpMouseInWindow(window_, wx, wy);
     }
 
     bool HasFocus() const override {
-        if (script_.IsOpen()) return window_ && headless::IsActive();
+        if (script_.IsOpen()) return window_ && script::IsActive();
         return window_ && (Sdl().SDL_GetWindowFlags(window_) & SDL_WINDOW_INPUT_FOCUS) != 0;
     }
 
@@ -297,7 +296,7 @@ private:
     int pictureWidth_ = 640, pictureHeight_ = 480;
     bool fullScreen_ = false;
     std::uint32_t raisesSeen_ = 0;
-    headless::ScriptPlayer script_;
+    script::ScriptPlayer script_;
 };
 
 }  // namespace

@@ -13,12 +13,10 @@
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
 #include "frame/virtual_key_names.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 #include "platform/window.h"
 
 namespace {
-
-namespace hl = platform::headless;
 
 // The game's loop in small: keys and mouse read once per frame.
 class LoopFrame : public CAppFrame {
@@ -57,7 +55,7 @@ void RunToTheEnd(LoopFrame& frame) {
 
 TEST(AppFrameRun, InputScriptDrivesAHeadlessRun) {
     platform::SelectBackend(platform::Backend::Headless);
-    hl::ResetDevices();
+    platform::script::ResetDevices();
     const std::string path = ::testing::TempDir() + "morvel_run_script.txt";
     {
         std::ofstream script(path);

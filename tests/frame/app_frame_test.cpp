@@ -12,13 +12,11 @@
 #include "frame/app_manager.h"
 #include "frame/thread_manager.h"
 #include "platform/clock.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 #include "platform/thread.h"
 #include "platform/window.h"
 
 namespace {
-
-namespace hl = platform::headless;
 namespace msg = platform::msg;
 
 // A frame that writes down the steps of its thread and can fail at any of them.
@@ -41,7 +39,7 @@ public:
         registeredInMain = CAppManager::GetInstance()->GetMyApp() == this;
         while (PumpMessage()) {
             ++pumps;
-            if (closeFromMain && pumps == 2) hl::SendWindowEvent(hl::WindowEvent::Close);
+            if (closeFromMain && pumps == 2) platform::script::SendWindowEvent(platform::script::WindowEvent::Close);
             Wait(1);
         }
         return 0;
@@ -78,17 +76,17 @@ class AppFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SelectBackend(platform::Backend::Headless);
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
-    void TearDown() override { hl::ResetDevices(); }
+    void TearDown() override { platform::script::ResetDevices(); }
 };
 
 TEST_F(AppFrameTest, ThreadMainRunsItsStepsInOrderAndTakesTheWindowDown) {
     StepFrame frame;
     ASSERT_EQ(frame.StartAndWait(), 0);
     EXPECT_TRUE(frame.IsInMain());
-    EXPECT_TRUE(hl::GetWindowRecord().open);
-    EXPECT_EQ(hl::GetWindowRecord().caption, "steps");
+    EXPECT_TRUE(platform::script::GetWindowRecord().open);
+    EXPECT_EQ(platform::script::GetWindowRecord().caption, "steps");
     frame.Close();
     frame.StopThread();
     EXPECT_EQ(frame.steps, (std::vector<std::string>{"init", "option", "create", "main", "exit", "destroy"}));
@@ -97,7 +95,7 @@ TEST_F(AppFrameTest, ThreadMainRunsItsStepsInOrderAndTakesTheWindowDown) {
     EXPECT_TRUE(frame.registeredInMain);
     EXPECT_FALSE(frame.IsInMain());
     EXPECT_EQ(frame.GetHWnd(), nullptr);
-    EXPECT_FALSE(hl::GetWindowRecord().open);
+    EXPECT_FALSE(platform::script::GetWindowRecord().open);
 }
 
 TEST_F(AppFrameTest, AFailingStepEndsTheThreadAtOnce) {
@@ -112,7 +110,7 @@ TEST_F(AppFrameTest, AFailingStepEndsTheThreadAtOnce) {
         EXPECT_EQ(frame.StartAndWait(), 0) << failAt << ": the wait ends with the thread";
         frame.StopThread();
         EXPECT_EQ(frame.steps, steps) << failAt;
-        EXPECT_FALSE(hl::GetWindowRecord().open) << failAt;
+        EXPECT_FALSE(platform::script::GetWindowRecord().open) << failAt;
     }
 }
 
@@ -135,7 +133,7 @@ TEST_F(AppFrameTest, RefusedCloseKeepsRunningUntilForced) {
     const int pumps = frame.pumps;
     while (frame.pumps < pumps + 3) platform::SleepMs(1);
     EXPECT_TRUE(frame.IsRunning());
-    EXPECT_TRUE(hl::GetWindowRecord().open);
+    EXPECT_TRUE(platform::script::GetWindowRecord().open);
     frame.CloseBySend();  // from another thread: taken at the next pump, without asking
     frame.StopThread();
     EXPECT_EQ(frame.closeQueries, 1);

@@ -8,7 +8,7 @@
 #include "frame/app_frame.h"
 #include "platform/backend.h"
 #include "platform/clock.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 
 class BodyFrame : public CAppFrame {
 public:

@@ -7,11 +7,9 @@
 #include "frame/key_base.h"
 #include "frame/virtual_key.h"
 #include "platform/backend.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 
 namespace {
-
-namespace hl = platform::headless;
 
 // A device whose key bytes each frame come from the test.
 class ScriptedDevice : public CKeyBase {
@@ -29,9 +27,9 @@ class KeyInputTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SelectBackend(platform::Backend::Headless);
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
-    void TearDown() override { hl::ResetDevices(); }
+    void TearDown() override { platform::script::ResetDevices(); }
 };
 
 TEST_F(KeyInputTest, HeldKeyIsPushedOnlyInItsFirstFrame) {
@@ -127,7 +125,7 @@ protected:
         caps.yMin = 0;
         caps.yMax = 300;
         caps.buttons = buttons;
-        return hl::AddJoystick(caps);
+        return platform::script::AddJoystick(caps);
     }
 };
 
@@ -148,7 +146,7 @@ TEST_F(JoystickTest, AxesSplitIntoThirds) {
         {150, 201, false, true, false, false},
     };
     for (const Case& c : cases) {
-        hl::SetJoystickState(id, {c.x, c.y, 0});
+        platform::script::SetJoystickState(id, {c.x, c.y, 0});
         ASSERT_EQ(joystick.Input(), 0);
         EXPECT_EQ(joystick.IsKeyPress(0), c.up) << c.x << "," << c.y;
         EXPECT_EQ(joystick.IsKeyPress(1), c.down) << c.x << "," << c.y;
@@ -162,7 +160,7 @@ TEST_F(JoystickTest, ButtonsBeyondTheCountAreIgnored) {
     CJoystick joystick;
     ASSERT_EQ(joystick.SelectDevice(id), 0);
     joystick.SetButtonMax(2);
-    hl::SetJoystickState(id, {150, 150, 0b111});
+    platform::script::SetJoystickState(id, {150, 150, 0b111});
     joystick.Input();
     EXPECT_TRUE(joystick.IsKeyPress(4));
     EXPECT_TRUE(joystick.IsKeyPress(5));
@@ -170,7 +168,7 @@ TEST_F(JoystickTest, ButtonsBeyondTheCountAreIgnored) {
 
     EXPECT_EQ(joystick.SetButtonMax(1000), 0);
     EXPECT_EQ(joystick.GetButtonMax(), CJoystick::kMaxButtons) << "held to the 32 bits a device reports";
-    hl::SetJoystickState(id, {150, 150, 0x80000000u});
+    platform::script::SetJoystickState(id, {150, 150, 0x80000000u});
     joystick.Input();
     EXPECT_TRUE(joystick.IsKeyPress(4 + 31));
     joystick.SetButtonMax(-5);
@@ -181,11 +179,11 @@ TEST_F(JoystickTest, FailedPollLeavesNoStalePresses) {
     const int id = Plug();
     CJoystick joystick;
     ASSERT_EQ(joystick.SelectDevice(id), 0);
-    hl::SetJoystickState(id, {0, 0, 1});
+    platform::script::SetJoystickState(id, {0, 0, 1});
     joystick.Input();
-    hl::SetJoystickState(id, {150, 150, 0});
+    platform::script::SetJoystickState(id, {150, 150, 0});
     joystick.Input();
-    hl::SetJoystickFailing(id, true);
+    platform::script::SetJoystickFailing(id, true);
     // The buffer this poll writes held the first frame's presses.
     EXPECT_EQ(joystick.Input(), 2);
     for (int key = 0; key < 8; ++key) {
@@ -199,11 +197,11 @@ TEST_F(JoystickTest, SelectionResults) {
     EXPECT_EQ(joystick.SelectDevice(0), 1) << "no joystick";
     EXPECT_EQ(joystick.SelectDevice(-1), 1);
     const int id = Plug();
-    hl::SetJoystickFailing(id, true);
+    platform::script::SetJoystickFailing(id, true);
     EXPECT_EQ(joystick.SelectDevice(id), 3);
     EXPECT_FALSE(joystick.IsValid());
     EXPECT_EQ(joystick.Input(), 1);
-    hl::SetJoystickFailing(id, false);
+    platform::script::SetJoystickFailing(id, false);
     EXPECT_EQ(joystick.SelectDevice(id), 0);
 }
 
@@ -220,7 +218,7 @@ TEST_F(JoystickTest, SelectorFallsBackToNothing) {
 
     const int id = Plug();
     ASSERT_EQ(selector.SelectDevice(id), 0);
-    hl::SetJoystickState(id, {150, 0, 0});
+    platform::script::SetJoystickState(id, {150, 0, 0});
     selector.Input();
     EXPECT_TRUE(selector.IsKeyPush(0));
     EXPECT_TRUE(selector.GetDevice()->IsKeyPress(0));

@@ -5,29 +5,27 @@
 #include "frame/mouse.h"
 #include "frame/virtual_key.h"
 #include "frame/virtual_key_names.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 
 namespace {
-
-namespace hl = platform::headless;
 namespace msg = platform::msg;
 
 class DeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SelectBackend(platform::Backend::Headless);
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
     void TearDown() override {
         CWindow().SetFullScreen(false);
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
 };
 
 TEST_F(DeviceTest, KeyboardNeedsTheThreadsWindow) {
     CDirectInputKeyboard keyboard;
     EXPECT_EQ(keyboard.GetState(), CDirectInputKeyboard::kNoWindow);
-    hl::PressKey(0x01, true);
+    platform::script::PressKey(0x01, true);
     EXPECT_EQ(keyboard.Input(), 1);
     EXPECT_FALSE(keyboard.IsKeyPress(0x01));
 }
@@ -36,7 +34,7 @@ TEST_F(DeviceTest, KeyboardReadsKeysWhileActiveAndSwallowsKeyMessages) {
     RunOnAppThread([](BodyFrame& frame) {
         CDirectInputKeyboard keyboard;
         ASSERT_EQ(keyboard.GetState(), 0);
-        hl::PressKey(0x1D, true);
+        platform::script::PressKey(0x1D, true);
         EXPECT_EQ(keyboard.Input(), 0);
         EXPECT_TRUE(keyboard.IsKeyPush(0x1D));
         EXPECT_EQ(keyboard.Input(), 0);
@@ -49,11 +47,11 @@ TEST_F(DeviceTest, KeyboardReadsKeysWhileActiveAndSwallowsKeyMessages) {
         EXPECT_EQ(frame.GetWindow()->SendMessage(msg::kKeyLast + 1), 0);
         EXPECT_EQ(frame.GetWindow()->SendMessage(msg::kKeyFirst - 1), 0);
 
-        hl::SendWindowEvent(hl::WindowEvent::Deactivate);
+        platform::script::SendWindowEvent(platform::script::WindowEvent::Deactivate);
         EXPECT_EQ(keyboard.Input(), -1) << "the focus was lost";
         EXPECT_FALSE(keyboard.IsKeyPress(0x1D));
         EXPECT_EQ(keyboard.Input(), 1) << "not taken back while inactive";
-        hl::SendWindowEvent(hl::WindowEvent::Activate);
+        platform::script::SendWindowEvent(platform::script::WindowEvent::Activate);
         EXPECT_EQ(keyboard.Input(), 0) << "taken back on the next poll";
         EXPECT_TRUE(keyboard.IsKeyPush(0x1D));
     });
@@ -61,8 +59,8 @@ TEST_F(DeviceTest, KeyboardReadsKeysWhileActiveAndSwallowsKeyMessages) {
 
 TEST_F(DeviceTest, DefaultKeysCombineKeyboardAndJoystick) {
     platform::JoystickCaps caps;
-    const int pad = hl::AddJoystick(caps);
-    hl::SetJoystickState(pad, {32768, 32768, 0});
+    const int pad = platform::script::AddJoystick(caps);
+    platform::script::SetJoystickState(pad, {32768, 32768, 0});
     RunOnAppThread([pad](BodyFrame&) {
         CDefaultKey keys;
         ASSERT_EQ(keys.AddDevice(11, 0, 0x1D), 0);
@@ -82,14 +80,14 @@ TEST_F(DeviceTest, DefaultKeysCombineKeyboardAndJoystick) {
             {0x9D, {32768, 32768, 0}, 11},
         };
         for (const Case& c : cases) {
-            if (c.key >= 0) hl::PressKey(c.key, true);
-            hl::SetJoystickState(pad, c.pad);
+            if (c.key >= 0) platform::script::PressKey(c.key, true);
+            platform::script::SetJoystickState(pad, c.pad);
             EXPECT_EQ(keys.Input(), 0);
             for (int v = 0; v < 12; ++v)
                 EXPECT_EQ(keys.IsKeyPress(v), v == c.virtualKey) << "key " << c.key << " virtual " << v;
-            if (c.key >= 0) hl::PressKey(c.key, false);
+            if (c.key >= 0) platform::script::PressKey(c.key, false);
         }
-        hl::SetJoystickState(pad, {32768, 32768, 4});  // button 3 is beyond the two the game uses
+        platform::script::SetJoystickState(pad, {32768, 32768, 4});  // button 3 is beyond the two the game uses
         keys.Input();
         for (int v = 0; v < 12; ++v) EXPECT_FALSE(keys.IsKeyPress(v)) << v;
     });
@@ -112,8 +110,8 @@ TEST_F(DeviceTest, KeyPressesBetweenPollsPushOnce) {
             return Poll{keys.IsKeyPush(vkey::kEscape), keys.IsKeyPress(vkey::kEscape), keyboard->IsKeyPush(0x3F)};
         };
         auto tap = [](int code) {
-            hl::PressKey(code, true);
-            hl::PressKey(code, false);
+            platform::script::PressKey(code, true);
+            platform::script::PressKey(code, false);
         };
         poll();
 
@@ -124,23 +122,23 @@ TEST_F(DeviceTest, KeyPressesBetweenPollsPushOnce) {
         p = poll();
         EXPECT_FALSE(p.escPush || p.escPress || p.f5Push) << "counted once";
 
-        hl::PressKey(0x01, true);
+        platform::script::PressKey(0x01, true);
         EXPECT_TRUE(poll().escPush);
         EXPECT_FALSE(poll().escPush) << "held";
         tap(0x01);
-        hl::PressKey(0x01, true);  // let go and pressed again between two polls
+        platform::script::PressKey(0x01, true);  // let go and pressed again between two polls
         p = poll();
         EXPECT_FALSE(p.escPush || p.escPress) << "the release first";
         EXPECT_TRUE(poll().escPush) << "then the new press";
         EXPECT_FALSE(poll().escPush);
-        hl::PressKey(0x01, false);
+        platform::script::PressKey(0x01, false);
         EXPECT_FALSE(poll().escPress);
 
-        hl::SendWindowEvent(hl::WindowEvent::Deactivate);
+        platform::script::SendWindowEvent(platform::script::WindowEvent::Deactivate);
         poll();
         tap(0x01);
         poll();
-        hl::SendWindowEvent(hl::WindowEvent::Activate);
+        platform::script::SendWindowEvent(platform::script::WindowEvent::Activate);
         p = poll();
         EXPECT_FALSE(p.escPush || p.escPress) << "a tap while inactive";
     });
@@ -149,7 +147,7 @@ TEST_F(DeviceTest, KeyPressesBetweenPollsPushOnce) {
 TEST_F(DeviceTest, DefaultKeysWorkWithoutAJoystick) {
     RunOnAppThread([](BodyFrame&) {
         CDefaultKey keys;
-        hl::PressKey(0x39, true);
+        platform::script::PressKey(0x39, true);
         EXPECT_EQ(keys.Input(), 1) << "the failed joystick reports 1";
         EXPECT_TRUE(keys.IsKeyPress(vkey::kSpace));
     });
@@ -165,21 +163,21 @@ TEST_F(DeviceTest, MouseClickGivesOneEdgeEach) {
     RunOnAppThread([](BodyFrame& frame) {
         CMouse mouse;
         mouse.SetGuardTime(0);
-        hl::MoveMouse(100, 50);
+        platform::script::MoveMouse(100, 50);
         Frame(frame, mouse);
         int x = 0, y = 0;
         mouse.GetXY(&x, &y);
         EXPECT_EQ(x, 100);
         EXPECT_EQ(y, 50);
 
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         Frame(frame, mouse);
         EXPECT_TRUE(mouse.IsPushLButton());
         EXPECT_FALSE(mouse.IsReleaseLButton());
         Frame(frame, mouse);
         EXPECT_FALSE(mouse.IsPushLButton()) << "held: no second push";
         EXPECT_TRUE(mouse.IsLButton());
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         Frame(frame, mouse);
         EXPECT_TRUE(mouse.IsReleaseLButton());
         Frame(frame, mouse);
@@ -193,8 +191,8 @@ TEST_F(DeviceTest, MouseInfoBits) {
         const std::pair<std::pair<bool, bool>, int> cases[] = {
             {{true, true}, 3}, {{true, false}, 2}, {{false, true}, 1}, {{false, false}, 0}};
         for (const auto& [buttons, bits] : cases) {
-            hl::PressMouseButton(hl::MouseButton::Left, buttons.first);
-            hl::PressMouseButton(hl::MouseButton::Right, buttons.second);
+            platform::script::PressMouseButton(platform::script::MouseButton::Left, buttons.first);
+            platform::script::PressMouseButton(platform::script::MouseButton::Right, buttons.second);
             Frame(frame, mouse);
             Frame(frame, mouse);
             int x, y, info = -1;
@@ -210,19 +208,19 @@ TEST_F(DeviceTest, GuardTimeHoldsEdgesBack) {
         EXPECT_TRUE(mouse.IsGuard()) << "a new mouse starts guarded";
         Frame(frame, mouse);
         mouse.SetGuardTime(3);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         Frame(frame, mouse);
         EXPECT_FALSE(mouse.IsPushLButton());
         bool left = false, right = false;
         mouse.GetButton(&left, &right);
         EXPECT_TRUE(left) << "GetButton ignores the guard";
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         Frame(frame, mouse);
         EXPECT_FALSE(mouse.IsReleaseLButton());
         EXPECT_TRUE(mouse.IsGuard());
         Frame(frame, mouse);
         EXPECT_FALSE(mouse.IsGuard());
-        hl::PressMouseButton(hl::MouseButton::Right, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
         Frame(frame, mouse);
         EXPECT_TRUE(mouse.IsPushRButton());
     });
@@ -233,8 +231,8 @@ TEST_F(DeviceTest, ClickShorterThanAFrameIsStillSeen) {
         CMouse mouse;
         mouse.SetGuardTime(0);
         Frame(frame, mouse);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         Frame(frame, mouse);
         EXPECT_TRUE(mouse.IsPushLButton());
         Frame(frame, mouse);
@@ -249,22 +247,23 @@ TEST_F(DeviceTest, ButtonPressedAgainBetweenFramesPushesAgain) {
     RunOnAppThread([](BodyFrame& frame) {
         CMouse mouse;
         mouse.SetGuardTime(0);
-        for (hl::MouseButton button : {hl::MouseButton::Left, hl::MouseButton::Right}) {
-            const bool left = button == hl::MouseButton::Left;
+        for (platform::script::MouseButton button :
+             {platform::script::MouseButton::Left, platform::script::MouseButton::Right}) {
+            const bool left = button == platform::script::MouseButton::Left;
             auto pushed = [&] { return left ? mouse.IsPushLButton() : mouse.IsPushRButton(); };
             auto released = [&] { return left ? mouse.IsReleaseLButton() : mouse.IsReleaseRButton(); };
-            hl::PressMouseButton(button, true);
+            platform::script::PressMouseButton(button, true);
             Frame(frame, mouse);
             EXPECT_TRUE(pushed());
-            hl::PressMouseButton(button, false);
-            hl::PressMouseButton(button, true);
+            platform::script::PressMouseButton(button, false);
+            platform::script::PressMouseButton(button, true);
             Frame(frame, mouse);
             EXPECT_TRUE(released()) << left;
             Frame(frame, mouse);
             EXPECT_TRUE(pushed()) << left;
             Frame(frame, mouse);
             EXPECT_FALSE(pushed() || released()) << left;
-            hl::PressMouseButton(button, false);
+            platform::script::PressMouseButton(button, false);
             Frame(frame, mouse);
             EXPECT_TRUE(released()) << left;
         }
@@ -274,18 +273,18 @@ TEST_F(DeviceTest, ButtonPressedAgainBetweenFramesPushesAgain) {
 TEST_F(DeviceTest, ButtonReleasedOutsideTheWindowIsNotLeftHeld) {
     RunOnAppThread([](BodyFrame& frame) {
         CMouse mouse;
-        hl::MoveMouse(10, 10);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::MoveMouse(10, 10);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         Frame(frame, mouse);
         EXPECT_TRUE(mouse.IsLButton());
-        hl::MoveMouse(700, 10);  // dragged out; the release is never seen
+        platform::script::MoveMouse(700, 10);  // dragged out; the release is never seen
         Frame(frame, mouse);
         EXPECT_FALSE(mouse.IsLButton());
 
         mouse.SetNoClip(true);
-        hl::MoveMouse(10, 10);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
-        hl::MoveMouse(-5, 10);
+        platform::script::MoveMouse(10, 10);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
+        platform::script::MoveMouse(-5, 10);
         Frame(frame, mouse);
         EXPECT_TRUE(mouse.IsLButton()) << "no-clip keeps buttons outside";
     });
@@ -295,8 +294,8 @@ TEST_F(DeviceTest, FullScreenPositionsAreNotClipped) {
     RunOnAppThread([](BodyFrame& frame) {
         CMouse mouse;
         frame.GetWindow()->SetFullScreen(true);
-        hl::MoveMouse(-20, 500);  // in a bar of the letterboxed picture
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::MoveMouse(-20, 500);  // in a bar of the letterboxed picture
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         Frame(frame, mouse);
         int x = 0, y = 0;
         mouse.GetXY(&x, &y);

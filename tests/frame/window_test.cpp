@@ -7,12 +7,10 @@
 
 #include "frame/window_ime.h"
 #include "platform/backend.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 #include "platform/window.h"
 
 namespace {
-
-namespace hl = platform::headless;
 namespace msg = platform::msg;
 
 // Records what it sees and answers as told.
@@ -35,13 +33,13 @@ class WindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SelectBackend(platform::Backend::Headless);
-        hl::ResetDevices();
+        platform::script::ResetDevices();
         window.SetFullScreen(false);
     }
     void TearDown() override {
         window.ReleaseNative();
         window.SetFullScreen(false);
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
 
     CWindow window;
@@ -54,7 +52,7 @@ TEST_F(WindowTest, CreateOpensTheNativeWindowWithTheOptions) {
     option.style = 0xCA0000;
     ASSERT_EQ(window.Create(option, nullptr), 0);
     ASSERT_NE(window.GetHWnd(), nullptr);
-    const hl::WindowRecord record = hl::GetWindowRecord();
+    const platform::script::WindowRecord record = platform::script::GetWindowRecord();
     EXPECT_TRUE(record.open);
     EXPECT_TRUE(record.visible) << "a sized window is shown even without the visible style";
     EXPECT_FALSE(record.fullScreen);
@@ -68,7 +66,7 @@ TEST_F(WindowTest, FullScreenRequestDecidesTheMode) {
     window.SetFullScreen(true);
     EXPECT_TRUE(CWindow::IsFullScreenRequested());
     ASSERT_EQ(window.Create(CWindowOption{}, nullptr), 0);
-    EXPECT_TRUE(hl::GetWindowRecord().fullScreen);
+    EXPECT_TRUE(platform::script::GetWindowRecord().fullScreen);
     EXPECT_EQ(window.SetPos(10, 10), 1) << "no moving in full screen";
 }
 
@@ -84,7 +82,7 @@ TEST_F(WindowTest, HooksSeeMessagesInOrderAndTheFirstAnswerWins) {
 
     log.clear();
     window.GetHookList()->Remove(&a);
-    hl::PressKey(0x01, true);
+    platform::script::PressKey(0x01, true);
     window.DispatchPending();
     EXPECT_EQ(log, (std::vector<std::string>{"b:256"}));
     window.ClearHooks();
@@ -112,11 +110,11 @@ TEST_F(WindowTest, DestroyHidesAndNcDestroyEndsTheHandle) {
     ASSERT_EQ(window.Create(CWindowOption{}, nullptr), 0);
     window.SendMessage(msg::kDestroy);
     EXPECT_NE(window.GetHWnd(), nullptr);
-    EXPECT_FALSE(hl::GetWindowRecord().visible);
+    EXPECT_FALSE(platform::script::GetWindowRecord().visible);
     EXPECT_EQ(window.GetOption().style, window_style::kPopup);
     window.ReleaseNative();
     EXPECT_EQ(window.GetHWnd(), nullptr);
-    EXPECT_FALSE(hl::GetWindowRecord().open);
+    EXPECT_FALSE(platform::script::GetWindowRecord().open);
     EXPECT_EQ(CThreadWindow::GetInstance()->Get(), nullptr);
 }
 
@@ -125,7 +123,7 @@ TEST_F(WindowTest, UnhandledCloseDestroysTheWindow) {
     std::vector<std::string> log;
     RecordingHook watcher("w", &log);
     window.GetHookList()->Add(&watcher);
-    hl::SendWindowEvent(hl::WindowEvent::Close);
+    platform::script::SendWindowEvent(platform::script::WindowEvent::Close);
     window.DispatchPending();
     EXPECT_EQ(log, (std::vector<std::string>{"w:16", "w:2", "w:130"}));
     EXPECT_EQ(window.GetHWnd(), nullptr);
@@ -134,18 +132,18 @@ TEST_F(WindowTest, UnhandledCloseDestroysTheWindow) {
 TEST_F(WindowTest, ChangeScreenModeActsOnlyOnAChange) {
     ASSERT_EQ(window.Create(CWindowOption{}, nullptr), 0);
     window.ChangeScreenMode();
-    EXPECT_FALSE(hl::GetWindowRecord().fullScreen);
+    EXPECT_FALSE(platform::script::GetWindowRecord().fullScreen);
 
     window.SetFullScreen(true);
     window.ChangeScreenMode();
-    EXPECT_TRUE(hl::GetWindowRecord().fullScreen);
+    EXPECT_TRUE(platform::script::GetWindowRecord().fullScreen);
     EXPECT_EQ(CImeControl::GetInstance()->GetMode(), CImeControl::kDisabled);
-    EXPECT_FALSE(hl::GetWindowRecord().textInput);
+    EXPECT_FALSE(platform::script::GetWindowRecord().textInput);
 
     window.SetFullScreen(false);
     window.SetSizeLater(800, 600);
     window.ChangeScreenMode();
-    hl::WindowRecord record = hl::GetWindowRecord();
+    platform::script::WindowRecord record = platform::script::GetWindowRecord();
     EXPECT_FALSE(record.fullScreen);
     EXPECT_EQ(record.clientWidth, 800);
     EXPECT_TRUE(record.textInput) << "text input is on in a window";
@@ -153,38 +151,38 @@ TEST_F(WindowTest, ChangeScreenModeActsOnlyOnAChange) {
     // Same mode, nothing pending: nothing happens, even if the window was changed behind its back.
     window.GetHWnd()->SetClientSize(320, 200);
     window.ChangeScreenMode();
-    EXPECT_EQ(hl::GetWindowRecord().clientWidth, 320);
+    EXPECT_EQ(platform::script::GetWindowRecord().clientWidth, 320);
     window.RequestModeChange(12345);
     window.ChangeScreenMode();
-    EXPECT_EQ(hl::GetWindowRecord().clientWidth, 800) << "a requested change re-applies the window";
+    EXPECT_EQ(platform::script::GetWindowRecord().clientWidth, 800) << "a requested change re-applies the window";
 }
 
 TEST_F(WindowTest, CursorShowsOnlyWhenAskedAndNotHidden) {
     ASSERT_EQ(window.Create(CWindowOption{}, nullptr), 0);
     EXPECT_TRUE(window.IsCursorShown());
     window.ShowCursorState(false);
-    EXPECT_FALSE(hl::GetWindowRecord().cursorShown);
+    EXPECT_FALSE(platform::script::GetWindowRecord().cursorShown);
     window.ShowCursorState(true);
-    EXPECT_TRUE(hl::GetWindowRecord().cursorShown);
+    EXPECT_TRUE(platform::script::GetWindowRecord().cursorShown);
     window.SetCursorHidden(true);
-    EXPECT_FALSE(hl::GetWindowRecord().cursorShown);
+    EXPECT_FALSE(platform::script::GetWindowRecord().cursorShown);
     window.ShowCursorState(true);
     EXPECT_FALSE(window.IsCursorShown()) << "hidden mode wins";
     window.SetCursorHidden(false);
-    EXPECT_TRUE(hl::GetWindowRecord().cursorShown);
+    EXPECT_TRUE(platform::script::GetWindowRecord().cursorShown);
 
     window.SetCursorHidden(true);
     window.SetFullScreen(true);
     window.SetCursorHidden(false);
-    EXPECT_FALSE(hl::GetWindowRecord().cursorShown) << "full screen keeps the cursor hidden";
+    EXPECT_FALSE(platform::script::GetWindowRecord().cursorShown) << "full screen keeps the cursor hidden";
 }
 
 TEST_F(WindowTest, SizeAndPositionInAWindow) {
     ASSERT_EQ(window.Create(CWindowOption{}, nullptr), 0);
     EXPECT_EQ(window.SetPos(30, 40), 0);
-    EXPECT_EQ(hl::GetWindowRecord().x, 30);
+    EXPECT_EQ(platform::script::GetWindowRecord().x, 30);
     EXPECT_EQ(window.SetSize(1024, 768), 0);
-    EXPECT_EQ(hl::GetWindowRecord().clientWidth, 1024);
+    EXPECT_EQ(platform::script::GetWindowRecord().clientWidth, 1024);
     EXPECT_EQ(window.GetOption().width, 1024);
 }
 

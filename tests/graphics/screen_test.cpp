@@ -45,7 +45,7 @@ protected:
     }
     void TearDown() override {
         hl::ResetDisplay();
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
     // Runs `body` on an application thread with a screen made for it.
     void WithScreen(const std::function<void(BodyFrame&, CScreen&)>& body) {
@@ -78,8 +78,8 @@ TEST_F(ScreenTest, SetDisplayFromMainKeepsTheSizeAndTakesSixteenBits) {
         EXPECT_EQ(bpp, 16);
         EXPECT_EQ(screen.GetBackBuffer()->GetSurfaceType(), Rgb565);
         EXPECT_EQ(screen.GetPrimarySurface()->GetSurfaceType(), Rgb565);
-        EXPECT_TRUE(hl::GetWindowRecord().fullScreen);
-        EXPECT_FALSE(hl::GetWindowRecord().cursorShown) << "no cursor in full screen";
+        EXPECT_TRUE(platform::script::GetWindowRecord().fullScreen);
+        EXPECT_FALSE(platform::script::GetWindowRecord().cursorShown) << "no cursor in full screen";
     });
 }
 
@@ -158,11 +158,11 @@ TEST_F(ScreenTest, PresentSkipsWhileMinimisedAndOnceAfterReactivation) {
         screen.Present();
         EXPECT_EQ(hl::PresentedFrameCount(), 1u);
 
-        hl::SendWindowEvent(hl::WindowEvent::Minimize);
+        platform::script::SendWindowEvent(platform::script::WindowEvent::Minimize);
         frame.PumpMessage();
         screen.Present();
         EXPECT_EQ(hl::PresentedFrameCount(), 1u) << "minimised";
-        hl::SendWindowEvent(hl::WindowEvent::Restore);
+        platform::script::SendWindowEvent(platform::script::WindowEvent::Restore);
         frame.PumpMessage();
 
         frame.GetWindow()->SendMessage(platform::msg::kActivateApp, 1);
@@ -202,22 +202,22 @@ TEST_F(ScreenTest, TheFrameAfterAnActivationIsShownUnlessTheDisplayWasRestored) 
     };
     for (const Case& c : cases) {
         hl::ResetDisplay();
-        hl::ResetDevices();
+        platform::script::ResetDevices();
         WithScreen([&c](BodyFrame& frame, CScreen& screen) {
             ASSERT_EQ(screen.ChangeDisplayRetry(false), 0);
             // The window's activation, as the window system sends it.
-            hl::SendWindowEvent(hl::WindowEvent::Activate);
+            platform::script::SendWindowEvent(platform::script::WindowEvent::Activate);
             frame.PumpMessage();
             ASSERT_TRUE(screen.IsReactivated()) << c.name;
             if (c.lose) hl::LoseDisplay();
-            if (c.minimiseQueued) hl::SendWindowEvent(hl::WindowEvent::Minimize);
+            if (c.minimiseQueued) platform::script::SendWindowEvent(platform::script::WindowEvent::Minimize);
             const std::size_t attempts = hl::ModeAttempts().size();
             screen.Present();
             EXPECT_EQ(hl::PresentedFrameCount(), c.shown) << c.name;
             EXPECT_FALSE(screen.IsReactivated()) << c.name << ": checked once";
             EXPECT_EQ(hl::ModeAttempts().size() > attempts, c.modeSetAgain) << c.name;
             if (c.minimiseQueued) {
-                hl::SendWindowEvent(hl::WindowEvent::Restore);
+                platform::script::SendWindowEvent(platform::script::WindowEvent::Restore);
                 frame.PumpMessage();
             }
             screen.Present();

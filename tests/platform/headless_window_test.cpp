@@ -5,20 +5,18 @@
 #include <fstream>
 
 #include "platform/backend.h"
-#include "platform/headless/input_headless.h"
 #include "platform/input.h"
+#include "platform/script/script_devices.h"
 #include "platform/window.h"
 
 namespace {
-
-namespace hl = platform::headless;
 namespace msg = platform::msg;
 
 class HeadlessWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
         platform::SelectBackend(platform::Backend::Headless);
-        hl::ResetDevices();
+        platform::script::ResetDevices();
         window = platform::CreateWindow();
         platform::WindowSettings settings;
         settings.caption = "caption";
@@ -26,7 +24,7 @@ protected:
     }
     void TearDown() override {
         window.reset();
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
     std::vector<platform::WindowMessage> Poll() {
         std::vector<platform::WindowMessage> out;
@@ -38,11 +36,11 @@ protected:
 };
 
 TEST_F(HeadlessWindowTest, DeliversInjectedInputAsMessagesInOrder) {
-    hl::MoveMouse(10, -3);
-    hl::PressMouseButton(hl::MouseButton::Left, true);
-    hl::PressKey(0x1C, true);
-    hl::PressKey(0x1C, true);
-    hl::SendWindowEvent(hl::WindowEvent::Close);
+    platform::script::MoveMouse(10, -3);
+    platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
+    platform::script::PressKey(0x1C, true);
+    platform::script::PressKey(0x1C, true);
+    platform::script::SendWindowEvent(platform::script::WindowEvent::Close);
     const auto out = Poll();
     ASSERT_EQ(out.size(), 5u);
     EXPECT_EQ(out[0].message, msg::kMouseMove);
@@ -60,17 +58,17 @@ TEST_F(HeadlessWindowTest, DeliversInjectedInputAsMessagesInOrder) {
 
 TEST_F(HeadlessWindowTest, KeysReadUpWhileTheApplicationIsInactive) {
     std::uint8_t keys[platform::kKeyCount];
-    hl::PressKey(0xC8, true);
+    platform::script::PressKey(0xC8, true);
     ASSERT_TRUE(platform::ReadKeyboard(keys));
     EXPECT_EQ(keys[0xC8], 0x80);
-    hl::SendWindowEvent(hl::WindowEvent::Deactivate);
+    platform::script::SendWindowEvent(platform::script::WindowEvent::Deactivate);
     ASSERT_TRUE(platform::ReadKeyboard(keys));
     EXPECT_EQ(keys[0xC8], 0);
     EXPECT_FALSE(window->HasFocus());
-    hl::SendWindowEvent(hl::WindowEvent::Activate);
+    platform::script::SendWindowEvent(platform::script::WindowEvent::Activate);
     platform::ReadKeyboard(keys);
     EXPECT_EQ(keys[0xC8], 0x80);
-    hl::SetKeyboardAvailable(false);
+    platform::script::SetKeyboardAvailable(false);
     EXPECT_FALSE(platform::ReadKeyboard(keys));
     EXPECT_EQ(keys[0xC8], 0);
 }
@@ -79,14 +77,14 @@ TEST_F(HeadlessWindowTest, JoysticksReportStateUntilTheyFail) {
     EXPECT_EQ(platform::JoystickCount(), 0);
     platform::JoystickCaps caps;
     caps.buttons = 4;
-    const int id = hl::AddJoystick(caps);
+    const int id = platform::script::AddJoystick(caps);
     EXPECT_EQ(platform::JoystickCount(), 1);
-    hl::SetJoystickState(id, {100, 65535, 5});
+    platform::script::SetJoystickState(id, {100, 65535, 5});
     platform::JoystickState state;
     ASSERT_TRUE(platform::ReadJoystick(id, &state));
     EXPECT_EQ(state.x, 100u);
     EXPECT_EQ(state.buttons, 5u);
-    hl::SetJoystickFailing(id, true);
+    platform::script::SetJoystickFailing(id, true);
     EXPECT_FALSE(platform::ReadJoystick(id, &state));
     EXPECT_FALSE(platform::ReadJoystick(7, &state));
     EXPECT_FALSE(platform::GetJoystickCaps(-1, &caps));
@@ -98,7 +96,7 @@ TEST_F(HeadlessWindowTest, RecordsWhatTheWindowWasTold) {
     window->SetTextInput(true);
     EXPECT_TRUE(window->SetClientSize(800, 600));
     EXPECT_FALSE(window->SetClientSize(0, 600));
-    hl::WindowRecord record = hl::GetWindowRecord();
+    platform::script::WindowRecord record = platform::script::GetWindowRecord();
     EXPECT_TRUE(record.open);
     EXPECT_EQ(record.caption, "caption");
     EXPECT_TRUE(record.fullScreen);
@@ -106,19 +104,19 @@ TEST_F(HeadlessWindowTest, RecordsWhatTheWindowWasTold) {
     EXPECT_TRUE(record.textInput);
     EXPECT_EQ(record.clientWidth, 800);
     window->Close();
-    EXPECT_FALSE(hl::GetWindowRecord().open);
+    EXPECT_FALSE(platform::script::GetWindowRecord().open);
     EXPECT_FALSE(window->IsOpen());
 }
 
 TEST_F(HeadlessWindowTest, RaiseRequestsAreCarriedOutAtTheNextPoll) {
-    const std::uint32_t before = hl::GetWindowRecord().raised;
+    const std::uint32_t before = platform::script::GetWindowRecord().raised;
     platform::RequestWindowRaise();
     platform::RequestWindowRaise();
-    EXPECT_EQ(hl::GetWindowRecord().raised, before);
+    EXPECT_EQ(platform::script::GetWindowRecord().raised, before);
     Poll();
-    EXPECT_EQ(hl::GetWindowRecord().raised, before + 1) << "requests pending together raise once";
+    EXPECT_EQ(platform::script::GetWindowRecord().raised, before + 1) << "requests pending together raise once";
     Poll();
-    EXPECT_EQ(hl::GetWindowRecord().raised, before + 1);
+    EXPECT_EQ(platform::script::GetWindowRecord().raised, before + 1);
 }
 
 TEST_F(HeadlessWindowTest, ScriptFromTheEnvironmentDrivesFrames) {
@@ -147,7 +145,7 @@ TEST_F(HeadlessWindowTest, ScriptFromTheEnvironmentDrivesFrames) {
     platform::JoystickState state;
     ASSERT_TRUE(platform::ReadJoystick(0, &state));
     EXPECT_EQ(state.buttons, 1u);
-    EXPECT_EQ(hl::GetWindowRecord().polls, 3u);
+    EXPECT_EQ(platform::script::GetWindowRecord().polls, 3u);
     std::remove(path.c_str());
 }
 

@@ -1,4 +1,4 @@
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
 #include <gtest/gtest.h>
 
@@ -6,16 +6,16 @@
 #include <sstream>
 
 #include "platform/backend.h"
-#include "platform/headless/input_headless.h"
-#include "platform/headless/script_stream.h"
 #include "platform/input.h"
+#include "platform/script/script_devices.h"
+#include "platform/script/script_stream.h"
 
 namespace {
 
-using platform::headless::InputScript;
-using platform::headless::ParseInputScript;
-using platform::headless::ReadInputScript;
-using Kind = platform::headless::ScriptEvent::Kind;
+using platform::script::InputScript;
+using platform::script::ParseInputScript;
+using platform::script::ReadInputScript;
+using Kind = platform::script::ScriptEvent::Kind;
 
 TEST(InputScript, ReadsEveryKindOfLine) {
     InputScript script;
@@ -75,7 +75,7 @@ TEST(InputScript, RefusesBadLinesAndNamesThem) {
         EXPECT_EQ(script.events.size(), 3u) << "a refused stream leaves the old script";
         std::istringstream checked(text);
         EXPECT_FALSE(ReadInputScript(checked, nullptr, nullptr)) << "checking alone refuses it too: " << line;
-        platform::headless::ScriptStream played;
+        platform::script::ScriptStream played;
         error.clear();
         EXPECT_FALSE(played.Open(std::make_unique<std::istringstream>(text), &error)) << line;
         EXPECT_NE(error.find("line 2"), std::string::npos) << "played from its file: " << error;
@@ -132,7 +132,7 @@ TEST(InputScript, RefusesLinesOutOfFrameOrder) {
         error.clear();
         EXPECT_FALSE(ReadInputScript(stream, nullptr, &error)) << c.text;
         EXPECT_NE(error.find(c.said), std::string::npos) << error;
-        platform::headless::ScriptStream played;
+        platform::script::ScriptStream played;
         error.clear();
         EXPECT_FALSE(played.Open(std::make_unique<std::istringstream>(c.text), &error)) << c.text;
         EXPECT_NE(error.find(c.said), std::string::npos) << error;
@@ -163,20 +163,20 @@ TEST(InputScript, ABadLineIsShownShortAndEscaped) {
 
 TEST(InputScript, AppliesOneFrameAtATime) {
     platform::SelectBackend(platform::Backend::Headless);
-    platform::headless::ResetDevices();
+    platform::script::ResetDevices();
     InputScript script;
     ASSERT_TRUE(ParseInputScript("1 key 0x39 down\n2 key 0x39 up\n", &script, nullptr));
     std::uint8_t keys[platform::kKeyCount];
-    platform::headless::ApplyScriptFrame(script, 0);
+    platform::script::ApplyScriptFrame(script, 0);
     platform::ReadKeyboard(keys);
     EXPECT_EQ(keys[0x39], 0);
-    platform::headless::ApplyScriptFrame(script, 1);
+    platform::script::ApplyScriptFrame(script, 1);
     platform::ReadKeyboard(keys);
     EXPECT_EQ(keys[0x39], 0x80);
-    platform::headless::ApplyScriptFrame(script, 2);
+    platform::script::ApplyScriptFrame(script, 2);
     platform::ReadKeyboard(keys);
     EXPECT_EQ(keys[0x39], 0);
-    platform::headless::ResetDevices();
+    platform::script::ResetDevices();
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "platform/headless/script_stream.h"
+#include "platform/script/script_stream.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
 namespace {
 
-using platform::headless::InputScript;
-using platform::headless::ParseInputScript;
-using platform::headless::ScriptEvent;
-using platform::headless::ScriptStream;
+using platform::script::InputScript;
+using platform::script::ParseInputScript;
+using platform::script::ScriptEvent;
+using platform::script::ScriptStream;
 
 bool Same(const ScriptEvent& x, const ScriptEvent& y) {
     return x.frame == y.frame && x.kind == y.kind && x.a == y.a && x.b == y.b && x.c == y.c;

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/backend.h"
-#include "platform/headless/input_headless.h"
-#include "platform/headless/script_player.h"
 #include "platform/input.h"
+#include "platform/script/script_devices.h"
+#include "platform/script/script_player.h"
 #include "platform/window.h"
 
 namespace {
@@ -25,7 +25,7 @@ protected:
     void SetUp() override {
         if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
             ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        platform::headless::ResetDevices();
+        platform::script::ResetDevices();
         // The sdl backend's reads, so that only the script can make them
         // come from the script devices.
         saved_ = platform::ActiveBackend();
@@ -35,7 +35,7 @@ protected:
     void TearDown() override {
         window.reset();
         platform::SelectBackend(saved_);
-        platform::headless::ResetDevices();
+        platform::script::ResetDevices();
         ::unsetenv("MORVEL_INPUT");
         std::remove(path_.c_str());
     }
@@ -74,7 +74,7 @@ TEST_F(SdlWindowScriptTest, PlaysTheScriptAsItsInput) {
         "1 mouse 100 50\n1 button left down\n"
         "2 key 0x1C up\n2 window deactivate\n"
         "3 window activate\n3 joystick 10 20 5\n");
-    EXPECT_TRUE(platform::headless::ScriptDrivesInput());
+    EXPECT_TRUE(platform::script::ScriptDrivesInput());
     ASSERT_EQ(platform::JoystickCount(), 1) << "a script that moves the joystick plugs one in";
 
     auto frame0 = Poll();
@@ -121,7 +121,7 @@ TEST_F(SdlWindowScriptTest, PlaysTheScriptAsItsInput) {
     EXPECT_EQ(y, 9);
 
     window->Close();
-    EXPECT_FALSE(platform::headless::ScriptDrivesInput()) << "the host's devices are back with the window closed";
+    EXPECT_FALSE(platform::script::ScriptDrivesInput()) << "the host's devices are back with the window closed";
 }
 
 TEST_F(SdlWindowScriptTest, WithoutAScriptTheHostIsThePlayer) {
@@ -129,9 +129,9 @@ TEST_F(SdlWindowScriptTest, WithoutAScriptTheHostIsThePlayer) {
     window = platform::CreateWindow(platform::Backend::Sdl);
     ASSERT_TRUE(window->Open(platform::WindowSettings{}));
     // What the script devices hold reaches neither the messages nor the reads.
-    platform::headless::PressKey(0x1C, true);
-    platform::headless::MoveMouse(100, 50);
-    EXPECT_FALSE(platform::headless::ScriptDrivesInput());
+    platform::script::PressKey(0x1C, true);
+    platform::script::MoveMouse(100, 50);
+    EXPECT_FALSE(platform::script::ScriptDrivesInput());
     for (const auto& m : Poll()) {
         EXPECT_FALSE(m.message >= msg::kKeyFirst && m.message <= msg::kKeyLast) << m.message;
         EXPECT_FALSE(m.message >= msg::kMouseMove && m.message <= msg::kRButtonUp) << m.message;

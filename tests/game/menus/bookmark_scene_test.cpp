@@ -61,12 +61,12 @@ TEST_F(BookmarkSceneTest, UsedBookmarksAreEnabledAndPreviewOnceUnderTheCursor) {
         EXPECT_EQ(game.Menu().GetStateAt(3), ButtonState::kDisabled);
         EXPECT_EQ(game.Menu().GetParamAt(4), 364);
 
-        hl::MoveMouse(MenuButtonX(1) + 5, kMenuButtonY + 5);
+        platform::script::MoveMouse(MenuButtonX(1) + 5, kMenuButtonY + 5);
         game.Frame();
         EXPECT_EQ(scene.GetPreviewed(), 0) << "a disabled bookmark shows nothing";
         CSoundPlayer& music = *game.Group().musicPlayer;
         music.Play(0);
-        hl::MoveMouse(MenuButtonX(2) + 5, kMenuButtonY + 5);
+        platform::script::MoveMouse(MenuButtonX(2) + 5, kMenuButtonY + 5);
         game.Frame();
         EXPECT_EQ(scene.GetPreviewed(), 2);
         EXPECT_EQ(music.GetCurrent(), -1) << "the preview stops the music";

@@ -249,7 +249,7 @@ TEST_F(DataScreenTest, OpenScreenButtonShowsPressedAndHelpFollowsTheMenu) {
             EXPECT_TRUE(game.Menu().GetButton(1).IsActive());
             EXPECT_EQ(game.Menu().GetStateAt(0), ButtonState::kDisabled);
             EXPECT_EQ(game.Menu().GetParamAt(3), 12);
-            hl::MoveMouse(MenuButtonX(4) + 5, kMenuButtonY + 5);
+            platform::script::MoveMouse(MenuButtonX(4) + 5, kMenuButtonY + 5);
             game.Frame();
             EXPECT_EQ(run.dialog->GetHoverCode(), 98);
         }

@@ -26,15 +26,13 @@
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
 #include "game/shell/sound_player.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 #include "platform/text.h"
 #include "sound/sound_list_player.h"
 #include "tests/frame/app_thread.h"
 #include "tests/frame/file_test_support.h"
 #include "tests/game/shell/test_layout.h"
 #include "tests/graphics/image_test_support.h"
-
-namespace hl = platform::headless;
 
 // Scene 2 of the test game: each frame it runs the test's move and draw.
 class MenuHostScene : public CScene {
@@ -96,11 +94,11 @@ public:
     // buttons act on the press) and lets go.
     void ClickAt(int x, int y) {
         WaitGuard();
-        hl::MoveMouse(x, y);
+        platform::script::MoveMouse(x, y);
         Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         Frame();
     }
     void ClickButton(int x, int y) { ClickAt(x + kButtonW / 2, y + kButtonH / 2); }
@@ -113,17 +111,17 @@ public:
     // cursor takes the mouse's buttons for itself).
     void RightClick() {
         WaitGuard();
-        hl::MoveMouse(630, 2);
+        platform::script::MoveMouse(630, 2);
         Frame();
-        hl::PressMouseButton(hl::MouseButton::Right, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
         Frame();
-        hl::PressMouseButton(hl::MouseButton::Right, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, false);
         Frame();
     }
     void Escape() {
-        hl::PressKey(0x01, true);
+        platform::script::PressKey(0x01, true);
         Frame();
-        hl::PressKey(0x01, false);
+        platform::script::PressKey(0x01, false);
         Frame();
     }
 
@@ -200,7 +198,7 @@ inline void WireMenuParts(MenuGame& game, const ScratchFolder& folder, const std
 }
 
 inline void RunMenuGame(std::function<void(MenuGame&)> steps) {
-    hl::ResetDevices();
+    platform::script::ResetDevices();
     CSceneFactory::Register(MenuHostScene::kSceneNo, [] { return static_cast<CScene*>(new MenuHostScene); });
     RunOnAppThread([&](BodyFrame&) {
         MenuGame game(steps);

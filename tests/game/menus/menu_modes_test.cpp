@@ -163,21 +163,21 @@ TEST_F(MenuModeTest, MarksOfTheSetVariablesTheirCountAndTheHelpLine) {
             if (menu.IsMarkShown(i)) shown.push_back(i);
         EXPECT_EQ(shown, (std::vector<int>{0, 4, 13}));
         EXPECT_EQ(menu.GetHelpIndex(), 6);
-        hl::MoveMouse(5, 5);
+        platform::script::MoveMouse(5, 5);
         game.Frame();
         EXPECT_EQ(menu.GetHelpIndex(), 6) << "6 until something is hovered";
 
         game.Group().soundListPlayer->ResetPlayState();
-        hl::MoveMouse(112 + 5, 286 + 5);  // mark 4
+        platform::script::MoveMouse(112 + 5, 286 + 5);  // mark 4
         game.Frame();
         EXPECT_EQ(menu.GetHelpIndex(), 21);
         EXPECT_EQ(menu.Mark(4).GetParam(), 213 + 16);
         EXPECT_NE(game.Group().soundListPlayer->m_countdown.at(13), 0);
-        hl::MoveMouse(MenuButtonX(4) + 5, kMenuButtonY + 5);
+        platform::script::MoveMouse(MenuButtonX(4) + 5, kMenuButtonY + 5);
         game.Frame();
         EXPECT_EQ(menu.GetHelpIndex(), 11);
         EXPECT_EQ(menu.Mark(4).GetParam(), 212 + 16);
-        hl::MoveMouse(5, 5);
+        platform::script::MoveMouse(5, 5);
         game.Frame();
         EXPECT_EQ(menu.GetHelpIndex(), 0);
     });

@@ -20,6 +20,8 @@
 
 namespace {
 
+namespace hl = platform::headless;
+
 // Flags a settings page writes.
 const int kSettingFlags[] = {1, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 116};
 
@@ -360,19 +362,19 @@ TEST_F(SettingsScreenTest, HelpCodesFollowTheCursor) {
         run.Open();
         CHtmlPageView& help = *game.Group().pageView;
         EXPECT_EQ(help.GetPage(), 6);
-        hl::MoveMouse(300, 10);
+        platform::script::MoveMouse(300, 10);
         game.Frame();
         EXPECT_EQ(help.GetPage(), 6) << "the opening help stays until something is hovered";
-        hl::MoveMouse(MenuButtonX(2) + 5, kMenuButtonY + 5);
+        platform::script::MoveMouse(MenuButtonX(2) + 5, kMenuButtonY + 5);
         game.Frame();
         EXPECT_EQ(help.GetPage(), 33);
         run.Tab(2);
         int x = 0, y = 0;
         run.PageButtons(2).At(5).GetButton().GetFrame().GetPos(x, y);
-        hl::MoveMouse(x + 5, y + 5);
+        platform::script::MoveMouse(x + 5, y + 5);
         game.Frame();
         EXPECT_EQ(help.GetPage(), 53);
-        hl::MoveMouse(300, 10);
+        platform::script::MoveMouse(300, 10);
         game.Frame();
         EXPECT_EQ(help.GetPage(), 0);
     });

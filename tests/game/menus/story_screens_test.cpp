@@ -137,7 +137,7 @@ void PointAt(MenuGame& game, const CButton& button) {
     int x = 0, y = 0;
     button.GetFrame().GetPos(x, y);
     const Rect shown = Shown(button.GetGui().GetStatePlane(false).get(), x, y);
-    hl::MoveMouse((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
+    platform::script::MoveMouse((shown.left + shown.right) / 2, (shown.top + shown.bottom) / 2);
     game.Frames(2);
 }
 

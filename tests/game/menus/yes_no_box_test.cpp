@@ -46,19 +46,19 @@ TEST(YesNoBox, DrawsFrameQuestionAndButtonsOnlyWhileEnabledAndReportsEachButton)
         EXPECT_FALSE(box.NoClicked());
         box.SetEnabled(true);
         // The flag is the process's: a frame off both buttons clears it.
-        hl::MoveMouse(600, 10);
+        platform::script::MoveMouse(600, 10);
         game.Frame();
         EXPECT_FALSE(box.HoverBegan());
-        hl::MoveMouse(CYesNoBox::kYesX + 5, CYesNoBox::kButtonY + 5);
+        platform::script::MoveMouse(CYesNoBox::kYesX + 5, CYesNoBox::kButtonY + 5);
         game.Frame();
         EXPECT_TRUE(box.HoverBegan());
         EXPECT_FALSE(other.HoverBegan()) << "one flag for every box: the cursor came on once";
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         game.Frame();
         EXPECT_TRUE(box.YesClicked());
         EXPECT_FALSE(box.NoClicked());
-        hl::PressMouseButton(hl::MouseButton::Left, false);
-        hl::MoveMouse(600, 10);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
+        platform::script::MoveMouse(600, 10);
         game.Frame();
         EXPECT_FALSE(box.HoverBegan());
         MenuHostScene::move = nullptr;

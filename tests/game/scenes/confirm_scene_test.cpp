@@ -11,7 +11,6 @@
 namespace {
 
 using Rig = StoryPartsRig;
-namespace hl = platform::headless;
 
 constexpr std::uint32_t kSnapshotColour = 0x2040A0;
 
@@ -52,9 +51,9 @@ TEST(ConfirmScene, YesQuitsAfterThePause) {
         auto* scene = Start(rig);
         rig.MoveTo(240, 215);
         EXPECT_TRUE(rig.Armed(9)) << "pointer sound";
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.Frames(1);
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         EXPECT_TRUE(rig.Armed(10)) << "choice sound";
         EXPECT_EQ(scene->GetState(), 2);
         EXPECT_FALSE(rig.Returned());
@@ -78,7 +77,7 @@ TEST(ConfirmScene, NoGoesBackToTheTitle) {
         Rig rig(frame);
         auto* scene = Start(rig);
         rig.MoveTo(336, 215);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.Frames(1);
         ASSERT_EQ(scene->GetState(), 2);
         // The answering step on its own: the frame loop around it sleeps too.
@@ -99,18 +98,18 @@ TEST(ConfirmScene, CancelIsTakenFromTheNinthFrameOnly) {
             auto* scene = Start(rig);
             auto cancel = [&] {
                 if (escape) {
-                    hl::PressKey(0x01, true);
+                    platform::script::PressKey(0x01, true);
                     rig.Frames(1);
-                    hl::PressKey(0x01, false);
+                    platform::script::PressKey(0x01, false);
                 } else {
-                    hl::PressMouseButton(hl::MouseButton::Right, true);
+                    platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
                     rig.Frames(1);
-                    hl::PressMouseButton(hl::MouseButton::Right, false);
+                    platform::script::PressMouseButton(platform::script::MouseButton::Right, false);
                 }
             };
             // A new push needs a frame with the key up before it: pushes in
             // frames 1, 3, 5 and 7 only sound, the one in frame 9 is taken.
-            hl::MoveMouse(5, 5);
+            platform::script::MoveMouse(5, 5);
             for (int f = 1; f <= 7; f += 2) {
                 rig.ForgetSounds();
                 cancel();

@@ -11,8 +11,6 @@
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
-
-namespace hl = platform::headless;
 using Rig = StoryEngineRig;
 using Answer = std::vector<std::int32_t>;
 
@@ -26,7 +24,7 @@ constexpr int kChoiceX[3] = {220, 170, 270};
 constexpr int kChoiceY[3] = {79, 151, 223};
 
 CEndScene* StartShown(Rig& rig) {
-    hl::MoveMouse(5, 300);
+    platform::script::MoveMouse(5, 300);
     auto* scene = rig.harness.Start<CEndScene>(CEndScene::kSceneNo);
     rig.Frames(29);
     return scene;
@@ -58,9 +56,9 @@ TEST(EndScene, CentredChoicesEachWithItsHelp) {
         EXPECT_EQ(scene->GetHelp(), 0);
         // The row does nothing here, nor does a right click or Esc.
         rig.ClickAt(Rig::RowX(), Rig::RowY(5));
-        hl::PressKey(0x01, true);
+        platform::script::PressKey(0x01, true);
         rig.Frames(1);
-        hl::PressKey(0x01, false);
+        platform::script::PressKey(0x01, false);
         rig.Frames(40);
         EXPECT_FALSE(rig.Returned());
         EXPECT_EQ(scene->GetChoice(), 0);
@@ -70,7 +68,7 @@ TEST(EndScene, CentredChoicesEachWithItsHelp) {
 TEST(EndScene, NoInputDuringTheEntryFade) {
     RunOnAppThread([](BodyFrame& frame) {
         Rig rig(frame, Widths());
-        hl::MoveMouse(5, 300);
+        platform::script::MoveMouse(5, 300);
         auto* scene = rig.harness.Start<CEndScene>(CEndScene::kSceneNo);
         rig.ForgetSounds();
         rig.MoveTo(kChoiceX[0] + 5, kChoiceY[0] + 5);

@@ -94,15 +94,14 @@ TEST(ExtraMenuScene, CancelGoesToTheTitleAndEscRewritesAChoiceOfTheSameFrame) {
         EXPECT_EQ(rig.harness.Routed(), 5);
     });
     RunOnAppThread([](BodyFrame& frame) {
-        namespace hl = platform::headless;
         ExtrasRig rig(frame);
         rig.Vars().SetFlag(1100, 1);
         rig.Start<CExtraMenuScene>();
         rig.HoverRow(0);
         rig.ForgetSounds();
         // The press chooses the gallery; Esc in the same frame still cancels.
-        hl::PressKey(0x01, true);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressKey(0x01, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.harness.Frame();
         ASSERT_TRUE(rig.Returned());
         EXPECT_TRUE(rig.Armed(4)) << "the choice was made";

@@ -13,7 +13,7 @@ class ExtrasRig : public StoryPartsRig {
 public:
     explicit ExtrasRig(BodyFrame& frame, const Options& options = Options()) : StoryPartsRig(frame, options) {
         // Out of the way of every button and cell.
-        platform::headless::MoveMouse(630, 470);
+        platform::script::MoveMouse(630, 470);
     }
 
     template <class Scene>
@@ -39,27 +39,24 @@ public:
     // frame, released before the frame after.
     void ClickRow(int i) { ClickPlace(RowX(), RowY(i)); }
     void ClickPlace(int x, int y) {
-        namespace hl = platform::headless;
         MoveTo(x, y);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         harness.Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
     }
     void HoverRow(int i) { MoveTo(RowX(), RowY(i)); }
     void Away() { MoveTo(630, 470); }
 
-    void RightClick() { Push(platform::headless::MouseButton::Right); }
+    void RightClick() { Push(platform::script::MouseButton::Right); }
     void Escape() {
-        namespace hl = platform::headless;
-        hl::PressKey(0x01, true);
+        platform::script::PressKey(0x01, true);
         harness.Frame();
-        hl::PressKey(0x01, false);
+        platform::script::PressKey(0x01, false);
     }
-    void Push(platform::headless::MouseButton button) {
-        namespace hl = platform::headless;
-        hl::PressMouseButton(button, true);
+    void Push(platform::script::MouseButton button) {
+        platform::script::PressMouseButton(button, true);
         harness.Frame();
-        hl::PressMouseButton(button, false);
+        platform::script::PressMouseButton(button, false);
     }
 
     // Runs frames until the mouse's guard time has passed.

@@ -10,7 +10,6 @@
 namespace {
 
 using Rig = StoryPartsRig;
-namespace hl = platform::headless;
 
 class HeroineRig : public StoryPartsRig {
 public:
@@ -82,9 +81,9 @@ TEST(HeroineSelectScene, ChoiceAnswersAfterTwoFrames) {
             rig.Frames(3);
             rig.MoveTo(Rig::RowX(), Rig::RowY(c.button));
             rig.ForgetSounds();
-            hl::PressMouseButton(hl::MouseButton::Left, true);
+            platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
             rig.Frames(1);
-            hl::PressMouseButton(hl::MouseButton::Left, false);
+            platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
             EXPECT_EQ(scene->GetState(), 3);
             EXPECT_TRUE(rig.Armed(4));
             rig.Frames(1);
@@ -106,13 +105,13 @@ TEST(HeroineSelectScene, CancelOnlySounds) {
         rig.MoveTo(5, 5);
         rig.Frames(3);
         rig.ForgetSounds();
-        hl::PressKey(0x01, true);
+        platform::script::PressKey(0x01, true);
         rig.Frames(1);
-        hl::PressKey(0x01, false);
-        hl::PressMouseButton(hl::MouseButton::Right, true);
+        platform::script::PressKey(0x01, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
         rig.Frames(1);
         EXPECT_EQ(rig.ArmedList(), std::vector<int>{15});
-        hl::PressMouseButton(hl::MouseButton::Right, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, false);
         rig.Frames(10);
         EXPECT_EQ(scene->GetState(), 2);
         EXPECT_FALSE(rig.Returned());

@@ -21,7 +21,7 @@
 
 namespace {
 
-using platform::headless::MouseButton;
+using platform::script::MouseButton;
 
 constexpr int kLogo = CTitleLogoScene::kSceneNo;
 constexpr int kWarning = CWarningScene::kSceneNo;
@@ -57,9 +57,9 @@ public:
     // the next.
     void Frame(CPlane& target, bool click = false) {
         harness.target = target;
-        if (click) platform::headless::PressMouseButton(MouseButton::Left, true);
+        if (click) platform::script::PressMouseButton(MouseButton::Left, true);
         harness.Frame();
-        if (click) platform::headless::PressMouseButton(MouseButton::Left, false);
+        if (click) platform::script::PressMouseButton(MouseButton::Left, false);
         ++frames;
     }
 

@@ -103,10 +103,9 @@ TEST(ManzaiScene, VoicesFollowTheCueTimelineAndASwitchRestartsIt) {
         rig.Settle();
         // Heroine 2's skit stops heroine 1's voices in the frame it is chosen.
         rig.HoverRow(1);
-        namespace hl = platform::headless;
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.harness.Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         EXPECT_TRUE(rig.Voices().empty());
         rig.Frames(1);
         EXPECT_TRUE(rig.Voices().empty()) << "its first cue is on frame 1";

@@ -17,8 +17,6 @@
 
 namespace {
 
-namespace hl = platform::headless;
-
 // The demo content in the rig's game folder, the archives' sources loose
 // beside the other files.
 bool PutDemoContent(StoryEngineRig& rig, std::string* why) {
@@ -72,9 +70,9 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
         std::vector<int> positions{engine.GetTextObject()->committed.GetPosition()};
         for (int click = 0; click < 20 && engine.GetScenarioFileName() == CMemoryScene::MemoryScenario(1, 0); ++click) {
             rig.MoveTo(320, 200);
-            hl::PressMouseButton(hl::MouseButton::Left, true);
+            platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
             rig.harness.Frame();
-            hl::PressMouseButton(hl::MouseButton::Left, false);
+            platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
             rig.Frames(3);
             const int at = engine.GetTextObject()->committed.GetPosition();
             if (engine.GetScenarioFileName() == CMemoryScene::MemoryScenario(1, 0) && at != positions.back())
@@ -89,9 +87,9 @@ TEST(MemorySceneDemo, AMemoryReadsToItsEndAndTheNextIsSkippedThrough) {
         rig.Frames(12);
         const int skipX = 88, skipY = 443;  // below the speed button's place, left of the window
         rig.MoveTo(skipX, skipY);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.harness.Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         EXPECT_EQ(scene->GetState(), CMemoryScene::kSkipping);
         rig.MoveTo(320, 200);
         rig.Frames(30);
@@ -114,9 +112,9 @@ TEST(MemorySceneDemo, TheLeaveButtonAtItsPlaceLeavesWithoutAReview) {
         // The menu column's back button, below the review button of the
         // reading row that the scene shows beside it.
         rig.MoveTo(584, 420);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.harness.Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         // (A review would keep the scene, which is gone once it returned.)
         rig.Frames(2);
         ASSERT_TRUE(rig.Returned());

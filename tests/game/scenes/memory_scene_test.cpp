@@ -26,8 +26,6 @@
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
-
-namespace hl = platform::headless;
 using Answer = std::vector<std::int32_t>;
 
 // A memory of n pages; page p (1-based) holds p characters, so the glyph
@@ -55,7 +53,7 @@ public:
         for (int h = 0; h < CMemoryScene::kHeroines; ++h)
             for (int j = 0; j < CMemoryScene::MemoryCount(h); ++j)
                 folder.Put(CMemoryScene::MemoryScenario(h, j).substr(2), Memory(3));
-        hl::MoveMouse(kAwayX, kAwayY);
+        platform::script::MoveMouse(kAwayX, kAwayY);
     }
     ~MemoryRig() {
         // The engine and the group hold each other.
@@ -85,9 +83,9 @@ public:
     // down for a frame and up for another.
     void ClickOn(int x, int y) {
         MoveTo(x, y);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         harness.Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         harness.Frame();
     }
     void ClickRow(int i) { ClickOn(RowX(), RowY(i)); }
@@ -99,9 +97,9 @@ public:
     }
     void RightClick() {
         MoveTo(kAwayX, kAwayY);
-        hl::PressMouseButton(hl::MouseButton::Right, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
         harness.Frame();
-        hl::PressMouseButton(hl::MouseButton::Right, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, false);
         harness.Frame();
     }
     // Reads on until the page is shown (at most a few clicks).
@@ -334,9 +332,9 @@ TEST(MemoryScene, ReviewCancelReturnsToTheNewestMessage) {
             ASSERT_EQ(rig.Page(), 1);
             rig.Settle();
             if (escape) {
-                hl::PressKey(0x01, true);
+                platform::script::PressKey(0x01, true);
                 rig.harness.Frame();
-                hl::PressKey(0x01, false);
+                platform::script::PressKey(0x01, false);
                 rig.harness.Frame();
             } else {
                 rig.RightClick();
@@ -522,9 +520,9 @@ TEST(MemoryScene, LeavingStopsTheRunAndGoesBackToTheBookmarks) {
             rig.ForgetSounds();
             if (escape) {
                 // The replay mode's own cancel breaks the run off.
-                hl::PressKey(0x01, true);
+                platform::script::PressKey(0x01, true);
                 rig.harness.Frame();
-                hl::PressKey(0x01, false);
+                platform::script::PressKey(0x01, false);
                 rig.harness.Frame();
             } else {
                 rig.ClickRow(5);

@@ -15,7 +15,6 @@
 namespace {
 
 using Rig = StoryPartsRig;
-namespace hl = platform::headless;
 
 std::string Lines(const std::vector<std::string>& lines) {
     std::string out;

@@ -10,8 +10,6 @@
 #include "tests/game/scenes/story_engine_rig.h"
 
 namespace {
-
-namespace hl = platform::headless;
 using Rig = StoryEngineRig;
 using Answer = std::vector<std::int32_t>;
 
@@ -25,7 +23,7 @@ constexpr int kChoiceX[2] = {220, 170};
 constexpr int kChoiceY[2] = {79, 151};
 
 CScenarioStartScene* Start(Rig& rig) {
-    hl::MoveMouse(5, 200);
+    platform::script::MoveMouse(5, 200);
     return rig.harness.Start<CScenarioStartScene>(CScenarioStartScene::kSceneNo);
 }
 // Start and the 29 frames of the entry fade.
@@ -66,9 +64,9 @@ TEST(ScenarioStartScene, NothingReactsDuringTheEntryFade) {
         rig.ForgetSounds();
         rig.MoveTo(Rig::RowX(), Rig::RowY(5));
         rig.ClickAt(kChoiceX[0] + 5, kChoiceY[0] + 5);
-        hl::PressKey(0x01, true);
+        platform::script::PressKey(0x01, true);
         rig.Frames(1);
-        hl::PressKey(0x01, false);
+        platform::script::PressKey(0x01, false);
         rig.Frames(24);
         EXPECT_EQ(scene->GetFade(), 252) << "28 frames in";
         EXPECT_EQ(scene->GetChoice(), 0);
@@ -151,14 +149,14 @@ TEST(ScenarioStartScene, BackReturnsToTheStartMenuAtOnceWithItsSound) {
             switch (how) {
                 case Back::Button: rig.ClickAt(Rig::RowX(), Rig::RowY(5)); break;
                 case Back::Right:
-                    hl::PressMouseButton(hl::MouseButton::Right, true);
+                    platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
                     rig.Frames(1);
-                    hl::PressMouseButton(hl::MouseButton::Right, false);
+                    platform::script::PressMouseButton(platform::script::MouseButton::Right, false);
                     break;
                 case Back::Escape:
-                    hl::PressKey(0x01, true);
+                    platform::script::PressKey(0x01, true);
                     rig.Frames(1);
-                    hl::PressKey(0x01, false);
+                    platform::script::PressKey(0x01, false);
                     break;
             }
             EXPECT_TRUE(rig.Returned());

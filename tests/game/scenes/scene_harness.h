@@ -17,8 +17,6 @@
 #include "tests/frame/app_thread.h"
 #include "tests/game/shell/gui_test_support.h"
 
-namespace hl = platform::headless;
-
 class SceneHarness {
     // First made, last gone: every plane below is bound to a screen. The
     // game main makes the real screen; the thread's planes are then bound to
@@ -28,7 +26,7 @@ class SceneHarness {
 
 public:
     explicit SceneHarness(BodyFrame& frame) : frame_(frame) {
-        hl::ResetDevices();
+        platform::script::ResetDevices();
         main_.CreateMouse();
         main_.CreateKeyInput();
         main_.GetMouse()->SetGuardTime(0);
@@ -49,7 +47,7 @@ public:
         if (smart_ptr<CGameSystem> system = main_.GetGameSystem()) {
             for (int i = 0; i < CGameSystem::kSlotCount; ++i) system->SetAt(smart_ptr<CSurface>(), i);
         }
-        hl::ResetDevices();
+        platform::script::ResetDevices();
     }
 
     // Makes the scene with a fresh creation message, as the routing does.
@@ -73,9 +71,9 @@ public:
         if (!control->IsEnd()) control->OnDraw(&target);
     }
     void Click() {
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         Frame();
     }
 

@@ -10,7 +10,6 @@
 namespace {
 
 using Rig = StoryPartsRig;
-namespace hl = platform::headless;
 
 TEST(SettingsScene, ClosingTheScreenGoesBackToTheTitle) {
     struct Case {
@@ -27,9 +26,9 @@ TEST(SettingsScene, ClosingTheScreenGoesBackToTheTitle) {
             rig.Frames(3);
             EXPECT_FALSE(rig.Returned()) << c.how;
             if (c.button < 0) {
-                hl::PressKey(0x01, true);
+                platform::script::PressKey(0x01, true);
                 rig.Frames(1);
-                hl::PressKey(0x01, false);
+                platform::script::PressKey(0x01, false);
             } else {
                 rig.MoveTo(Rig::RowX(), Rig::RowY(c.button));
                 rig.ClickAt(Rig::RowX(), Rig::RowY(c.button));

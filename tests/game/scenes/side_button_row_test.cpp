@@ -10,8 +10,6 @@
 
 namespace {
 
-namespace hl = platform::headless;
-
 const SideButtonTable kTable = {{{312, ButtonState::kMomentary, 112},
                                  {316, ButtonState::kDisabled, 113},
                                  {320, ButtonState::kMomentary, 114},
@@ -33,16 +31,16 @@ struct RowRun {
                    side.Step(*rig.row, help, rig.sounds.get(), rig.Mouse(), rig.harness.GameMain().GetKeyInput().get());
     }
     SideRowInput At(int i) {
-        hl::MoveMouse(StoryPartsRig::RowX(), StoryPartsRig::RowY(i));
+        platform::script::MoveMouse(StoryPartsRig::RowX(), StoryPartsRig::RowY(i));
         return Frame();
     }
     // A press over button i (the row's buttons choose on the press); the
     // result of that frame. The button goes up before the next frame.
     SideRowInput ClickOn(int i) {
         At(i);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         const SideRowInput input = Frame();
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
         return input;
     }
     StoryPartsRig rig;
@@ -64,7 +62,7 @@ TEST(SideButtonRow, ApplySetsStatesAndPictureBases) {
 TEST(SideButtonRow, HelpAndPointerSoundFollowEnabledButtonsOnly) {
     RunOnAppThread([](BodyFrame& frame) {
         RowRun run(frame);
-        hl::MoveMouse(10, 10);
+        platform::script::MoveMouse(10, 10);
         run.Frame();
         EXPECT_EQ(run.help, 118) << "nothing hovered: the help keeps its value";
         run.At(0);
@@ -78,7 +76,7 @@ TEST(SideButtonRow, HelpAndPointerSoundFollowEnabledButtonsOnly) {
         EXPECT_TRUE(run.rig.ArmedList().empty()) << "and plays no sound";
         run.At(5);
         EXPECT_EQ(run.help, 117);
-        hl::MoveMouse(10, 10);
+        platform::script::MoveMouse(10, 10);
         run.Frame();
         EXPECT_EQ(run.help, 117);
     });
@@ -95,7 +93,7 @@ TEST(SideButtonRow, ChoiceOfAnEnabledButtonPlaysAndGuards) {
         EXPECT_TRUE(run.rig.Armed(4));
         EXPECT_TRUE(run.rig.Mouse()->IsGuard());
         // The guard hides the next pushes for ten frames.
-        hl::PressMouseButton(hl::MouseButton::Right, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
         EXPECT_FALSE(run.Frame().cancel);
         EXPECT_EQ(run.Frame().chosen, -1) << "one choice per press";
     });
@@ -126,12 +124,12 @@ TEST(SideButtonRow, CancelByRightPushOrEscapeWithItsSoundAndGuard) {
             SideRowSounds sounds;
             sounds.cancel = SoundEffect::kCancel;
             RowRun run(frame, sounds);
-            hl::MoveMouse(10, 10);
+            platform::script::MoveMouse(10, 10);
             run.Frame();
             if (c.escape)
-                hl::PressKey(0x01, true);
+                platform::script::PressKey(0x01, true);
             else
-                hl::PressMouseButton(hl::MouseButton::Right, true);
+                platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
             const SideRowInput input = run.Frame();
             EXPECT_TRUE(input.cancel) << c.escape;
             EXPECT_EQ(input.chosen, -1);
@@ -147,8 +145,8 @@ TEST(SideButtonRow, EscapeInTheFrameOfAChoiceStillCancels) {
     RunOnAppThread([](BodyFrame& frame) {
         RowRun run(frame);
         run.At(0);
-        hl::PressKey(0x01, true);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressKey(0x01, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         const SideRowInput input = run.Frame();
         EXPECT_EQ(input.chosen, 0);
         EXPECT_TRUE(input.cancel) << "Esc is no mouse push: the guard does not hide it";
@@ -159,8 +157,8 @@ TEST(SideButtonRow, RightPushInTheFrameOfAChoiceIsHiddenByTheGuard) {
     RunOnAppThread([](BodyFrame& frame) {
         RowRun run(frame);
         run.At(0);
-        hl::PressMouseButton(hl::MouseButton::Right, true);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Right, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         const SideRowInput input = run.Frame();
         EXPECT_EQ(input.chosen, 0);
         EXPECT_FALSE(input.cancel);

@@ -23,7 +23,6 @@
 namespace {
 
 using Answer = std::vector<std::int32_t>;
-namespace hl = platform::headless;
 
 // Music that plays until stopped.
 class Track : public CNullSound {
@@ -113,7 +112,7 @@ TEST(StaffRollScene, OtherEndingsPlayMusicOneOverTheFixedRoll) {
         EXPECT_EQ(scene->GetScroll(), kRollScrollEnd);
         rig.Frames(30);
         EXPECT_FALSE(rig.Returned()) << "the end waits for the held button";
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.harness.Frame();
         ASSERT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Answer(), (Answer{30, 31}));
@@ -139,7 +138,7 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
             EXPECT_EQ(rig.logs.at(1), "") << "no music under a skit";
             // Held from the start: five steps a frame, leaving in the frame
             // the end is reached.
-            hl::PressMouseButton(hl::MouseButton::Left, true);
+            platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
             // 120 steps at five a frame: the end on frame 24, left in it
             // (the scene is gone once it returned).
             EXPECT_EQ(rig.RunToReturn(100), 24);
@@ -218,7 +217,7 @@ TEST(StaffRollScene, ARollIsShownUnlessSeenAfterTheResumePointsOwnPage) {
             EXPECT_FALSE(rig.Returned()) << c.what << ": the roll runs";
             // Seen to its end, a roll that leads to the save screen is
             // marked seen after the resume point's page.
-            hl::PressMouseButton(hl::MouseButton::Left, true);
+            platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
             rig.RunToReturn(2000);
             ASSERT_TRUE(rig.Returned()) << c.what;
             const bool toEpilogue = c.ending == 6;
@@ -236,7 +235,7 @@ TEST(StaffRollScene, AnEpilogueThatCannotBeReadMarksTheEndingAtOnce) {
         CStaffRollScene* scene = rig.StartAfter(6);
         EXPECT_EQ(scene->GetEpilogue(), 2);
         EXPECT_EQ(rig.Vars().GetFlag(1505), 0);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         rig.RunToReturn(100);
         ASSERT_TRUE(rig.Returned());
         EXPECT_EQ(rig.Vars().GetFlag(1505), 1) << "nothing is left to offer";
@@ -250,7 +249,7 @@ TEST(StaffRollScene, AnEndingOutsideTheTableMarksNothing) {
         CStaffRollScene* scene = rig.StartAfter(0);
         EXPECT_EQ(scene->GetSteps(), 7140);
         for (int i = 1499; i < 1520; ++i) EXPECT_EQ(rig.Vars().GetFlag(i), 0) << i;
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         EXPECT_EQ(rig.RunToReturn(2000), 1428);
         EXPECT_EQ(rig.Answer(), (Answer{30, 31}));
     });

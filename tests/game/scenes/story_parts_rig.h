@@ -115,7 +115,7 @@ public:
 
     // The pointer to a place, then one frame.
     void MoveTo(int x, int y) {
-        platform::headless::MoveMouse(x, y);
+        platform::script::MoveMouse(x, y);
         harness.Frame();
     }
     // Centre of row button i.
@@ -123,7 +123,7 @@ public:
     static int RowY(int i) { return kRowY + 40 * i + 12; }
     // A left click at a place: down in one frame, up in the next.
     void ClickAt(int x, int y) {
-        platform::headless::MoveMouse(x, y);
+        platform::script::MoveMouse(x, y);
         harness.Click();
     }
     void Frames(int n) {

@@ -33,10 +33,10 @@ TEST_F(SceneTestMenu, EveryKeyAnswersItsScene) {
             ASSERT_NE(game.Start<CSceneTestMenuScene>(35), nullptr);
             game.Frame();
             EXPECT_FALSE(game.control->IsEnd());
-            hl::PressKey(row.key, true);
+            platform::script::PressKey(row.key, true);
             game.Frame();
             EXPECT_EQ(game.Mailbox(), Answer(row.scene));
-            hl::PressKey(row.key, false);
+            platform::script::PressKey(row.key, false);
             game.Frame();  // the return is carried out
             EXPECT_TRUE(game.control->IsEnd());
             EXPECT_EQ(game.Routed(), row.scene);
@@ -50,18 +50,19 @@ TEST_F(SceneTestMenu, LowerRowWinsAndMainDigitsDoNothing) {
         ASSERT_NE(game.Start<CSceneTestMenuScene>(35), nullptr);
         const std::vector<std::uint8_t> before = game.Mailbox();
         // The digits 1 to 9 of the main keyboard and a key of no row.
-        for (int key : {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x01, 0x39}) hl::PressKey(key, true);
+        for (int key : {0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x01, 0x39})
+            platform::script::PressKey(key, true);
         game.Frame();
         EXPECT_EQ(game.Mailbox(), before);
         game.Frame();
         EXPECT_FALSE(game.control->IsEnd());
-        hl::ResetDevices();
+        platform::script::ResetDevices();
 
-        hl::PressKey(0x16, true);  // U, row 29
-        hl::PressKey(0x19, true);  // P, row 24
+        platform::script::PressKey(0x16, true);  // U, row 29
+        platform::script::PressKey(0x19, true);  // P, row 24
         game.Frame();
         EXPECT_EQ(game.Mailbox(), Answer(22)) << "the music room opens directly";
-        hl::ResetDevices();
+        platform::script::ResetDevices();
         game.Frame();
         EXPECT_TRUE(game.control->IsEnd());
     });
@@ -70,7 +71,7 @@ TEST_F(SceneTestMenu, LowerRowWinsAndMainDigitsDoNothing) {
 TEST_F(SceneTestMenu, AKeyAlreadyHeldSelectsNothing) {
     RunOnAppThread([&](BodyFrame& frame) {
         SceneHarness game(frame);
-        hl::PressKey(0x4F, true);
+        platform::script::PressKey(0x4F, true);
         game.Poll();
         game.Poll();
         ASSERT_NE(game.Start<CSceneTestMenuScene>(35), nullptr);
@@ -78,9 +79,9 @@ TEST_F(SceneTestMenu, AKeyAlreadyHeldSelectsNothing) {
         for (int i = 0; i < 3; ++i) game.Frame();
         EXPECT_EQ(game.Mailbox(), before);
         EXPECT_FALSE(game.control->IsEnd());
-        hl::PressKey(0x4F, false);
+        platform::script::PressKey(0x4F, false);
         game.Frame();
-        hl::PressKey(0x4F, true);
+        platform::script::PressKey(0x4F, true);
         game.Frame();
         EXPECT_EQ(game.Mailbox(), Answer(2));
     });

@@ -115,9 +115,9 @@ TEST_F(TestScenes, TalkKeysLayOutTheFirstMessageAgainAndNeverAdvance) {
 
         for (int key : {0x39 /* space: lay out again */, 0x1C /* Enter: back to the start */}) {
             SCOPED_TRACE(key);
-            hl::PressKey(key, true);
+            platform::script::PressKey(key, true);
             game.Frame();
-            hl::PressKey(key, false);
+            platform::script::PressKey(key, false);
             game.Frame();
             EXPECT_EQ(text->committed.GetPosition(), start);
             EXPECT_EQ(text->glyphBoxes.size(), glyphs);
@@ -148,9 +148,9 @@ TEST_F(TestScenes, TalkWithoutItsFilesRunsAndDrawsNothingOfThem) {
         EXPECT_FALSE(scene->HasPicture());
         EXPECT_NE(scene->GetLastLayout(), 0) << "the empty text ends at once";
         for (int key : {0x39, 0x1C}) {
-            hl::PressKey(key, true);
+            platform::script::PressKey(key, true);
             game.Frame();
-            hl::PressKey(key, false);
+            platform::script::PressKey(key, false);
             game.Frame();
         }
         Fill(game.target, kPaper);

@@ -14,8 +14,6 @@
 
 namespace {
 
-namespace hl = platform::headless;
-
 constexpr std::uint32_t kTitleBackground = 0xC08040;
 
 class TitleRig : public StoryPartsRig {
@@ -25,7 +23,7 @@ public:
         folder.Put("res/bg/b_06m.bmp", std::string(bg.begin(), bg.end()));
     }
     CTitleScene* Start() {
-        hl::MoveMouse(5, 5);
+        platform::script::MoveMouse(5, 5);
         return scene = harness.Start<CTitleScene>(CTitleScene::kSceneNo);
     }
     std::vector<ButtonState> States() const {
@@ -38,11 +36,11 @@ public:
         while (scene->GetState() != 2) Frames(1);
     }
     void Press(int row) {
-        hl::MoveMouse(TitleMenuTable[row].x + 32, TitleMenuTable[row].y + 12);
+        platform::script::MoveMouse(TitleMenuTable[row].x + 32, TitleMenuTable[row].y + 12);
         Frames(1);
-        hl::PressMouseButton(hl::MouseButton::Left, true);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, true);
         Frames(1);
-        hl::PressMouseButton(hl::MouseButton::Left, false);
+        platform::script::PressMouseButton(platform::script::MouseButton::Left, false);
     }
     CTitleScene* scene = nullptr;
 };

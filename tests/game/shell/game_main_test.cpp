@@ -14,7 +14,7 @@
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
 #include "platform/audio_lines.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 #include "platform/text.h"
 #include "tests/frame/app_thread.h"
 #include "tests/frame/file_test_support.h"
@@ -132,7 +132,7 @@ private:
 
 class GameMainTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::headless::ResetDevices(); }
+    void SetUp() override { platform::script::ResetDevices(); }
     void TearDown() override { CSceneFactory::Register(2, nullptr); }
 
     ScratchFolder folder;
@@ -186,11 +186,11 @@ TEST_F(GameMainTest, StoredFlagsLoadBackAndChangesAreSavedOnALaterFrame) {
 TEST_F(GameMainTest, ShutDownLeavesTheStartupSceneAndSaves) {
     RunGame([&](SteppedGameMain& game) {
         game.Frame();
-        EXPECT_FALSE(platform::headless::GetWindowRecord().cursorShown);
+        EXPECT_FALSE(platform::script::GetWindowRecord().cursorShown);
         ASSERT_EQ(::unlink((folder.host() + "/save/morvel.sav").c_str()), 0);
     });
     EXPECT_EQ(folder.Get("save/morvel.sav").size(), kSystemDataSize);
-    EXPECT_TRUE(platform::headless::GetWindowRecord().cursorShown);
+    EXPECT_TRUE(platform::script::GetWindowRecord().cursorShown);
 }
 
 TEST_F(GameMainTest, StartupGivesThePartGroupTheGameMainItsScreenAndGameSystem) {

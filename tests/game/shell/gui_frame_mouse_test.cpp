@@ -5,16 +5,14 @@
 
 #include "frame/mouse.h"
 #include "game/shell/button_list.h"
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 #include "tests/frame/app_thread.h"
 #include "tests/game/shell/gui_test_support.h"
 
 namespace {
 
-namespace hl = platform::headless;
-
 TEST(GuiFrameMouse, TheButtonKeepsTheLeftPushAndLeavesTheRightOneToTheScreen) {
-    hl::ResetDevices();
+    platform::script::ResetDevices();
     RunOnAppThread([](BodyFrame& frame) {
         BoundScreen bound;
         TempFolder folder;
@@ -38,39 +36,39 @@ TEST(GuiFrameMouse, TheButtonKeepsTheLeftPushAndLeavesTheRightOneToTheScreen) {
             list.Update(&target);
         };
         struct Case {
-            hl::MouseButton button;
+            platform::script::MouseButton button;
             bool rightCaptures;  // the part takes right presses too
             bool pushSeenAfter;  // by the screen, after the button's update
             bool clicked;
         };
         const Case cases[] = {
-            {hl::MouseButton::Left, false, false, true},
-            {hl::MouseButton::Right, false, true, false},
-            {hl::MouseButton::Right, true, false, false},
+            {platform::script::MouseButton::Left, false, false, true},
+            {platform::script::MouseButton::Right, false, true, false},
+            {platform::script::MouseButton::Right, true, false, false},
         };
         for (const Case& c : cases) {
-            const bool left = c.button == hl::MouseButton::Left;
+            const bool left = c.button == platform::script::MouseButton::Left;
             list.GetButton().GetFrame().SetCaptureBits(true, c.rightCaptures);
             list.GetButton().Deactivate();
-            hl::MoveMouse(105, 105);
+            platform::script::MoveMouse(105, 105);
             step();
-            hl::PressMouseButton(c.button, true);
+            platform::script::PressMouseButton(c.button, true);
             step();
             EXPECT_EQ(left ? mouse.IsPushLButton() : mouse.IsPushRButton(), c.pushSeenAfter) << left << c.rightCaptures;
             EXPECT_EQ(list.FindPressed() == 0, c.clicked) << left << c.rightCaptures;
-            hl::PressMouseButton(c.button, false);
+            platform::script::PressMouseButton(c.button, false);
             step();
             // Beside the button the push is the screen's whatever the part.
-            hl::MoveMouse(5, 5);
+            platform::script::MoveMouse(5, 5);
             step();
-            hl::PressMouseButton(c.button, true);
+            platform::script::PressMouseButton(c.button, true);
             step();
             EXPECT_TRUE(left ? mouse.IsPushLButton() : mouse.IsPushRButton()) << left << c.rightCaptures;
-            hl::PressMouseButton(c.button, false);
+            platform::script::PressMouseButton(c.button, false);
             step();
         }
     });
-    hl::ResetDevices();
+    platform::script::ResetDevices();
 }
 
 }  // namespace

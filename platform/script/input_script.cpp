@@ -1,4 +1,4 @@
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
 #include <algorithm>
 #include <array>
@@ -7,9 +7,9 @@
 #include <iterator>
 #include <string>
 
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 // The words of a line, at most kMaxWords of them; a line with more is no
@@ -246,4 +246,4 @@ void ApplyScriptFrame(const InputScript& script, std::uint32_t frame) {
     for (; it != script.events.end() && it->frame == frame; ++it) ApplyScriptEvent(*it);
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script

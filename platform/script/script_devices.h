@@ -1,17 +1,21 @@
 #pragma once
-// The headless backend's devices: a keyboard, a mouse, joysticks and the
-// message stream of the one window, all driven by hand. Tests (and input
-// scripts, see input_script.h) press keys, move the mouse and post window
-// events here; the headless window delivers the messages at its next poll,
-// while key, mouse and joystick states change at once.
+// The scripted devices: a keyboard, a mouse, joysticks and the message
+// stream of the one window, all driven by hand. Tests (and input scripts,
+// see input_script.h) press keys, move the mouse and post window events
+// here. The headless window always takes its messages and input from them;
+// the sdl window does while a script plays (script_player.h). The window
+// delivers the messages at its next poll, while key, mouse and joystick
+// states change at once.
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/input.h"
 #include "platform/window_message.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 enum class MouseButton { Left, Right };
 enum class WindowEvent { Close, Activate, Deactivate, Minimize, Restore };
@@ -39,7 +43,8 @@ void SetJoystickState(int id, const JoystickState& state);
 // A failing joystick stays listed, but cannot be read.
 void SetJoystickFailing(int id, bool failing);
 
-// What the headless window was last told, for tests to look at.
+// What the headless window was last told, for tests to look at. It is kept
+// with the devices: a scripted minimize or restore changes it too.
 struct WindowRecord {
     bool open = false;
     std::string caption;  // Shift-JIS
@@ -55,4 +60,17 @@ struct WindowRecord {
 };
 WindowRecord GetWindowRecord();
 
-}  // namespace platform::headless
+// --- the windows' side ---------------------------------------------------
+
+// `focused`: the application is active (else every key is up).
+bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount], bool* focused);
+int JoystickCount();
+bool GetJoystickCaps(int id, JoystickCaps* caps);
+bool ReadJoystick(int id, JoystickState* state);
+
+void TakeMessages(std::vector<WindowMessage>& out);
+void GetMouse(int* x, int* y);
+bool IsActive();
+void UpdateRecord(const std::function<void(WindowRecord&)>& change);
+
+}  // namespace platform::script

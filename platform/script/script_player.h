@@ -1,6 +1,6 @@
 #pragma once
 // The MORVEL_INPUT script of a window, played a frame per message poll onto
-// the script devices of input_headless.h. Both backends' windows play it the
+// the script devices of script_devices.h. Both backends' windows play it the
 // same way: the headless window, whose devices those always are, and the sdl
 // window, which takes its keyboard, mouse, joystick and focus from those
 // devices instead of the host's while it plays one (ScriptDrivesInput), so
@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/headless/script_stream.h"
+#include "platform/script/script_stream.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 class ScriptPlayer {
 public:
@@ -45,4 +45,4 @@ private:
 // devices whichever the backend.
 bool ScriptDrivesInput();
 
-}  // namespace platform::headless
+}  // namespace platform::script

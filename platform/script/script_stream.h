@@ -13,9 +13,9 @@
 #include <memory>
 #include <string>
 
-#include "platform/headless/input_script.h"
+#include "platform/script/input_script.h"
 
-namespace platform::headless {
+namespace platform::script {
 
 class ScriptStream {
 public:
@@ -59,4 +59,4 @@ private:
     bool usesJoystick_ = false;
 };
 
-}  // namespace platform::headless
+}  // namespace platform::script

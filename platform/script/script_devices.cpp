@@ -1,4 +1,4 @@
-#include "platform/headless/input_headless.h"
+#include "platform/script/script_devices.h"
 
 #include <algorithm>
 #include <cstring>
@@ -6,9 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/headless/window_headless.h"
-
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 struct Joystick {
@@ -147,7 +145,7 @@ WindowRecord GetWindowRecord() {
 
 // --- the backend's side -------------------------------------------------
 
-bool ReadKeyboardHeadless(std::uint8_t (&keys)[kKeyCount], bool* focused) {
+bool ReadKeyboard(std::uint8_t (&keys)[kKeyCount], bool* focused) {
     Devices& d = State();
     std::lock_guard lock(d.mutex);
     *focused = d.active;
@@ -159,13 +157,13 @@ bool ReadKeyboardHeadless(std::uint8_t (&keys)[kKeyCount], bool* focused) {
     return true;
 }
 
-int JoystickCountHeadless() {
+int JoystickCount() {
     Devices& d = State();
     std::lock_guard lock(d.mutex);
     return static_cast<int>(d.joysticks.size());
 }
 
-bool GetJoystickCapsHeadless(int id, JoystickCaps* caps) {
+bool GetJoystickCaps(int id, JoystickCaps* caps) {
     Devices& d = State();
     std::lock_guard lock(d.mutex);
     if (id < 0 || id >= static_cast<int>(d.joysticks.size()) || d.joysticks[id].failing) return false;
@@ -173,7 +171,7 @@ bool GetJoystickCapsHeadless(int id, JoystickCaps* caps) {
     return true;
 }
 
-bool ReadJoystickHeadless(int id, JoystickState* state) {
+bool ReadJoystick(int id, JoystickState* state) {
     Devices& d = State();
     std::lock_guard lock(d.mutex);
     if (id < 0 || id >= static_cast<int>(d.joysticks.size()) || d.joysticks[id].failing) return false;
@@ -207,4 +205,4 @@ void UpdateRecord(const std::function<void(WindowRecord&)>& change) {
     change(d.record);
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script

@@ -1,4 +1,4 @@
-#include "platform/headless/script_player.h"
+#include "platform/script/script_player.h"
 
 #include <atomic>
 #include <fstream>
@@ -6,11 +6,10 @@
 
 #include "platform/diagnostics.h"
 #include "platform/environment.h"
-#include "platform/headless/input_headless.h"
-#include "platform/headless/window_headless.h"
+#include "platform/script/script_devices.h"
 #include "platform/text.h"
 
-namespace platform::headless {
+namespace platform::script {
 namespace {
 
 std::atomic<int> openPlayers{0};
@@ -31,7 +30,7 @@ bool ScriptPlayer::OpenFromEnvironment() {
         ReportError(Utf8ToSjis("MORVEL_INPUT: " + path_ + ": " + error));
         return false;
     }
-    if (script_.UsesJoystick() && JoystickCountHeadless() == 0) AddJoystick(JoystickCaps{});
+    if (script_.UsesJoystick() && JoystickCount() == 0) AddJoystick(JoystickCaps{});
     open_ = playing_ = true;
     frame_ = 0;
     ++openPlayers;
@@ -58,4 +57,4 @@ void ScriptPlayer::PlayFrame() {
 
 bool ScriptDrivesInput() { return openPlayers.load() > 0; }
 
-}  // namespace platform::headless
+}  // namespace platform::script

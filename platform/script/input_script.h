@@ -1,5 +1,5 @@
 #pragma once
-// Timed input for headless runs (MORVEL_INPUT=FILE). One event per line:
+// Timed input for scripted runs (MORVEL_INPUT=FILE). One event per line:
 //
 //   FRAME key CODE down|up        CODE: 0..255, decimal or 0x hex (see input.h)
 //   FRAME mouse X Y               cursor to picture position X, Y
@@ -20,7 +20,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform::headless {
+namespace platform::script {
 
 struct ScriptEvent {
     enum class Kind { Key, Mouse, Button, Joystick, Window };
@@ -37,7 +37,7 @@ enum class ScriptLine { Blank, Event, Bad };
 ScriptLine ReadScriptLine(std::string_view line, std::size_t lineNo, ScriptEvent* event, std::string* error);
 
 // A whole script in memory, for the tests and tools that want one; the
-// headless window plays its script through a ScriptStream (script_stream.h).
+// windows play their script through a ScriptStream (script_stream.h).
 struct InputScript {
     std::vector<ScriptEvent> events;  // in frame order, file order within a frame
     bool usesJoystick = false;
@@ -57,9 +57,9 @@ bool ParseInputScript(std::string_view text, InputScript* script, std::string* e
 // whole). A null `script` checks the stream, holding nothing of it.
 bool ReadInputScript(std::istream& in, InputScript* script, std::string* error, ScriptSummary* summary = nullptr);
 
-// Carries out one event on the headless devices.
+// Carries out one event on the script devices.
 void ApplyScriptEvent(const ScriptEvent& event);
-// Carries out the events of `frame` on the headless devices.
+// Carries out the events of `frame` on the script devices.
 void ApplyScriptFrame(const InputScript& script, std::uint32_t frame);
 
-}  // namespace platform::headless
+}  // namespace platform::script

@@ -1,8 +1,8 @@
-#include "platform/headless/script_stream.h"
+#include "platform/script/script_stream.h"
 
 #include <istream>
 
-namespace platform::headless {
+namespace platform::script {
 
 ScriptStream::ScriptStream() = default;
 ScriptStream::~ScriptStream() = default;
@@ -81,4 +81,4 @@ void ScriptStream::Stop(const std::string& error) {
     usesJoystick_ = false;
 }
 
-}  // namespace platform::headless
+}  // namespace platform::script
