@@ -51,24 +51,27 @@ ReportSource::ReportSource(std::string file) : file_(std::move(file)), outer_(in
 
 ReportSource::~ReportSource() { innermostSource = outer_; }
 
-bool ReportErrorOnce(std::string_view key, std::string_view sjisMessage) {
+bool AdmitReport(std::string_view key) {
     Reports& state = State();
-    {
-        std::lock_guard lock(state.mutex);
-        if (state.reported.contains(key)) return false;
-        if (const ReportSource* source = innermostSource) {
-            SourceCount& count = state.sources[source->file_];
-            if (count.shown >= kShownPerSource) {
-                if (count.heldKeys.insert(std::hash<std::string_view>{}(key)).second) {
-                    ++count.heldSinceTold;
-                    state.anyHeld.store(true);
-                }
-                return false;
+    std::lock_guard lock(state.mutex);
+    if (state.reported.contains(key)) return false;
+    if (const ReportSource* source = innermostSource) {
+        SourceCount& count = state.sources[source->file_];
+        if (count.shown >= kShownPerSource) {
+            if (count.heldKeys.insert(std::hash<std::string_view>{}(key)).second) {
+                ++count.heldSinceTold;
+                state.anyHeld.store(true);
             }
-            ++count.shown;
+            return false;
         }
-        state.reported.emplace(key);
+        ++count.shown;
     }
+    state.reported.emplace(key);
+    return true;
+}
+
+bool ReportErrorOnce(std::string_view key, std::string_view sjisMessage) {
+    if (!AdmitReport(key)) return false;
     ReportError(sjisMessage);
     return true;
 }

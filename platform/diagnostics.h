@@ -1,6 +1,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace platform {
 
@@ -16,6 +17,22 @@ void ReportError(std::string_view sjisMessage);
 // written, and those after it are only counted (each once), so that a file
 // of a hundred thousand faulty lines does not bury everything else.
 bool ReportErrorOnce(std::string_view key, std::string_view sjisMessage);
+
+// Whether the message of this key is to be written now, decided and counted
+// as ReportErrorOnce decides and counts it; the caller then writes it
+// (ReportError).
+bool AdmitReport(std::string_view key);
+
+// ReportErrorOnce with the message made only when it is to be written: a
+// mistake said before or held back costs its key alone, however long its
+// message would be.
+template <class MakeMessage>
+requires std::is_invocable_r_v<std::string, MakeMessage&>
+bool ReportErrorOnce(std::string_view key, MakeMessage&& makeMessage) {
+    if (!AdmitReport(key)) return false;
+    ReportError(makeMessage());
+    return true;
+}
 
 // New mistakes of one file written before the rest are only counted.
 inline constexpr int kShownPerSource = 100;
@@ -34,7 +51,7 @@ private:
     std::string file_;
     const ReportSource* outer_;
 
-    friend bool ReportErrorOnce(std::string_view, std::string_view);
+    friend bool AdmitReport(std::string_view);
 };
 
 // Says, once for each file, how many more mistakes of it were counted and

@@ -4,7 +4,6 @@
 // without the report; the report only keeps the mistake from passing in
 // silence, once for each file, line and mistake.
 
-#include <algorithm>
 #include <string>
 
 #include "game/engine/html_text.h"
@@ -17,9 +16,7 @@
 
 std::string script::WhereInScenario(const CScenarioEngine& engine, const char* at) {
     std::string where = engine.GetScenarioPath().empty() ? std::string("scenario") : engine.GetScenarioPath();
-    const std::vector<char>& text = engine.GetScenarioText();
-    if (at && !text.empty() && at >= text.data() && at < text.data() + text.size())
-        where += ":" + std::to_string(1 + std::count(text.data(), at, '\n'));
+    if (const std::size_t line = engine.GetScenarioLine(at)) where += ":" + std::to_string(line);
     return where;
 }
 
@@ -61,9 +58,10 @@ bool script::CheckTransition(const CScenarioEngine& engine, const char* at, cons
 void script::ReportFontSizeBeyondBound(const CScenarioEngine& engine, const char* at, const char* tag,
                                        const std::string& what) {
     const std::string where = WhereInScenario(engine, at);
-    platform::ReportErrorOnce("font size:" + where + tag, where + ": <" + tag + ">: a font size beyond " +
-                                                              std::to_string(CHtmlText::kLargestFontSize) +
-                                                              " pixels (the screen's height) either way; " + what);
+    platform::ReportErrorOnce("font size:" + where + tag, [&] {
+        return where + ": <" + tag + ">: a font size beyond " + std::to_string(CHtmlText::kLargestFontSize) +
+               " pixels (the screen's height) either way; " + what;
+    });
 }
 
 void script::ReportUnsavedVariable(const CScenarioEngine& engine, const char* at, const char* keyword, int variable,

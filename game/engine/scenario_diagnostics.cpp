@@ -276,6 +276,37 @@ std::string LineOf(const CScenarioEngine& e, const char* at) {
     return where.substr(where.rfind(':') + 1);
 }
 
+// What a command read short of its numbers (`read`: whether it runs) or
+// with its keyword running on into `rest` did.
+std::string WhatWasNotRead(const CommandForm& form, const CommandArgs& args, const std::string& rest, bool wordGoesOn,
+                           bool read) {
+    const int needed = form.required;
+    const auto given = static_cast<int>(std::count(args.given.begin(), args.given.begin() + needed, true));
+    const std::string command = std::string("<") + form.keyword + (*form.arguments ? " " : "") + form.arguments + ">";
+    std::string what;
+    if (wordGoesOn) {
+        what = std::string("the word goes on past the command's keyword: read as <") + form.keyword + "> with \"" +
+               rest + "\" after it, from which ";
+        const bool takesNumbers = form.required + form.optional > 0;
+        if (!read)
+            what += "its numbers cannot be read; the command is ignored";
+        else if (takesNumbers)
+            what += "no number is read; it runs as " + std::string("<") + form.keyword + "> without numbers";
+        else
+            what += "nothing is read; it runs as <" + std::string(form.keyword) + ">";
+    } else {
+        what = "too few numbers for " + command + ": " +
+               (needed == 1 ? std::string("its number is missing")
+                : given == 0
+                    ? "none of its " + std::to_string(needed) + " numbers is given"
+                    : "only " + std::to_string(given) + " of its " + std::to_string(needed) + " numbers are given") +
+               (args.unreadable.empty() ? std::string() : " (" + NoNumber(args.unreadable) + ")") +
+               "; the command is ignored";
+    }
+    if (!read && form.missingEndsPass) what += ", and so are the commands after it in its message";
+    return what;
+}
+
 }  // namespace
 
 std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {
@@ -324,10 +355,10 @@ void scenario_report::ReportUnknownCommands(const CScenarioEngine& engine, const
         CCommandTag blockEnd(afterOpen);
         if (blockEnd.IsMatch("/select")) continue;
         const std::string keyword = Upper(TagWord(afterOpen));
-        platform::ReportErrorOnce("not a command:" + FileName(engine) + ":" + keyword,
-                                  script::WhereInScenario(engine, afterOpen - 1) + ": " + WrittenTag(afterOpen - 1) +
-                                      ": not a command of the game; it does nothing (docs/content.md lists "
-                                      "the commands)");
+        platform::ReportErrorOnce("not a command:" + FileName(engine) + ":" + keyword, [&] {
+            return script::WhereInScenario(engine, afterOpen - 1) + ": " + WrittenTag(afterOpen - 1) +
+                   ": not a command of the game; it does nothing (docs/content.md lists the commands)";
+        });
     }
 }
 
@@ -339,99 +370,94 @@ void scenario_report::ReportCommandReading(const CScenarioEngine& engine, const 
     const std::string rest = bytes.substr(tag.GetOffset());
     // A letter right after the keyword: the author wrote another word.
     const bool wordGoesOn = !rest.empty() && (std::isalpha(static_cast<unsigned char>(rest[0])) || rest[0] == '_');
+    bool pastRange = false;
+    for (int i = 0; i < CommandArgs::kMaxNumbers; ++i)
+        pastRange |= args.given[static_cast<std::size_t>(i)] && PastIntRange(args.written[static_cast<std::size_t>(i)]);
+    if (!wordGoesOn && read && !pastRange && args.unreadable.empty()) return;
     const std::string at = script::WhereInScenario(engine, afterOpen - 1);
     const std::string written = WrittenTag(afterOpen - 1);
     for (int i = 0; i < CommandArgs::kMaxNumbers; ++i) {
         const std::string& number = args.written[static_cast<std::size_t>(i)];
         if (!args.given[static_cast<std::size_t>(i)] || !PastIntRange(number)) continue;
-        platform::ReportErrorOnce("command number:" + at + ":" + written + ":" + number,
-                                  at + ": " + written + ": " + number +
-                                      " is past the numbers a command reads (-2147483648 to 2147483647); it is "
-                                      "read as " +
-                                      std::to_string(args.n[static_cast<std::size_t>(i)]));
+        platform::ReportErrorOnce("command number:" + at + ":" + written + ":" + number, [&] {
+            return at + ": " + written + ": " + number +
+                   " is past the numbers a command reads (-2147483648 to 2147483647); it is read as " +
+                   std::to_string(args.n[static_cast<std::size_t>(i)]);
+        });
     }
     if (!wordGoesOn && read) {
         // An optional number that is there but cannot be read.
         if (!args.unreadable.empty())
-            platform::ReportErrorOnce("command reading:" + at + ":" + written,
-                                      at + ": " + written + ": " + NoNumber(args.unreadable) +
-                                          "; the command runs without that number and those after it");
+            platform::ReportErrorOnce("command reading:" + at + ":" + written, [&] {
+                return at + ": " + written + ": " + NoNumber(args.unreadable) +
+                       "; the command runs without that number and those after it";
+            });
         return;
     }
-    const int needed = form.required;
-    const auto given = static_cast<int>(std::count(args.given.begin(), args.given.begin() + needed, true));
-    const std::string command = std::string("<") + form.keyword + (*form.arguments ? " " : "") + form.arguments + ">";
-    std::string what;
-    if (wordGoesOn) {
-        what = std::string("the word goes on past the command's keyword: read as <") + form.keyword + "> with \"" +
-               rest + "\" after it, from which ";
-        const bool takesNumbers = form.required + form.optional > 0;
-        if (!read)
-            what += "its numbers cannot be read; the command is ignored";
-        else if (takesNumbers)
-            what += "no number is read; it runs as " + std::string("<") + form.keyword + "> without numbers";
-        else
-            what += "nothing is read; it runs as <" + std::string(form.keyword) + ">";
-    } else {
-        what = "too few numbers for " + command + ": " +
-               (needed == 1 ? std::string("its number is missing")
-                : given == 0
-                    ? "none of its " + std::to_string(needed) + " numbers is given"
-                    : "only " + std::to_string(given) + " of its " + std::to_string(needed) + " numbers are given") +
-               (args.unreadable.empty() ? std::string() : " (" + NoNumber(args.unreadable) + ")") +
-               "; the command is ignored";
-    }
-    if (!read && form.missingEndsPass) what += ", and so are the commands after it in its message";
-    platform::ReportErrorOnce("command reading:" + at + ":" + written, at + ": " + written + ": " + what);
+    platform::ReportErrorOnce("command reading:" + at + ":" + written, [&] {
+        return at + ": " + written + ": " + WhatWasNotRead(form, args, rest, wordGoesOn, read);
+    });
 }
 
 void scenario_report::ReportCaseReading(const CScenarioEngine& engine, const char* afterOpen,
                                         const std::string& unreadable) {
     const std::string at = script::WhereInScenario(engine, afterOpen - 1);
     const std::string written = WrittenTag(afterOpen - 1);
-    const std::string what = unreadable.empty() ? "a number of <case N,name,F,V> is missing" : NoNumber(unreadable);
-    platform::ReportErrorOnce("case reading:" + at + ":" + written,
-                              at + ": " + written + ": " + what + "; the block ends before this <case>");
+    platform::ReportErrorOnce("case reading:" + at + ":" + written, [&] {
+        const std::string what = unreadable.empty() ? "a number of <case N,name,F,V> is missing" : NoNumber(unreadable);
+        return at + ": " + written + ": " + what + "; the block ends before this <case>";
+    });
 }
 
 void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlText& text) {
     const std::vector<RubyEntry>& rubies = text.rubyEntries;
-    const auto say = [&](const RubyEntry& ruby, const std::string& what) {
+    // `what` makes what is wrong, only for a report that is written.
+    const auto say = [&](const RubyEntry& ruby, const char* kind, const auto& what) {
         if (!InText(engine, ruby.tag)) return;
         const std::string at = script::WhereInScenario(engine, ruby.tag);
         const std::string written = RubyAsWritten(ruby.tag);
-        platform::ReportErrorOnce("ruby:" + at + ":" + written + ":" + what, at + ": " + written + ": " + what);
+        platform::ReportErrorOnce(std::string("ruby:") + kind + ":" + at + ":" + written,
+                                  [&] { return at + ": " + written + ": " + what(); });
     };
     for (std::size_t i = 0; i < rubies.size(); ++i) {
         const RubyEntry& ruby = rubies[i];
         if (ruby.moreCharacters)
-            say(ruby, "a ruby is one character: only \"" + CHtmlText::CharacterText(ruby.code) +
-                          "\" is drawn (write one <rb x> for each character, x pixels from the left of the "
-                          "character below)");
+            say(ruby, "more", [&] {
+                return "a ruby is one character: only \"" + CHtmlText::CharacterText(ruby.code) +
+                       "\" is drawn (write one <rb x> for each character, x pixels from the left of the character "
+                       "below)";
+            });
         if (ruby.glyphIndex < 1) {
-            say(ruby,
-                "a ruby stands over the character before it, and this message has none before it; it is "
-                "not drawn");
+            say(ruby, "none before", [] {
+                return std::string(
+                    "a ruby stands over the character before it, and this message has none before it; it is not "
+                    "drawn");
+            });
             continue;
         }
         // Its character is on the page: where it stands against it.
         if (static_cast<std::size_t>(ruby.glyphIndex) <= text.glyphBoxes.size()) {
             if (ruby.offGlyph)
-                say(ruby,
-                    "it stands off the character before the tag: x counts from that character's left edge, "
-                    "and the rubies of one reading stand in a row over it, " +
-                        std::to_string(text.rubySize) + " pixels apart");
+                say(ruby, "off", [&] {
+                    return "it stands off the character before the tag: x counts from that character's left edge, "
+                           "and the rubies of one reading stand in a row over it, " +
+                           std::to_string(text.rubySize) + " pixels apart";
+                });
             else if (ruby.left < 0)
-                say(ruby, "it begins " + std::to_string(-std::int64_t{ruby.left}) +
-                              " pixels left of the text's left edge and is cut off there");
+                say(ruby, "cut", [&] {
+                    return "it begins " + std::to_string(-std::int64_t{ruby.left}) +
+                           " pixels left of the text's left edge and is cut off there";
+                });
         }
         for (std::size_t j = 0; j < i; ++j) {
             const RubyEntry& before = rubies[j];
             if (before.glyphIndex != ruby.glyphIndex || std::abs(before.xOffset - ruby.xOffset) >= text.rubySize)
                 continue;
-            say(ruby, "it is drawn over " + RubyAsWritten(before.tag) + " on the same character, which is not seen (" +
-                          "a ruby character is " + std::to_string(text.rubySize) +
-                          " pixels across: give each its own x, that many apart)");
+            say(ruby, "over", [&] {
+                return "it is drawn over " + RubyAsWritten(before.tag) +
+                       " on the same character, which is not seen (a ruby character is " +
+                       std::to_string(text.rubySize) + " pixels across: give each its own x, that many apart)";
+            });
             break;
         }
     }

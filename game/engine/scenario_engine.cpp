@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "frame/file.h"
@@ -284,7 +285,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     }
     std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');
-    scenarioText.swap(text);
+    AdoptScenarioText(text);
     scenarioPath = path;
     {
         // Said of the whole file at once, whichever way its conditions read.
@@ -309,6 +310,17 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     const MessageStep result = RunNextMessage();
     if (result == MessageStep::kEnded && !restoring) StopAll();
     return result;
+}
+
+void CScenarioEngine::AdoptScenarioText(std::vector<char>& text) {
+    scenarioText.swap(text);
+    scenarioLines.SetText(std::string_view(scenarioText.data(), scenarioText.size()));
+}
+
+std::size_t CScenarioEngine::GetScenarioLine(const char* at) const {
+    if (!at || scenarioText.empty() || at < scenarioText.data() || at >= scenarioText.data() + scenarioText.size())
+        return 0;
+    return scenarioLines.LineOf(std::size_t(at - scenarioText.data()));
 }
 
 std::optional<mode::ModeNo> CScenarioEngine::PickBaseMode() {

@@ -36,6 +36,7 @@
 #include "frame/smart_ptr.h"
 #include "game/engine/choice_list.h"
 #include "game/engine/engine_results.h"
+#include "game/engine/line_index.h"
 #include "game/engine/message_step.h"
 #include "game/engine/scenario_engine_interface.h"
 #include "game/shell/gui_button_abc.h"
@@ -300,6 +301,8 @@ public:
     // The loaded scenario's path and text (ending in a 0 byte).
     const std::string& GetScenarioPath() const { return scenarioPath; }
     const std::vector<char>& GetScenarioText() const { return scenarioText; }
+    // The line of the loaded text at `at` (from 1); 0 when `at` is not in it.
+    std::size_t GetScenarioLine(const char* at) const;
     // The place of the case tag of choice i; empty when it has none.
     std::string GetChoiceAsker(std::size_t i) const {
         return i < choiceAskers.size() ? choiceAskers[i] : std::string();
@@ -377,6 +380,10 @@ public:
 private:
     // The tests' view of the state (tests/game/engine/engine_probe.h).
     friend struct ScenarioEngineProbe;
+
+    // Makes the text (ending in a 0 byte) the loaded scenario's; `text`
+    // gets the old one.
+    void AdoptScenarioText(std::vector<char>& text);
 
     // ---- Story state -------------------------------------------------------
 
@@ -530,9 +537,12 @@ private:
     smart_ptr<CTextLoader> namePlates;
 
     // The loaded scenario: its path and its text, ending in a 0 byte, which
-    // the message text reads. A new text replaces it only once it has loaded.
+    // the message text reads. A new text replaces it only once it has loaded
+    // (AdoptScenarioText), and its lines, which the reports of its mistakes
+    // name, are then its own.
     std::string scenarioPath;
     std::vector<char> scenarioText;
+    LineIndex scenarioLines;
     // The loaded scenario's bytes are UTF-8, not Shift-JIS (said at its start).
     bool scenarioUtf8 = false;
 

@@ -57,4 +57,31 @@ TEST(Diagnostics, AFloodOfOneFilesMistakesIsCutAndCounted) {
               "morvel: scenario/flood.html: 1 more mistake of this file not shown (the first 100 were)\n");
 }
 
+// A message made only when it is written: of a flood, the messages held
+// back and those said before are never made.
+TEST(Diagnostics, AMessageHeldBackOrSaidBeforeIsNeverMade) {
+    int made = 0;
+    const auto report = [&](int n) {
+        return platform::ReportErrorOnce("made:" + std::to_string(n), [&] {
+            ++made;
+            return "scenario/made.html:" + std::to_string(n);
+        });
+    };
+    ::testing::internal::CaptureStderr();
+    {
+        const platform::ReportSource source("scenario/made.html");
+        for (int round = 0; round < 2; ++round)
+            for (int n = 0; n < 300; ++n) EXPECT_EQ(report(n), round == 0 && n < platform::kShownPerSource);
+    }
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(made, platform::kShownPerSource);
+    EXPECT_EQ(Lines(said), platform::kShownPerSource);
+    EXPECT_NE(said.find("morvel: scenario/made.html:99\n"), std::string::npos);
+
+    ::testing::internal::CaptureStderr();
+    platform::ReportHeldBackMistakes();
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "morvel: scenario/made.html: 200 more mistakes of this file not shown (the first 100 were)\n");
+}
+
 }  // namespace

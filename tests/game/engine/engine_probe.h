@@ -51,11 +51,20 @@ struct ScenarioEngineProbe {
           buttons(e.buttons),
           screenTitle(e.screenTitle),
           scenarioPath(e.scenarioPath),
-          scenarioText(e.scenarioText),
           messageText(e.messageText),
           currentVoice(e.currentVoice),
           partGroup(e.partGroup),
-          modeControl(e.modeControl) {}
+          modeControl(e.modeControl),
+          engine_(e) {}
+
+    // Makes the bytes (a 0 byte is added) the loaded scenario's text.
+    void SetScenarioText(const std::string& bytes) {
+        std::vector<char> text(bytes.begin(), bytes.end());
+        text.push_back('\0');
+        engine_.AdoptScenarioText(text);
+    }
+    // The line index of the loaded text.
+    const LineIndex& ScenarioLines() const { return engine_.scenarioLines; }
 
     decltype(CScenarioEngine::choices)& choices;
     decltype(CScenarioEngine::stateHistory)& stateHistory;
@@ -98,11 +107,13 @@ struct ScenarioEngineProbe {
     decltype(CScenarioEngine::buttons)& buttons;
     decltype(CScenarioEngine::screenTitle)& screenTitle;
     decltype(CScenarioEngine::scenarioPath)& scenarioPath;
-    decltype(CScenarioEngine::scenarioText)& scenarioText;
     decltype(CScenarioEngine::messageText)& messageText;
     decltype(CScenarioEngine::currentVoice)& currentVoice;
     decltype(CScenarioEngine::partGroup)& partGroup;
     decltype(CScenarioEngine::modeControl)& modeControl;
+
+private:
+    CScenarioEngine& engine_;
 };
 
 inline ScenarioEngineProbe Probe(CScenarioEngine& engine) { return ScenarioEngineProbe(engine); }

@@ -223,8 +223,7 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
         "first<HR>\r\n<FONT size=\"40\">B</FONT>\r\n<TextSize 481><TextSize 2147483647>"
         "<TextSize 480>a<HR>\r\n<TextSize 2147483647>b<HR>";
     Probe(f.engine).scenarioPath = "scenario/sizes.html";
-    Probe(f.engine).scenarioText.assign(page.begin(), page.end());
-    Probe(f.engine).scenarioText.push_back('\0');
+    Probe(f.engine).SetScenarioText(page);
     f.text->committed.SetText(f.engine.GetScenarioText().data());
     ASSERT_EQ(f.engine.RunNextMessage(), MessageStep::kShown);
     const CTextSource second = f.text->working;

@@ -9,12 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "frame/file.h"
 #include "frame/pack_archive.h"
 #include "game/shell/game_numbers.h"
+#include "platform/diagnostics.h"
 #include "platform/text.h"
 #include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/story_engine_fixture.h"
@@ -411,6 +413,36 @@ TEST_F(ScenarioDiagnosticsTest, ARubyOffItsCharacterOrCutAtTheTextsEdgeIsSaid) {
         EXPECT_EQ(RunScenario(path, "a<HR>\r\n" + c.text + "<HR>"),
                   c.said.empty() ? std::string() : platform::SjisToUtf8("morvel: " + path + ":2: " + c.said));
     }
+}
+
+// A file of a hundred thousand mistakes of three kinds in one message:
+// rubies before its first character, rubies drawn over the one before them
+// and sound effects not in the list. The first 100 are said with their
+// lines, the rest counted; the file is looked through for its lines once,
+// not once for each mistake (that took the frame a minute).
+TEST_F(ScenarioDiagnosticsTest, AHundredThousandMistakesAreCountedWithOneLookForTheirLines) {
+    const std::string kanji = "\x8A\xBF", ka = "\x82\xA9";
+    const std::string ruby = "<ruby><rb 0>" + ka + "</rb></ruby>\r\n";
+    constexpr int kEach = 33334;
+    std::string text;
+    for (int i = 0; i < kEach; ++i) text += ruby;  // no character before them
+    text += kanji + "\r\n";
+    for (int i = 0; i < kEach; ++i) text += ruby;  // each but the first over the first
+    for (int i = 0; i < kEach - 1; ++i) text += "<SEPLAY 9>\r\n";
+    text += "<HR>";
+    const std::string said = RunScenario("scenario/flood.html", text);
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), platform::kShownPerSource);
+    const std::string first = platform::SjisToUtf8("morvel: scenario/flood.html:1: <rb 0>" + ka + "</rb>: a ruby");
+    EXPECT_EQ(said.substr(0, first.size()), first);
+    EXPECT_NE(said.find("scenario/flood.html:100: <rb 0>"), std::string::npos);
+    EXPECT_EQ(said.find("scenario/flood.html:101:"), std::string::npos);
+    EXPECT_EQ(Probe(f.engine).ScenarioLines().ScannedBytes(), text.size() + 1);
+
+    testing::internal::CaptureStderr();
+    platform::ReportHeldBackMistakes();
+    EXPECT_NE(testing::internal::GetCapturedStderr().find(
+                  "morvel: scenario/flood.html: 99900 more mistakes of this file not shown (the first 100 were)\n"),
+              std::string::npos);
 }
 
 TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {

@@ -366,8 +366,7 @@ TEST(MessagePagesTest, LargerLinesGoOnTheNextPageWholeInsteadOfBelowTheScreen) {
         renderer->committed.pitch = 0;
         const std::string file = c.message + "\r\n";
         Probe(f.engine).scenarioPath = c.file;
-        Probe(f.engine).scenarioText.assign(file.begin(), file.end());
-        Probe(f.engine).scenarioText.push_back('\0');
+        Probe(f.engine).SetScenarioText(file);
         renderer->committed.SetText(f.engine.GetScenarioText().data());
 
         CPlane tall;

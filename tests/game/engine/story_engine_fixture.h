@@ -191,8 +191,7 @@ public:
     // *result.
     std::string RunScenarioFile(const std::string& path, const std::string& text, MessageStep* result = nullptr) {
         Probe(engine).scenarioPath = path;
-        Probe(engine).scenarioText.assign(text.begin(), text.end());
-        Probe(engine).scenarioText.push_back('\0');
+        Probe(engine).SetScenarioText(text);
         this->text->committed.SetText(engine.GetScenarioText().data());
         const std::size_t last = text.rfind("<HR>\r\n");
         if (last != std::string::npos) this->text->committed.SetPosition(static_cast<int>(last + 6));
