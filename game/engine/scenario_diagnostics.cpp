@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cctype>
 #include <cstddef>
-#include <cstdlib>
+#include <cstdint>
 #include <cstring>
+#include <map>
+#include <utility>
 
 #include "frame/string_scanner.h"
 #include "game/engine/command_table.h"
@@ -419,6 +421,8 @@ void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlTex
         platform::ReportErrorOnce(std::string("ruby:") + kind + ":" + at + ":" + written,
                                   [&] { return at + ": " + written + ": " + what(); });
     };
+    // The first ruby at each character and x.
+    std::map<std::pair<int, std::int64_t>, std::size_t> firstAt;
     for (std::size_t i = 0; i < rubies.size(); ++i) {
         const RubyEntry& ruby = rubies[i];
         if (ruby.moreCharacters)
@@ -449,17 +453,22 @@ void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlTex
                            " pixels left of the text's left edge and is cut off there";
                 });
         }
-        for (std::size_t j = 0; j < i; ++j) {
-            const RubyEntry& before = rubies[j];
-            if (before.glyphIndex != ruby.glyphIndex || std::abs(before.xOffset - ruby.xOffset) >= text.rubySize)
-                continue;
-            say(ruby, "over", [&] {
-                return "it is drawn over " + RubyAsWritten(before.tag) +
-                       " on the same character, which is not seen (a ruby character is " +
-                       std::to_string(text.rubySize) + " pixels across: give each its own x, that many apart)";
-            });
-            break;
-        }
+        // The first ruby before on the same character less than a ruby's
+        // width away: of those before at each x the first is kept, and the
+        // x that near are few, however many rubies the message has.
+        const std::int64_t x = ruby.xOffset;
+        const auto near = firstAt.lower_bound({ruby.glyphIndex, x - text.rubySize + 1});
+        const auto far = firstAt.lower_bound({ruby.glyphIndex, x + text.rubySize});
+        std::size_t first = i;
+        for (auto at = near; at != far; ++at) first = std::min(first, at->second);
+        firstAt.try_emplace({ruby.glyphIndex, x}, i);
+        if (first == i) continue;
+        const RubyEntry& before = rubies[first];
+        say(ruby, "over", [&] {
+            return "it is drawn over " + RubyAsWritten(before.tag) +
+                   " on the same character, which is not seen (a ruby character is " + std::to_string(text.rubySize) +
+                   " pixels across: give each its own x, that many apart)";
+        });
     }
 }
 

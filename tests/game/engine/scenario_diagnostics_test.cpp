@@ -382,6 +382,14 @@ TEST_F(ScenarioDiagnosticsTest, RubyThatIsNotDrawnAsWrittenIsSaid) {
               platform::SjisToUtf8("morvel: scenario/lead.html:1: <rb 0>" + ka +
                                    "</rb>: a ruby stands over the character before it, and this message has none "
                                    "before it; it is not drawn\n"));
+    // Of the rubies before that it is drawn over, the first is named, not
+    // the one with the least x.
+    EXPECT_EQ(
+        RunScenario("scenario/near.html",
+                    kanji + "<ruby><rb 20>" + ka + "</rb><rb 0>" + n + "</rb><rb 10>" + ka + "</rb></ruby><HR>"),
+        platform::SjisToUtf8("morvel: scenario/near.html:1: <rb 10>" + ka + "</rb>: it is drawn over <rb 20>" + ka +
+                             "</rb> on the same character, which is not seen (a ruby character is 12 pixels "
+                             "across: give each its own x, that many apart)\n"));
 }
 
 // A ruby placed off its character (far from it and from the other rubies
