@@ -177,28 +177,32 @@ int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& bl
     return 0;
 }
 
-int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::string& insideFolder,
-                         std::string* refusal) {
+std::vector<PackArchivePlace> PackArchivePlaces(const std::string& fullPath, const std::string& insideFolder) {
     // For a path beneath the base folder (or the folder the read is bound
     // to), only archives inside it count: the folder's own archive would lie
     // outside it.
     const std::string& base = insideFolder.empty() ? CFile::GetCurrentDir() : insideFolder;
     const bool inside = fullPath.size() > base.size() && Lowered(fullPath.substr(0, base.size())) == Lowered(base);
-    int notFound = 1;
-
+    std::vector<PackArchivePlace> places;
     std::string folder = fullPath;
     for (;;) {
         CFile::GetParentDir(folder);
         std::string above = folder;
         CFile::GetParentDir(above);
-        if (above == folder) return notFound;
-        if (inside && folder.size() <= base.size()) return notFound;
-
+        if (above == folder) return places;
+        if (inside && folder.size() <= base.size()) return places;
         const std::string inner = fullPath.substr(folder.size());
         folder = folder.substr(0, folder.size() - 1) + ".dat";
+        places.push_back({folder, inner});
+    }
+}
 
+int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::string& insideFolder,
+                         std::string* refusal) {
+    int notFound = 1;
+    for (const PackArchivePlace& place : PackArchivePlaces(fullPath, insideFolder)) {
         PackArchiveReader archive;
-        if (!archive.Open(folder, insideFolder)) {
+        if (!archive.Open(place.archive, insideFolder)) {
             if (archive.File().LeftFolder()) {
                 notFound = 7;
                 if (refusal && refusal->empty()) *refusal = WhyLinkLeaves(archive.File());
@@ -206,11 +210,11 @@ int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::st
             continue;
         }
         PackArchiveEntry entry;
-        if (!archive.Find(inner, entry)) {
+        if (!archive.Find(place.inner, entry)) {
             archive.Close();
             continue;
         }
-        file.SetArchive(folder);
+        file.SetArchive(place.archive);
         std::uint8_t* block = nullptr;
         const int result = archive.ReadData(entry, block);
         if (result != 0) {
@@ -225,6 +229,7 @@ int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::st
         }
         return 0;
     }
+    return notFound;
 }
 
 // ---------------------------------------------------------------- writing

@@ -87,6 +87,16 @@ private:
     std::size_t directoryAt_ = 0;
 };
 
+// Where the read road looks for a full path that did not open on disk: the
+// archive standing in for each of its folders, from the nearest up, and the
+// entry's name in it. The walk stays inside the base folder for paths
+// beneath it, and inside `insideFolder` when one is given.
+struct PackArchivePlace {
+    std::string archive;  // its full path
+    std::string inner;    // the entry's name in it
+};
+std::vector<PackArchivePlace> PackArchivePlaces(const std::string& fullPath, const std::string& insideFolder);
+
 // The fall-back of CFile's read road for a full path that did not open on
 // disk: walks up its folders, trying the archive standing in for each, and
 // on a hit installs the entry's data in `file`. The walk stays inside the
