@@ -94,12 +94,35 @@ int CFile::Read(const std::string& name) {
     return result;
 }
 
+int CFile::ReadBounded(const std::string& name, std::uint64_t mostBytes) {
+    mostBytes_ = mostBytes;
+    const int result = Read(name);
+    mostBytes_ = UINT64_MAX;
+    return result;
+}
+
+bool CFile::RefusesSize(std::uint64_t size) {
+    if (size <= mostBytes_) return false;
+    refusedSize_ = size;
+    return true;
+}
+
+std::vector<std::string> CFile::PlacesOf(const std::string& name) {
+    if (name.empty() || name[0] == '!') return {};
+    const std::string path = GetFullPath(name);
+    std::vector<std::string> places{path};
+    for (PackArchivePlace& place : PackArchivePlaces(path, BoundFolderOf(path)))
+        places.push_back(std::move(place.archive));
+    return places;
+}
+
 int CFile::ReadFromFileOrArchive(const std::string& name) {
     if (name.empty()) return -1;
     Close();
     name_ = name;
     openError_.clear();
     archive_.clear();
+    refusedSize_ = 0;
 
     if (name[0] == '!') {
         const std::uint8_t* data = nullptr;
@@ -144,7 +167,7 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
         std::uint64_t size = 0;
         if (!file.Size(size)) return ReadCode(ReadResult::kNoSize);
         // The block carries one byte more than the data and counts in 32 bits.
-        if (size >= 0xFFFFFFFFu) return ReadCode(ReadResult::kTooLarge);
+        if (RefusesSize(size) || size >= 0xFFFFFFFFu) return ReadCode(ReadResult::kTooLarge);
         auto* block = new (std::nothrow) std::uint8_t[size + 1];
         if (!block) return ReadCode(ReadResult::kTooLarge);
         block[size] = 0;

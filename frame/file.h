@@ -65,6 +65,20 @@ public:
     // The read road with the search folders; 0 loaded, else the codes of
     // ReadFromFileOrArchive.
     int Read(const std::string& name) override;
+    // Read, but a file or archive entry of more than `mostBytes` is refused
+    // (3, too large) before any of its bytes is read; GetRefusedSize then
+    // tells its size.
+    int ReadBounded(const std::string& name, std::uint64_t mostBytes);
+    // For the read road: whether a file or entry of this size is beyond the
+    // bound of the read under way, noting it for GetRefusedSize when it is.
+    bool RefusesSize(std::uint64_t size);
+    // The size of what the last read refused as beyond its bound; 0 when it
+    // refused nothing so.
+    std::uint64_t GetRefusedSize() const { return refusedSize_; }
+    // The places the read road looks in for the name, in its order: the
+    // file's full path, then the archives that may stand in for its folders
+    // (see PackArchivePlaces); none for a memory file or an empty name.
+    static std::vector<std::string> PlacesOf(const std::string& name);
     std::string GetName() override { return name_; }
     // After a read that found no file: why the loose file could not be
     // opened although something stands under its name (the host's error
@@ -157,4 +171,7 @@ private:
     bool temporary_ = false;
     bool fromArchive_ = false;
     bool borrowed_ = false;
+    // The bound of the read under way (ReadBounded), and what it refused.
+    std::uint64_t mostBytes_ = UINT64_MAX;
+    std::uint64_t refusedSize_ = 0;
 };

@@ -215,6 +215,11 @@ int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::st
             continue;
         }
         file.SetArchive(place.archive);
+        // An entry beyond the read's bound is not unpacked.
+        if (file.RefusesSize(entry.size)) {
+            archive.Close();
+            return 3;
+        }
         std::uint8_t* block = nullptr;
         const int result = archive.ReadData(entry, block);
         if (result != 0) {

@@ -104,7 +104,8 @@ std::vector<PackArchivePlace> PackArchivePlaces(const std::string& fullPath, con
 // given: an archive there that is a symbolic link leading out of it is not
 // read, and `refusal` gets why. 0 found, 1 in no archive, 3 no memory, 4 the
 // entry is damaged or cannot be read, 5 closing the archive failed, 7 in no
-// archive, and one on the way was refused.
+// archive, and one on the way was refused; 3 also for an entry beyond the
+// bound of the file's read (CFile::ReadBounded), which is not read.
 int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::string& insideFolder = std::string(),
                          std::string* refusal = nullptr);
 

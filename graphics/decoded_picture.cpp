@@ -3,6 +3,7 @@
 #include "frame/file.h"
 #include "frame/file_name_bounds.h"
 #include "graphics/graphic_loader.h"
+#include "graphics/picture_file.h"
 #include "graphics/surface_info.h"
 #include "graphics/voz_format.h"
 #include "platform/heap_policy.h"
@@ -40,7 +41,7 @@ bool DecodePictureFile(const std::string& name, SurfaceType type, DecodedPicture
     // that draws.
     if (!WhyNameIsRefused(name).empty()) return false;
     CFile file;
-    if (file.Read(name) != 0 || !DecodedDirectly(file)) return false;
+    if (file.ReadBounded(name, kMostPictureFileBytes) != 0 || !DecodedDirectly(file)) return false;
     smart_ptr<CGraphicLoader> loader(CGraphicLoaderFactoryPtr->Create(), true);
     if (!loader || loader->Load(&file) != 0) return false;
     const SurfaceType create = loader->IsVOZ() ? AlphaTypeFor(type) : type;

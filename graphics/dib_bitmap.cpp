@@ -3,6 +3,7 @@
 #include "frame/file.h"
 #include "graphics/general_blt.h"
 #include "graphics/graphic_loader.h"
+#include "graphics/picture_file.h"
 #include "platform/image_decoder.h"
 
 namespace {
@@ -126,7 +127,7 @@ int CDIBitmap::BltFromDC(const DrawContext* source, const Rect* rect, int bitCou
 
 int CDIBitmap::LoadFile(const std::string& fileName, int bitCount) {
     CFile file;
-    file.Read(fileName);
+    file.ReadBounded(fileName, kMostPictureFileBytes);
     smart_ptr<CGraphicLoader> loader(CGraphicLoaderFactoryPtr->Create(), true);
     if (!loader || loader->Load(&file) != 0) return 1;
     int width = 0, height = 0;

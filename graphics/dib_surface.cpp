@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "graphics/picture_file.h"
 #include "graphics/picture_prefetcher.h"
 #include "platform/image_decoder.h"
 
@@ -186,6 +187,8 @@ int CDIBSurface::LoadFile(const std::string& fileName) {
         target = Rgb555;
         loadedInRgb555_ = true;
     }
+    // A file that was no picture is not read again while it stays as it was.
+    if (const int failed = RecallFailedPicture(name); failed != 0) return failed;
     // Where the thread's pictures are decoded on workers, the picture is
     // taken from there; one that did not decode there is loaded here, which
     // says why it failed.

@@ -1,12 +1,14 @@
 // CSurface::LoadFromFile: a picture file into this surface, decoded straight
 // into its memory where the format allows, else painted into a 24-bit DIB
 // plane and copied with conversion. A picture that cannot be loaded is
-// reported once, with its name and why.
+// reported once, with its name and why; one whose file is at fault is
+// remembered (graphics/picture_file.h).
 
 #include "frame/file.h"
 #include "frame/load_report.h"
 #include "graphics/dib_bitmap.h"
 #include "graphics/graphic_loader.h"
+#include "graphics/picture_file.h"
 #include "graphics/surface.h"
 #include "graphics/voz_format.h"
 #include "platform/heap_policy.h"
@@ -47,19 +49,31 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     smart_ptr<CGraphicLoader> loader(CGraphicLoaderFactoryPtr->Create(), true);
     CFile file;
     if (!loader) return -1;
-    if (const int read = file.Read(name); read != 0) {
+    // A file that is no picture is remembered with its places as they were
+    // before the read: one changed during it is read again next time.
+    PicturePlaces before = StampPicturePlaces(name);
+    const auto fileFailed = [&](int result) {
+        // Only where the name itself was read (not a search folder's file).
+        if (file.GetName() == name) RememberFailedPicture(name, std::move(before), result);
+        return result;
+    };
+    if (const int read = file.ReadBounded(name, kMostPictureFileBytes); read != 0) {
+        if (file.GetRefusedSize() > 0) {
+            ReportUnloadable("picture", name, PictureTooLargeReason(file.GetRefusedSize(), file.GetArchive()));
+            return fileFailed(-1);
+        }
         ReportUnread("picture", name, read, file.GetOpenError());
-        return -1;
+        return read == ReadCode(ReadResult::kDamaged) ? fileFailed(-1) : -1;
     }
     if (loader->Load(&file) != 0) {
         ReportUnloadable("picture", name, RefusalReason(file, *loader));
-        return -2;
+        return fileFailed(-2);
     }
     const SurfaceType create = loader->IsVOZ() ? AlphaTypeFor(type) : type;
     int width = 0, height = 0;
     if (loader->GetSize(&width, &height) != 0) {
         ReportUnloadable("picture", name, DamageReason(file, *loader));
-        return -2;
+        return fileFailed(-2);
     }
     if (CreateSurface(width, height, create) != 0) return -3;
 
@@ -78,7 +92,7 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
             "picture", name,
             "damaged" + InArchive(file.GetArchive()) + ": the VOZ data does not unpack to the picture's size");
         Clear(nullptr);
-        return -5;
+        return fileFailed(-5);
     }
 
     CDIBitmap plane;
@@ -86,7 +100,7 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     if (loader->Draw(plane.GetDC()) != 0) {
         ReportUnloadable("picture", name, DamageReason(file, *loader));
         Clear(nullptr);
-        return -5;
+        return fileFailed(-5);
     }
     BltParam param;
     return static_cast<int>(info->GeneralBlt(BltOp_Copy, plane.GetSurfaceInfo(), &param, nullptr));

@@ -5,6 +5,7 @@
 #include "frame/thread.h"
 #include "frame/trace.h"
 #include "graphics/dib_surface.h"
+#include "graphics/picture_file.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ void CPicturePrefetcher::AskOnThisThread(const std::string& name) {
 
 void CPicturePrefetcher::Ask(const std::string& name, SurfaceType type) {
     DropStale();
+    // A file known to be no picture is left to the load, which says so.
+    if (RecallFailedPicture(name) != 0) return;
     const auto found = Find(name, type);
     if (found != asked_.end()) {
         // Asked for again: kept as long as from now.

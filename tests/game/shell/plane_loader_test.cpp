@@ -1,8 +1,18 @@
 #include "game/shell/plane_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "frame/file.h"
+#include "frame/pack_archive.h"
 #include "frame/trace.h"
+#include "graphics/picture_prefetcher.h"
 #include "tests/game/shell/gui_test_support.h"
 
 namespace {
@@ -192,6 +202,147 @@ TEST_F(PlaneLoaderTest, AListSavedAsUTF8IsSaidOnce) {
                                "entry 0's name is the mark's three bytes and the name written\n"
                          : "morvel: " + name + ": saved as UTF-8; lists are Shift-JIS: " + convert);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The opens and reads of one file, as the host sees them.
+class FileWatch {
+public:
+    explicit FileWatch(const std::string& hostPath) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        inotify_add_watch(fd_, hostPath.c_str(), IN_OPEN | IN_ACCESS | IN_CLOSE_NOWRITE);
+    }
+    ~FileWatch() { close(fd_); }
+    FileWatch(const FileWatch&) = delete;
+    FileWatch& operator=(const FileWatch&) = delete;
+
+    // Since the last look: the opens, and whether any of its bytes was read.
+    struct Seen {
+        int opens = 0;
+        bool read = false;
+    };
+    Seen Look() {
+        Seen seen;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = ::read(fd_, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + got;) {
+                const auto* event = reinterpret_cast<const inotify_event*>(p);
+                if (event->mask & IN_OPEN) ++seen.opens;
+                if (event->mask & IN_ACCESS) seen.read = true;
+                p += sizeof(inotify_event) + event->len;
+            }
+        }
+        return seen;
+    }
+
+private:
+    int fd_;
+};
+
+// A background that is no picture, shown for ten frames: its file is opened
+// on the first and then only looked at, and it is said once. One beyond the
+// bound of a picture file is not read at all, and its message says the bound.
+TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsOpenedOnceAndOneTooLargeIsNeverRead) {
+    const struct {
+        const char* name;
+        std::uintmax_t size;
+        bool read;
+        std::string said;
+    } cases[] = {
+        {"zeros.bmp", 20u << 20, true, "not a BMP, JPEG or GIF picture"},
+        {"huge.bmp", 100u << 20, false,
+         "the file holds 104857600 bytes, more than the 64 MB (67108864 bytes) a picture file may hold; it is not "
+         "read"},
+        {"vast.bmp", std::uintmax_t(5) << 30, false, "the file holds 5368709120 bytes, more than the 64 MB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write(c.name, {});
+        std::filesystem::resize_file(folder.Host(c.name), c.size);  // sparse
+        const std::string line = folder.System(c.name) + "\r\n";
+        folder.Write("list.txt", Bytes(line.begin(), line.end()));
+        ASSERT_EQ(list.Set(folder.System("list.txt")), 0);
+        FileWatch watch(folder.Host(c.name));
+        testing::internal::CaptureStderr();
+        for (int frame = 0; frame < 10; ++frame) {
+            EXPECT_EQ(WidthOf(list.GetPlane(0).get()), -1);
+            const FileWatch::Seen seen = watch.Look();
+            EXPECT_EQ(seen.opens, frame == 0 ? 1 : 0) << "frame " << frame;
+            EXPECT_EQ(seen.read, frame == 0 && c.read) << "frame " << frame;
+        }
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        EXPECT_NE(said.find(c.said), std::string::npos) << said;
+    }
+}
+
+// Where pictures are decoded on a worker, a file that is no picture is read
+// there and by the load on the first frame, and by neither after.
+TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsNotAskedOfTheWorkersAgain) {
+    const std::string text = "not a picture\r\n";
+    folder.Write("text.bmp", Bytes(text.begin(), text.end()));
+    const std::string line = folder.System("text.bmp") + "\r\n";
+    folder.Write("list.txt", Bytes(line.begin(), line.end()));
+    ASSERT_EQ(list.Set(folder.System("list.txt")), 0);
+    CPicturePrefetcher prefetcher(&bound.screen, 1);
+    CPicturePrefetcher::SetForThisThread(&prefetcher);
+    FileWatch watch(folder.Host("text.bmp"));
+    testing::internal::CaptureStderr();
+    int opens = 0;
+    for (int frame = 0; frame < 10; ++frame) {
+        list.Prefetch(0);
+        EXPECT_EQ(WidthOf(list.GetPlane(0).get()), -1);
+        prefetcher.WaitUntilIdle();
+        opens += watch.Look().opens;
+        EXPECT_EQ(opens, 2) << "frame " << frame;
+    }
+    testing::internal::GetCapturedStderr();
+    CPicturePrefetcher::SetForThisThread(nullptr);
+}
+
+// A file that was no picture is read again once it changes: rewritten as a
+// picture, or, for an entry of an archive, once a loose file stands before
+// it or the archive is written anew.
+TEST_F(PlaneLoaderTest, APictureThatFailedIsReadAgainOnceItsFileChanges) {
+    const std::string oldBase = CFile::GetCurrentDir();
+    CFile::SetCurrentDir(folder.SystemFolder());
+    const std::string text = "not a picture\r\n";
+    const Bytes bad(text.begin(), text.end());
+    const Bytes good = MakeBmp(3, 3, std::vector<std::uint32_t>(9, 0x336699));
+    const auto archive = [](const Bytes& entry) {
+        std::vector<std::uint8_t> bytes;
+        std::string error;
+        EXPECT_TRUE(BuildPackArchive(1, {{"a.bmp", entry}}, bytes, error)) << error;
+        return Bytes(bytes.begin(), bytes.end());
+    };
+    const struct {
+        const char* name;
+        std::function<void()> breakIt;
+        std::function<void()> mendIt;
+    } cases[] = {
+        {"the file", [&] { folder.Write("bg/a.bmp", bad); }, [&] { folder.Write("bg/a.bmp", good); }},
+        {"a loose file before the archive's entry", [&] { folder.Write("bg.dat", archive(bad)); },
+         [&] { folder.Write("bg/a.bmp", good); }},
+        {"the archive", [&] { folder.Write("bg.dat", archive(bad)); }, [&] { folder.Write("bg.dat", archive(good)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder.Host("bg"));
+        std::filesystem::remove(folder.Host("bg.dat"));
+        folder.MakeFolder("bg");
+        c.breakIt();
+        folder.Write("list.txt", Bytes{'b', 'g', '\\', 'a', '.', 'b', 'm', 'p', '\r', '\n'});
+        ASSERT_EQ(list.Set("list.txt"), 0);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(WidthOf(list.GetPlane(0).get()), -1);
+        EXPECT_EQ(WidthOf(list.GetPlane(0).get()), -1);
+        c.mendIt();
+        EXPECT_EQ(WidthOf(list.GetPlane(0).get()), 3);
+        testing::internal::GetCapturedStderr();
+    }
+    CFile::SetCurrentDir(oldBase);
 }
 
 }  // namespace

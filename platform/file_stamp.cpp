@@ -1,0 +1,23 @@
+#include "platform/file_stamp.h"
+
+#include <sys/stat.h>
+
+#include "platform/host_path.h"
+
+namespace platform {
+
+FileStamp StampOf(std::string_view systemPath) {
+    FileStamp stamp;
+    struct stat st;
+    if (::stat(HostPath(systemPath).c_str(), &st) != 0) return stamp;
+    stamp.exists = true;
+    stamp.kind = static_cast<std::uint32_t>(st.st_mode & S_IFMT);
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::uint64_t>(st.st_size);
+    stamp.modifiedNs = std::int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.changedNs = std::int64_t(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+}  // namespace platform
