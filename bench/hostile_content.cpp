@@ -26,14 +26,10 @@
 #include <map>
 #include <string>
 
+#include "bench/common/demo_story.h"
 #include "bench/ratio_reporter.h"
 #include "game/engine/backlog.h"
-#include "game/engine/scenario_engine.h"
-#include "game/shell/game_data.h"
 #include "game/shell/plane_loader.h"
-#include "game/shell/scenario_text_renderer.h"
-#include "tests/game/engine/engine_probe.h"
-#include "tests/graphics/image_test_support.h"
 
 namespace {
 
@@ -76,54 +72,14 @@ std::string Message(long tags, bool mistakes) {
     return text + ka + "<HR>";
 }
 
-// The engine with the game's text renderer on a 32-bit screen bound to the
-// thread, the message window placed and sized as the demo's.
-class Story {
-public:
-    Story() : bound(&screen) {
-        varTable = MakeSmart<CVarTable>();
-        flagTable = MakeSmart<CFlagTable>();
-        data.SetVarTable(varTable);
-        data.SetFlagTable(flagTable);
-        engine.SetGameVars(data.GetGameVars());
-        auto* renderer = new CScenarioTextRenderer;
-        renderer->SetScreen(&screen);
-        engine.SetTextObject(smart_ptr<CHtmlText>(renderer, true));
-        engine.SetMessagePos(136, 358);
-        Probe(engine).defaultTextState->width = 420;
-        Probe(engine).defaultTextState->SetFontSize(22);
-    }
-
-    // The message step on the text as a scenario file of that name.
-    int ShowFirstPage(const std::string& path, const std::string& text) {
-        Probe(engine).scenarioPath = path;
-        Probe(engine).SetScenarioText(text);
-        CTextSource start = *Probe(engine).defaultTextState;
-        start.SetText(engine.GetScenarioText().data());
-        Probe(engine).messageText->committed = start;
-        return engine.RunNextMessage();
-    }
-
-    struct Bound {
-        explicit Bound(FakeScreen* s) { CPlaneFactory::BindToThread(s); }
-        ~Bound() { CThreadLocalPlaneFactory.ReleaseThread(); }
-    };
-    FakeScreen screen{Xrgb8888};
-    Bound bound;
-    CGameData data;
-    smart_ptr<CVarTable> varTable;
-    smart_ptr<CFlagTable> flagTable;
-    CScenarioEngine engine;
-};
-
 void Mistakes(benchmark::State& state, bool mistakes) {
     const std::string text = Message(state.range(0), mistakes);
-    Story story;
+    DemoStory story;
     static int files = 0;
     QuietErrors quiet;
     for (auto _ : state) {
         const std::string path = "scenario/flood" + std::to_string(++files) + ".html";
-        if (story.ShowFirstPage(path, text) != 0) {
+        if (story.ShowScenario(path, text) != MessageStep::kShown) {
             state.SkipWithError("the message was not shown");
             return;
         }
@@ -147,7 +103,7 @@ public:
     }
 
     FakeScreen screen{Xrgb8888};
-    Story::Bound bound{&screen};
+    BoundScreenPlanes bound{&screen};
     TempFolder folder;
     CPlaneLoaderEx list;
 };

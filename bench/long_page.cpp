@@ -13,13 +13,9 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/common/demo_story.h"
 #include "bench/ratio_reporter.h"
 #include "game/engine/backlog.h"
-#include "game/engine/scenario_engine.h"
-#include "game/shell/game_data.h"
-#include "game/shell/scenario_text_renderer.h"
-#include "tests/game/engine/engine_probe.h"
-#include "tests/graphics/image_test_support.h"
 
 namespace {
 
@@ -35,49 +31,9 @@ std::string LongMessage(long n) {
     return text + "<HR>next<HR>";
 }
 
-// The engine with the game's text renderer on a 32-bit screen bound to the
-// thread, the message window placed and sized as the demo's.
-class Story {
-public:
-    Story() : bound(&screen) {
-        varTable = MakeSmart<CVarTable>();
-        flagTable = MakeSmart<CFlagTable>();
-        data.SetVarTable(varTable);
-        data.SetFlagTable(flagTable);
-        engine.SetGameVars(data.GetGameVars());
-        auto* renderer = new CScenarioTextRenderer;
-        renderer->SetScreen(&screen);
-        engine.SetTextObject(smart_ptr<CHtmlText>(renderer, true));
-        engine.SetMessagePos(136, 358);
-        Probe(engine).defaultTextState->width = 420;
-        Probe(engine).defaultTextState->lineSpacing = 4;
-        Probe(engine).defaultTextState->pitch = 2;
-        Probe(engine).defaultTextState->SetFontSize(22);
-    }
-
-    // The message step on the message that begins the text.
-    MessageStep ShowFirstPage(const std::string& text) {
-        CTextSource start = *Probe(engine).defaultTextState;
-        start.SetText(text.c_str());
-        Probe(engine).messageText->committed = start;
-        return engine.RunNextMessage();
-    }
-
-    struct Bound {
-        explicit Bound(FakeScreen* s) { CPlaneFactory::BindToThread(s); }
-        ~Bound() { CThreadLocalPlaneFactory.ReleaseThread(); }
-    };
-    FakeScreen screen{Xrgb8888};
-    Bound bound;
-    CGameData data;
-    smart_ptr<CVarTable> varTable;
-    smart_ptr<CFlagTable> flagTable;
-    CScenarioEngine engine;
-};
-
 void FirstPage(benchmark::State& state) {
     const std::string text = LongMessage(state.range(0));
-    Story story;
+    DemoStory story;
     if (story.ShowFirstPage(text) != MessageStep::kShown || Probe(story.engine).messageText->glyphBoxes.empty()) {
         state.SkipWithError("the page was not laid out");
         return;
