@@ -423,15 +423,16 @@ TEST_F(ScenarioDiagnosticsTest, ARubyOffItsCharacterOrCutAtTheTextsEdgeIsSaid) {
     }
 }
 
-// A file of a hundred thousand mistakes of three kinds in one message:
+// A file of ten thousand mistakes of three kinds in one message:
 // rubies before its first character, rubies drawn over the one before them
 // and sound effects not in the list. The first 100 are said with their
 // lines, the rest counted; the file is looked through for its lines once,
-// not once for each mistake (that took the frame a minute).
-TEST_F(ScenarioDiagnosticsTest, AHundredThousandMistakesAreCountedWithOneLookForTheirLines) {
+// not once for each mistake (that took the frame a minute for a hundred
+// thousand; bench/hostile_content.cpp times that many).
+TEST_F(ScenarioDiagnosticsTest, TenThousandMistakesAreCountedWithOneLookForTheirLines) {
     const std::string kanji = "\x8A\xBF", ka = "\x82\xA9";
     const std::string ruby = "<ruby><rb 0>" + ka + "</rb></ruby>\r\n";
-    constexpr int kEach = 33334;
+    constexpr int kEach = 3334;
     std::string text;
     for (int i = 0; i < kEach; ++i) text += ruby;  // no character before them
     text += kanji + "\r\n";
@@ -449,7 +450,7 @@ TEST_F(ScenarioDiagnosticsTest, AHundredThousandMistakesAreCountedWithOneLookFor
     testing::internal::CaptureStderr();
     platform::ReportHeldBackMistakes();
     EXPECT_NE(testing::internal::GetCapturedStderr().find(
-                  "morvel: scenario/flood.html: 99900 more mistakes of this file not shown (the first 100 were)\n"),
+                  "morvel: scenario/flood.html: 9900 more mistakes of this file not shown (the first 100 were)\n"),
               std::string::npos);
 }
 
