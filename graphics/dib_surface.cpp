@@ -54,11 +54,15 @@ int CDIBSurface::Release() {
 }
 
 int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind,
-                        PixelBlock pixels) {
+                        Start start, PixelBlock pixels) {
     FreeMemory();
     if (width < 1 || height < 1 || width > platform::kMaxImageSide || height > platform::kMaxImageSide) return 1;
     if (pitch * height > kMaxSurfaceBytes || pitch < std::int64_t(backingWidth) * GetBytesPerPixel(type)) return 1;
-    block_ = pixels ? std::move(pixels) : AllocatePixelBlock(std::size_t(pitch * height));
+    const std::size_t bytes = std::size_t(pitch * height);
+    if (pixels)
+        block_ = std::move(pixels);
+    else
+        block_ = start == Start::ClearOwed ? AllocatePixelBlockToWrite(bytes) : AllocatePixelBlock(bytes);
     if (!block_) return 1;
     memory_ = kind;
     ownsMemory_ = kind != Memory::Screen;
@@ -77,6 +81,15 @@ int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType typ
 }
 
 int CDIBSurface::CreateDIB(int width, int height, SurfaceType type, bool clear) {
+    return MakeDIB(width, height, type, clear ? Start::Cleared : Start::Zeroed);
+}
+
+void CDIBSurface::Begin(Start start) {
+    if (start == Start::Cleared) Clear(nullptr);
+    if (start == Start::ClearOwed) GetSurfaceInfo()->ClearBeforeNextUse();
+}
+
+int CDIBSurface::MakeDIB(int width, int height, SurfaceType type, Start start) {
     if (!HasPixelLayout(type) || type == Pal8) {
         FreeMemory();
         return 1;
@@ -85,35 +98,39 @@ int CDIBSurface::CreateDIB(int width, int height, SurfaceType type, bool clear) 
     const bool section = type == Rgb555 && rgb555AsDib;
     std::int64_t pitch = std::int64_t(width) * bytes;
     if (section) pitch = (pitch + 3) & ~std::int64_t(3);  // DIB rows
-    if (Attach(width, height, width, type, pitch, section ? Memory::DibSection : Memory::Block) != 0) return 1;
+    if (Attach(width, height, width, type, pitch, section ? Memory::DibSection : Memory::Block, start) != 0) return 1;
     alpha_ = type >= Argb565;
-    if (clear) Clear(nullptr);
+    Begin(start);
     return 0;
 }
 
 int CDIBSurface::CreateSurfaceMemory(int width, int height, bool alpha, bool screenFormat) {
+    return MakeSurfaceMemory(width, height, alpha, screenFormat, Start::Cleared);
+}
+
+int CDIBSurface::MakeSurfaceMemory(int width, int height, bool alpha, bool screenFormat, Start start) {
     Release();
     if (width < 1 || height < 1 || owner_ == nullptr) return 1;
     const SurfaceType screen = ScreenType();
     if (alpha) {
         // A screen type without an alpha counterpart makes nothing.
         if (!IsDisplayType(screen)) return 1;
-        return CreateDIB(width, height, AlphaTypeFor(screen), true);
+        return MakeDIB(width, height, AlphaTypeFor(screen), start);
     }
-    if (screen == Pal8 && !screenFormat) return CreateDIB(width, height, Rgb555, true);
+    if (screen == Pal8 && !screenFormat) return MakeDIB(width, height, Rgb555, start);
     screenFormat_ = screenFormat;
     if (!IsDisplayType(screen)) return 2;
     int screenWidth = 0, screenHeight = 0;
     CDIBSurface* primary = owner_->GetPrimarySurface();
     if (primary == nullptr || primary->GetSize(&screenWidth, &screenHeight) != 0) return 2;
-    if (width > screenWidth || height > screenHeight) return CreateDIB(width, height, screen, true);
+    if (width > screenWidth || height > screenHeight) return MakeDIB(width, height, screen, start);
 
     // Screen memory; 24-bit rows of an odd width get one pixel more.
     const bool threeBytes = screen == Rgb888 || screen == Bgr888;
     const int backingWidth = threeBytes && (width & 1) ? width + 1 : width;
     const std::int64_t pitch = std::int64_t(backingWidth) * GetBytesPerPixel(screen);
-    if (Attach(width, height, backingWidth, screen, pitch, Memory::Screen) != 0) return 1;
-    Clear(nullptr);
+    if (Attach(width, height, backingWidth, screen, pitch, Memory::Screen, start) != 0) return 1;
+    Begin(start);
     alpha_ = false;
     return 0;
 }
@@ -137,7 +154,9 @@ int CDIBSurface::CreatePrimary(int width, int height) {
     if (owner_ == nullptr || owner_->GetDisplayFormat(&displayWidth, &displayHeight, &type) != 0) return 1;
     if (width == 0 || height == 0) width = displayWidth, height = displayHeight;
     if (!IsDisplayType(type)) return 1;
-    if (Attach(width, height, width, type, std::int64_t(width) * GetBytesPerPixel(type), Memory::Screen) != 0) return 1;
+    if (Attach(width, height, width, type, std::int64_t(width) * GetBytesPerPixel(type), Memory::Screen,
+               Start::Zeroed) != 0)
+        return 1;
     if (type == Pal8) screenFormat_ = true;
     UpdateColorKey();
     return 0;
@@ -148,7 +167,7 @@ int CDIBSurface::CreateBackBuffer(CDIBSurface* primary) {
     ResetColorKey();
     int width = 0, height = 0;
     if (owner_ == nullptr || primary == nullptr || primary->GetSize(&width, &height) != 0) return 1;
-    const int result = CreateSurfaceMemory(width, height, false, false);
+    const int result = MakeSurfaceMemory(width, height, false, false, Start::ClearOwed);
     if (result == 0) UpdateColorKey();
     return result;
 }
@@ -164,6 +183,15 @@ int CDIBSurface::Resize(int width, int height) {
     int w = 0, h = 0;
     if (GetSize(&w, &h) == 0 && w == width && h == height) return 0;
     return CreateSurface(width, height, false);
+}
+
+int CDIBSurface::ResizeForDrawing(int width, int height) {
+    int w = 0, h = 0;
+    if (GetSize(&w, &h) == 0 && w == width && h == height) return 0;
+    ResetColorKey();
+    const int result = MakeSurfaceMemory(width, height, forceAlpha, false, Start::ClearOwed);
+    if (result == 0) UpdateColorKey();
+    return result;
 }
 
 int CDIBSurface::Load(const std::string& fileName) {
@@ -206,7 +234,7 @@ bool CDIBSurface::Adopt(DecodedPicture& picture) {
     // block with rows without gaps, but for a DIB section.
     const bool section = picture.type == Rgb555 && rgb555AsDib;
     if (section || !picture.pixels ||
-        Attach(picture.width, picture.height, picture.width, picture.type, picture.pitch, Memory::Block,
+        Attach(picture.width, picture.height, picture.width, picture.type, picture.pitch, Memory::Block, Start::Zeroed,
                std::move(picture.pixels)) != 0)
         return false;
     alpha_ = picture.type >= Argb565;

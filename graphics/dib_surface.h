@@ -45,6 +45,8 @@ public:
     int GetSize(int* width, int* height) override;
     // 0 at once for the current size, else a new surface without alpha.
     int Resize(int width, int height) override;
+    // The same, but new memory owes its clear (see CSurface).
+    int ResizeForDrawing(int width, int height) override;
     // A memory block of exactly that type, not cleared (CreateDIB).
     int CreateSurface(int width, int height, SurfaceType type) override;
     // Releases, loads and remembers the name (also when the load failed).
@@ -75,6 +77,8 @@ public:
     // no memory. Cleared with the fill colour when asked.
     int CreateDIB(int width, int height, SurfaceType type, bool clear);
     // The screen's own surfaces. 0 made, 1 not (the surface stays empty).
+    // The back buffer owes its clear: the frame loop has it cleared before
+    // every frame, mostly by the frame's first picture over all of it.
     int CreatePrimary(int width, int height);
     int CreateBackBuffer(CDIBSurface* primary);
 
@@ -97,14 +101,23 @@ public:
 
 private:
     enum class Memory { None, Screen, Block, DibSection };
+    // How new memory starts: zeros from the allocator; cleared with the fill
+    // colour; or neither, with the clear owed (CSurfaceInfo::
+    // ClearBeforeNextUse) and the memory not zeroed, as whatever uses it
+    // first writes every pixel.
+    enum class Start { Zeroed, Cleared, ClearOwed };
 
     // Frees the pixels and marks the info empty; the name stays.
     void FreeMemory();
     SurfaceType ScreenType() const;
-    // Makes the surface's memory, or takes `pixels` (of pitch times height
-    // bytes) as it.
-    int Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind,
+    // Makes the surface's memory (zeroed, or not written at all for
+    // Start::ClearOwed), or takes `pixels` (of pitch times height bytes) as it.
+    int Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind, Start start,
                PixelBlock pixels = PixelBlock());
+    int MakeDIB(int width, int height, SurfaceType type, Start start);
+    int MakeSurfaceMemory(int width, int height, bool alpha, bool screenFormat, Start start);
+    // Gives new memory its start (Attach made it as that start asks).
+    void Begin(Start start);
     // Takes a picture decoded elsewhere as its memory, when that is the
     // memory LoadFromFile would have made for it; false, with the picture's
     // pixels perhaps taken, when not.

@@ -3,7 +3,7 @@
 int CSurface::UpdateColorKey() {
     int result = 0;
     CSurfaceInfo* descriptor = GetSurfaceInfo();
-    if (keyFromPixel) result = descriptor->ReadPixel(keyX, keyY, &keyColor);
+    if (keyFromPixel) result = descriptor->ReadPixelKeepingClear(keyX, keyY, &keyColor);
     descriptor->colorKey = GetColorKey();
     return result;
 }

@@ -53,6 +53,12 @@ public:
     }
     virtual int GetSize(int* width, int* height) = 0;
     virtual int Resize(int width, int height) = 0;
+    // As Resize, for a surface whose every pixel is drawn next, mostly by a
+    // plain copy over all of it (a copy of the screen): new memory is neither
+    // zeroed nor cleared; its clear is owed (CSurfaceInfo::ClearBeforeNextUse),
+    // and that copy does it only around where it draws. Kinds without such
+    // memory resize as Resize does.
+    virtual int ResizeForDrawing(int width, int height) { return Resize(width, height); }
     virtual SurfaceType GetSurfaceType() { return GetSurfaceInfo()->type; }
     virtual int CreateSurface(int width, int height, SurfaceType type) = 0;
     // Fills this surface from a picture file (graphic_loader_surface.cpp):
@@ -89,7 +95,8 @@ public:
         keyColor = 0;
     }
     // Re-reads a pixel key and hands the key to the descriptor. The result is
-    // that of the pixel read, or 0.
+    // that of the pixel read, or 0. A clear still owed stays owed: the key is
+    // the pixel as the clear will leave it.
     int UpdateColorKey();
     // Whether (x, y) shows when the surface is drawn keyed: 1 a pixel of
     // another colour than the key, 0 a key pixel or a point outside, -1 when

@@ -47,6 +47,22 @@ void CSurfaceInfo::ClipRect(Rect* out, const Rect* in) const {
     out->bottom = std::min(r.bottom, height);
 }
 
+int CSurfaceInfo::ReadPixelKeepingClear(int x, int y, std::uint32_t* out) {
+    if (!clearPending_) return ReadPixel(x, y, out);
+    // One pixel of the same type, cleared, read by the same rules.
+    std::uint8_t pixel[4] = {};
+    CSurfaceInfo cleared;
+    cleared.bits = pixel;
+    cleared.pitch = sizeof pixel;
+    cleared.width = cleared.height = 1;
+    cleared.type = type;
+    cleared.fillColor = fillColor;
+    cleared.hasMemory = true;
+    if (x < 0 || y < 0 || x >= width || y >= height) return -1;
+    if (HasPixelLayout(type)) cleared.GeneralEffect(EffectOp_Fill, nullptr, nullptr);
+    return cleared.ReadPixel(0, 0, out);
+}
+
 int CSurfaceInfo::ReadPixel(int x, int y, std::uint32_t* out) {
     if (LockForReading() != 0) return 0;
     if (x < 0 || y < 0 || x >= width || y >= height) {

@@ -89,6 +89,9 @@ public:
     // The pixel at (x, y) as 0xAARRGGBB. 0 read (or the lock failed, *out
     // untouched), -1 outside the surface, -2 a type without a reading rule.
     int ReadPixel(int x, int y, std::uint32_t* out);
+    // The same, but a clear that is owed is not done for it: the pixel reads
+    // as that clear will leave it.
+    int ReadPixelKeepingClear(int x, int y, std::uint32_t* out);
     // in (null: the whole surface) with left and top raised to 0 and right
     // and bottom lowered to the size; may come out empty.
     void ClipRect(Rect* out, const Rect* in) const;

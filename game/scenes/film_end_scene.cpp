@@ -50,7 +50,7 @@ void CFilmEndScene::OnMove(CPlane* target) {
     engine->MoveModes(target);
     if (engine->IsStopped()) {
         // The last picture as the previous frame left it.
-        m_capture->Resize(game_screen::kWidth, game_screen::kHeight);
+        m_capture->ResizeForDrawing(game_screen::kWidth, game_screen::kHeight);
         if (target) BltMode0(&m_capture, *target, 0, 0);
         m_fade.current = 0;
         m_fading = true;

@@ -13,7 +13,7 @@ void KeepScreenSnapshot(CScene& scene, CPlane* source) {
     smart_ptr<CGameSystem> system = main->GetGameSystem();
     if (!system) return;
     CPlane copy;
-    if (copy.IsNull() || copy->Resize(game_screen::kWidth, game_screen::kHeight) != 0) return;
+    if (copy.IsNull() || copy->ResizeForDrawing(game_screen::kWidth, game_screen::kHeight) != 0) return;
     BltMode0(&copy, *source, 0, 0);
     system->SetAt(copy, 1);
 }

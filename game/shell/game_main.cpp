@@ -168,7 +168,7 @@ void CGameMain::RunFrame() {
         gameSystem_->OnDraw(&back);
         if (capture_) {
             CPlane capture;
-            capture->Resize(game_screen::kWidth, game_screen::kHeight);
+            capture->ResizeForDrawing(game_screen::kWidth, game_screen::kHeight);
             const Point origin{0, 0};
             BltParam param;
             param.dstPoint = &origin;

@@ -5,7 +5,7 @@
 
 CCrossFade::CCrossFade() {
     // A fresh plane has no memory yet: resizing it makes screen-format memory.
-    snapshot->Resize(game_screen::kWidth, game_screen::kHeight);
+    snapshot->ResizeForDrawing(game_screen::kWidth, game_screen::kHeight);
 }
 
 void CCrossFade::Capture(const CPlane& plane) {

@@ -7,7 +7,7 @@ void CFade16::Draw(const CPlane& plane, int phase) {
     if (!copy) {
         plane->CreateNew(copy);
         if (!copy) return;
-        copy->Resize(game_screen::kWidth, game_screen::kHeight);
+        copy->ResizeForDrawing(game_screen::kWidth, game_screen::kHeight);
     }
     if (phase >= 255) return;
     copy->BltMode0(plane.get(), 0, 0);
