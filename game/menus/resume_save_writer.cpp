@@ -33,61 +33,101 @@ CResumeSaveWriter::~CResumeSaveWriter() {
 
 void CResumeSaveWriter::Hand(std::vector<std::uint8_t> bytes) {
     std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(true);
+    bool start = false;
     {
         CCriticalLock lock(&lock_);
         if (hasPending_) ++dropped_;
         pending_ = std::move(bytes);
         pendingFolder_ = std::move(folder);
         hasPending_ = true;
-        // A running writer takes the bytes when it is done with the file in
-        // hand; it looks again under this lock before it ends.
-        if (busy_) return;
-        busy_ = true;
         idle_.ResetEvent();
+        start = !threadUp_;
+        threadUp_ = true;
     }
-    // Only the caller that set busy_ gets here: the last run has left WriteAll
-    // and Start joins what remains of it.
-    if (thread_.Start() != 0) {
+    // Only the first hand-over, or the first after the thread was stopped,
+    // starts it; Start joins what remains of an ended run.
+    if (start && thread_.Start() != 0) {
+        {
+            CCriticalLock lock(&lock_);
+            threadUp_ = false;
+        }
         // No thread to be had: the write happens here rather than not at all.
-        WriteAll();
+        WriteWaiting();
+        return;
     }
+    wake_.SetEvent();
 }
 
 void CResumeSaveWriter::WriteAll() {
     for (;;) {
-        std::vector<std::uint8_t> bytes;
-        std::shared_ptr<CSaveFolder> folder;
+        std::uint32_t wait = kInfinite;
         {
             CCriticalLock lock(&lock_);
+            const bool stopping = !thread_.IsRunning();
             if (!hasPending_) {
-                busy_ = false;
                 idle_.SetEvent();
-                return;
+                if (stopping) {
+                    threadUp_ = false;
+                    return;
+                }
+            } else if (stopping || flushes_ > 0 || !wroteBefore_) {
+                wait = 0;
+            } else {
+                const std::uint32_t since = platform::NowMs() - lastWrite_;
+                wait = since >= kMinIntervalMs ? 0 : kMinIntervalMs - since;
             }
-            bytes.swap(pending_);
-            folder.swap(pendingFolder_);
-            hasPending_ = false;
         }
-        const platform::WriteResult result = write_(folder.get(), CSaveManager::SlotName(-1), bytes);
-        if (result == platform::WriteResult::Done) {
-            CCriticalLock lock(&lock_);
-            ++written_;
-        } else if (result != platform::WriteResult::LeftFolder) {
-            ReportFailure();
-        }
+        if (wait == 0)
+            WriteWaiting();
+        else
+            wake_.Wait(wait);
     }
 }
 
+void CResumeSaveWriter::WriteWaiting() {
+    std::vector<std::uint8_t> bytes;
+    std::shared_ptr<CSaveFolder> folder;
+    {
+        CCriticalLock lock(&lock_);
+        if (!hasPending_) return;
+        bytes.swap(pending_);
+        folder.swap(pendingFolder_);
+        hasPending_ = false;
+        writing_ = true;
+        lastWrite_ = platform::NowMs();
+        wroteBefore_ = true;
+    }
+    const platform::WriteResult result = write_(folder.get(), CSaveManager::SlotName(-1), bytes);
+    const bool written = result == platform::WriteResult::Done;
+    if (!written && result != platform::WriteResult::LeftFolder) ReportFailure();
+    CCriticalLock lock(&lock_);
+    writing_ = false;
+    if (written) ++written_;
+    if (!hasPending_) idle_.SetEvent();
+}
+
 void CResumeSaveWriter::Flush() {
+    bool asked = false;
     for (;;) {
+        bool writeHere = false;
         {
             CCriticalLock lock(&lock_);
-            if (!busy_) {
+            if (!hasPending_ && !writing_) {
+                if (asked) --flushes_;
                 // The event wakes one waiter: pass it on to any other flush.
                 idle_.SetEvent();
                 return;
             }
+            if (!asked) ++flushes_;
+            asked = true;
+            // Without a thread (none could be had) the bytes are written here.
+            writeHere = !threadUp_ && hasPending_;
         }
+        if (writeHere) {
+            WriteWaiting();
+            continue;
+        }
+        wake_.SetEvent();
         // The time limit only guards against a signal another flush took;
         // the state is looked at again either way.
         idle_.Wait(100);

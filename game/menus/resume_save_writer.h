@@ -1,13 +1,19 @@
 #pragma once
 // CResumeSaveWriter: writes the resume slot off the frame thread. The frame
 // thread hands over the file's bytes; a thread of its own writes them through
-// the replace-by-rename road. Only the newest bytes matter: bytes handed over
-// while an older file is being written replace any that still wait, so a
-// slow disk costs pages of history in the file, never frames.
+// the replace-by-rename road, so a file is either the old one or the new one
+// whole, whenever the process dies. Only the newest bytes matter: bytes
+// handed over while older ones wait replace them, so a slow disk costs pages
+// of history in the file, never frames.
 //
-// The thread runs only while there is something to write and then ends by
-// itself, so the process's wait for its threads at exit also waits for the
-// last resume save. Flush waits for it explicitly.
+// The thread is made by the first hand-over and kept: a hand-over only
+// leaves the bytes and wakes it, and never waits for the disk or for a
+// thread to start. Pages turned faster than kMinIntervalMs apart (held Ctrl
+// turns one every other frame) are written as the newest of them once that
+// time since the last write is up, not one file and two disk flushes each.
+// A flush, and the writer's end, write what waits at once: the page read
+// last is on disk when the game ends. The thread ends when the process
+// stops its threads, after writing what waits, or with the writer.
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +31,10 @@ class CSaveFolder;
 
 class CResumeSaveWriter {
 public:
+    // The shortest time from the start of one write to the start of the
+    // next, unless a flush asks for the bytes at once.
+    static constexpr std::uint32_t kMinIntervalMs = 500;
+
     // The write of the file `name` into the save folder taken at the hand-over
     // (null when none could be had). The slot write of the save manager
     // unless a test gives its own. LeftFolder: a link that leads out of the
@@ -35,15 +45,15 @@ public:
     explicit CResumeSaveWriter(WriteFunction write = nullptr);
     CResumeSaveWriter(const CResumeSaveWriter&) = delete;
     CResumeSaveWriter& operator=(const CResumeSaveWriter&) = delete;
-    // Flushes, then joins the thread.
+    // Flushes, then ends and joins the thread.
     ~CResumeSaveWriter();
 
     // Hands over the bytes of the resume slot file, for the save folder of
     // the base folder as it is at the call; returns at once. Bytes
     // handed over earlier and not yet being written are dropped.
     void Hand(std::vector<std::uint8_t> bytes);
-    // Returns once nothing is waiting or being written; at once when nothing
-    // was handed over since.
+    // Has what waits written now and returns once nothing is waiting or
+    // being written; at once when nothing was handed over since.
     void Flush();
     // Files written and bytes dropped for newer ones, since the start.
     std::uint32_t GetWrittenCount();
@@ -58,24 +68,41 @@ private:
         explicit WriterThread(CResumeSaveWriter& owner) : owner_(owner) {}
         ~WriterThread() override { StopThread(); }
         void Run() override { owner_.WriteAll(); }
+        // A stop request (the writer's end, or the process stopping its
+        // threads) wakes the thread to write what waits and end.
+        void Stop() override {
+            CThread::Stop();
+            owner_.wake_.SetEvent();
+        }
 
     private:
         CResumeSaveWriter& owner_;
     };
 
-    // The thread's body: writes until nothing waits.
+    // The thread's body: writes what is handed over until it is stopped.
     void WriteAll();
+    // Takes the bytes that wait, if any, and writes them on the calling
+    // thread. Lock not held.
+    void WriteWaiting();
 
     WriteFunction write_;
     CCriticalSection lock_;
+    // Wakes the thread: bytes handed over, a flush, a stop.
+    CEvent wake_;
     // Set whenever nothing waits or is being written.
     CEvent idle_;
     std::vector<std::uint8_t> pending_;
     std::shared_ptr<CSaveFolder> pendingFolder_;
     bool hasPending_ = false;
-    // True from the hand-over that starts the thread until it finds nothing
-    // left to write (under lock_).
-    bool busy_ = false;
+    // A write in hand (under lock_).
+    bool writing_ = false;
+    // The thread was started and has not ended (under lock_).
+    bool threadUp_ = false;
+    // Flushes waiting: what waits is written without the interval.
+    int flushes_ = 0;
+    // The clock at the start of the last write, once there was one.
+    std::uint32_t lastWrite_ = 0;
+    bool wroteBefore_ = false;
     std::uint32_t written_ = 0;
     std::uint32_t dropped_ = 0;
     bool reported_ = false;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "frame/event.h"
+#include "frame/thread_manager.h"
 #include "game/menus/save_manager.h"
 #include "platform/clock.h"
 #include "platform/headless/frame_clock.h"
@@ -150,6 +151,60 @@ TEST_F(ResumeSaveWriter, AFailedWriteIsReportedOnceAndLaterOnesStillTried) {
     EXPECT_EQ(writer.GetWrittenCount(), 0u);
     EXPECT_NE(log.find("the resume save (save/save-1.sav) could not be written"), std::string::npos);
     EXPECT_EQ(log.find("could not"), log.rfind("could not")) << "reported more than once within a minute:\n" << log;
+}
+
+// Held Ctrl turns a page every other frame. The writer takes each page but
+// writes, after the first, only the newest one once the interval since the
+// last write is up: about two files a second instead of fifteen. Whether the
+// game flushes the writer as it leaves or the process stops its threads,
+// the last page is then the one on disk.
+TEST_F(ResumeSaveWriter, PagesTurnedFasterThanTheIntervalAreWrittenAsTheNewest) {
+    for (const bool stopThreads : {false, true}) {
+        std::vector<Bytes> written;
+        CResumeSaveWriter writer([&](const CSaveFolder*, const std::string&, const Bytes& bytes) {
+            written.push_back(bytes);
+            return platform::WriteResult::Done;
+        });
+        constexpr int kPages = 40;
+        const std::uint32_t start = platform::NowMs();
+        for (int page = 0; page < kPages; ++page) {
+            writer.Hand(Bytes{static_cast<std::uint8_t>(page)});
+            platform::SleepMs(2 * 1000 / 30);
+        }
+        // However slow the machine made the turns, they came faster than
+        // the interval: at most one write for each interval they took.
+        const std::uint32_t took = platform::NowMs() - start;
+        if (stopThreads) {
+            ASSERT_TRUE(CThreadManager::GetInstance()->StopAllThreads());
+            CThreadManager::Release();
+        } else {
+            writer.Flush();
+        }
+        EXPECT_LE(written.size(), took / CResumeSaveWriter::kMinIntervalMs + 2)
+            << "written page by page; stopped: " << stopThreads;
+        ASSERT_FALSE(written.empty());
+        EXPECT_EQ(written.front(), Bytes{0}) << "the first page is written at once";
+        EXPECT_EQ(written.back(), Bytes{kPages - 1}) << "stopped: " << stopThreads;
+        EXPECT_EQ(writer.GetWrittenCount() + writer.GetDroppedCount(), static_cast<std::uint32_t>(kPages));
+    }
+}
+
+// Every save, however far apart, is written by the one thread the first
+// hand-over made: no save pays for a new thread.
+TEST_F(ResumeSaveWriter, OneThreadWritesEverySave) {
+    std::atomic<int> threads{0};
+    CResumeSaveWriter writer([&](const CSaveFolder*, const std::string&, const Bytes&) {
+        thread_local bool counted = false;
+        if (!counted) ++threads;
+        counted = true;
+        return platform::WriteResult::Done;
+    });
+    for (std::uint8_t b = 0; b < 5; ++b) {
+        writer.Hand(Bytes{b});
+        writer.Flush();
+    }
+    EXPECT_EQ(writer.GetWrittenCount(), 5u);
+    EXPECT_EQ(threads.load(), 1);
 }
 
 TEST_F(ResumeSaveWriter, TheWriterEndsOnlyAfterTheLastRecordIsWritten) {
