@@ -12,10 +12,16 @@
 // 16-bit alpha pictures widened, premultiplied for pixman, all converted
 // before timing. Ours weights op 2's colour by the source alpha, so pixman
 // ADD is given the source already scaled by it and must produce our colours
-// (checked before timing). Each peer takes the path its user would pick for
-// the same colours: pixman adds onto a 32-bit screen through its a8r8g8b8
-// destination (its fast add; an x8r8g8b8 destination takes a general path),
-// which gives the same colour bytes and only fills the unused byte.
+// (checked before timing); pixman adds onto a 32-bit screen through its
+// a8r8g8b8 destination (its fast add; an x8r8g8b8 destination takes a
+// general path), which gives the same colour bytes and only fills the unused
+// byte. The op 10 and op 13 peers compute another blend than ours: each
+// rounds its own way (pixman from premultiplied colour, SDL2 from straight
+// alpha with its own shifts, its RLE path again otherwise), and on the
+// 16-bit screen they read the pictures' 4-bit alpha widened to 8 bits. So
+// their colours differ from ours, and how much is measured: one blit of
+// each from the same screen, before timing, and the summary gives how many
+// of the result's colour bytes differ from ours and by how much at most.
 // Pictures are character-shaped (a clear margin, a soft edge, an opaque
 // body: most blocks take the shortcuts of clear and opaque pixels), or
 // translucent in every pixel, or translucent in a random half of the pixels
@@ -31,10 +37,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
@@ -183,13 +191,46 @@ Image ScaledRgb565(const Image& ours) {
     return peer;
 }
 
-// Colour bytes of two pictures of one type differ (the unused byte of a
-// 32-bit pixel is not compared).
-bool ColoursDiffer(const Image& a, const Image& b) {
-    const int bpp = GetBytesPerPixel(a.info.type), compared = bpp == 4 ? 3 : bpp;
-    for (std::size_t i = 0; i < a.memory.size(); i += static_cast<std::size_t>(bpp))
-        if (std::memcmp(&a.memory[i], &b.memory[i], static_cast<std::size_t>(compared)) != 0) return true;
-    return false;
+// How a peer's result differs from ours: colour bytes that differ, of how
+// many (the unused byte of a 32-bit pixel is not compared; a 16-bit pixel's
+// two bytes both are), and the largest difference of one colour channel in
+// its own steps (of 255 in 32 bits, of 31 or 63 in 16).
+struct Difference {
+    std::size_t bytes = 0, compared = 0;
+    int largest = 0;
+};
+
+Difference ColourDifference(const Image& a, const Image& b) {
+    Difference d;
+    const std::size_t bpp = static_cast<std::size_t>(GetBytesPerPixel(a.info.type)), colour = bpp == 4 ? 3 : bpp;
+    for (std::size_t i = 0; i < a.memory.size(); i += bpp) {
+        for (std::size_t k = 0; k < colour; ++k) {
+            d.bytes += a.memory[i + k] != b.memory[i + k];
+            ++d.compared;
+        }
+        if (bpp == 4) {
+            for (std::size_t k = 0; k < colour; ++k)
+                d.largest = std::max(d.largest, std::abs(int(a.memory[i + k]) - int(b.memory[i + k])));
+            continue;
+        }
+        const int wa = a.memory[i] | a.memory[i + 1] << 8, wb = b.memory[i] | b.memory[i + 1] << 8;
+        for (const auto& [shift, mask] : {std::pair{11, 31}, std::pair{5, 63}, std::pair{0, 31}})
+            d.largest = std::max(d.largest, std::abs((wa >> shift & mask) - (wb >> shift & mask)));
+    }
+    return d;
+}
+
+// By benchmark name ("case/peer"), measured before its timing.
+std::map<std::string, Difference> differences;
+
+// Our blit of the case's picture onto a fresh screen (seed 2, as every
+// benchmark's screen starts).
+Image OurResult(const Case& c) {
+    Image src(c.src, kW, kH, 1, c.shape), dst(c.dst, kW, kH, 2);
+    BltParam p;
+    const std::uint32_t values[2] = {static_cast<std::uint32_t>(c.level), 0};
+    dst.info.GeneralBlt(c.op, &src.info, &p, values);
+    return dst;
 }
 
 void Pixman(benchmark::State& state, const Case& c) {
@@ -210,20 +251,17 @@ void Pixman(benchmark::State& state, const Case& c) {
         mask = pixman_image_create_solid_fill(&level);
     }
     const pixman_op_t op = c.op == 2 ? PIXMAN_OP_ADD : PIXMAN_OP_OVER;
-    if (c.op == 2) {
-        // The add must be the same work: one call of each from the same
-        // screen gives the same colours.
-        Image expected(c.dst, kW, kH, 2);
-        BltParam p;
-        const std::uint32_t values[2] = {0, 0};
-        expected.info.GeneralBlt(c.op, &const_cast<Image&>(ours).info, &p, values);
-        pixman_image_composite32(op, s, nullptr, d, 0, 0, 0, 0, 0, 0, kW, kH);
-        if (ColoursDiffer(expected, dst)) {
-            pixman_image_unref(s);
-            pixman_image_unref(d);
-            state.SkipWithError("pixman ADD did not give our colours");
-            return;
-        }
+    // One call of each from the same screen: the add must give our colours
+    // (the same work), the blends are measured for how they differ.
+    pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
+    const Difference difference = ColourDifference(OurResult(c), dst);
+    differences[std::string(c.name) + "/pixman"] = difference;
+    if (c.op == 2 && difference.bytes != 0) {
+        if (mask) pixman_image_unref(mask);
+        pixman_image_unref(s);
+        pixman_image_unref(d);
+        state.SkipWithError("pixman ADD did not give our colours");
+        return;
     }
     for (auto _ : state) {
         pixman_image_composite32(op, s, mask, d, 0, 0, 0, 0, 0, 0, kW, kH);
@@ -259,16 +297,17 @@ void Sdl(benchmark::State& state, const Case& c, bool rle) {
     }
     SDL_SetSurfaceBlendMode(s, c.op == 2 ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     if (c.op == 13) SDL_SetSurfaceAlphaMod(s, static_cast<Uint8>(c.level));
-    if (rle) {
-        SDL_SetSurfaceRLE(s, 1);
-        SDL_BlitSurface(s, nullptr, d, nullptr);
-        if (!(s->flags & SDL_RLEACCEL)) {
-            SDL_FreeSurface(s);
-            SDL_FreeSurface(d);
-            state.SkipWithError("SDL2 does not encode this blit");
-            return;
-        }
+    // The first blit encodes the picture where RLE is asked for, and is
+    // compared with ours from the same screen.
+    if (rle) SDL_SetSurfaceRLE(s, 1);
+    SDL_BlitSurface(s, nullptr, d, nullptr);
+    if (rle && !(s->flags & SDL_RLEACCEL)) {
+        SDL_FreeSurface(s);
+        SDL_FreeSurface(d);
+        state.SkipWithError("SDL2 does not encode this blit");
+        return;
     }
+    differences[std::string(c.name) + (rle ? "/sdl_rle" : "/sdl")] = ColourDifference(OurResult(c), dst);
     for (auto _ : state) {
         SDL_BlitSurface(s, nullptr, d, nullptr);
         benchmark::DoNotOptimize(dst.memory.data());
@@ -339,6 +378,28 @@ int main(int argc, char** argv) {
         if (ours == reporter.cpu.end() || ours->second <= 0) continue;
         std::printf("%-32s %12.1f", c.name, kMegapixels / ours->second);
         PrintPeerCells(reporter, base, peers, kMegapixels, ours->second, 26);
+        std::printf("\n");
+    }
+    std::printf(
+        "\nThe op 10 and op 13 peers blend otherwise: of one blit from the same screen, the colour bytes that differ "
+        "from ours (of %d on the 32-bit screen, %d on the 16-bit), their share, and the largest difference of a "
+        "channel in its own steps\n",
+        kW * kH * 3, kW * kH * 2);
+    for (const Case& c : kCases) {
+        if (c.op != 10 && c.op != 13) continue;
+        std::printf("%-32s", c.name);
+        for (const PeerColumn& peer : peers) {
+            const auto it = differences.find(std::string(c.name) + peer.suffix);
+            if (it == differences.end()) {
+                std::printf(" %26s", "-");
+                continue;
+            }
+            const Difference& d = it->second;
+            char cell[64];
+            std::snprintf(cell, sizeof cell, "%s %zu (%.1f%%) <=%d", peer.name, d.bytes,
+                          100.0 * double(d.bytes) / double(std::max<std::size_t>(d.compared, 1)), d.largest);
+            std::printf(" %26s", cell);
+        }
         std::printf("\n");
     }
     for (const char* frame : {"frame/xrgb8888", "frame/rgb565"}) {
