@@ -52,8 +52,9 @@ int CStreamSound::Open(const std::string& name) {
                 silence_ = format->bitsPerSample == 8 ? 0x80 : 0x00;
             }
         }
+        // A reader just made stands at its start: no seek there.
+        playPosition_ = 0;
     }
-    SetCurrentPos(0);
     return 0;
 }
 
@@ -72,22 +73,77 @@ int CStreamSound::Play() {
     {
         CCriticalLock lock(&lock_);
         pauseCount_ = 0;
-        if (Prepare() != 0) {
+        if (name_.empty() || unit_ == 0) {
             lock.Leave();
             Stop();
             return 1;
         }
-        if (buffer_->Play(true) != 0) {
-            lock.Leave();
-            Stop();
-            return 2;
-        }
+        starting_ = true;
     }
     if (worker_.Start() != 0) {
+        {
+            CCriticalLock lock(&lock_);
+            starting_ = false;
+        }
         Stop();
         return 3;
     }
     return 0;
+}
+
+bool CStreamSound::Begin() {
+    {
+        CCriticalLock lock(&lock_);
+        if (!starting_) return true;
+        if (!worker_.IsRunning()) {
+            EndStart();
+            return false;
+        }
+    }
+    // Outside the lock, so that the frame's calls meanwhile do not wait for
+    // the decoding: until the start is made the reader is this thread's
+    // alone (every call that would use it ends the worker first, or waits
+    // for the start, see Pause), and the new ring is nobody else's.
+    smart_ptr<CDirectSoundBuffer> ring;
+    std::uint32_t filled = 0;
+    const int made = MakeRing(ring, filled);
+    CCriticalLock lock(&lock_);
+    EndStart();
+    // A stop that came meanwhile rewinds the stream once the worker is joined.
+    if (!worker_.IsRunning()) return false;
+    if (made != 0) {
+        if (made == 3) buffer_ = MakeNullSoundBuffer();
+        if (made > 3) buffer_ = ring;
+        InternalStop();
+        return false;
+    }
+    buffer_ = ring;
+    lastWrite_ = lastPlay_ = shortfall_ = 0;
+    writePosition_ = filled;
+    const std::uint32_t fill = FirstFillBytes();
+    if (filled < fill) shortfall_ = fill - filled;
+    buffer_->SetVolume(volume_);
+    if (buffer_->Play(true) != 0) {
+        InternalStop();
+        return false;
+    }
+    return true;
+}
+
+void CStreamSound::EndStart() {
+    starting_ = false;
+    started_.SetEvent();
+}
+
+void CStreamSound::WaitForTheStart() {
+    for (;;) {
+        {
+            CCriticalLock lock(&lock_);
+            if (!starting_) return;
+        }
+        // The time limit only guards against a signal another waiter took.
+        started_.Wait(50);
+    }
 }
 
 int CStreamSound::Stop() {
@@ -120,6 +176,8 @@ int CStreamSound::InternalStop() {
 }
 
 int CStreamSound::Pause() {
+    // A pause keeps the worker and the reader: a start in hand is made first.
+    WaitForTheStart();
     CCriticalLock lock(&lock_);
     if (pauseCount_ > 0) {
         ++pauseCount_;
@@ -140,7 +198,7 @@ int CStreamSound::Replay() {
 
 bool CStreamSound::IsPlay() {
     CCriticalLock lock(&lock_);
-    return buffer_->GetStatus() == 3;
+    return starting_ || buffer_->GetStatus() == 3;
 }
 
 int CStreamSound::SetLoopPlay(bool loop) {
@@ -202,6 +260,11 @@ smart_ptr<CDirectSoundBuffer> CStreamSound::GetSoundBuffer() {
     return buffer_;
 }
 
+bool CStreamSound::IsStarting() {
+    CCriticalLock lock(&lock_);
+    return starting_;
+}
+
 int CStreamSound::Restore() {
     std::string name;
     {
@@ -225,39 +288,36 @@ long long CStreamSound::ReadInto(std::uint8_t* target, std::uint32_t bytes) {
     return done;
 }
 
-int CStreamSound::Prepare() {
+std::uint32_t CStreamSound::FirstFillBytes() const {
+    // 2.625 seconds, in whole 4-byte steps.
+    return static_cast<std::uint32_t>(static_cast<std::uint64_t>(unit_) * 21 / 8) & ~3u;
+}
+
+int CStreamSound::MakeRing(smart_ptr<CDirectSoundBuffer>& ring, std::uint32_t& filled) {
     if (name_.empty() || unit_ == 0) return 1;
     const platform::WaveFormat* format = reader_->GetFormat();
     if (!format) return 2;
-    smart_ptr<CDirectSoundBuffer> buffer = output_->CreateSoundBuffer();
-    if (buffer->Create(ring_, format, true, output_->GetOptions()) != 0) {
-        buffer_ = MakeNullSoundBuffer();
-        return 3;
-    }
-    buffer_ = buffer;
-    lastWrite_ = writePosition_ = shortfall_ = lastPlay_ = 0;
-    buffer_->SetCurrentPosition(0);
-    buffer_->SetVolume(volume_);
+    ring = output_->CreateSoundBuffer();
+    if (ring->Create(ring_, format, true, output_->GetOptions()) != 0) return 3;
+    ring->SetCurrentPosition(0);
 
-    // The first fill: 2.625 seconds, in whole 4-byte steps.
-    const std::uint32_t fill = static_cast<std::uint32_t>(static_cast<std::uint64_t>(unit_) * 21 / 8) & ~3u;
+    const std::uint32_t fill = FirstFillBytes();
     void* first = nullptr;
     void* second = nullptr;
     std::uint32_t firstBytes = 0;
     std::uint32_t secondBytes = 0;
-    if (buffer_->Lock(writePosition_, fill, &first, &firstBytes, &second, &secondBytes) != 0) return 4;
+    if (ring->Lock(0, fill, &first, &firstBytes, &second, &secondBytes) != 0) return 4;
     long long got = ReadInto(static_cast<std::uint8_t*>(first), firstBytes);
     if (got == firstBytes && second) {
         const long long more = ReadInto(static_cast<std::uint8_t*>(second), secondBytes);
         got = more < 0 ? -1 : got + more;
     }
     if (got < 0) {
-        buffer_->Unlock(first, firstBytes, second, secondBytes);
+        ring->Unlock(first, firstBytes, second, secondBytes);
         return 5;
     }
-    if (buffer_->Unlock(first, firstBytes, second, secondBytes) != 0) return 6;
-    writePosition_ += static_cast<std::uint32_t>(got);
-    if (got < fill) shortfall_ = fill - static_cast<std::uint32_t>(got);
+    if (ring->Unlock(first, firstBytes, second, secondBytes) != 0) return 6;
+    filled = static_cast<std::uint32_t>(got);
     return 0;
 }
 
@@ -332,6 +392,7 @@ int CStreamSound::FillBuffer() {
 }
 
 void CStreamSound::RunWorker() {
+    if (!Begin()) return;
     while (worker_.IsRunning()) {
         {
             CCriticalLock lock(&lock_);

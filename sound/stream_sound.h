@@ -4,11 +4,19 @@
 // operation and every step of the worker holds the sound's own lock; the
 // lock is never held while waiting for the worker to end.
 //
-// What crosses to the sound threads. smart_ptr counts are plain integers, so
-// no handle is copied or dropped off the frame thread:
+// Play only hands the start over: the worker makes the ring, decodes its
+// first 2.6 seconds and starts it, so the frame that starts a piece of music
+// goes on meanwhile (a scene's first page is laid out beside it). Until the
+// worker has started it the stream counts as playing. On the frame clock the
+// frame waits for the worker before time moves on, so the start, and every
+// sample after it, falls where a start on the frame thread put it.
+//
+// What crosses to the sound threads:
 // - the worker uses its sound's buffer_ and reader_ through the sound it was
-//   made for, under that sound's lock; the sound joins the worker before its
-//   handles go;
+//   made for, under that sound's lock, but for the start it makes (Begin):
+//   the reader is its own until then, and the ring it makes is handed to
+//   buffer_ under the lock; the sound joins the worker before its handles
+//   go;
 // - the mixing thread (platform/audio_mixer.h) sees only the platform's
 //   audio buffers and synthesisers, held by std::shared_ptr, whose counts
 //   are atomic, and reads them under the mixer's lock.
@@ -18,6 +26,7 @@
 #include <vector>
 
 #include "frame/critical_section.h"
+#include "frame/event.h"
 #include "frame/smart_ptr.h"
 #include "frame/thread.h"
 #include "sound/sound.h"
@@ -36,7 +45,8 @@ public:
     // 0 (a file that cannot be read shows later as Play failing).
     int Open(const std::string& name) override;
     int Close() override;
-    // 0 playing; 1 could not prepare, 2 the buffer would not play, 3 no worker.
+    // 0 starting (the worker plays it, or stops it when its ring cannot be
+    // made or played); 1 not open, 3 no worker.
     int Play() override;
     int Pause() override;
     int Replay() override;
@@ -56,6 +66,8 @@ public:
 
     // The ring buffer (for tests).
     smart_ptr<CDirectSoundBuffer> GetSoundBuffer();
+    // Whether Play has handed a start over that the worker has not made yet.
+    bool IsStarting();
 
 private:
     // The worker thread; its body is the refill loop of its sound.
@@ -69,9 +81,18 @@ private:
         CStreamSound& sound_;
     };
 
-    // 0 ready; 1 not open, 2 no format, 3 no buffer, 4 lock failed, 5 the
-    // reader gave more than asked, 6 unlock failed. Lock held.
-    int Prepare();
+    // A new ring with its first fill read in, in ring and filled: 0 made;
+    // 1 not open, 2 no format, 3 no buffer, 4 lock failed, 5 the reader
+    // gave more than asked, 6 unlock failed. Lock not held (see Begin).
+    int MakeRing(smart_ptr<CDirectSoundBuffer>& ring, std::uint32_t& filled);
+    std::uint32_t FirstFillBytes() const;
+    // The worker's first step: the start Play handed over, unless a stop
+    // came first; false when the stream is not to play on. Takes the lock.
+    bool Begin();
+    // The start is made or given up (lock held).
+    void EndStart();
+    // Returns once no start is in hand; lock not held.
+    void WaitForTheStart();
     // 0 go on, 1 end of data, 2 the reader gave more than asked, 3 lock
     // failed, 4 unlock failed. Takes the lock itself.
     int FillBuffer();
@@ -108,6 +129,10 @@ private:
     std::uint32_t ring_ = 0;
     int volume_ = 0;
     bool loop_ = false;
+    // Play has handed the start to the worker, which has not made it yet.
+    bool starting_ = false;
+    // Set as each start is made or given up.
+    CEvent started_;
     std::uint8_t silence_ = 0;
     std::vector<std::uint8_t> scratch_;
 };

@@ -3,11 +3,13 @@
 // name through a stream factory, so that tests know every byte a sound plays.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "frame/smart_ptr.h"
@@ -21,6 +23,9 @@ struct Clip {
     std::uint32_t maxRead = 0;  // non-zero: the most one Read delivers
     // Bytes delivered by every reader of this clip, so far.
     std::shared_ptr<std::uint64_t> delivered = std::make_shared<std::uint64_t>(0);
+    // While set, a read waits (at most held_ms of host time) before it delivers.
+    std::shared_ptr<std::atomic<bool>> held = std::make_shared<std::atomic<bool>>(false);
+    std::uint32_t heldMs = 0;
 };
 
 // 16-bit samples whose value tells their index: frame f, channel c -> f*2+c+1
@@ -59,6 +64,8 @@ public:
     }
     int GetCurrentPos() override { return static_cast<int>(position_ * 1000 / clip_.format.avgBytesPerSec); }
     int Read(void* buffer, std::uint32_t bytes) override {
+        for (std::uint32_t waited = 0; clip_.held->load() && waited < clip_.heldMs; ++waited)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         std::uint64_t n =
             std::min<std::uint64_t>(bytes, clip_.bytes.size() - std::min<std::uint64_t>(position_, clip_.bytes.size()));
         if (clip_.maxRead) n = std::min<std::uint64_t>(n, clip_.maxRead);

@@ -38,6 +38,14 @@ protected:
     CStreamSound* Stream(smart_ptr<ISound>& sound) {
         return static_cast<CStreamSound*>(static_cast<CWaveSound*>(sound.get())->GetImplementation());
     }
+
+    // Play hands the start over to the worker: waits, on host time, until it
+    // has made it (the clock stands meanwhile, as a frame clock's does).
+    void WaitForTheStart(smart_ptr<ISound>& sound) {
+        for (int i = 0; i < 5000 && Stream(sound)->IsStarting(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_FALSE(Stream(sound)->IsStarting()) << "the worker never started the stream";
+    }
 };
 
 TEST_F(StreamSoundTest, TheRingHoldsThreeSecondsAndTheFirstFillMost) {
@@ -46,6 +54,7 @@ TEST_F(StreamSoundTest, TheRingHoldsThreeSecondsAndTheFirstFillMost) {
     EXPECT_EQ(Stream(sound)->GetType(), 4);
     EXPECT_EQ(sound->GetLength(), 5000);
     ASSERT_EQ(sound->Play(), 0);
+    WaitForTheStart(sound);
     EXPECT_EQ(Stream(sound)->GetSoundBuffer()->GetBuffer()->Size(), 529200u);  // 3 × 176400
     EXPECT_EQ(*clip.delivered, 463048u);                                       // 463050 down to a multiple of 4
     sound->Stop();
@@ -57,6 +66,7 @@ TEST_F(StreamSoundTest, ALoopingStreamHasNoGap) {
     smart_ptr<ISound> sound = factory_.Create("loop.wav");
     sound->SetLoopPlay(true);
     ASSERT_EQ(sound->Play(), 0);
+    WaitForTheStart(sound);
     PlayFor(*sound, 8000);
     EXPECT_TRUE(sound->IsPlay());
 
@@ -103,6 +113,65 @@ TEST_F(StreamSoundTest, OnTheFrameClockTheStreamKeepsUpWithTheFrames) {
         ASSERT_EQ(heard[i], ClipSample(clip, i % period)) << "sample " << i << " of pass " << i / period;
 }
 
+// Play leaves the ring's first fill to the worker: it returns while the
+// reader is still busy, the stream counting as playing meanwhile, and the
+// samples then start where Play was asked for, as a start on the calling
+// thread put them.
+TEST_F(StreamSoundTest, PlayHandsTheFirstFillToTheWorker) {
+    Clip slow = CountingClip(44100, 2, 44100 * 4);
+    slow.heldMs = 2000;
+    slow.held->store(true);
+    const Clip& clip = AddClip("slow.wav", slow);
+    smart_ptr<ISound> sound = factory_.Create("slow.wav");
+    ASSERT_EQ(sound->Play(), 0);
+    const bool startingWhenPlayReturned = Stream(sound)->IsStarting();
+    EXPECT_TRUE(sound->IsPlay());
+    clip.held->store(false);
+    EXPECT_TRUE(startingWhenPlayReturned) << "Play decoded the first fill itself";
+    WaitForTheStart(sound);
+    EXPECT_EQ(*clip.delivered, 463048u);
+    PlayFor(*sound, 500);
+    const auto heard = Heard();
+    ASSERT_EQ(heard.size(), 44100u / 2 * 2);
+    for (std::size_t i = 0; i < heard.size(); ++i) ASSERT_EQ(heard[i], ClipSample(clip, i)) << i;
+    sound->Stop();
+}
+
+// A pause or a stop that comes while the worker is still starting the
+// stream holds: the stream stays silent, and a paused one plays on from
+// its start when it is resumed.
+TEST_F(StreamSoundTest, APauseOrStopBeforeTheStartHolds) {
+    Clip slow = CountingClip(44100, 2, 44100 * 4);
+    slow.heldMs = 2000;
+    const Clip& clip = AddClip("slow.wav", slow);
+    for (const bool stop : {false, true}) {
+        smart_ptr<ISound> sound = factory_.Create("slow.wav");
+        clip.held->store(true);
+        ASSERT_EQ(sound->Play(), 0);
+        // Whichever comes first, the call or the worker's read, the read
+        // goes on soon (a call may wait for a start in hand).
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            clip.held->store(false);
+        });
+        EXPECT_EQ(stop ? sound->Stop() : sound->Pause(), 0);
+        release.join();
+        WaitForTheStart(sound);
+        EXPECT_FALSE(sound->IsPlay()) << "stop: " << stop;
+        const std::size_t before = Heard().size();
+        PlayFor(*sound, 200);
+        const auto silent = Heard();
+        for (std::size_t i = before; i < silent.size(); ++i) ASSERT_EQ(silent[i], 0) << i << ", stop: " << stop;
+        if (stop) continue;
+        EXPECT_EQ(sound->Replay(), 0);
+        EXPECT_TRUE(sound->IsPlay());
+        const std::size_t resumed = Heard().size();
+        PlayFor(*sound, 100);
+        EXPECT_EQ(Heard()[resumed], ClipSample(clip, 0));
+        sound->Stop();
+    }
+}
+
 TEST_F(StreamSoundTest, LongFilesStreamThroughManyRefills) {
     Clip clip = CountingClip(22050, 1, 22050 * 10);
     clip.maxRead = 4096;  // a reader that delivers in small pieces
@@ -110,6 +179,7 @@ TEST_F(StreamSoundTest, LongFilesStreamThroughManyRefills) {
     smart_ptr<ISound> sound = factory_.Create("long.wav");
     sound->SetVolume(-600);
     ASSERT_EQ(sound->Play(), 0);
+    WaitForTheStart(sound);
     PlayFor(*sound, 9000, 250);
     EXPECT_EQ(sound->GetCurrentPos(), 9000);
     const auto heard = Heard();
@@ -126,6 +196,7 @@ TEST_F(StreamSoundTest, AShortFileEndsAndStops) {
     const Clip& clip = AddClip("short.wav", CountingClip(44100, 2, frames));
     smart_ptr<ISound> sound = factory_.Create("short.wav");
     ASSERT_EQ(sound->Play(), 0);
+    WaitForTheStart(sound);
     PlayFor(*sound, 4000);
     EXPECT_FALSE(sound->IsPlay());
     EXPECT_EQ(sound->GetCurrentPos(), 0);  // rewound
@@ -134,6 +205,7 @@ TEST_F(StreamSoundTest, AShortFileEndsAndStops) {
     for (std::size_t i = frames * 2; i < heard.size(); ++i) ASSERT_EQ(heard[i], 0) << i;
 
     ASSERT_EQ(sound->Play(), 0);  // and plays again from the start
+    WaitForTheStart(sound);
     clock_->Advance(10);
     EXPECT_EQ(Heard()[heard.size()], ClipSample(clip, 0));
     sound->Stop();
@@ -143,6 +215,7 @@ TEST_F(StreamSoundTest, PauseAndReplayKeepThePosition) {
     const Clip& clip = AddClip("v.wav", CountingClip(44100, 2, 44100 * 4));
     smart_ptr<ISound> sound = factory_.Create("v.wav");
     ASSERT_EQ(sound->Play(), 0);
+    WaitForTheStart(sound);
     PlayFor(*sound, 300);
     EXPECT_EQ(sound->Pause(), 0);
     EXPECT_FALSE(sound->IsPlay());
@@ -169,10 +242,12 @@ TEST_F(StreamSoundTest, PositionAndRestart) {
     EXPECT_EQ(sound->SetCurrentPos(1500), 0);
     EXPECT_EQ(sound->GetCurrentPos(), 1500);
     ASSERT_EQ(sound->Play(), 0);  // from the position set
+    WaitForTheStart(sound);
     PlayFor(*sound, 200);
     EXPECT_EQ(sound->GetCurrentPos(), 1700);
     EXPECT_EQ(Heard()[0], ClipSample(clip, 44100 * 3 / 2 * 2));
     EXPECT_EQ(sound->Play(), 0);  // a playing sound starts over
+    WaitForTheStart(sound);
     EXPECT_EQ(sound->GetCurrentPos(), 0);
     const std::size_t restart = Heard().size();
     PlayFor(*sound, 100);
@@ -184,6 +259,7 @@ TEST_F(StreamSoundTest, ClosingOrDroppingAPausedStreamEndsItsWorker) {
     AddClip("v.wav", CountingClip(44100, 2, 44100 * 4));
     smart_ptr<ISound> sound = factory_.Create("v.wav");
     ASSERT_EQ(sound->Play(), 0);
+    WaitForTheStart(sound);
     PlayFor(*sound, 100);
     sound->Pause();
     EXPECT_EQ(sound->Close(), 0);
