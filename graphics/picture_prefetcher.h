@@ -45,10 +45,13 @@ class CPicturePrefetcher {
 public:
     static constexpr std::uint32_t kKeptFrames = 10;
     static constexpr std::size_t kMostAsked = 48;
-    // Less than one picture of the whole screen at 32 bits a pixel: a scene
-    // asks for more than it draws at first, and what it draws first is
-    // taken, and so decoded, at once.
-    static constexpr std::size_t kMostHeldBytes = 1u << 20;
+    // A few small pictures (a button's looks), or one larger one that was
+    // started while there was room: a scene asks for more than it draws at
+    // first, and what it draws first is taken, and so decoded, at once.
+    // Every picture held on top of what the frame thread keeps raises the
+    // process's peak: a megabyte here cost a long windowed play some two
+    // megabytes of peak.
+    static constexpr std::size_t kMostHeldBytes = 64u << 10;
 
     // How a picture is read and decoded (DecodePictureFile; another for a
     // test that holds a decode where it wants it).
