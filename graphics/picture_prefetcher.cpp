@@ -1,11 +1,14 @@
 #include "graphics/picture_prefetcher.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
 #include "frame/thread.h"
 #include "frame/trace.h"
 #include "graphics/dib_surface.h"
 #include "graphics/picture_file.h"
+#include "platform/diagnostics.h"
 
 namespace {
 
@@ -25,7 +28,7 @@ private:
 };
 
 CPicturePrefetcher::CPicturePrefetcher(CScreenBinding* screen, int workers, std::size_t mostHeld, Decoder decode)
-    : screen_(screen), mostHeld_(mostHeld), decode_(std::move(decode)) {
+    : screen_(screen), owner_(std::this_thread::get_id()), mostHeld_(mostHeld), decode_(std::move(decode)) {
     for (int i = 0; i < std::max(1, workers); ++i) {
         workers_.push_back(std::make_unique<Worker>(*this));
         workers_.back()->Start();
@@ -63,6 +66,7 @@ void CPicturePrefetcher::AskOnThisThread(const std::string& name) {
 }
 
 void CPicturePrefetcher::Ask(const std::string& name, SurfaceType type) {
+    CheckOwner("ask", name);
     DropStale();
     // A file known to be no picture is left to the load, which says so.
     if (RecallFailedPicture(name) != 0) return;
@@ -77,6 +81,7 @@ void CPicturePrefetcher::Ask(const std::string& name, SurfaceType type) {
 }
 
 bool CPicturePrefetcher::Take(const std::string& name, SurfaceType type, DecodedPicture* out) {
+    CheckOwner("take", name);
     *out = DecodedPicture{};
     DropStale();
     std::shared_ptr<Job> job;
@@ -106,6 +111,19 @@ bool CPicturePrefetcher::Take(const std::string& name, SurfaceType type, Decoded
     if (!job->decoded) return false;
     *out = std::move(job->picture);
     return true;
+}
+
+void CPicturePrefetcher::CheckOwner(const char* what, const std::string& name) const {
+    if (std::this_thread::get_id() == owner_) return;
+    // Not an assertion: a release build that went on would race the owner
+    // on the table of pictures asked for.
+    char message[512];
+    std::snprintf(message, sizeof message,
+                  "picture prefetcher: %s of \"%.400s\" on a thread other than the one that made it, which alone "
+                  "asks and takes",
+                  what, name.c_str());
+    platform::ReportError(message);
+    std::abort();
 }
 
 bool CPicturePrefetcher::Decode(const Job& job, DecodedPicture* out) const {

@@ -17,9 +17,12 @@
 //
 // The frame loop makes one for its thread (SetForThisThread); where none is
 // set, surfaces load their pictures themselves. Asking, taking and the table
-// of pictures asked for belong to that one thread; the workers only see the
-// queue. A picture asked for and not taken within kKeptFrames frames of the
-// frame loop is dropped, and at most kMostAsked are asked for at a time.
+// of pictures asked for belong to that one thread, the one that makes it;
+// the workers only see the queue. An ask or a take on any other thread
+// stops the process with a message, in every build: the table is not
+// locked, and a load there would take another road than the frame's. A
+// picture asked for and not taken within kKeptFrames frames of the frame
+// loop is dropped, and at most kMostAsked are asked for at a time.
 //
 // Pictures decoded and not yet taken are memory the game holds for nothing
 // until they are drawn, and many never are (a button's other looks, a
@@ -35,6 +38,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "graphics/decoded_picture.h"
@@ -129,12 +133,16 @@ private:
     void Release(Job& job);
     // Under mutex_: a worker may start the first queued job.
     bool MayStart() const;
+    // Stops the process, saying so, when the calling thread is not the
+    // owner: `what` (an ask or a take) of the picture `name`.
+    void CheckOwner(const char* what, const std::string& name) const;
     // Decodes with decode_, whatever it throws taken as no picture.
     bool Decode(const Job& job, DecodedPicture* out) const;
     // A worker's body: decodes queued jobs until the prefetcher stops.
     void Work();
 
     CScreenBinding* screen_;
+    const std::thread::id owner_;  // the thread that made it
     // Owner thread only.
     std::vector<std::shared_ptr<Job>> asked_;
 

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <condition_variable>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -315,6 +316,41 @@ TEST_F(PicturePrefetcherTest, NothingOnlyAskedForStartsWhileATakeWaits) {
     decoder.WaitStarted(later);
     EXPECT_TRUE(prefetcher.Take(later, Xrgb8888, &picture));
     EXPECT_NE(decoder.DecodedOn(later), std::this_thread::get_id()) << "a worker went on with it";
+}
+
+// Asking and taking belong to the thread that made the prefetcher: an ask
+// or a take on a second thread, directly or through the prefetcher set for
+// that thread, stops the process and says which, in every build.
+TEST_F(PicturePrefetcherTest, AnAskOrATakeOnASecondThreadStopsTheProcess) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    FakeScreen screen(Xrgb8888);
+    CPicturePrefetcher prefetcher(&screen, 1);
+    const std::string name = folder.System("odd.bmp");
+    prefetcher.Ask(name);
+    const struct {
+        const char* what;
+        std::function<void()> breach;
+    } cases[] = {
+        {"take",
+         [&] {
+             DecodedPicture picture;
+             prefetcher.Take(name, Xrgb8888, &picture);
+         }},
+        {"ask", [&] { prefetcher.Ask(folder.System("wide.bmp"), Rgb565); }},
+        {"ask",
+         [&] {
+             CPicturePrefetcher::SetForThisThread(&prefetcher);
+             CPicturePrefetcher::AskOnThisThread(folder.System("packed.voz"));
+         }},
+    };
+    for (const auto& breach : cases)
+        EXPECT_DEATH(std::thread(breach.breach).join(),
+                     std::string(breach.what) + " of \".*\" on a thread other than the one that made it")
+            << breach.what;
+    // Its own thread still asks and takes.
+    DecodedPicture picture;
+    EXPECT_TRUE(prefetcher.Take(name, Xrgb8888, &picture));
+    EXPECT_EQ(picture.width, 7);
 }
 
 // On a whole run's virtual time the frame clock never waits for the
