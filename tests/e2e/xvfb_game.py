@@ -87,11 +87,14 @@ class Screen:
         self.log = open(os.path.join(folder, 'xvfb.log'), 'wb')
         # -displayfd: the server picks a free display itself and writes its
         # number once it accepts clients, so there is neither a race for a
-        # display number nor a wait of a guessed length.
+        # display number nor a wait of a guessed length. -noreset: by default
+        # the server starts over when its last client leaves, and refuses
+        # clients meanwhile: a check's short-lived tool (xprop, xwd) leaving
+        # just as the game or a window manager connects failed that start.
         read, write = os.pipe()
         self.process = subprocess.Popen(
-            ['Xvfb', '-displayfd', str(write), '-screen', '0', f'{size[0]}x{size[1]}x24', '-fbdir', folder,
-             '-nolisten', 'tcp'], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
+            ['Xvfb', '-displayfd', str(write), '-noreset', '-screen', '0', f'{size[0]}x{size[1]}x24', '-fbdir',
+             folder, '-nolisten', 'tcp'], pass_fds=(write,), stdin=subprocess.DEVNULL, stdout=self.log, stderr=self.log)
         os.close(write)
         number = b''
         deadline = time.monotonic() + limits.seconds(30)
