@@ -477,8 +477,12 @@ TEST(Trace, FrameTimesCountTheFrameLoopThreadsWorkAndTheWholeProcesss) {
     EXPECT_EQ(events, "0 scene 4\n") << "the event before its frame's times";
     ASSERT_EQ(times.size(), 2u);
     EXPECT_GE(times[0].cpu, 30000);
-    EXPECT_GE(times[0].elapsed, times[0].cpu);
-    EXPECT_GE(times[0].threads, times[0].cpu);
+    // The three clocks are read one after another, a moment apart, at each
+    // end of the frame: a frame of this thread's work alone may show the
+    // other two short of its own time by that moment.
+    constexpr long long kReadApart = 1000;
+    EXPECT_GE(times[0].elapsed + kReadApart, times[0].cpu);
+    EXPECT_GE(times[0].threads + kReadApart, times[0].cpu);
     EXPECT_GE(otherUsed, 60000u);
     EXPECT_LT(times[1].cpu, 30000) << "the other thread's 60 ms were counted as the frame loop's";
     EXPECT_GE(times[1].threads, static_cast<long long>(otherUsed)) << "the other thread's work is the process's";
