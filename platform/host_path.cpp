@@ -93,25 +93,43 @@ std::string FindIgnoringCase(const std::string& folder, const std::string& name)
     return found;
 }
 
+// Joins a folder and a name as a host path.
+std::string Joined(const std::string& host, const std::string& name) {
+    return host + (!host.empty() && host.back() != '/' ? "/" : "") + name;
+}
+
 // Appends the components to a host path, taking an entry that differs only
-// in case where the exact name is missing.
+// in case where the exact name is missing. Most names exist as written (or
+// their folder does): the deepest prefix that exists as written is found
+// from the end, one look each, and only the components below it are matched
+// one by one; every folder above an existing path exists as written, so the
+// result is the one a walk from the top gives, for fewer looks at the disk.
 std::string AppendComponents(std::string host, const std::vector<std::string>& components) {
+    std::vector<std::string> names;
+    names.reserve(components.size());
+    for (const std::string& component : components) names.push_back(SjisToUtf8(component));
+    // prefixes[k]: the host path of the first k components.
+    std::vector<std::string> prefixes{host};
+    prefixes.reserve(names.size() + 1);
+    for (const std::string& name : names) prefixes.push_back(Joined(prefixes.back(), name));
+    // A ".." is never matched: the prefix through it counts as existing
+    // only where a deeper one does.
+    std::size_t exact = names.size();
+    while (exact > 0 && (components[exact - 1] == ".." || !Exists(prefixes[exact]))) --exact;
+    host = prefixes[exact];
     bool matching = true;  // every component so far exists on the disk
-    for (const std::string& component : components) {
-        std::string name = SjisToUtf8(component);
-        const bool needsSlash = !host.empty() && host.back() != '/';
+    for (std::size_t k = exact; k < names.size(); ++k) {
+        std::string name = names[k];
         const std::string folder = host;
-        std::string candidate = host + (needsSlash ? "/" : "") + name;
-        if (matching && component != ".." && !Exists(candidate)) {
+        // The first component below the deepest prefix is known missing.
+        if (matching && components[k] != ".." && (k == exact || !Exists(Joined(folder, name)))) {
             const std::string other = FindIgnoringCase(folder, name);
-            if (other.empty()) {
+            if (other.empty())
                 matching = false;
-            } else {
+            else
                 name = other;
-                candidate = host + (needsSlash ? "/" : "") + name;
-            }
         }
-        host = std::move(candidate);
+        host = Joined(folder, name);
     }
     if (host.empty()) host = ".";
     return host;
