@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
+#include <numeric>
 #include <set>
 
 #include "frame/file.h"
@@ -42,6 +44,30 @@ std::string Lowered(std::string text) {
     CFile::ToLower(text);
     return text;
 }
+
+// Whether byte c is the lead byte of a Shift-JIS pair.
+bool IsLeadByte(std::uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+
+// A stored name as Find compares it: up to its terminator or the end of its
+// field, ASCII letters lower-cased but for the second byte of a pair.
+std::string StoredKey(const std::uint8_t* raw, std::size_t field) {
+    std::string key;
+    bool second = false;
+    for (std::size_t i = 0; i < field && raw[i] != 0; ++i) {
+        std::uint8_t c = raw[i];
+        if (second)
+            second = false;
+        else if (IsLeadByte(c))
+            second = true;
+        else if (c >= 'A' && c <= 'Z')
+            c = static_cast<std::uint8_t>(c - 'A' + 'a');
+        key += static_cast<char>(c);
+    }
+    return key;
+}
+
+// Archives whose directories are kept; a game has a few.
+constexpr std::size_t kMostKeptDirectories = 8;
 
 }  // namespace
 
@@ -113,6 +139,79 @@ bool PackArchiveReader::Next(PackArchiveEntry& entry) {
     const std::uint8_t* raw = NextRaw();
     if (!raw) return false;
     Decode(raw, entry);
+    return true;
+}
+
+// An archive's directory as far as it could be read, and its entries'
+// numbers in the order of their keys (StoredKey), the first of equal keys
+// first.
+struct PackArchiveReader::KeptDirectory {
+    platform::FileStamp stamp;
+    const PackArchiveLayout* layout = nullptr;
+    std::vector<std::uint8_t> raw;
+    std::vector<std::uint32_t> order;
+
+    std::string Key(std::uint32_t entry) const {
+        return StoredKey(raw.data() + std::size_t(entry) * layout->entrySize, layout->nameField);
+    }
+};
+
+std::shared_ptr<const PackArchiveReader::KeptDirectory> PackArchiveReader::DirectoryKept() {
+    static struct {
+        std::mutex mutex;
+        std::vector<std::shared_ptr<const KeptDirectory>> held;  // the latest last
+    } kept;
+    const platform::FileStamp stamp = file_.Stamp();
+    if (!stamp.exists) return nullptr;
+    {
+        const std::lock_guard lock(kept.mutex);
+        for (const auto& held : kept.held)
+            if (held->stamp == stamp) return held;
+    }
+    // Read here, outside the lock, from the first entry on, leaving the
+    // reader's own place in the directory as it was.
+    auto directory = std::make_shared<KeptDirectory>();
+    directory->stamp = stamp;
+    directory->layout = layout_;
+    const std::int32_t wasRead = read_;
+    std::vector<std::uint8_t> wasAhead = std::move(directory_);
+    const std::size_t wasAt = directoryAt_;
+    read_ = 0;
+    directory_.clear();
+    directoryAt_ = 0;
+    while (const std::uint8_t* raw = NextRaw())
+        directory->raw.insert(directory->raw.end(), raw, raw + layout_->entrySize);
+    read_ = wasRead;
+    directory_ = std::move(wasAhead);
+    directoryAt_ = wasAt;
+    const std::size_t count = directory->raw.size() / layout_->entrySize;
+    std::vector<std::string> keys(count);
+    for (std::size_t i = 0; i < count; ++i) keys[i] = directory->Key(static_cast<std::uint32_t>(i));
+    directory->order.resize(count);
+    std::iota(directory->order.begin(), directory->order.end(), 0u);
+    std::stable_sort(directory->order.begin(), directory->order.end(),
+                     [&keys](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+    const std::lock_guard lock(kept.mutex);
+    // Another state of the same file goes.
+    std::erase_if(kept.held, [&stamp](const std::shared_ptr<const KeptDirectory>& held) {
+        return held->stamp.device == stamp.device && held->stamp.inode == stamp.inode;
+    });
+    if (kept.held.size() >= kMostKeptDirectories) kept.held.erase(kept.held.begin());
+    kept.held.push_back(directory);
+    return directory;
+}
+
+bool PackArchiveReader::FindKept(const std::string& name, PackArchiveEntry& entry) {
+    if (!layout_) return false;
+    const std::string wanted = Lowered(name);
+    if (wanted.size() > layout_->nameField) return false;
+    const std::shared_ptr<const KeptDirectory> directory = DirectoryKept();
+    if (!directory) return Find(name, entry);
+    const auto first =
+        std::lower_bound(directory->order.begin(), directory->order.end(), wanted,
+                         [&](std::uint32_t at, const std::string& key) { return directory->Key(at) < key; });
+    if (first == directory->order.end() || directory->Key(*first) != wanted) return false;
+    Decode(directory->raw.data() + std::size_t(*first) * layout_->entrySize, entry);
     return true;
 }
 
@@ -210,7 +309,7 @@ int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::st
             continue;
         }
         PackArchiveEntry entry;
-        if (!archive.Find(place.inner, entry)) {
+        if (!archive.FindKept(place.inner, entry)) {
             archive.Close();
             continue;
         }

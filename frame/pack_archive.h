@@ -17,6 +17,7 @@
 // lie inside the file and sizes are capped before anything is allocated.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,12 @@ public:
     // Reads on to the first entry whose name equals `name` but for ASCII case
     // (Shift-JIS aware); false when the directory ends without one.
     bool Find(const std::string& name, PackArchiveEntry& entry);
+    // The entry Find finds in a directory read from its start, looked up in
+    // the archive's whole directory as last read: kept for the process while
+    // the file stays as it was (its stamp), so that the game's many reads of
+    // one archive read and search its directory once. Leaves the directory's
+    // reading where it was.
+    bool FindKept(const std::string& name, PackArchiveEntry& entry);
     // Reads an entry's data into a new[] block of size + 1 bytes whose last
     // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable. `whole` also
     // takes a packed entry as damaged when its stream ends before its stored
@@ -74,6 +81,10 @@ public:
     bool Close() { return file_.Close(); }
 
 private:
+    struct KeptDirectory;
+    // The whole directory of the open file, read now (from its first entry)
+    // or kept from before.
+    std::shared_ptr<const KeptDirectory> DirectoryKept();
     // The next raw directory entry, or null.
     const std::uint8_t* NextRaw();
     void Decode(const std::uint8_t* raw, PackArchiveEntry& entry) const;

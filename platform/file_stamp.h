@@ -27,4 +27,8 @@ struct FileStamp {
 // on, a device wakes).
 FileStamp StampOf(std::string_view systemPath);
 
+// The stamp of an open file (its descriptor); one that does not exist when
+// the host cannot tell.
+FileStamp StampOfDescriptor(int fd);
+
 }  // namespace platform

@@ -294,6 +294,8 @@ bool InputFile::Size(std::uint64_t& size) const {
     return true;
 }
 
+FileStamp InputFile::Stamp() const { return StampOfDescriptor(fd_.IsOpen() ? fd_.Get() : -1); }
+
 bool InputFile::Read(void* buffer, std::size_t n) {
     if (!fd_.IsOpen()) return false;
     char* p = static_cast<char*>(buffer);

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_stamp.h"
 #include "platform/host_path.h"
 #include "platform/unique_fd.h"
 
@@ -47,6 +48,8 @@ public:
     const std::string& LeavingLink() const { return leavingLink_; }
     const std::string& LinkTarget() const { return linkTarget_; }
     bool Size(std::uint64_t& size) const;
+    // What tells this state of the open file from another (platform/file_stamp.h).
+    FileStamp Stamp() const;
     // Reads exactly n bytes; false on an error or when the file ends first.
     bool Read(void* buffer, std::size_t n);
     bool Seek(std::uint64_t offset);

@@ -273,4 +273,48 @@ TEST(PackArchive, AStreamThatEndsBeforeItsStoredSizeIsNotWhole) {
     delete[] block;
 }
 
+// The directory kept for the process finds what reading the directory from
+// its start finds: the first of names equal but for case, the second byte of
+// a double-byte character never lower-cased, nothing for a name past the
+// field or an entry the directory cannot reach; and, once the archive is
+// written anew, what the new one holds.
+TEST(PackArchiveKeptDirectory, FindsWhatAReadOfTheDirectoryFinds) {
+    ScratchFolder dir;
+    std::string archive = Archive(1, {{"a.txt", V("first")},
+                                      {"b.txt", V("second")},
+                                      {"\x83\x41.bmp", V("katakana a")},
+                                      {"sub\\c.txt", V("in a folder")},
+                                      {"z.txt", V("last")}});
+    // The second entry renamed "A.TXT": two names equal but for case.
+    std::memcpy(&archive[12 + 40], "A.TXT", 5);
+    // The directory says one entry more than the file holds.
+    Patch(archive, 1, 0, 0, 12 + 6 * 40);  // data still inside the file
+    archive[8] = 6;
+    dir.Put("d.dat", archive);
+    const std::vector<std::string> names = {"a.txt",      "A.TXT", "b.txt",       "\x83\x41.bmp",      "\x83\x61.bmp",
+                                            "SUB\\C.TXT", "z.txt", "missing.txt", std::string(40, 'a')};
+    const auto lookups = [&] {
+        std::vector<std::string> found;
+        for (const std::string& name : names) {
+            PackArchiveReader plain, kept;
+            EXPECT_TRUE(plain.Open(dir.system() + "d.dat"));
+            EXPECT_TRUE(kept.Open(dir.system() + "d.dat"));
+            PackArchiveEntry a, b;
+            const bool inPlain = plain.Find(name, a);
+            EXPECT_EQ(kept.FindKept(name, b), inPlain) << name;
+            EXPECT_EQ(b.name, a.name) << name;
+            EXPECT_EQ(b.offset, a.offset) << name;
+            EXPECT_EQ(b.size, a.size) << name;
+            EXPECT_EQ(b.damaged, a.damaged) << name;
+            found.push_back(inPlain ? a.name : "-");
+        }
+        return found;
+    };
+    EXPECT_EQ(lookups(),
+              (std::vector<std::string>{"a.txt", "a.txt", "-", "\x83\x41.bmp", "-", "sub\\c.txt", "z.txt", "-", "-"}));
+    // Written anew (another size): the new directory is read.
+    dir.Put("d.dat", Archive(1, {{"b.txt", V("now")}, {"new.txt", V("new")}}));
+    EXPECT_EQ(lookups(), (std::vector<std::string>{"-", "-", "b.txt", "-", "-", "-", "-", "-", "-"}));
+}
+
 }  // namespace
