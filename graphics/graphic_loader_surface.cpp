@@ -49,15 +49,14 @@ int CSurface::LoadFromFile(const std::string& name, SurfaceType type) {
     smart_ptr<CGraphicLoader> loader(CGraphicLoaderFactoryPtr->Create(), true);
     CFile file;
     if (!loader) return -1;
-    // A file that is no picture is remembered with its places as they were
-    // before the read: one changed during it is read again next time.
-    PicturePlaces before = StampPicturePlaces(name);
+    int read = 0;
+    // A file that is no picture is remembered, with its places as they are.
     const auto fileFailed = [&](int result) {
         // Only where the name itself was read (not a search folder's file).
-        if (file.GetName() == name) RememberFailedPicture(name, std::move(before), result);
+        if (file.GetName() == name) RememberFailedPicture(name, file, read, result);
         return result;
     };
-    if (const int read = file.ReadBounded(name, kMostPictureFileBytes); read != 0) {
+    if (read = file.ReadBounded(name, kMostPictureFileBytes); read != 0) {
         if (file.GetRefusedSize() > 0) {
             ReportUnloadable("picture", name, PictureTooLargeReason(file.GetRefusedSize(), file.GetArchive()));
             return fileFailed(-1);

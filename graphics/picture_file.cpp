@@ -1,5 +1,6 @@
 #include "graphics/picture_file.h"
 
+#include <cstring>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -42,13 +43,31 @@ PicturePlaces StampPicturePlaces(const std::string& name) {
     return places;
 }
 
-void RememberFailedPicture(const std::string& name, PicturePlaces before, int result) {
+namespace {
+
+// Whether a read of the name now gives what `read` holds.
+bool ReadsAlike(const std::string& name, CFile& read, int readResult) {
+    CFile again;
+    const int result = again.ReadBounded(name, kMostPictureFileBytes);
+    if (result != readResult || again.GetRefusedSize() != read.GetRefusedSize() ||
+        again.GetArchive() != read.GetArchive())
+        return false;
+    if (result != 0) return true;
+    return again.GetSize() == read.GetSize() &&
+           (read.GetSize() == 0 || std::memcmp(again.GetMemory(), read.GetMemory(), read.GetSize()) == 0);
+}
+
+}  // namespace
+
+void RememberFailedPicture(const std::string& name, CFile& read, int readResult, int result) {
+    if (result == 0) return;
+    PicturePlaces places = StampPicturePlaces(name);
     // A name read from no place (a memory file) has nothing to watch.
-    if (result == 0 || before.stamps.empty()) return;
+    if (places.stamps.empty() || !ReadsAlike(name, read, readResult)) return;
     Memory& memory = Remembered();
     std::lock_guard lock(memory.mutex);
     if (memory.failed.size() >= kMostRemembered) memory.failed.clear();
-    memory.failed.insert_or_assign(name, FailedPicture{std::move(before), result});
+    memory.failed.insert_or_assign(name, FailedPicture{std::move(places), result});
 }
 
 int RecallFailedPicture(const std::string& name) {

@@ -10,6 +10,8 @@
 
 #include "platform/file_stamp.h"
 
+class CFile;
+
 // The most bytes a picture file may have: 64 MB. The largest picture of a
 // 640 x 480 game is a scroll or panorama of a few screens, and the formats
 // the game reads hold a whole screen in at most 1.2 MB (BMP or VOZ of 32
@@ -33,8 +35,13 @@ PicturePlaces StampPicturePlaces(const std::string& name);
 
 // Remembers that the picture's file did not load (`result`, the failed
 // load's result): its bytes are no picture, are damaged, or are beyond the
-// bound. `before`: the places' stamps taken before the file was read.
-void RememberFailedPicture(const std::string& name, PicturePlaces before, int result);
+// bound. `read`: the file as the failed load read it (`readResult`, its
+// read's result). The places are stamped now, after that read, and the
+// failure is remembered only where the name read once more after the stamps
+// gives the same as `read`: a file that changed during the failed read, or
+// since, is read again next time. Every load that succeeds is spared the
+// stamps; the read again is paid once, by a file that fails.
+void RememberFailedPicture(const std::string& name, CFile& read, int readResult, int result);
 
 // The result of the picture's last failed load while the places of its name
 // are as they were before that read; 0 when it is not remembered or one of

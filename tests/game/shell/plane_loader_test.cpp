@@ -12,6 +12,7 @@
 #include "frame/file.h"
 #include "frame/pack_archive.h"
 #include "frame/trace.h"
+#include "graphics/picture_file.h"
 #include "graphics/picture_prefetcher.h"
 #include "tests/game/shell/gui_test_support.h"
 
@@ -269,7 +270,9 @@ TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsOpenedOnceAndOneTooLargeIsNeverRea
         for (int frame = 0; frame < 10; ++frame) {
             EXPECT_EQ(WidthOf(list.GetPlane(0).get()), -1);
             const FileWatch::Seen seen = watch.Look();
-            EXPECT_EQ(seen.opens, frame == 0 ? 1 : 0) << "frame " << frame;
+            // On the first frame: the load, and the read that checks the
+            // file stayed as it was read before its failure is remembered.
+            EXPECT_EQ(seen.opens, frame == 0 ? 2 : 0) << "frame " << frame;
             EXPECT_EQ(seen.read, frame == 0 && c.read) << "frame " << frame;
         }
         const std::string said = testing::internal::GetCapturedStderr();
@@ -279,7 +282,8 @@ TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsOpenedOnceAndOneTooLargeIsNeverRea
 }
 
 // Where pictures are decoded on a worker, a file that is no picture is read
-// there and by the load on the first frame, and by neither after.
+// there and by the load on the first frame (and once more to check it stayed
+// as read), and by neither after.
 TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsNotAskedOfTheWorkersAgain) {
     const std::string text = "not a picture\r\n";
     folder.Write("text.bmp", Bytes(text.begin(), text.end()));
@@ -296,7 +300,7 @@ TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsNotAskedOfTheWorkersAgain) {
         EXPECT_EQ(WidthOf(list.GetPlane(0).get()), -1);
         prefetcher.WaitUntilIdle();
         opens += watch.Look().opens;
-        EXPECT_EQ(opens, 2) << "frame " << frame;
+        EXPECT_EQ(opens, 3) << "frame " << frame;
     }
     testing::internal::GetCapturedStderr();
     CPicturePrefetcher::SetForThisThread(nullptr);
@@ -343,6 +347,34 @@ TEST_F(PlaneLoaderTest, APictureThatFailedIsReadAgainOnceItsFileChanges) {
         testing::internal::GetCapturedStderr();
     }
     CFile::SetCurrentDir(oldBase);
+}
+
+// A failure is remembered only for the file as it was read: one written anew
+// between the failed read and the look at its places (which comes after) is
+// not remembered, and so is read again.
+TEST_F(PlaneLoaderTest, AFileChangedAfterItsFailedReadIsNotRememberedAsFailed) {
+    const std::string text = "not a picture\r\n";
+    const Bytes bad(text.begin(), text.end());
+    const struct {
+        const char* name;
+        Bytes after;  // the file once the failed read is done; empty: unchanged
+        bool remembered;
+    } cases[] = {
+        {"unchanged", {}, true},
+        {"rewritten as a picture", MakeBmp(3, 3, std::vector<std::uint32_t>(9, 0)), false},
+        {"rewritten with other bytes of its size", Bytes(bad.size(), 'x'), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string leaf = "changed-" + std::to_string(&c - cases) + ".bmp";
+        const std::string name = folder.System(leaf);
+        folder.Write(leaf, bad);
+        CFile read;
+        ASSERT_EQ(read.ReadBounded(name, kMostPictureFileBytes), 0);
+        if (!c.after.empty()) folder.Write(leaf, c.after);
+        RememberFailedPicture(name, read, 0, -2);
+        EXPECT_EQ(RecallFailedPicture(name), c.remembered ? -2 : 0);
+    }
 }
 
 }  // namespace
