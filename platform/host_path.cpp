@@ -2,13 +2,17 @@
 
 #include <dirent.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/diagnostics.h"
@@ -77,20 +81,73 @@ bool Exists(const std::string& hostPath) {
     return ::lstat(hostPath.c_str(), &st) == 0;
 }
 
-// The name of an entry of `folder` equal to `name` but for ASCII case; the
-// smallest such name when there are several, so the choice does not depend
-// on the order the host lists them in. Empty when there is none.
-std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+// The entries of a folder by their names lower-cased (ASCII), each the
+// smallest of the names that lower-case alike, so the choice does not depend
+// on the order the host lists them in.
+using CaseTable = std::unordered_map<std::string, std::string>;
+
+CaseTable ReadCaseTable(const std::string& folder) {
+    CaseTable table;
     const UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir) return std::string();
-    const std::string wanted = AsciiLower(name);
-    std::string found;
+    if (!dir) return table;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string candidate = entry->d_name;
         if (candidate == "." || candidate == "..") continue;
-        if (AsciiLower(candidate) == wanted && (found.empty() || candidate < found)) found = candidate;
+        auto [at, added] = table.try_emplace(AsciiLower(candidate), candidate);
+        if (!added && candidate < at->second) at->second = candidate;
     }
-    return found;
+    return table;
+}
+
+// A folder's case table, kept while the folder stays as it was: every name
+// of content in an archive is looked for, by case, in the loose folder above
+// it, on each read. A folder whose entries changed within the last seconds
+// (its modification time) is read each time: the host's clock for folder
+// times is coarse, and a second change in the same tick would keep it.
+struct KeptCaseTable {
+    std::string folder;
+    std::uint64_t device = 0, inode = 0;
+    std::int64_t modifiedNs = 0, changedNs = 0;
+    std::shared_ptr<const CaseTable> table;
+};
+constexpr std::size_t kMostKeptCaseTables = 32;
+constexpr std::int64_t kSettledNs = 2'000'000'000;
+
+std::int64_t Nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
+
+std::shared_ptr<const CaseTable> CaseTableOf(const std::string& folder) {
+    static std::mutex mutex;
+    static std::vector<KeptCaseTable> kept;  // the latest last
+    struct stat st;
+    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::make_shared<const CaseTable>();
+    KeptCaseTable now{
+        folder, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim),
+        nullptr};
+    {
+        const std::lock_guard lock(mutex);
+        for (const KeptCaseTable& k : kept)
+            if (k.folder == folder && k.device == now.device && k.inode == now.inode &&
+                k.modifiedNs == now.modifiedNs && k.changedNs == now.changedNs)
+                return k.table;
+    }
+    now.table = std::make_shared<const CaseTable>(ReadCaseTable(folder));
+    timespec clock{};
+    ::clock_gettime(CLOCK_REALTIME, &clock);
+    if (Nanoseconds(clock) - now.modifiedNs < kSettledNs) return now.table;
+    const std::lock_guard lock(mutex);
+    std::erase_if(kept, [&folder](const KeptCaseTable& k) { return k.folder == folder; });
+    if (kept.size() >= kMostKeptCaseTables) kept.erase(kept.begin());
+    kept.push_back(now);
+    return now.table;
+}
+
+// The name of an entry of `folder` equal to `name` but for ASCII case (the
+// smallest such); empty when there is none.
+std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
+    const std::shared_ptr<const CaseTable> table = CaseTableOf(folder);
+    const auto found = table->find(AsciiLower(name));
+    return found == table->end() ? std::string() : found->second;
 }
 
 // Joins a folder and a name as a host path.

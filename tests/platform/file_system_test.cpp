@@ -47,6 +47,32 @@ protected:
     std::string system_;
 };
 
+// A folder's names are matched by case from what it held when last read:
+// one that has settled (its times long past) is read again once an entry
+// comes or goes, even where its modification time was set back to what it
+// was (its change time still moves), and one changed in the last moments is
+// read on every match.
+TEST_F(HostFolder, CaseMatchingSeesEntriesThatCameAfterTheFolderWasRead) {
+    Dir("Pics");
+    Put("Pics/Title.bmp", "a");
+    const std::string folder = host_ + "/Pics";
+    const auto settle = [&] {
+        const timespec past[2] = {{1'000'000, 0}, {1'000'000, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, folder.c_str(), past, 0), 0);
+    };
+    const std::string wanted = system_ + "\\pics\\TITLE.BMP";
+    settle();
+    EXPECT_EQ(platform::HostPath(wanted), folder + "/Title.bmp");
+    EXPECT_EQ(platform::HostPath(wanted), folder + "/Title.bmp");
+    ASSERT_EQ(::rename((folder + "/Title.bmp").c_str(), (folder + "/tITLE.bmp").c_str()), 0);
+    settle();
+    EXPECT_EQ(platform::HostPath(wanted), folder + "/tITLE.bmp") << "after a rename, times set back";
+    ASSERT_EQ(::unlink((folder + "/tITLE.bmp").c_str()), 0);
+    EXPECT_EQ(platform::HostPath(wanted), folder + "/TITLE.BMP") << "gone: the name as written";
+    Put("Pics/title.BMP", "b");
+    EXPECT_EQ(platform::HostPath(wanted), folder + "/title.BMP") << "changed just now";
+}
+
 TEST_F(HostFolder, SystemSpellingOfHostPaths) {
     EXPECT_EQ(platform::SystemPathFromHost("/a/b"), "C:\\a\\b");
     EXPECT_EQ(platform::SystemPathFromHost("/tmp/\xE8\xA1\xA8"), "C:\\tmp\\表");  // UTF-8 名 to Shift-JIS
