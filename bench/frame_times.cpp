@@ -33,7 +33,11 @@
 // decoded on the frame loop's thread as it is drawn, the frames the same).
 // Both paths are summed up, and the scene entries are listed with both
 // paths' figures side by side, those slower than the reference's median
-// marked, and counted.
+// marked, and counted. Each mark says in how many of the pairs of runs (one
+// repetition's two) the game's path was the slower, and whether that many is
+// beyond chance (a sign test, at most 1 % for an entry where the paths are
+// alike): on one core the two paths do the same work, and about half the
+// entries' medians come out above the reference's by chance alone.
 //
 // Pin it, so that the game's threads have the processors a small machine
 // has and nothing else's (Linux gives a child the affinity of its parent):
@@ -47,6 +51,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -311,9 +316,28 @@ void PrintPath(Path path, int top) {
     }
 }
 
+// The chance that a fair coin comes up heads at least k times in n throws.
+double AtLeast(std::size_t k, std::size_t n) {
+    double sum = 0;
+    for (std::size_t i = k; i <= n; ++i) {
+        double ways = 1;  // n choose i, as a double
+        for (std::size_t j = 1; j <= i; ++j) ways = ways * double(n - i + j) / double(j);
+        sum += ways;
+    }
+    return sum / std::pow(2.0, double(n));
+}
+
+// An entry counts as slower on the game's path when it was slower in so
+// many of the repetitions' pairs (one run of each path, in turn first) that
+// chance would give as many once in a hundred times at most: where both
+// paths do the same work (one core, no workers), about half the entries'
+// medians come out above the reference's.
+constexpr double kChance = 0.01;
+
 // Every scene entry, with the figures of each path that ran; with both,
 // the entries where the game's elapsed median is above the reference's are
-// marked and counted.
+// marked and counted, with how many of the pairs of runs were slower, and
+// those slower beyond chance (kChance) counted apart.
 void PrintEntries() {
     std::vector<Path> paths;
     for (int p = 0; p < kPaths; ++p)
@@ -331,7 +355,7 @@ void PrintEntries() {
     std::printf("\n");
     const bool both = paths.size() == kPaths;
     std::array<double, kPaths> sums{};
-    std::size_t slower = 0, overBudget = 0;
+    std::size_t slower = 0, measurablySlower = 0, overBudget = 0;
     double worst = 0;
     constexpr double kEntryBudgetMs = 8;
     for (const Event& e : entries) {
@@ -345,9 +369,17 @@ void PrintEntries() {
         const double game = over[paths.front()][kElapsed].median[e.frame];
         worst = std::max(worst, game);
         if (game > kEntryBudgetMs) ++overBudget;
-        if (both && game > over[kReference][kElapsed].median[e.frame]) {
-            ++slower;
-            std::printf("  slower");
+        if (both) {
+            const std::size_t pairs = std::min(runs[kGame].size(), runs[kReference].size());
+            std::size_t slowerPairs = 0;
+            for (std::size_t r = 0; r < pairs; ++r)
+                if (runs[kGame][r].ms[kElapsed][e.frame] > runs[kReference][r].ms[kElapsed][e.frame]) ++slowerPairs;
+            const bool beyondChance = AtLeast(slowerPairs, pairs) <= kChance;
+            if (beyondChance) ++measurablySlower;
+            if (game > over[kReference][kElapsed].median[e.frame]) {
+                ++slower;
+                std::printf("  slower (%zu of %zu pairs%s)", slowerPairs, pairs, beyondChance ? ", beyond chance" : "");
+            }
         }
         std::printf("\n");
     }
@@ -355,7 +387,11 @@ void PrintEntries() {
     for (const Path p : paths) std::printf(" %s %.1f ms", kPathNames[p], sums[p]);
     std::printf("\n  the %s path's costliest entry %.3f ms; %zu of %zu entries over %.0f ms", kPathNames[paths.front()],
                 worst, overBudget, entries.size(), kEntryBudgetMs);
-    if (both) std::printf("; %zu of %zu entries slower than the reference's median", slower, entries.size());
+    if (both)
+        std::printf(
+            "; %zu of %zu entries slower than the reference's median, %zu of them slower in so many pairs of runs "
+            "that chance gives as many at most %.0f %% of the time",
+            slower, entries.size(), measurablySlower, kChance * 100);
     std::printf("\n");
 }
 
