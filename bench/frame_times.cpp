@@ -3,8 +3,8 @@
 // tests/e2e/whole_game.py (both endings, save, load, settings, the extras),
 // with MORVEL_TRACE_CPU=1 so that the trace gives, after each frame, three
 // times: what the frame took in elapsed time (on the virtual clock a frame's
-// sleep takes none, so this is the work, the frame loop's waits for its
-// picture workers included), the processor time of the frame loop's thread,
+// sleep takes none, so this is the work, the frame loop's waits for other
+// threads included), the processor time of the frame loop's thread,
 // and the processor time of all the game's threads in it. The frame
 // thread's own time alone hides a frame that waits for another thread: the
 // elapsed time is the figure that counts, the other two say where it went.
@@ -28,15 +28,15 @@
 //   bench_frame_times [--runs N] [--top N] [--ab] [benchmark options]
 //
 // --ab runs the same executable twice a repetition, in turn first and
-// second: as the game runs (pictures decoded by its workers, where it has
-// them) and on the reference path (MORVEL_REFERENCE_FRAMES=1: every picture
-// decoded on the frame loop's thread as it is drawn, the frames the same).
+// second: as the game runs and on the reference path
+// (MORVEL_REFERENCE_FRAMES=1: every frame drawn the plain way, the whole back
+// buffer cleared first, the frames the same).
 // Both paths are summed up, and the scene entries are listed with both
 // paths' figures side by side, those slower than the reference's median
 // marked, and counted. Each mark says in how many of the pairs of runs (one
 // repetition's two) the game's path was the slower, and whether that many is
 // beyond chance (a sign test, at most 1 % for an entry where the paths are
-// alike): on one core the two paths do the same work, and about half the
+// alike): where the two paths do nearly the same work, about half the
 // entries' medians come out above the reference's by chance alone.
 //
 // Pin it, so that the game's threads have the processors a small machine
@@ -330,8 +330,8 @@ double AtLeast(std::size_t k, std::size_t n) {
 // An entry counts as slower on the game's path when it was slower in so
 // many of the repetitions' pairs (one run of each path, in turn first) that
 // chance would give as many once in a hundred times at most: where both
-// paths do the same work (one core, no workers), about half the entries'
-// medians come out above the reference's.
+// paths do nearly the same work, about half the entries' medians come out
+// above the reference's.
 constexpr double kChance = 0.01;
 
 // Every scene entry, with the figures of each path that ran; with both,

@@ -3,7 +3,6 @@
 #include <new>
 
 #include "graphics/picture_file.h"
-#include "graphics/picture_prefetcher.h"
 #include "platform/image_decoder.h"
 
 namespace {
@@ -217,28 +216,10 @@ int CDIBSurface::LoadFile(const std::string& fileName) {
     }
     // A file that was no picture is not read again while it stays as it was.
     if (const int failed = RecallFailedPicture(name); failed != 0) return failed;
-    // Where the thread's pictures are decoded on workers, the picture is
-    // taken from there; one that did not decode there is loaded here, which
-    // says why it failed.
-    DecodedPicture picture;
-    const bool taken = CPicturePrefetcher::ForThisThread() &&
-                       CPicturePrefetcher::ForThisThread()->Take(name, target, &picture) && Adopt(picture);
-    const int result = taken ? 0 : LoadFromFile(name, target);
+    const int result = LoadFromFile(name, target);
     if (result != 0) return result;
     UpdateColorKey();
     return 0;
-}
-
-bool CDIBSurface::Adopt(DecodedPicture& picture) {
-    // The memory LoadFromFile makes (CreateSurface of the decoded type) is a
-    // block with rows without gaps, but for a DIB section.
-    const bool section = picture.type == Rgb555 && rgb555AsDib;
-    if (section || !picture.pixels ||
-        Attach(picture.width, picture.height, picture.width, picture.type, picture.pitch, Memory::Block, Start::Zeroed,
-               std::move(picture.pixels)) != 0)
-        return false;
-    alpha_ = picture.type >= Argb565;
-    return true;
 }
 
 void CDIBSurface::CreateNew(smart_ptr<CSurface>& out) {

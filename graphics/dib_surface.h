@@ -11,7 +11,6 @@
 #include <memory>
 #include <string>
 
-#include "graphics/decoded_picture.h"
 #include "graphics/dib_bitmap.h"
 #include "graphics/pixel_block.h"
 #include "graphics/surface.h"
@@ -66,8 +65,7 @@ public:
     // Re-renders content that is not in a file; nothing to do here.
     virtual int RestoreContent() { return 0; }
     // Loads the named picture into memory suiting the screen. "#notdefined#"
-    // loads nothing and answers 0; otherwise the result of LoadFromFile. On
-    // a thread with a picture prefetcher the picture is decoded there.
+    // loads nothing and answers 0; otherwise the result of LoadFromFile.
     virtual int LoadFile(const std::string& fileName);
     // 0 made; 1 a size below 1 or too large, no screen, a screen type without
     // an alpha counterpart, or no memory; 2 the screen type has no layout.
@@ -118,10 +116,6 @@ private:
     int MakeSurfaceMemory(int width, int height, bool alpha, bool screenFormat, Start start);
     // Gives new memory its start (Attach made it as that start asks).
     void Begin(Start start);
-    // Takes a picture decoded elsewhere as its memory, when that is the
-    // memory LoadFromFile would have made for it; false, with the picture's
-    // pixels perhaps taken, when not.
-    bool Adopt(DecodedPicture& picture);
 
     CScreenBinding* owner_ = nullptr;
     PixelBlock block_;

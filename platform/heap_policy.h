@@ -14,11 +14,10 @@ namespace platform {
 
 // Call once at the start of the process, before any thread is made. Blocks
 // up to 32 MB come from the heap, and the heap keeps up to 64 MB of free
-// memory. Every thread uses the one heap: pictures are decoded on worker
-// threads and freed by the thread that drew them, and a heap per thread
-// would keep each freed picture for its own thread's next ones only (the
-// drawing thread's own large blocks, such as a copy of the screen, would
-// meet new pages beside them). Nothing happens where the C library offers
+// memory. Every thread uses the one heap: a heap per thread would keep each
+// thread's freed blocks for its own next ones only (the drawing thread's
+// large blocks, such as a copy of the screen, would meet new pages beside
+// the sound threads' freed ones). Nothing happens where the C library offers
 // no such settings (or a sanitizer provides the allocator).
 void KeepFreedMemoryForReuse();
 

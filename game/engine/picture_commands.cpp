@@ -77,8 +77,6 @@ void CScenarioEngine::PictureCommands::ChangeBackground(CScenarioEngine& e, cons
         return;
     }
     e.bgNumber = n;
-    // Decoded while the rest of the page runs, before the frame draws it.
-    list->Prefetch(n);
     if (e.gameVars) e.gameVars->CheckCgSeen(list->GetName(n), true);
     if (a.given[1])
         script::CheckTransition(e, a.tag, "BGCG", a.n[1], "with transitions on, the new background is never drawn");
@@ -114,7 +112,6 @@ void CScenarioEngine::PictureCommands::CharacterEnters(CScenarioEngine& e, const
     }
     e.previousChara[s] = e.charaNumber[s];
     e.charaNumber[s] = c;
-    e.GetPlaneList(PlaneList::kCharacter)->Prefetch(c);
     if (!a.given[2] || !TransitionsOn(e)) {
         e.charaEffect[s] = 0;
         e.charaFade[s].current = CScenarioEngine::kPhaseEnd;

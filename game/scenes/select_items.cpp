@@ -7,7 +7,6 @@
 #include "game/shell/heroine_keys.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/playback_names.h"
-#include "graphics/picture_prefetcher.h"
 
 const GridPosition SelectGridPositions[8] = {
     {0, 56}, {160, 56}, {320, 56}, {480, 56}, {0, 200}, {160, 200}, {320, 200}, {480, 200},
@@ -64,9 +63,6 @@ void CSelectItem::Finish(CMouse* mouse, bool unlocked, const std::string& thumbn
                          const std::string (&captions)[kLooks]) {
     m_button = MakeItemFrame(m_parts, mouse, m_x, m_y, unlocked);
     m_unlocked = unlocked;
-    // All asked for first: the workers decode them side by side.
-    for (const std::string& name : captions)
-        if (!name.empty()) CPicturePrefetcher::AskOnThisThread(name);
     if (!thumbnail.empty()) m_thumbnail = LoadItemPicture(thumbnail);
     for (int s = 0; s < kLooks; ++s)
         if (!captions[s].empty()) m_captions[s] = LoadItemPicture(captions[s]);

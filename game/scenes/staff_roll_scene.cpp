@@ -18,7 +18,6 @@
 #include "game/shell/scene_answer.h"
 #include "game/shell/scene_numbers.h"
 #include "game/shell/sound_player.h"
-#include "graphics/picture_prefetcher.h"
 #include "graphics/surface.h"
 
 namespace {
@@ -61,8 +60,6 @@ void CStaffRollScene::OnInit() {
     }
     m_cuePlayer = MakeSmart<CVoiceCuePlayer>(SkitVoiceFactory(*this));
     m_rollPlanes.clear();
-    // All asked for first: the workers decode them side by side.
-    for (const RollPicture& row : RollPictureTable) CPicturePrefetcher::AskOnThisThread(row.file);
     for (const RollPicture& row : RollPictureTable) {
         CPlane plane;
         if (!plane.IsNull()) plane->Load(row.file);

@@ -17,8 +17,8 @@ bool ApplyAutomationEnvironment(std::string* error);
 
 // MORVEL_REFERENCE_FRAMES=1: every frame drawn the plain way, for the check
 // that compares the frames of a whole game with those of the plain way: the
-// whole back buffer cleared before the scene draws, and every picture read
-// and decoded on the frame loop's thread when it is first asked for.
+// whole back buffer cleared before the scene draws, rather than only where
+// the frame's first picture does not cover it.
 bool ReferenceFramesRequested();
 
 // MORVEL_SCENE: the scene the startup scene goes to instead of the logo; -1

@@ -10,7 +10,6 @@
 #include "game/shell/scene_startup.h"
 #include "platform/clock.h"
 #include "platform/font.h"
-#include "platform/thread.h"
 #include "sound/wave_output.h"
 
 namespace {
@@ -98,15 +97,6 @@ void CGameMain::MainRoutine() {
 
 void CGameMain::StartUp() {
     SetMainAppFlag(true);
-    // The pictures of this thread are read and decoded on workers, each as
-    // soon as the game knows it will draw it, where the process may use more
-    // than one processor (on one this thread decodes them as it draws them);
-    // the check that frames stay the same draws the plain way.
-    const int workers = CPicturePrefetcher::WorkersFor(platform::UsableProcessors());
-    if (!ReferenceFramesRequested() && workers > 0) {
-        prefetcher_ = std::make_unique<CPicturePrefetcher>(screen_.get(), workers);
-        CPicturePrefetcher::SetForThisThread(prefetcher_.get());
-    }
     // On a whole run's virtual time this loop moves the clock.
     platform::BeginDrivingClock();
     ResetTraceFrame();
@@ -196,8 +186,6 @@ void CGameMain::ShutDown() {
     soundFactory_.ReleaseWaveOutput();
     ShowSystemCursor(true);
     cursor_.Release();
-    CPicturePrefetcher::SetForThisThread(nullptr);
-    prefetcher_.reset();
     platform::EndDrivingClock();
 }
 

@@ -19,7 +19,6 @@
 #include "game/shell/game_numbers.h"
 #include "game/shell/game_system.h"
 #include "game/transitions/game_screen.h"
-#include "graphics/picture_prefetcher.h"
 #include "graphics/plane.h"
 #include "graphics/screen.h"
 #include "sound/sound_factory.h"
@@ -98,11 +97,6 @@ private:
     // the screen, the faders and the sound factory; the screen goes last,
     // since every plane of this thread, the cursor's included, was made on it.
     smart_ptr<CScreen> screen_;
-    // Decodes this thread's pictures on workers (made in StartUp where the
-    // process may use more than one processor, unless
-    // MORVEL_REFERENCE_FRAMES asks for the plain way); goes before the
-    // screen it makes pictures for.
-    std::unique_ptr<CPicturePrefetcher> prefetcher_;
     CSoundFactory soundFactory_;
     smart_ptr<CVolumeMixer> volume_;
     smart_ptr<CGameSystem> gameSystem_;

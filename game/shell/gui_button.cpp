@@ -118,40 +118,17 @@ void CGUIButton::SetPlanes(CPlaneLoaderEx* planes, int base) {
     if ((planes && planes != planes_) || base != base_) DropLooks();
     if (planes) planes_ = planes;
     base_ = base;
-    AskForLooks();
 }
 
 void CGUIButton::SetFlags(std::uint32_t flags) {
-    const bool changed = flags != flags_;
     flags_ = flags;
     if (flags & button_flag::kBlinking) animation_.Reset();
-    if (changed) AskForLooks();
 }
 
-void CGUIButton::SetPictureOffset(int offset) {
-    const bool changed = offset != pictureOffset_;
-    pictureOffset_ = offset;
-    if (changed) AskForLooks();
-}
+void CGUIButton::SetPictureOffset(int offset) { pictureOffset_ = offset; }
 
 void CGUIButton::DropLooks() {
     for (Look& look : looks_) look = Look();
-}
-
-void CGUIButton::AskForLooks() {
-    if (!planes_ || flags_ == 0) return;
-    int indices[4];
-    int count = 0;
-    if (flags_ & button_flag::kAnyFixed) {
-        indices[count++] = base_ + pictureOffset_;
-    } else {
-        for (int i = 0; i < ((flags_ & button_flag::kAlternatePair) ? 4 : 2); ++i) indices[count++] = base_ + i;
-    }
-    for (int i = 0; i < count; ++i) {
-        const bool kept = std::any_of(looks_.begin(), looks_.end(),
-                                      [&](const Look& look) { return look.index == indices[i] && look.plane; });
-        if (!kept && InList(*planes_, indices[i])) planes_->Prefetch(indices[i]);
-    }
 }
 
 const CGUIButton::Look* CGUIButton::LookAt(int index, Look& spare) {

@@ -11,9 +11,7 @@
 // their alternate flag from their owner there). GetStatePlane only answers
 // the look chosen; it is no hook.
 //
-// The pictures are the button's own once it has them: it asks for the looks
-// its flags may show as it is given its list, base and flags (decoded off
-// the drawing thread where that thread has a picture prefetcher), takes each
+// The pictures are the button's own once it has them: it takes each look
 // from the list the first time it shows or hit-tests it, and keeps it until
 // it is given another list or base. A hit test never waits for a list to
 // load a picture again, and the list never lets go of a picture a button
@@ -104,8 +102,6 @@ private:
     bool TakesReleaseClicks() const {
         return flags_ != 0 && (flags_ & (button_flag::kClickOnPress | button_flag::kBlinking)) == 0;
     }
-    // Asks the list for the looks the flags may show that are not kept.
-    void AskForLooks();
     // Entry `index` of the list: the kept look, or the list's picture, kept
     // from now on (cropped where that pays). Null when the button has no
     // room for it; `spare` then holds the list's picture.

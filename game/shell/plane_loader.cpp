@@ -1,7 +1,6 @@
 #include "game/shell/plane_loader.h"
 
 #include "frame/exceptions.h"
-#include "graphics/picture_prefetcher.h"
 
 CPlaneLoaderEx::~CPlaneLoaderEx() { Clear(); }
 
@@ -47,14 +46,6 @@ void CPlaneLoaderEx::SetColorKeyRGB(int r, int g, int b) {
     keyRed_ = r & 0xFF;
     keyGreen_ = g & 0xFF;
     keyBlue_ = b & 0xFF;
-}
-
-void CPlaneLoaderEx::Prefetch(int n) {
-    CPicturePrefetcher* prefetcher = CPicturePrefetcher::ForThisThread();
-    if (!prefetcher) return;
-    GetIndexMap()->Map(n);
-    if (n < 0 || n >= GetCount() || IsLoaded(n)) return;
-    prefetcher->Ask(GetName(n));
 }
 
 CPlane CPlaneLoaderEx::GetPlane(int n) {

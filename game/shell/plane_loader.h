@@ -34,11 +34,6 @@ public:
     // outside the list raises CIndexOutOfBoundsException. A picture that could
     // not be read gives a plane without pixels.
     CPlane GetPlane(int n);
-    // Where the thread's pictures are decoded on workers
-    // (CPicturePrefetcher), asks for entry n's picture ahead of the GetPlane
-    // that loads it, unless it is loaded; nothing otherwise, and nothing for
-    // an index outside the list.
-    void Prefetch(int n);
     CPlane& GetPlaneTo(CPlane& out, int n);
 
 private:

@@ -12,8 +12,8 @@
 // A thread that stays busy, or blocks elsewhere than in a platform wait, for
 // longer than kSettleLimitMs of host time is no longer waited for until its
 // next wait, so that such a thread slows a run down but cannot stop it. A
-// thread that only ever waits elsewhere (on a condition variable of its own,
-// as the picture workers do) says so as it starts and is never waited for:
+// thread that only ever waits elsewhere (on a condition variable of its own)
+// says so as it starts and is never waited for:
 // it would otherwise hold the first step it is running in for that limit.
 //
 // With the sdl backend the window is real and every frame is presented; only

@@ -1,14 +1,11 @@
-// A button's pictures are its own once it has them: given its list, base
-// and flags it asks for the looks it may show (where the thread decodes
-// pictures on workers), takes each from the list once, and keeps it until
-// it gets another list or base. Its hit tests never make the list load a
+// A button's pictures are its own once it has them: it takes each from the
+// list once, and keeps it until it gets another list or base. Its hit tests never make the list load a
 // picture again, whatever the list lets go of meanwhile.
 #include <gtest/gtest.h>
 
 #include "frame/trace.h"
 #include "game/shell/gui_button.h"
 #include "game/shell/plane_loader.h"
-#include "graphics/picture_prefetcher.h"
 #include "tests/game/shell/gui_test_support.h"
 
 namespace {
@@ -70,46 +67,6 @@ TEST_F(ButtonLooks, AListThatDroppedOrChangedItsPicturesIsAskedAgain) {
     EXPECT_EQ(Shown(button), 16) << "the released picture's memory is gone; it is loaded again";
     ASSERT_EQ(list.Set(WritePictureList(folder, {5, 6, 7}, "other.txt")), 0);
     EXPECT_EQ(Shown(button), 7) << "the list was read anew";
-}
-
-// With a prefetcher on the thread, the looks the flags may show are asked
-// for as the button is set up (one asked for already, or kept, is not asked
-// for again), and the hit test takes them.
-TEST_F(ButtonLooks, TheLooksTheFlagsMayShowAreAskedForAhead) {
-    struct Case {
-        std::uint32_t flags;
-        int offset;
-        std::size_t asked;
-    };
-    for (const Case& c : {Case{0, 0, 0}, Case{0x01, 0, 2}, Case{0x03, 0, 4}, Case{0x20, 2, 1}, Case{0x09, 0, 2}}) {
-        CPicturePrefetcher prefetcher(&bound.screen, 1);
-        CPicturePrefetcher::SetForThisThread(&prefetcher);
-        CGUIButton button;
-        button.SetPictureOffset(c.offset);
-        button.SetFlags(c.flags);
-        button.SetPlanes(&list, 1);
-        EXPECT_EQ(prefetcher.GetAskedCount(), c.asked) << "flags " << c.flags;
-        button.SetPlanes(&list, 1);
-        EXPECT_EQ(prefetcher.GetAskedCount(), c.asked) << "flags " << c.flags << ", asked again";
-        if (c.flags != 0) {
-            EXPECT_TRUE(button.HitTest(1, 1)) << "flags " << c.flags;
-            EXPECT_EQ(prefetcher.GetAskedCount(), c.asked - 1) << "flags " << c.flags << ": the hit test took its look";
-        }
-        CPicturePrefetcher::SetForThisThread(nullptr);
-        list.ReleaseAll();
-    }
-    // Kept looks are not asked for again when the flags show them anew.
-    CPicturePrefetcher prefetcher(&bound.screen, 1);
-    CPicturePrefetcher::SetForThisThread(&prefetcher);
-    CGUIButton button;
-    button.SetPlanes(&list, 0);
-    button.SetFlags(0x01);
-    EXPECT_EQ(Shown(button), 10);
-    button.GetStatePlane(true);
-    EXPECT_EQ(prefetcher.GetAskedCount(), 0u);
-    button.SetFlags(0x03);
-    EXPECT_EQ(prefetcher.GetAskedCount(), 2u) << "only the alternate pair";
-    CPicturePrefetcher::SetForThisThread(nullptr);
 }
 
 }  // namespace

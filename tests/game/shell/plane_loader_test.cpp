@@ -13,7 +13,6 @@
 #include "frame/pack_archive.h"
 #include "frame/trace.h"
 #include "graphics/picture_file.h"
-#include "graphics/picture_prefetcher.h"
 #include "tests/game/shell/gui_test_support.h"
 
 namespace {
@@ -279,31 +278,6 @@ TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsOpenedOnceAndOneTooLargeIsNeverRea
         EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
         EXPECT_NE(said.find(c.said), std::string::npos) << said;
     }
-}
-
-// Where pictures are decoded on a worker, a file that is no picture is read
-// there and by the load on the first frame (and once more to check it stayed
-// as read), and by neither after.
-TEST_F(PlaneLoaderTest, AFileThatIsNoPictureIsNotAskedOfTheWorkersAgain) {
-    const std::string text = "not a picture\r\n";
-    folder.Write("text.bmp", Bytes(text.begin(), text.end()));
-    const std::string line = folder.System("text.bmp") + "\r\n";
-    folder.Write("list.txt", Bytes(line.begin(), line.end()));
-    ASSERT_EQ(list.Set(folder.System("list.txt")), 0);
-    CPicturePrefetcher prefetcher(&bound.screen, 1);
-    CPicturePrefetcher::SetForThisThread(&prefetcher);
-    FileWatch watch(folder.Host("text.bmp"));
-    testing::internal::CaptureStderr();
-    int opens = 0;
-    for (int frame = 0; frame < 10; ++frame) {
-        list.Prefetch(0);
-        EXPECT_EQ(WidthOf(list.GetPlane(0).get()), -1);
-        prefetcher.WaitUntilIdle();
-        opens += watch.Look().opens;
-        EXPECT_EQ(opens, 3) << "frame " << frame;
-    }
-    testing::internal::GetCapturedStderr();
-    CPicturePrefetcher::SetForThisThread(nullptr);
 }
 
 // A file that was no picture is read again once it changes: rewritten as a
