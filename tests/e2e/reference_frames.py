@@ -2,10 +2,8 @@
 """Every frame of the whole demo game is the same as the plain way draws it.
 
 The frame loop owes the clear of the back buffer and does it only around the
-first picture drawn over it, and pictures are decoded off the frame loop's
-thread before they are drawn. MORVEL_REFERENCE_FRAMES=1 draws the plain way
-instead: the whole screen cleared before every frame, every picture decoded
-on the frame loop's thread when it is first asked for. This check plays each
+first picture drawn over it. MORVEL_REFERENCE_FRAMES=1 draws the plain way
+instead: the whole screen cleared before every frame. This check plays each
 part of tests/e2e/whole_game.py both ways, from the same save folder, and
 compares every presented frame (MORVEL_DUMP), byte for byte; each part goes
 on from the save folder its plain run left.
