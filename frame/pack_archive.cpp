@@ -68,6 +68,10 @@ std::string StoredKey(const std::uint8_t* raw, std::size_t field) {
 
 // Archives whose directories are kept; a game has a few.
 constexpr std::size_t kMostKeptDirectories = 8;
+// A directory larger than this (some 15,000 entries of the longest layout)
+// is searched as it is read, never held whole: its count is the file's
+// word, and a damaged or hostile one may claim the whole file.
+constexpr std::uint64_t kMostKeptDirectoryBytes = 4u << 20;
 
 }  // namespace
 
@@ -162,7 +166,7 @@ std::shared_ptr<const PackArchiveReader::KeptDirectory> PackArchiveReader::Direc
         std::vector<std::shared_ptr<const KeptDirectory>> held;  // the latest last
     } kept;
     const platform::FileStamp stamp = file_.Stamp();
-    if (!stamp.exists) return nullptr;
+    if (!stamp.exists || std::uint64_t(count_) * layout_->entrySize > kMostKeptDirectoryBytes) return nullptr;
     {
         const std::lock_guard lock(kept.mutex);
         for (const auto& held : kept.held)

@@ -315,6 +315,13 @@ TEST(PackArchiveKeptDirectory, FindsWhatAReadOfTheDirectoryFinds) {
     // Written anew (another size): the new directory is read.
     dir.Put("d.dat", Archive(1, {{"b.txt", V("now")}, {"new.txt", V("new")}}));
     EXPECT_EQ(lookups(), (std::vector<std::string>{"-", "-", "b.txt", "-", "-", "-", "-", "-", "-"}));
+    // A directory that claims more than is kept whole (the count near 2^31,
+    // the file 8 MB of zeros after its entries) is searched as it is read.
+    std::string claimed = Archive(1, {{"a.txt", V("first")}, {"z.txt", V("last")}});
+    for (int k = 0; k < 4; ++k) claimed[8 + k] = k == 3 ? '\x7F' : '\xFF';
+    claimed.resize(8u << 20);
+    dir.Put("d.dat", claimed);
+    EXPECT_EQ(lookups(), (std::vector<std::string>{"a.txt", "a.txt", "-", "-", "-", "-", "z.txt", "-", "-"}));
 }
 
 }  // namespace
