@@ -45,9 +45,10 @@ def x_tool(screen, *arguments):
 
 
 def window_of(screen, name):
-    """(id, left, top) of the top-level window of that name, or None."""
+    """(id, left, top) of the top-level window of that name once it is
+    shown, or None."""
     said = x_tool(screen, 'xwininfo', '-name', name)
-    if said is None:
+    if said is None or 'IsViewable' not in said:
         return None
     found = re.search(r'Window id: (0x[0-9a-f]+)', said)
     left = re.search(r'Absolute upper-left X:\s+(-?\d+)', said)
@@ -131,8 +132,19 @@ def main():
             other_window, other_left, other_top = wait_until(lambda: window_of(screen, 'xmessage'), process, 30,
                                                              'the other window')
             # A click on it makes it the active window, as a player's would.
-            pointer.click(other_left + 5, other_top + 5)
-            wait_until(lambda: active_window(screen) == other_window, process, 10, 'the other window active')
+            # On a loaded machine the window manager may still be taking the
+            # new window in when the first click comes: it is clicked again
+            # until it is active (what is checked is the click on the game).
+            def other_active():
+                pointer.click(other_left + 5, other_top + 5)
+                deadline = time.monotonic() + limits.seconds(2)
+                while time.monotonic() < deadline:
+                    if active_window(screen) == other_window:
+                        return True
+                    time.sleep(0.05)
+                return False
+
+            wait_until(other_active, process, 20, 'the other window active')
             screen.frame().save_png(os.path.join(game.folder, 'other-active.png'))
             if AUTO_PLAY_MODE in modes(trace):
                 raise CheckFailed('auto-play began before the AUTO button was clicked')
