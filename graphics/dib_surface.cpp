@@ -53,15 +53,12 @@ int CDIBSurface::Release() {
 }
 
 int CDIBSurface::Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind,
-                        Start start, PixelBlock pixels) {
+                        Start start) {
     FreeMemory();
     if (width < 1 || height < 1 || width > platform::kMaxImageSide || height > platform::kMaxImageSide) return 1;
     if (pitch * height > kMaxSurfaceBytes || pitch < std::int64_t(backingWidth) * GetBytesPerPixel(type)) return 1;
     const std::size_t bytes = std::size_t(pitch * height);
-    if (pixels)
-        block_ = std::move(pixels);
-    else
-        block_ = start == Start::ClearOwed ? AllocatePixelBlockToWrite(bytes) : AllocatePixelBlock(bytes);
+    block_ = start == Start::ClearOwed ? AllocatePixelBlockToWrite(bytes) : AllocatePixelBlock(bytes);
     if (!block_) return 1;
     memory_ = kind;
     ownsMemory_ = kind != Memory::Screen;

@@ -109,9 +109,8 @@ private:
     void FreeMemory();
     SurfaceType ScreenType() const;
     // Makes the surface's memory (zeroed, or not written at all for
-    // Start::ClearOwed), or takes `pixels` (of pitch times height bytes) as it.
-    int Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind, Start start,
-               PixelBlock pixels = PixelBlock());
+    // Start::ClearOwed).
+    int Attach(int width, int height, int backingWidth, SurfaceType type, std::int64_t pitch, Memory kind, Start start);
     int MakeDIB(int width, int height, SurfaceType type, Start start);
     int MakeSurfaceMemory(int width, int height, bool alpha, bool screenFormat, Start start);
     // Gives new memory its start (Attach made it as that start asks).
