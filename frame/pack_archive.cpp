@@ -48,8 +48,9 @@ std::string Lowered(std::string text) {
 // Whether byte c is the lead byte of a Shift-JIS pair.
 bool IsLeadByte(std::uint8_t c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
 
-// A stored name as Find compares it: up to its terminator or the end of its
-// field, ASCII letters lower-cased but for the second byte of a pair.
+// A stored name as Find compares it with a name lower-cased as CFile::ToLower
+// does: up to its terminator or the end of its field, ASCII letters
+// lower-cased but for the second byte of a double-byte character.
 std::string StoredKey(const std::uint8_t* raw, std::size_t field) {
     std::string key;
     bool second = false;
@@ -172,23 +173,16 @@ std::shared_ptr<const PackArchiveReader::KeptDirectory> PackArchiveReader::Direc
         for (const auto& held : kept.held)
             if (held->stamp == stamp) return held;
     }
-    // Read here, outside the lock, from the first entry on, leaving the
-    // reader's own place in the directory as it was.
+    // Read here, outside the lock, in one piece: the entries the file holds
+    // of those its count claims (each read of the directory seeks first, so
+    // the reader's own place in it stays).
     auto directory = std::make_shared<KeptDirectory>();
     directory->stamp = stamp;
     directory->layout = layout_;
-    const std::int32_t wasRead = read_;
-    std::vector<std::uint8_t> wasAhead = std::move(directory_);
-    const std::size_t wasAt = directoryAt_;
-    read_ = 0;
-    directory_.clear();
-    directoryAt_ = 0;
-    while (const std::uint8_t* raw = NextRaw())
-        directory->raw.insert(directory->raw.end(), raw, raw + layout_->entrySize);
-    read_ = wasRead;
-    directory_ = std::move(wasAhead);
-    directoryAt_ = wasAt;
-    const std::size_t count = directory->raw.size() / layout_->entrySize;
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(count_), (fileSize_ - 12) / layout_->entrySize));
+    directory->raw.resize(count * layout_->entrySize);
+    if (!file_.Seek(12) || !file_.Read(directory->raw.data(), directory->raw.size())) return nullptr;
     std::vector<std::string> keys(count);
     for (std::size_t i = 0; i < count; ++i) keys[i] = directory->Key(static_cast<std::uint32_t>(i));
     directory->order.resize(count);
@@ -224,26 +218,7 @@ bool PackArchiveReader::Find(const std::string& name, PackArchiveEntry& entry) {
     const std::size_t field = layout_ ? layout_->nameField : 0;
     if (wanted.size() > field) return false;  // longer than any name the field holds
     while (const std::uint8_t* raw = NextRaw()) {
-        // The stored name, lower-cased as CFile::ToLower does, against the
-        // wanted one; a name without terminator runs to the end of its field.
-        std::size_t i = 0;
-        bool equal = true;
-        bool second = false;  // the byte is the second of a double-byte character
-        for (; i < field && raw[i] != 0; ++i) {
-            std::uint8_t c = raw[i];
-            if (second) {
-                second = false;
-            } else if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) {
-                second = true;
-            } else if (c >= 'A' && c <= 'Z') {
-                c = static_cast<std::uint8_t>(c - 'A' + 'a');
-            }
-            if (i >= wanted.size() || static_cast<std::uint8_t>(wanted[i]) != c) {
-                equal = false;
-                break;
-            }
-        }
-        if (equal && i == wanted.size()) {
+        if (StoredKey(raw, field) == wanted) {
             Decode(raw, entry);
             return true;
         }
