@@ -204,13 +204,27 @@ bool PackArchiveReader::FindKept(const std::string& name, PackArchiveEntry& entr
     const std::string wanted = Lowered(name);
     if (wanted.size() > layout_->nameField) return false;
     const std::shared_ptr<const KeptDirectory> directory = DirectoryKept();
-    if (!directory) return Find(name, entry);
+    if (!directory) return FindFromStart(name, entry);
     const auto first =
         std::lower_bound(directory->order.begin(), directory->order.end(), wanted,
                          [&](std::uint32_t at, const std::string& key) { return directory->Key(at) < key; });
     if (first == directory->order.end() || directory->Key(*first) != wanted) return false;
     Decode(directory->raw.data() + std::size_t(*first) * layout_->entrySize, entry);
     return true;
+}
+
+bool PackArchiveReader::FindFromStart(const std::string& name, PackArchiveEntry& entry) {
+    const std::int32_t read = read_;
+    const std::size_t at = directoryAt_;
+    std::vector<std::uint8_t> ahead = std::move(directory_);
+    read_ = 0;
+    directoryAt_ = 0;
+    directory_.clear();
+    const bool found = Find(name, entry);
+    read_ = read;
+    directoryAt_ = at;
+    directory_ = std::move(ahead);
+    return found;
 }
 
 bool PackArchiveReader::Find(const std::string& name, PackArchiveEntry& entry) {

@@ -70,7 +70,7 @@ public:
     // the file stays as it was (its stamp), so that the game's many reads of
     // one archive read and search its directory once. Leaves the directory's
     // reading where it was. A directory too large to keep (its count is the
-    // file's word) is searched by Find instead.
+    // file's word) is searched by Find instead, from its first entry.
     bool FindKept(const std::string& name, PackArchiveEntry& entry);
     // Reads an entry's data into a new[] block of size + 1 bytes whose last
     // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable. `whole` also
@@ -86,6 +86,9 @@ private:
     // The whole directory of the open file, read now (from its first entry)
     // or kept from before.
     std::shared_ptr<const KeptDirectory> DirectoryKept();
+    // Find over the directory from its first entry, the reading left where
+    // it was.
+    bool FindFromStart(const std::string& name, PackArchiveEntry& entry);
     // The next raw directory entry, or null.
     const std::uint8_t* NextRaw();
     void Decode(const std::uint8_t* raw, PackArchiveEntry& entry) const;

@@ -324,4 +324,29 @@ TEST(PackArchiveKeptDirectory, FindsWhatAReadOfTheDirectoryFinds) {
     EXPECT_EQ(lookups(), (std::vector<std::string>{"a.txt", "a.txt", "-", "-", "-", "-", "z.txt", "-", "-"}));
 }
 
+// FindKept looks in the whole directory whatever the reader has read of it
+// before, and leaves that reading where it was: so for a directory kept and
+// for one too large to keep (its count near 2^31, the file 8 MB of zeros
+// after its entries).
+TEST(PackArchiveKeptDirectory, SearchesFromTheFirstEntryAndLeavesTheReadingAsItWas) {
+    const std::string archive = Archive(1, {{"a.txt", V("first")}, {"z.txt", V("last")}});
+    std::string claimed = archive;
+    for (int k = 0; k < 4; ++k) claimed[8 + k] = k == 3 ? '\x7F' : '\xFF';
+    claimed.resize(8u << 20);
+    for (const std::string& bytes : {archive, claimed}) {
+        ScratchFolder dir;
+        dir.Put("d.dat", bytes);
+        PackArchiveReader reader;
+        ASSERT_TRUE(reader.Open(dir.system() + "d.dat"));
+        PackArchiveEntry entry;
+        ASSERT_TRUE(reader.Next(entry));
+        ASSERT_EQ(entry.name, "a.txt");
+        ASSERT_TRUE(reader.FindKept("A.TXT", entry)) << bytes.size();
+        EXPECT_EQ(entry.name, "a.txt");
+        EXPECT_EQ(entry.size, 5u);
+        ASSERT_TRUE(reader.Next(entry)) << bytes.size();
+        EXPECT_EQ(entry.name, "z.txt") << bytes.size();
+    }
+}
+
 }  // namespace
