@@ -71,7 +71,8 @@ std::string StoredKey(const std::uint8_t* raw, std::size_t field) {
 constexpr std::size_t kMostKeptDirectories = 8;
 // A directory larger than this (some 15,000 entries of the longest layout)
 // is searched as it is read, never held whole: its count is the file's
-// word, and a damaged or hostile one may claim the whole file.
+// word, and a damaged or hostile one may claim the whole file. The entries
+// counted are those the file holds.
 constexpr std::uint64_t kMostKeptDirectoryBytes = 4u << 20;
 
 }  // namespace
@@ -166,21 +167,22 @@ std::shared_ptr<const PackArchiveReader::KeptDirectory> PackArchiveReader::Direc
         std::mutex mutex;
         std::vector<std::shared_ptr<const KeptDirectory>> held;  // the latest last
     } kept;
+    // The entries the file holds of those its count claims: a count near
+    // 2^31 over a small file holds few.
+    const std::size_t count = static_cast<std::size_t>(
+        std::min<std::uint64_t>(static_cast<std::uint64_t>(count_), (fileSize_ - 12) / layout_->entrySize));
     const platform::FileStamp stamp = file_.Stamp();
-    if (!stamp.exists || std::uint64_t(count_) * layout_->entrySize > kMostKeptDirectoryBytes) return nullptr;
+    if (!stamp.exists || std::uint64_t(count) * layout_->entrySize > kMostKeptDirectoryBytes) return nullptr;
     {
         const std::lock_guard lock(kept.mutex);
         for (const auto& held : kept.held)
             if (held->stamp == stamp) return held;
     }
-    // Read here, outside the lock, in one piece: the entries the file holds
-    // of those its count claims (each read of the directory seeks first, so
-    // the reader's own place in it stays).
+    // Read here, outside the lock, in one piece (each read of the directory
+    // seeks first, so the reader's own place in it stays).
     auto directory = std::make_shared<KeptDirectory>();
     directory->stamp = stamp;
     directory->layout = layout_;
-    const std::size_t count = static_cast<std::size_t>(
-        std::min<std::uint64_t>(static_cast<std::uint64_t>(count_), (fileSize_ - 12) / layout_->entrySize));
     directory->raw.resize(count * layout_->entrySize);
     if (!file_.Seek(12) || !file_.Read(directory->raw.data(), directory->raw.size())) return nullptr;
     std::vector<std::string> keys(count);

@@ -69,8 +69,9 @@ public:
     // the archive's whole directory as last read: kept for the process while
     // the file stays as it was (its stamp), so that the game's many reads of
     // one archive read and search its directory once. Leaves the directory's
-    // reading where it was. A directory too large to keep (its count is the
-    // file's word) is searched by Find instead, from its first entry.
+    // reading where it was. A directory too large to keep (over 4 MB of
+    // the entries its count claims and the file holds) is searched by Find
+    // instead, from its first entry.
     bool FindKept(const std::string& name, PackArchiveEntry& entry);
     // Reads an entry's data into a new[] block of size + 1 bytes whose last
     // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable. `whole` also

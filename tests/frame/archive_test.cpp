@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstring>
 
 #include "file_test_support.h"
@@ -346,6 +349,51 @@ TEST(PackArchiveKeptDirectory, SearchesFromTheFirstEntryAndLeavesTheReadingAsItW
         EXPECT_EQ(entry.size, 5u);
         ASSERT_TRUE(reader.Next(entry)) << bytes.size();
         EXPECT_EQ(entry.name, "z.txt") << bytes.size();
+    }
+}
+
+// The bytes this process has read from files so far, as the host counts
+// them, less the reading of that count itself.
+std::uint64_t BytesReadSoFar() {
+    static std::uint64_t counting = 0;  // the bytes of the last look at the count
+    const int fd = ::open("/proc/self/io", O_RDONLY);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; fd >= 0 && (n = ::read(fd, buffer, sizeof buffer)) > 0;) text.append(buffer, std::size_t(n));
+    if (fd >= 0) ::close(fd);
+    const std::size_t at = text.find("rchar: ");
+    const std::uint64_t read = at == std::string::npos ? 0 : std::stoull(text.substr(at + 7));
+    counting += text.size();
+    return read - (counting - text.size());
+}
+
+// The bytes `times` reads of a missing name read, after a first.
+std::uint64_t BytesOfMisses(const std::string& name, int times) {
+    CFile file;
+    EXPECT_EQ(file.Read(name), 1) << name;
+    const std::uint64_t before = BytesReadSoFar();
+    for (int i = 0; i < times; ++i) EXPECT_EQ(file.Read(name), 1) << name;
+    return BytesReadSoFar() - before;
+}
+
+// A name missing from an archive whose count claims 2^31-1 entries costs,
+// after its first look, what it costs in an archive of two entries: its
+// directory is not read again.
+TEST(PackArchiveKeptDirectory, AMissingNameIsNoDearerAgainForACountClaimingTooMuch) {
+    const std::string archive = Archive(1, {{"a.txt", V("first")}, {"z.txt", V("last")}});
+    for (const std::size_t size : {archive.size()}) {
+        ScratchFolder dir;
+        std::string claimed = archive;
+        for (int k = 0; k < 4; ++k) claimed[8 + k] = k == 3 ? '\x7F' : '\xFF';
+        claimed.resize(size);
+        dir.Put("plain.dat", archive);
+        dir.Put("claimed.dat", claimed);
+        const std::uint64_t plain = BytesOfMisses("plain\\missing.bmp", 20);
+        EXPECT_GT(plain, 0u) << "each look reads the archive's header";
+        EXPECT_EQ(BytesOfMisses("claimed\\missing.bmp", 20), plain) << size;
+        CFile file;
+        ASSERT_EQ(file.Read("claimed\\z.txt"), 0) << size;
+        EXPECT_EQ(Loaded(file), "last");
     }
 }
 
