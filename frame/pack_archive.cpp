@@ -75,6 +75,51 @@ constexpr std::size_t kMostKeptDirectories = 8;
 // counted are those the file holds.
 constexpr std::uint64_t kMostKeptDirectoryBytes = 4u << 20;
 
+// Names not found in directories too large to keep, by the state of their
+// file: a missing picture asked for on every frame would read the whole
+// directory each time. At most this many names an archive; past them its
+// names start afresh rather than grow.
+constexpr std::size_t kMostRememberedMisses = 1024;
+
+class UnkeptMisses {
+public:
+    bool Has(const platform::FileStamp& stamp, const std::string& key) {
+        const std::lock_guard lock(mutex_);
+        for (const Archive& archive : archives_)
+            if (archive.stamp == stamp) return archive.keys.contains(key);
+        return false;
+    }
+
+    void Add(const platform::FileStamp& stamp, const std::string& key) {
+        const std::lock_guard lock(mutex_);
+        auto at = std::find_if(archives_.begin(), archives_.end(),
+                               [&stamp](const Archive& archive) { return archive.stamp == stamp; });
+        if (at == archives_.end()) {
+            // Another state of the same file goes.
+            std::erase_if(archives_, [&stamp](const Archive& archive) {
+                return archive.stamp.device == stamp.device && archive.stamp.inode == stamp.inode;
+            });
+            if (archives_.size() >= kMostKeptDirectories) archives_.erase(archives_.begin());
+            at = archives_.insert(archives_.end(), Archive{stamp, {}});
+        }
+        if (at->keys.size() >= kMostRememberedMisses) at->keys.clear();
+        at->keys.insert(key);
+    }
+
+private:
+    struct Archive {
+        platform::FileStamp stamp;
+        std::set<std::string> keys;
+    };
+    std::mutex mutex_;
+    std::vector<Archive> archives_;  // the latest last
+};
+
+UnkeptMisses& Misses() {
+    static UnkeptMisses misses;
+    return misses;
+}
+
 }  // namespace
 
 const PackArchiveLayout* FindPackArchiveLayout(int number) {
@@ -162,7 +207,8 @@ struct PackArchiveReader::KeptDirectory {
     }
 };
 
-std::shared_ptr<const PackArchiveReader::KeptDirectory> PackArchiveReader::DirectoryKept() {
+std::shared_ptr<const PackArchiveReader::KeptDirectory> PackArchiveReader::DirectoryKept(
+    const platform::FileStamp& stamp) {
     static struct {
         std::mutex mutex;
         std::vector<std::shared_ptr<const KeptDirectory>> held;  // the latest last
@@ -171,7 +217,6 @@ std::shared_ptr<const PackArchiveReader::KeptDirectory> PackArchiveReader::Direc
     // 2^31 over a small file holds few.
     const std::size_t count = static_cast<std::size_t>(
         std::min<std::uint64_t>(static_cast<std::uint64_t>(count_), (fileSize_ - 12) / layout_->entrySize));
-    const platform::FileStamp stamp = file_.Stamp();
     if (!stamp.exists || std::uint64_t(count) * layout_->entrySize > kMostKeptDirectoryBytes) return nullptr;
     {
         const std::lock_guard lock(kept.mutex);
@@ -205,8 +250,19 @@ bool PackArchiveReader::FindKept(const std::string& name, PackArchiveEntry& entr
     if (!layout_) return false;
     const std::string wanted = Lowered(name);
     if (wanted.size() > layout_->nameField) return false;
-    const std::shared_ptr<const KeptDirectory> directory = DirectoryKept();
-    if (!directory) return FindFromStart(name, entry);
+    const platform::FileStamp stamp = file_.Stamp();
+    const std::shared_ptr<const KeptDirectory> directory = DirectoryKept(stamp);
+    if (!directory) {
+        // The stamp stands for what the search reads where it has the size
+        // the search reads to.
+        const bool stamped = stamp.exists && stamp.size == fileSize_;
+        if (stamped && Misses().Has(stamp, wanted)) return false;
+        bool wholly = false;
+        if (FindFromStart(name, entry, wholly)) return true;
+        // Remembered only where the search read the whole directory.
+        if (stamped && wholly) Misses().Add(stamp, wanted);
+        return false;
+    }
     const auto first =
         std::lower_bound(directory->order.begin(), directory->order.end(), wanted,
                          [&](std::uint32_t at, const std::string& key) { return directory->Key(at) < key; });
@@ -215,7 +271,7 @@ bool PackArchiveReader::FindKept(const std::string& name, PackArchiveEntry& entr
     return true;
 }
 
-bool PackArchiveReader::FindFromStart(const std::string& name, PackArchiveEntry& entry) {
+bool PackArchiveReader::FindFromStart(const std::string& name, PackArchiveEntry& entry, bool& wholly) {
     const std::int32_t read = read_;
     const std::size_t at = directoryAt_;
     std::vector<std::uint8_t> ahead = std::move(directory_);
@@ -223,6 +279,8 @@ bool PackArchiveReader::FindFromStart(const std::string& name, PackArchiveEntry&
     directoryAt_ = 0;
     directory_.clear();
     const bool found = Find(name, entry);
+    // Not where a read of the directory failed short of its end.
+    wholly = read_ >= count_ || 12 + (static_cast<std::uint64_t>(read_) + 1) * layout_->entrySize > fileSize_;
     read_ = read;
     directoryAt_ = at;
     directory_ = std::move(ahead);

@@ -71,7 +71,8 @@ public:
     // one archive read and search its directory once. Leaves the directory's
     // reading where it was. A directory too large to keep (over 4 MB of
     // the entries its count claims and the file holds) is searched by Find
-    // instead, from its first entry.
+    // instead, from its first entry, and the names it does not hold are
+    // remembered while the file stays as it was.
     bool FindKept(const std::string& name, PackArchiveEntry& entry);
     // Reads an entry's data into a new[] block of size + 1 bytes whose last
     // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable. `whole` also
@@ -84,12 +85,12 @@ public:
 
 private:
     struct KeptDirectory;
-    // The whole directory of the open file, read now (from its first entry)
-    // or kept from before.
-    std::shared_ptr<const KeptDirectory> DirectoryKept();
+    // The whole directory of the open file (`stamp`), read now (from its
+    // first entry) or kept from before; null when it is too large to keep.
+    std::shared_ptr<const KeptDirectory> DirectoryKept(const platform::FileStamp& stamp);
     // Find over the directory from its first entry, the reading left where
-    // it was.
-    bool FindFromStart(const std::string& name, PackArchiveEntry& entry);
+    // it was; `wholly`: whether the search reached the directory's end.
+    bool FindFromStart(const std::string& name, PackArchiveEntry& entry, bool& wholly);
     // The next raw directory entry, or null.
     const std::uint8_t* NextRaw();
     void Decode(const std::uint8_t* raw, PackArchiveEntry& entry) const;

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "file_test_support.h"
@@ -378,10 +379,11 @@ std::uint64_t BytesOfMisses(const std::string& name, int times) {
 
 // A name missing from an archive whose count claims 2^31-1 entries costs,
 // after its first look, what it costs in an archive of two entries: its
-// directory is not read again.
+// directory is not read again, whether the file is small or holds 8 MB of
+// what its count would make entries.
 TEST(PackArchiveKeptDirectory, AMissingNameIsNoDearerAgainForACountClaimingTooMuch) {
     const std::string archive = Archive(1, {{"a.txt", V("first")}, {"z.txt", V("last")}});
-    for (const std::size_t size : {archive.size()}) {
+    for (const std::size_t size : {archive.size(), std::size_t(8) << 20}) {
         ScratchFolder dir;
         std::string claimed = archive;
         for (int k = 0; k < 4; ++k) claimed[8 + k] = k == 3 ? '\x7F' : '\xFF';
@@ -394,6 +396,13 @@ TEST(PackArchiveKeptDirectory, AMissingNameIsNoDearerAgainForACountClaimingTooMu
         CFile file;
         ASSERT_EQ(file.Read("claimed\\z.txt"), 0) << size;
         EXPECT_EQ(Loaded(file), "last");
+        // Written anew with the name (another size): it is found.
+        std::string now = Archive(1, {{"z.txt", V("last")}, {"missing.bmp", V("here now")}});
+        for (int k = 0; k < 4; ++k) now[8 + k] = k == 3 ? '\x7F' : '\xFF';
+        now.resize(std::max(now.size(), size + 1));
+        dir.Put("claimed.dat", now);
+        ASSERT_EQ(file.Read("claimed\\missing.bmp"), 0) << size;
+        EXPECT_EQ(Loaded(file), "here now");
     }
 }
 
