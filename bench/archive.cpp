@@ -1,6 +1,8 @@
 // Archive lookups per second through CFile's read road, for a hit on the
 // last of 1000 entries and for a miss that walks every archive up to the
-// base folder, beside reading the same small file loose from disk.
+// base folder, beside reading the same small file loose from disk; and a
+// miss, asked again, in an archive whose count claims 2^31-1 entries over
+// 32 MB (a directory too large to keep).
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -34,6 +36,10 @@ public:
         std::string error;
         BuildPackArchive(2, files, archive, error);
         Write(host_ + "/data.dat", archive);
+        archive[8] = archive[9] = archive[10] = 0xFF;
+        archive[11] = 0x7F;
+        archive.resize(32u << 20);
+        Write(host_ + "/claimed.dat", archive);
         ::mkdir((host_ + "/loose").c_str(), 0755);
         Write(host_ + "/loose/file.bmp", std::vector<std::uint8_t>(200, 7));
         CFile::SetCurrentDir(platform::SystemPathFromHost(host_));
@@ -71,12 +77,14 @@ int main(int argc, char** argv) {
     benchmark::RegisterBenchmark("archive/hit_last_of_1000",
                                  [](benchmark::State& s) { Lookup(s, "data\\img\\FILE0999.bmp", 0); });
     benchmark::RegisterBenchmark("archive/miss", [](benchmark::State& s) { Lookup(s, "data\\img\\none.bmp", 1); });
+    benchmark::RegisterBenchmark("archive/miss_claimed_32MB",
+                                 [](benchmark::State& s) { Lookup(s, "claimed\\none.bmp", 1); });
     benchmark::RegisterBenchmark("loose/hit", [](benchmark::State& s) { Lookup(s, "loose\\file.bmp", 0); });
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const auto loose = reporter.rates.find("loose/hit");
     std::printf("\n%-26s %16s %20s\n", "lookup", "per second", "ratio to loose file");
-    for (const char* name : {"archive/hit_last_of_1000", "archive/miss", "loose/hit"}) {
+    for (const char* name : {"archive/hit_last_of_1000", "archive/miss", "archive/miss_claimed_32MB", "loose/hit"}) {
         const auto it = reporter.rates.find(name);
         if (it == reporter.rates.end()) continue;
         const double ratio = loose != reporter.rates.end() && loose->second > 0 ? it->second / loose->second : 0;
