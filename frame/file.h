@@ -6,6 +6,25 @@
 //
 // Names are Shift-JIS, Windows style: "\" or "/" between folders, relative
 // names taken under the process-wide base folder.
+//
+// What the read road keeps between reads. Each memory is held against the
+// stamps of the places it came from (platform/file_stamp.h: identity, size,
+// times) and dropped when one differs; they differ in what more they ask:
+// - A folder's names by case (platform/host_path.cpp): the folder's
+//   identity and times, and its last change two seconds old. A folder's
+//   size does not follow its names and its times tick coarsely: files
+//   copied in one after another within a tick would leave the times a
+//   table read between them has.
+// - An archive's directory, and the names not in one too large to keep
+//   (PackArchiveReader::FindKept): the archive's stamp alone, taken from the
+//   open file before its directory is read. Archives are made whole and put
+//   in place by a rename (a new identity), not edited in place.
+// - A picture file that did not load (RememberFailedPicture): the stamps of
+//   its file and of the archives that may stand in for its folders, and a
+//   second read after them that fails alike. They are taken only after a
+//   read failed, sparing every load that succeeds, and a file saved in place
+//   may have been caught half written: only a read after the stamps ties the
+//   failure to the state they stamp.
 
 #include <cstdint>
 #include <cstdio>

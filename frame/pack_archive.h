@@ -72,7 +72,8 @@ public:
     // reading where it was. A directory too large to keep (over 4 MB of
     // the entries its count claims and the file holds) is searched by Find
     // instead, from its first entry, and the names it does not hold are
-    // remembered while the file stays as it was.
+    // remembered while the file stays as it was. Why the stamp alone is
+    // trusted here: frame/file.h.
     bool FindKept(const std::string& name, PackArchiveEntry& entry);
     // Reads an entry's data into a new[] block of size + 1 bytes whose last
     // byte is 0. 0 done, 3 no memory, 4 damaged or unreadable. `whole` also

@@ -103,7 +103,8 @@ CaseTable ReadCaseTable(const std::string& folder) {
 // of content in an archive is looked for, by case, in the loose folder above
 // it, on each read. A folder whose entries changed within the last seconds
 // (its modification time) is read each time: the host's clock for folder
-// times is coarse, and a second change in the same tick would keep it.
+// times is coarse, and a second change in the same tick would keep it. The
+// read road's other memories, and why their rules differ: frame/file.h.
 struct KeptCaseTable {
     std::string folder;
     std::uint64_t device = 0, inode = 0;
