@@ -129,7 +129,11 @@ void CHtmlText::AppendGlyph(const Rect& box) {
 
 void CHtmlText::FinishLine(int align, bool endOfMessage) {
     const CTextSource& s = working;
-    int x = align == 0 ? indent_ : align == 1 ? (s.width - lineWidth_) >> 1 : align == 2 ? s.width - lineWidth_ : 0;
+    // A line wider than the text (one whose last character hangs past the
+    // width) starts at the text's left edge at any alignment: begun left of
+    // it, its first glyph would be cut off at the page's edge.
+    const std::int64_t room = std::max<std::int64_t>(std::int64_t{s.width} - lineWidth_, 0);
+    int x = align == 0 ? indent_ : align == 1 ? Place(room >> 1) : align == 2 ? Place(room) : 0;
     for (std::size_t i = lineStart_; i < glyphBoxes.size(); ++i) {
         Rect& g = glyphBoxes[i];
         const int width = g.Width();

@@ -74,6 +74,37 @@ TEST(HtmlLayout, LinesAlignWithTheAlignmentBeforeTheirEnd) {
               (BoxList{{32, 2, 46, 30}, {50, 2, 64, 30}, {46, 34, 60, 62}, {64, 34, 78, 62}, {82, 34, 96, 62}}));
 }
 
+// A line that its hanging character makes wider than the text starts at
+// the text's left edge at every alignment, so nothing of it, nor the ruby
+// over its first glyph, is left of the page; the narrower line after it
+// aligns as before.
+TEST(HtmlLayout, ALineWiderThanTheTextStartsAtItsLeftEdge) {
+    const struct {
+        const char* align;
+        int nextLeft;
+    } cases[] = {{"left", 0}, {"center", 27}, {"right", 54}};
+    for (const auto& c : cases) {
+        for (const char* next : {"b<HR>", "<BR>b<HR>"}) {
+            RecordingText text;
+            text.prohibited = ",";
+            text.committed.width = 72;
+            const std::string message =
+                "<P align=\"" + std::string(c.align) + "\">a<ruby><rb 0>r</rb></ruby>aaa," + next;
+            text.committed.SetText(message.c_str());
+            ASSERT_EQ(text.Layout(false), 0) << message;
+            EXPECT_EQ(Boxes(text), (BoxList{{0, 2, 14, 30},
+                                            {18, 2, 32, 30},
+                                            {36, 2, 50, 30},
+                                            {54, 2, 68, 30},
+                                            {72, 2, 86, 30},
+                                            {c.nextLeft, 34, c.nextLeft + 14, 62}}))
+                << message;
+            ASSERT_EQ(text.rubyEntries.size(), 1u);
+            EXPECT_EQ(text.rubyEntries[0].left, 0) << message;
+        }
+    }
+}
+
 TEST(HtmlLayout, GlyphsSitInTheirLineByTheirOwnPlacement) {
     RecordingText text;
     text.committed.SetText("<Top>a<Middle>b<Bottom>c<FONT size=\"2\">D</FONT><HR>");
