@@ -13,6 +13,38 @@
 
 namespace {
 
+constexpr std::uint16_t kWaveFormatFloat = 3;
+constexpr std::uint16_t kWaveFormatExtensible = 0xFFFE;
+
+std::uint16_t U16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | p[1] << 8); }
+
+// "2 channels at 44100 Hz", as a WAVE header gives them.
+std::string ChannelsAndRate(const platform::WaveFormat& f) {
+    return std::to_string(f.channels) + (f.channels == 1 ? " channel" : " channels") + " at " +
+           std::to_string(f.samplesPerSec) + " Hz";
+}
+
+constexpr const char* kPlayedForms = "(the game plays PCM of 8 or 16 bits; convert it to 16-bit PCM)";
+
+// A WAVE whose samples are in a form the game does not play (PCM of more
+// than 16 bits, floating point), said as that form; empty for any other
+// file. The extensible header names its form by its sub-format.
+std::string UnplayedSampleForm(const std::uint8_t* image, const RiffWave& riff) {
+    const platform::WaveFormat& f = riff.format;
+    std::uint16_t tag = f.formatTag;
+    if (tag == kWaveFormatExtensible && riff.formatLength >= 40) tag = U16(image + riff.formatOffset + 24);
+    const std::uint32_t bits = f.bitsPerSample;
+    const bool wholeFrames = f.channels >= 1 && bits % 8 == 0 && f.blockAlign == f.channels * bits / 8;
+    if (!wholeFrames) return std::string();
+    if (tag == platform::kWaveFormatPcm && bits > 16)
+        return "a WAVE of " + std::to_string(bits) + "-bit PCM samples, " + ChannelsAndRate(f) +
+               ", a sample form the game does not play " + kPlayedForms;
+    if (tag == kWaveFormatFloat && (bits == 32 || bits == 64))
+        return "a WAVE of " + std::to_string(bits) + "-bit floating-point samples, " + ChannelsAndRate(f) +
+               ", a sample form the game does not play " + kPlayedForms;
+    return std::string();
+}
+
 // What a WAVE header gives when it is PCM in a form that no buffer plays;
 // empty for any other file.
 std::string UnplayablePcmHeader(const RiffWave& riff) {
@@ -46,6 +78,8 @@ std::string RefusalReason(CFile& file, int code, const std::string& suffix, cons
         why = NamedOtherwise(format.empty() ? std::string("sound") : format, otherEnding, suffix);
     else if (format == "MIDI" && suffix != "mid")
         why = NamedOtherwise(format, "mid", suffix);
+    else if (const std::string form = wave ? UnplayedSampleForm(image, riff) : std::string(); !form.empty())
+        why = form;
     else if (code == 3)
         why = "a compressed WAVE format with no decoder here (PCM WAVE, MP3 and Ogg Vorbis play)";
     else if (format == "Ogg")

@@ -126,4 +126,68 @@ TEST_F(SoundFile, ANonSoundUnderAMusicNameIsReadOnceThenRemembered) {
     }
 }
 
+// A WAVE header: format tag, channels, bits a sample; for the extensible
+// tag, `subTag` is its sub-format's.
+std::vector<std::uint8_t> WaveHeader(std::uint16_t tag, std::uint16_t channels, std::uint16_t bits,
+                                     std::uint16_t subTag = 0) {
+    const bool extensible = tag == 0xFFFE;
+    const std::uint16_t align = static_cast<std::uint16_t>(channels * bits / 8);
+    std::vector<std::uint8_t> out;
+    fixtures::PutId(out, "RIFF");
+    fixtures::Put32(out, 0);
+    fixtures::PutId(out, "WAVE");
+    fixtures::PutId(out, "fmt ");
+    fixtures::Put32(out, extensible ? 40 : 16);
+    fixtures::Put16(out, tag);
+    fixtures::Put16(out, channels);
+    fixtures::Put32(out, kRate);
+    fixtures::Put32(out, kRate * align);
+    fixtures::Put16(out, align);
+    fixtures::Put16(out, bits);
+    if (extensible) {
+        fixtures::Put16(out, 22);
+        fixtures::Put16(out, bits);
+        fixtures::Put32(out, 3);
+        fixtures::Put16(out, subTag);
+        const std::uint8_t rest[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+        out.insert(out.end(), rest, rest + sizeof rest);
+    }
+    fixtures::PutId(out, "data");
+    fixtures::Put32(out, 4u * align);
+    out.resize(out.size() + 4u * align, 0);
+    const auto riff = static_cast<std::uint32_t>(out.size() - 8);
+    std::memcpy(&out[4], &riff, 4);
+    return out;
+}
+
+// A WAVE of samples in a form the game does not play is said as that form,
+// not as damaged or compressed.
+TEST_F(SoundFile, AWaveOfAnUnplayedSampleFormIsSaidAsThatForm) {
+    const std::string unplayed =
+        ", a sample form the game does not play (the game plays PCM of 8 or 16 bits; "
+        "convert it to 16-bit PCM); it plays as silence";
+    const struct {
+        const char* leaf;
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+    } cases[] = {
+        {"pcm24.wav", WaveHeader(1, 2, 24), "a WAVE of 24-bit PCM samples, 2 channels at 44100 Hz" + unplayed},
+        {"float32.wav", WaveHeader(3, 1, 32),
+         "a WAVE of 32-bit floating-point samples, 1 channel at 44100 Hz" + unplayed},
+        {"extensible24.wav", WaveHeader(0xFFFE, 2, 24, 1),
+         "a WAVE of 24-bit PCM samples, 2 channels at 44100 Hz" + unplayed},
+        {"extensible-float.wav", WaveHeader(0xFFFE, 2, 32, 3),
+         "a WAVE of 32-bit floating-point samples, 2 channels at 44100 Hz" + unplayed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leaf);
+        const std::string name = fixtures::WriteTemp(c.leaf, c.bytes);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(factory_.CreateStream(name)->GetFormat(), nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+                  "morvel: sound \"" + ::testing::TempDir() + c.leaf + "\" not loaded: " + c.why + "\n");
+    }
+}
+
 }  // namespace
