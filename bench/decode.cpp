@@ -1,4 +1,4 @@
-// Decoding cost of compressed music: Ogg Vorbis through our plug-in reader
+// Decoding cost of compressed music, and what opening music costs: Ogg Vorbis through our plug-in reader
 // and MP3 through our compressed-file reader, each beside a bare decode loop
 // of the same library on the same bytes (libvorbisfile, libmpg123); and the
 // MIDI synthesiser with our sequencer and mixer beside bare FluidSynth
@@ -6,6 +6,8 @@
 // 44.1 kHz stereo; after the run one line per pair gives the multiple of real
 // time each reaches by CPU time and the ratio of CPU time ours / bare (above
 // 1: ours takes longer). Fixtures are built before anything is timed.
+// The opens alone of the Ogg file are timed too, plain and followed by 48 MB
+// of zeros (a download cut short), which should cost next to nothing more.
 //
 // What is timed is checked first: the samples our Ogg and MP3 readers give
 // must be those of the bare decoders, in number and in every byte; when they
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -45,13 +48,15 @@ constexpr std::uint32_t kSeconds = 10;
 
 struct Fixture {
     std::vector<std::uint8_t> ogg, mp3;
-    std::string oggName, mp3Name;
+    std::string oggName, mp3Name, paddedOggName;
     Fixture() {
         const auto pcm = fixtures::Sine(kRate, 2, kRate * kSeconds, 330.0);
         ogg = fixtures::EncodeOgg(pcm, 2, kRate);
         mp3 = fixtures::EncodeMp3(pcm, 2, kRate, 160);
         oggName = Write("bench_decode.ogg", ogg);
         mp3Name = Write("bench_decode.mp3", mp3);
+        paddedOggName = Write("bench_decode_padded.ogg", ogg);
+        std::filesystem::resize_file("/tmp/bench_decode_padded.ogg", ogg.size() + (48u << 20));
     }
     static std::string Write(const std::string& leaf, const std::vector<std::uint8_t>& bytes) {
         const std::string path = "/tmp/" + leaf;
@@ -290,6 +295,21 @@ void MidiBare(benchmark::State& state) {
     delete_fluid_settings(settings);
 }
 
+// The factory's open of the Ogg file, plain or padded with zeros.
+void OggOpen(benchmark::State& state, bool padded) {
+    const std::string& name = padded ? Files().paddedOggName : Files().oggName;
+    for (auto _ : state) {
+        smart_ptr<ISoundStream> stream = OggFactory().CreateStream(name);
+        if (!stream->GetFormat()) {
+            state.SkipWithError("the reader did not open the file");
+            return;
+        }
+        benchmark::DoNotOptimize(stream->GetLength());
+    }
+}
+
+BENCHMARK_CAPTURE(OggOpen, plain, false)->Name("ogg_open/plain")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OggOpen, padded, true)->Name("ogg_open/padded_48mb")->Unit(benchmark::kMillisecond);
 BENCHMARK(OggOurs)->Name("ogg_10s/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(OggBare)->Name("ogg_10s/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(Mp3Ours)->Name("mp3_10s/ours")->Unit(benchmark::kMillisecond);

@@ -1,5 +1,6 @@
 #include "frame/file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -94,11 +95,57 @@ int CFile::Read(const std::string& name) {
     return result;
 }
 
-int CFile::ReadBounded(const std::string& name, std::uint64_t mostBytes) {
+int CFile::ReadBounded(const std::string& name, std::uint64_t mostBytes) { return ReadBounded(name, mostBytes, {}); }
+
+int CFile::ReadBounded(const std::string& name, std::uint64_t mostBytes, DataEnd end) {
     mostBytes_ = mostBytes;
+    dataEnd_ = std::move(end);
     const int result = Read(name);
+    if (result == 0) CutAtDataEnd();
     mostBytes_ = UINT64_MAX;
+    dataEnd_ = nullptr;
     return result;
+}
+
+namespace {
+
+// The first part of a loose file read for its DataEnd, and the least read
+// after it: a few pages of any format's headers, and few reads for a file
+// that is data to its end.
+constexpr std::uint64_t kFirstPart = 64u << 10;
+constexpr std::uint64_t kLeastNextPart = 256u << 10;
+
+}  // namespace
+
+bool CFile::ReadData(platform::InputFile& file, std::uint64_t size) {
+    if (!dataEnd_) return file.Read(image_, size);
+    std::uint64_t have = 0;
+    std::uint64_t want = std::min(size, kFirstPart);
+    for (;;) {
+        if (!file.Read(image_ + have, want - have)) return false;
+        have = want;
+        if (have == size) return true;
+        // Scrambled data is told only once it is whole.
+        const bool marked = have >= 4 && std::memcmp(image_, kMarker, 4) == 0;
+        const std::uint64_t end = marked ? size : dataEnd_(image_, have, size);
+        if (end <= have) {
+            size_ = static_cast<std::uint32_t>(end);
+            image_[end] = 0;
+            return true;
+        }
+        want = std::min(size, std::max(end, have + kLeastNextPart));
+    }
+}
+
+void CFile::CutAtDataEnd() {
+    if (!dataEnd_ || !image_) return;
+    const std::uint64_t size = GetSize();
+    const std::uint64_t end = std::min(dataEnd_(GetMemory(), size, size), size);
+    if (end == size) return;
+    size_ -= static_cast<std::uint32_t>(size - end);
+    // The block carries one 0 byte after the data; a borrowed one is the
+    // caller's and keeps its bytes.
+    if (!borrowed_) image_[size_] = 0;
 }
 
 bool CFile::RefusesSize(std::uint64_t size) {
@@ -172,7 +219,7 @@ int CFile::ReadFromFileOrArchive(const std::string& name) {
         if (!block) return ReadCode(ReadResult::kTooLarge);
         block[size] = 0;
         AdoptBlock(block, static_cast<std::uint32_t>(size), false);
-        if (!file.Read(block, size)) {
+        if (!ReadData(file, size)) {
             Close();
             return ReadCode(ReadResult::kDamaged);
         }

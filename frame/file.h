@@ -19,8 +19,8 @@
 //   (PackArchiveReader::FindKept): the archive's stamp alone, taken from the
 //   open file before its directory is read. Archives are made whole and put
 //   in place by a rename (a new identity), not edited in place.
-// - A picture file that did not load (RememberFailedPicture): the stamps of
-//   its file and of the archives that may stand in for its folders, and a
+// - A picture or sound file that did not load (FailedLoads, frame/failed_load.h,
+//   for RememberFailedPicture and the sound files): the stamps of its file and of the archives that may stand in for its folders, and a
 //   second read after them that fails alike. They are taken only after a
 //   read failed, sparing every load that succeeds, and a file saved in place
 //   may have been caught half written: only a read after the stamps ties the
@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,17 @@ public:
     // (3, too large) before any of its bytes is read; GetRefusedSize then
     // tells its size.
     int ReadBounded(const std::string& name, std::uint64_t mostBytes);
+    // Where a file's data ends, told from its front: given the first `have`
+    // bytes of `size`, the offset the data ends at (at most `have`: nothing
+    // beyond is needed), or more than `have`: the bytes wanted next. With
+    // `have` equal to `size` it gives at most `size`.
+    using DataEnd = std::function<std::uint64_t(const std::uint8_t* data, std::uint64_t have, std::uint64_t size)>;
+    // ReadBounded, which keeps only the data up to where `end` says it ends.
+    // A loose file is read a part at a time and no further than that (a
+    // file padded with zeros after its data costs a read of its data, not
+    // of its padding); an archive entry or a scrambled file is read whole
+    // and cut.
+    int ReadBounded(const std::string& name, std::uint64_t mostBytes, DataEnd end);
     // For the read road: whether a file or entry of this size is beyond the
     // bound of the read under way, noting it for GetRefusedSize when it is.
     bool RefusesSize(std::uint64_t size);
@@ -174,6 +186,11 @@ public:
 private:
     void ReleaseBlock();
     void ApplyMarker();
+    // Reads the loose file into the adopted block, no further than dataEnd_
+    // says; false when a read fails.
+    bool ReadData(platform::InputFile& file, std::uint64_t size);
+    // Cuts the loaded data where dataEnd_ says it ends.
+    void CutAtDataEnd();
     std::size_t CursorOffset() const { return static_cast<std::size_t>(cursor_ - image_); }
     std::size_t Remaining() const;
 
@@ -193,4 +210,7 @@ private:
     // The bound of the read under way (ReadBounded), and what it refused.
     std::uint64_t mostBytes_ = UINT64_MAX;
     std::uint64_t refusedSize_ = 0;
+    // Where the data of the read under way ends (ReadBounded); none: at the
+    // end of the file.
+    DataEnd dataEnd_;
 };

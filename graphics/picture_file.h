@@ -6,9 +6,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
-
-#include "platform/file_stamp.h"
 
 class CFile;
 
@@ -25,26 +22,14 @@ inline constexpr std::uint64_t kMostPictureFileBytes = std::uint64_t(64) << 20;
 // `size` bytes is not read: it is beyond the bound.
 std::string PictureTooLargeReason(std::uint64_t size, const std::string& archive);
 
-// The stamps of the places a picture's name is read from (CFile::PlacesOf):
-// its file, and the archives that may stand in for its folders.
-struct PicturePlaces {
-    std::vector<platform::FileStamp> stamps;
-    bool operator==(const PicturePlaces&) const = default;
-};
-PicturePlaces StampPicturePlaces(const std::string& name);
-
 // Remembers that the picture's file did not load (`result`, the failed
 // load's result): its bytes are no picture, are damaged, or are beyond the
 // bound. `read`: the file as the failed load read it (`readResult`, its
-// read's result). The places are stamped now, after that read, and the
-// failure is remembered only where the name read once more after the stamps
-// gives the same as `read`: a file that changed during the failed read, or
-// since, is read again next time. Every load that succeeds is spared the
-// stamps; the read again is paid once, by a file that fails.
+// read's result). As FailedLoads::Remember: only where the name read once
+// more after its places are stamped gives the same.
 void RememberFailedPicture(const std::string& name, CFile& read, int readResult, int result);
 
 // The result of the picture's last failed load while the places of its name
 // are as they were before that read; 0 when it is not remembered or one of
-// them changed (a file written, replaced, come or gone), which forgets it.
-// Any thread may ask.
+// them changed, which forgets it. Any thread may ask.
 int RecallFailedPicture(const std::string& name);

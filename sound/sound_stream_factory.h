@@ -4,7 +4,9 @@
 // in the extension table (made through the process's DLL manager, so they may
 // live in plug-ins); then the compressed-file reader; and when nothing can
 // read the file, a silent null reader. A sound that a reader of another
-// ending would take is said as such: the name is what is wrong.
+// ending would take is said as such: the name is what is wrong. The file is
+// read once (sound/sound_file.h) and the readers take those bytes; one that
+// no reader takes is remembered and not read again while it stays as it was.
 
 #include <string>
 
@@ -27,11 +29,18 @@ public:
     void SetDllManager(IDllManager* manager) { manager_ = manager; }
 
 private:
-    smart_ptr<ISoundStream> CreateFromClass(const std::string& className, const std::string& path);
+    // `bytes`: the memory-file name of the file the factory read.
+    smart_ptr<ISoundStream> CreateFromClass(const std::string& className, const std::string& bytes);
+    // The reader the name's ending chooses that takes the bytes; none, with
+    // `result` the compressed-file reader's code, when none does.
+    smart_ptr<ISoundStream> ReaderOf(const std::string& bytes, const std::string& suffix, int& result);
     // For a sound no reader took: the ending ("wav", "ogg") of a name under
     // which a reader takes it, as the ending chooses the reader; empty when
     // no reader does.
-    std::string EndingThatReads(const std::string& path, const std::string& suffix);
+    std::string EndingThatReads(const std::string& bytes, const std::string& suffix);
+    // The readers this factory has (its manager and extension table), which
+    // a failure it remembers holds for.
+    std::string Readers();
 
     smart_ptr<CStringTable> extensions_;
     IDllManager* manager_ = nullptr;

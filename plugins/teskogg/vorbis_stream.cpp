@@ -11,16 +11,18 @@
 #include <cstring>
 
 #include "frame/dll_manager.h"
+#include "sound/ogg_pages.h"
+#include "sound/sound_file.h"
 
 namespace {
 
 size_t ReadImage(void* out, size_t size, size_t count, void* source) {
     auto* image = static_cast<CVorbisStream::Image*>(source);
     if (size == 0) return 0;
-    const size_t items = std::min(count, (image->bytes.size() - image->at) / size);
+    const size_t items = std::min(count, (image->size - image->at) / size);
     // An empty file has no data block at all: nothing is copied from it.
     if (items == 0) return 0;
-    std::memcpy(out, image->bytes.data() + image->at, items * size);
+    std::memcpy(out, image->bytes + image->at, items * size);
     image->at += items * size;
     return items;
 }
@@ -29,16 +31,16 @@ int SeekImage(void* source, ogg_int64_t offset, int whence) {
     auto* image = static_cast<CVorbisStream::Image*>(source);
     ogg_int64_t base = 0;
     if (whence == SEEK_CUR) base = static_cast<ogg_int64_t>(image->at);
-    if (whence == SEEK_END) base = static_cast<ogg_int64_t>(image->bytes.size());
+    if (whence == SEEK_END) base = static_cast<ogg_int64_t>(image->size);
     const ogg_int64_t target = base + offset;
-    if (target < 0 || target > static_cast<ogg_int64_t>(image->bytes.size())) return -1;
+    if (target < 0 || target > static_cast<ogg_int64_t>(image->size)) return -1;
     image->at = static_cast<size_t>(target);
     return 0;
 }
 
 long TellImage(void* source) { return static_cast<long>(static_cast<CVorbisStream::Image*>(source)->at); }
 
-// A host file, read whole. It is opened without waiting (a named pipe with no
+// A host file, read whole, within the bound of a sound file. It is opened without waiting (a named pipe with no
 // writer would hold the caller for ever) and read only when it is a regular
 // file.
 bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
@@ -46,7 +48,7 @@ bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
     if (fd < 0) return false;
     struct stat st;
     bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size >= 0 &&
-              static_cast<std::uint64_t>(st.st_size) < 0xFFFFFFFFu;
+              static_cast<std::uint64_t>(st.st_size) <= kMostSoundFileBytes;
     if (ok) {
         bytes.resize(static_cast<size_t>(st.st_size));
         size_t got = 0;
@@ -68,15 +70,20 @@ CVorbisStream::~CVorbisStream() { Close(); }
 int CVorbisStream::Load(const std::string& name) {
     Close();
     if (!name.empty() && name[0] == '!') {
-        // The program's memory file: its bytes are copied while it is
-        // registered, for the decoder reads them for as long as it plays.
+        // The program's memory file, which it keeps while this reader lives.
         const std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
         if (!manager_ || !manager_->FindMemoryFile(name, data, size)) return 1;
-        image_.bytes.assign(data, data + size);
-    } else if (!ReadWholeFile(name, image_.bytes)) {
+        image_.bytes = data;
+        image_.size = size;
+    } else if (!ReadWholeFile(name, image_.owned)) {
         return 1;
+    } else {
+        image_.bytes = image_.owned.data();
+        image_.size = image_.owned.size();
     }
+    std::uint64_t at = 0;
+    image_.size = static_cast<std::size_t>(ogg_pages::PagesEnd(image_.bytes, image_.size, image_.size, at));
     image_.at = 0;
     const ov_callbacks callbacks = {ReadImage, SeekImage, nullptr, TellImage};
     if (ov_open_callbacks(&image_, &vorbis_, nullptr, 0, callbacks) != 0) {

@@ -1,10 +1,12 @@
 #pragma once
 // CVorbisStream: an Ogg Vorbis file as 16-bit PCM, for the sound system's
-// wave sounds. Load takes the whole file into memory and decodes from there.
-// The program names the file it has read already by its memory-file name
-// ("!%x,%x"), whose bytes come from the program (IDllManager::FindMemoryFile);
-// a host path is opened here only when it names a regular file, without
-// waiting on the open. Mono and stereo streams only: a stream of more
+// wave sounds. It decodes from the file's bytes in memory, as far as its
+// pages go (sound/ogg_pages.h): what follows them is never searched. The
+// program names the file it has read already by its memory-file name
+// ("!%x,%x"), whose bytes come from the program (IDllManager::FindMemoryFile)
+// and are read where they lie: the program keeps them for as long as the
+// reader it made from them lives. A host path is read whole here, and only
+// when it names a regular file, opened without waiting. Mono and stereo streams only: a stream of more
 // channels is refused (Load 3) rather than guessed into two.
 
 #include <cstdint>
@@ -38,10 +40,13 @@ public:
     int Read(void* buffer, std::uint32_t bytes) override;
     platform::WaveFormat* GetFormat() override;
 
-    // The reader of the memory image, for libvorbisfile's callbacks.
+    // The reader of the memory image, for libvorbisfile's callbacks: the
+    // bytes up to the end of the pages, in `owned` for a host file.
     struct Image {
-        std::vector<unsigned char> bytes;
+        const unsigned char* bytes = nullptr;
+        std::size_t size = 0;
         std::size_t at = 0;
+        std::vector<unsigned char> owned;
     };
 
 private:
