@@ -474,6 +474,14 @@ bool IsClaimMark(const std::string& mark, long& process) {
     return true;
 }
 
+// Takes the lock of the open file `fd` now or not at all: 0, or the host's
+// error number (EWOULDBLOCK when another open file holds it).
+int LockAtOnce(int fd) {
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        if (errno != EINTR) return errno;
+    return 0;
+}
+
 // The mark as it may be quoted in a message: printable ASCII only.
 std::string Printable(const std::string& text) {
     std::string out;
@@ -502,35 +510,37 @@ FolderClaim::Result FolderClaim::Claim(const HeldFolder& folder) {
         error_ = "the folder is not open";
         return Result::Unavailable;
     }
+    struct stat st;
+    // Something else than a file under the lock file's name (a folder or a
+    // link that came with the game, say) cannot carry the claim.
+    const auto standsInstead = [&] {
+        return ::fstatat(folder.Descriptor(), kLockFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode);
+    };
+    if (standsInstead()) return ClaimFolderItself(folder, st.st_mode);
     UniqueFd fd(::openat(folder.Descriptor(), kLockFileName,
                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600));
     if (!fd.IsOpen()) {
         const int error = errno;
-        struct stat st;
+        // Put there since the look above.
+        if (standsInstead()) return ClaimFolderItself(folder, st.st_mode);
         const bool there = ::fstatat(folder.Descriptor(), kLockFileName, &st, AT_SYMLINK_NOFOLLOW) == 0;
-        if (there && S_ISLNK(st.st_mode))
-            error_ = lockFile + " is a symbolic link, not the game's lock file";
-        else if (there && error == EACCES && st.st_uid != ::geteuid())
+        if (there && error == EACCES && st.st_uid != ::geteuid())
             error_ =
                 lockFile + " belongs to another user (user " + std::to_string(st.st_uid) + ") and cannot be opened";
         else
             error_ = lockFile + ": " + std::generic_category().message(error);
         return Result::Unavailable;
     }
-    struct stat st;
-    if (::fstat(fd.Get(), &st) != 0 || !S_ISREG(st.st_mode)) {
-        error_ = lockFile + " is " + KindOf(st.st_mode) + ", not the game's lock file";
+    if (::fstat(fd.Get(), &st) != 0) {
+        error_ = lockFile + ": " + std::generic_category().message(errno);
         return Result::Unavailable;
     }
+    if (!S_ISREG(st.st_mode)) return ClaimFolderItself(folder, st.st_mode);
     // The lock belongs to this open file, not to the process: a second
     // claim in the same process is refused like one from elsewhere.
-    int locked;
-    do {
-        locked = ::flock(fd.Get(), LOCK_EX | LOCK_NB);
-    } while (locked != 0 && errno == EINTR);
-    if (locked != 0) {
-        if (errno != EWOULDBLOCK) {
-            error_ = lockFile + " cannot be locked: " + std::generic_category().message(errno);
+    if (const int locked = LockAtOnce(fd.Get()); locked != 0) {
+        if (locked != EWOULDBLOCK) {
+            error_ = lockFile + " cannot be locked: " + std::generic_category().message(locked);
             return Result::Unavailable;
         }
         const std::string mark = ReadMark(fd.Get());
@@ -547,6 +557,26 @@ FolderClaim::Result FolderClaim::Claim(const HeldFolder& folder) {
     }
     fd_ = std::move(fd);
     return Result::Claimed;
+}
+
+FolderClaim::Result FolderClaim::ClaimFolderItself(const HeldFolder& folder, unsigned mode) {
+    const std::string instead = std::string(kLockFileName) + " is " +
+                                (S_ISLNK(mode) ? "a symbolic link" : KindOf(static_cast<mode_t>(mode))) +
+                                ", not the game's lock file";
+    // An open of its own: the lock goes with the open file, and the held
+    // folder's descriptor is its owner's.
+    UniqueFd fd(::openat(folder.Descriptor(), ".", kFolderFlags));
+    const int locked = fd.IsOpen() ? LockAtOnce(fd.Get()) : errno;
+    if (locked == 0) {
+        fd_ = std::move(fd);
+        return Result::Claimed;
+    }
+    if (locked == EWOULDBLOCK) {
+        error_ = instead + ", and the folder itself is locked";
+        return Result::InUse;
+    }
+    error_ = instead + ", and the folder itself cannot be locked: " + std::generic_category().message(locked);
+    return Result::Unavailable;
 }
 
 void FolderClaim::Release() { fd_.Close(); }

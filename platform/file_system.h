@@ -167,13 +167,20 @@ std::string LinkTextIn(const HeldFolder& folder, const std::string& name);
 // file kLockFileName in the folder, made when missing (the player's, mode
 // 0600) and never removed; the holder writes its mark into it (a line that
 // names the game and its process), which tells a claim from a lock that
-// another program took on the file. The lock goes with the process however
-// that ends, so a crashed holder leaves no claim behind.
+// another program took on the file. Where something else than a file stands
+// under that name (a folder, a link, to a file elsewhere or to nothing), it
+// is left as it is and the folder's own lock is the claim: every claim that
+// finds the same there takes that lock, so the rule holds all the same; a
+// lock there carries no mark, so any holder of it counts as a claim. The
+// lock goes with the process however that ends, so a crashed holder leaves
+// no claim behind.
 class FolderClaim {
 public:
     // InUse: another claim holds it (HolderProcess names its process when
-    // its mark is written). HeldByOther: the lock file is locked by a program
-    // that left no mark of a claim in it; nothing is claimed.
+    // its mark is written; Error() says what stands instead of the lock file
+    // when the folder's own lock is held). HeldByOther: the lock file is
+    // locked by a program that left no mark of a claim in it; nothing is
+    // claimed.
     enum class Result { Claimed, InUse, HeldByOther, Unavailable };
 
     static constexpr const char* kLockFileName = ".morvel-lock";
@@ -197,6 +204,10 @@ public:
     long HolderProcess() const { return holder_; }
 
 private:
+    // The claim by the folder's own lock, where something of the kind
+    // `mode` (a host file mode) stands instead of the lock file.
+    Result ClaimFolderItself(const HeldFolder& folder, unsigned mode);
+
     UniqueFd fd_;
     std::string error_;
     long holder_ = 0;

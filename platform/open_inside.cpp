@@ -46,14 +46,14 @@ InsideOpen LeftUnnamed() {
     return out;
 }
 
-// Whether the open descriptor is the file at `realPath`, a path that held
-// no link when it was found: still none on the way, and the same device and
-// inode there.
-bool IsFileAt(int fd, const std::string& realPath) {
-    struct stat opened, there;
-    if (::fstat(fd, &opened) != 0 || RealPath(realPath) != realPath || ::stat(realPath.c_str(), &there) != 0)
-        return false;
-    return opened.st_dev == there.st_dev && opened.st_ino == there.st_ino;
+// Whether the open descriptor lies inside the folder whose real path is
+// `realFolder`, told by the kernel's own path of the file it opened: not
+// another lookup of the names, which a link swapped in between would lead
+// elsewhere than the open went. When the host cannot tell, errno says why.
+bool OpenedInside(int fd, const std::string& realFolder, bool& told) {
+    const std::string where = PathOfDescriptor(fd);
+    told = !where.empty();
+    return told && LiesInside(where, realFolder);
 }
 
 // The file lies outside: names the first link on the way from the folder
@@ -125,8 +125,9 @@ InsideOpen OpenInsideByRealPath(const std::string& hostFolder, const std::string
         out.error = errno;
         return out;
     }
-    if (!IsFileAt(out.fd.Get(), realFile)) return LeftUnnamed();
-    return out;
+    bool told = false;
+    if (OpenedInside(out.fd.Get(), realFolder, told)) return out;
+    return told ? LeftUnnamed() : Failed(errno);
 }
 
 std::string PathOfDescriptor(int fd) {

@@ -11,11 +11,11 @@
 // comes back into the folder (an absolute link to a file inside it), the
 // real paths of the folder and of the file are compared; the file is then
 // opened by its real path, never following a link at its end, and the
-// descriptor that opened is checked to be the file that lies at that real
-// path (the same device and inode, and still no link on the way). A file or
-// a folder swapped for a link between the check and the open is therefore
-// never read: the open counts as leading out. Both roads give the same
-// answer.
+// descriptor that opened is judged by where the kernel says the file it
+// opened lies (its own path of the descriptor), never by looking the names
+// up again. A file or a folder swapped for a link between the check and the
+// open is therefore never read: the open counts as leading out. Both roads
+// give the same answer.
 
 #include <functional>
 #include <string>

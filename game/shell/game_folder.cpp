@@ -55,13 +55,17 @@ GameFolderUse ClaimGameFolder(std::string* error, bool create) {
         const std::string lock = std::string(CSaveFolder::kName) + "/" + platform::FolderClaim::kLockFileName;
         const std::string left = "; unfinished saves left by an earlier run stay in save/";
         switch (result) {
-            case platform::FolderClaim::Result::InUse:
-                *error = "another copy of the game is running in " + name +
-                         (claim.HolderProcess() > 0
-                              ? " (process " + std::to_string(claim.HolderProcess()) + " holds " + lock + ")"
-                              : " (it holds " + lock + ")") +
+            case platform::FolderClaim::Result::InUse: {
+                std::string holds = " (it holds " + lock + ")";
+                if (claim.HolderProcess() > 0)
+                    holds = " (process " + std::to_string(claim.HolderProcess()) + " holds " + lock + ")";
+                else if (!claim.Error().empty())
+                    holds =
+                        " (in " + std::string(CSaveFolder::kName) + "/, " + platform::Utf8ToSjis(claim.Error()) + ")";
+                *error = "another copy of the game is running in " + name + holds +
                          "; one copy plays in a game folder at a time (this one ends and writes nothing)";
                 break;
+            }
             case platform::FolderClaim::Result::HeldByOther:
                 *error = "the save folder of " + name + " is locked by another program, not by a copy of the game (" +
                          platform::Utf8ToSjis(claim.Error()) + "); the game plays on without its lock" + left;

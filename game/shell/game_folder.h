@@ -18,9 +18,11 @@ enum class GameFolderUse { Ours, InUse, Unknown };
 // it already). Two copies in one folder would write the same saves and system
 // data over each other, and one's clean-up of unfinished saves would delete
 // the other's save in progress: only the copy that holds the folder writes
-// there. The claim is the lock of the save folder (save/.morvel-lock, see
-// platform::FolderClaim), so it also keeps two games whose save/ links lead
-// to one folder apart; with `create`, the save folder is made for it when it
-// is missing. InUse and Unknown (no lock to be had, or another program holds
-// it) come with a message naming the folder and what was found there.
+// there. The claim is the lock of the save folder (save/.morvel-lock, or
+// the save folder's own lock where something else than a file stands under
+// that name; see platform::FolderClaim), so it also keeps two games whose
+// save/ links lead to one folder apart; with `create`, the save folder is
+// made for it when it is missing. InUse and Unknown (no lock to be had, or
+// another program holds it) come with a message naming the folder and what
+// was found there.
 GameFolderUse ClaimGameFolder(std::string* error, bool create = true);

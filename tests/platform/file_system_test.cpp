@@ -20,6 +20,9 @@
 #include <cstddef>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <system_error>
 #include <vector>
 
@@ -615,6 +618,60 @@ TEST_F(HostFolder, AFolderIsClaimedByOneHolderAtATime) {
     platform::FolderClaim absent;
     EXPECT_EQ(absent.Claim(system_ + "\\absent"), Result::Unavailable);
     EXPECT_FALSE(absent.Error().empty());
+}
+
+// Something else than a file stands where the lock file goes (a folder or a
+// link shipped with the game): the claim is still one holder's at a time, in
+// this process or another, and what stands there is left as it is (a link's
+// target is neither made nor written).
+TEST_F(HostFolder, WhatStandsInsteadOfTheLockFileStillKeepsOneHolder) {
+    using Result = platform::FolderClaim::Result;
+    const std::string lock = std::string("game/") + platform::FolderClaim::kLockFileName;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* said;
+    } cases[] = {
+        {"a folder", [&] { Dir(lock); }, ".morvel-lock is a folder, not the game's lock file"},
+        {"a link to a file elsewhere",
+         [&] {
+             Put("elsewhere.txt", "kept");
+             ASSERT_EQ(::symlink((host_ + "/elsewhere.txt").c_str(), (host_ + "/" + lock).c_str()), 0);
+         },
+         ".morvel-lock is a symbolic link, not the game's lock file"},
+        {"a link to nothing", [&] { ASSERT_EQ(::symlink("../absent.txt", (host_ + "/" + lock).c_str()), 0); },
+         ".morvel-lock is a symbolic link, not the game's lock file"},
+    };
+    const std::string folder = system_ + "\\game";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -rf '" + host_ + "/game' '" + host_ + "/elsewhere.txt'").c_str());
+        Dir("game");
+        c.make();
+        platform::FolderClaim first, second;
+        ASSERT_EQ(first.Claim(folder), Result::Claimed) << first.Error();
+        EXPECT_EQ(second.Claim(folder), Result::InUse);
+        EXPECT_EQ(second.Error(), std::string(c.said) + ", and the folder itself is locked");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            platform::FolderClaim elsewhere;
+            ::_exit(elsewhere.Claim(folder) == Result::InUse ? 0 : 1);
+        }
+        int status = -1;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process claimed it too";
+        first.Release();
+        EXPECT_EQ(second.Claim(folder), Result::Claimed) << second.Error();
+        struct stat st;
+        EXPECT_EQ(::lstat((host_ + "/" + lock).c_str(), &st), 0);
+        EXPECT_FALSE(S_ISREG(st.st_mode)) << "the lock file was put in its place";
+        EXPECT_NE(::access((host_ + "/absent.txt").c_str(), F_OK), 0) << "a link's target was made";
+        if (std::ifstream in(host_ + "/elsewhere.txt"); in) {
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            EXPECT_EQ(text, "kept") << "the link's target was written";
+        }
+    }
 }
 
 // A second copy in another network namespace (a sandbox, a container that

@@ -4,13 +4,20 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
+#include <thread>
+
+#include "platform/file_system.h"
+#include "platform/host_path.h"
 
 namespace {
 
@@ -198,6 +205,61 @@ TEST_F(InsideFolder, AHeldFolderIsJudgedWhereverItMoved) {
     platform::InsideOpen gone = platform::OpenInsideAt(held.Get(), "absin.txt", O_RDONLY);
     EXPECT_FALSE(gone.fd.IsOpen());
     EXPECT_TRUE(gone.left);
+}
+
+}  // namespace
+
+namespace {
+
+// Another process keeps exchanging a folder of the game with a link that
+// leads out of it (one step, so that one of the two always stands under the
+// name) while the game reads a picture there again and again, by its path
+// and through the held folder. Whatever moment the exchange meets, the
+// outside picture is never read: each open lands in the folder's own file or
+// is refused.
+TEST_F(InsideFolder, AFolderExchangedWithALinkLeadsNoReadOut) {
+    ::mkdir((top_ + "/outside").c_str(), 0755);
+    Put(top_ + "/outside/pic.bmp", "outside marker");
+    Put(game_ + "/sub/pic.bmp", "inside");
+    Link("../outside", "swap");
+    const std::string sub = game_ + "/sub", swap = game_ + "/swap";
+    const std::string folder = platform::SystemPathFromHost(game_);
+    const std::string picture = platform::SystemPathFromHost(game_ + "/sub/pic.bmp");
+    platform::HeldFolder held;
+    ASSERT_TRUE(held.Open(folder)) << held.Error();
+    const auto exchange = [&] { return ::renameat2(AT_FDCWD, sub.c_str(), AT_FDCWD, swap.c_str(), RENAME_EXCHANGE); };
+    if (exchange() != 0) GTEST_SKIP() << "this host cannot exchange two names: " << std::strerror(errno);
+    ASSERT_EQ(exchange(), 0);
+
+    // Enough opens for the exchange to meet every step of one several
+    // times over; bounded, so the test ends whatever the machine's load.
+    constexpr int kOpens = 10000;
+    std::atomic<bool> done{false};
+    std::atomic<int> exchanges{0};
+    std::thread exchanger([&] {
+        while (!done.load() && exchanges.load() < 50 * kOpens) {
+            if (exchange() != 0) break;
+            exchanges.fetch_add(1);
+        }
+    });
+    int inside = 0, outside = 0;
+    for (int i = 0; i < kOpens; ++i) {
+        platform::InputFile file;
+        const bool opened = i % 2 == 0 ? file.Open(picture, folder) : file.Open(held, "sub/pic.bmp");
+        if (!opened) continue;
+        char bytes[32] = {};
+        std::uint64_t size = 0;
+        if (!file.Size(size) || size >= sizeof bytes || !file.Read(bytes, size)) continue;
+        if (std::string(bytes) == "inside")
+            ++inside;
+        else
+            ++outside;
+    }
+    done = true;
+    exchanger.join();
+    EXPECT_EQ(outside, 0) << "reads of the outside picture in " << kOpens << " opens, " << exchanges.load()
+                          << " exchanges";
+    EXPECT_GT(inside, 0) << "the folder's own picture never opened";
 }
 
 }  // namespace

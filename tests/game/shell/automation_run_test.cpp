@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -714,49 +715,78 @@ TEST_F(AutomationRunTest, StaleSaveFilesAreRemovedAtTheStart) {
 // Two copies in one game folder, started from different paths (so the
 // single-instance lock, which goes by the path, lets both start): the second
 // one says that the folder is in use and ends before it writes anything, and
-// above all leaves the first one's save in progress alone.
+// above all leaves the first one's save in progress alone. So too where the
+// game folder came with something else than a file under the lock file's
+// name, which the game leaves as it is.
 TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSaveAlone) {
-    const fs::path trace = root / "trace.txt";
-    const Started first = StartGame(game, dir, {"MORVEL_FRAMES=1000000", "MORVEL_TRACE=" + trace.string()});
-    ASSERT_GT(first.pid, 0);
-    // The first copy holds the folder once it enters its first scene.
-    for (int waited = 0; Slurp(trace).find("scene") == std::string::npos; waited += 5) {
-        int status = 0;
-        if (waited > 60000 || ::waitpid(first.pid, &status, WNOHANG) == first.pid) {
-            ::kill(first.pid, SIGKILL);
-            ::waitpid(first.pid, nullptr, 0);
-            FAIL() << "the first copy did not start: " << Slurp(first.err);
-        }
-        platform::SleepMs(5);
-    }
-    // Stopped, it holds the folder and writes nothing more, so whatever
-    // changes in the folder from here on is the second copy's doing.
-    ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
-    // The signal only asks: until the copy has stopped it may still be
-    // renaming a file it wrote, which would change the folder under the test.
-    int stopStatus = 0;
-    ASSERT_EQ(::waitpid(first.pid, &stopStatus, WUNTRACED), first.pid);
-    ASSERT_TRUE(WIFSTOPPED(stopStatus));
-    // What the first copy's save looks like while it is being written.
-    fs::create_directories(dir / "save");
-    std::ofstream(dir / "save" / ".morvel-write-Ab12Cd") << "half a save";
-    std::set<std::string> before;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) before.insert(entry.path().string());
-
+    const fs::path lock = dir / "save" / ".morvel-lock";
+    const struct {
+        const char* what;
+        std::function<void()> make;
+    } cases[] = {
+        {"no save folder yet", [] {}},
+        {"a folder under the lock file's name", [&] { fs::create_directories(lock); }},
+        {"a link to a file elsewhere under the lock file's name",
+         [&] {
+             std::ofstream(root / "elsewhere.txt") << "kept";
+             fs::create_symlink(root / "elsewhere.txt", lock);
+         }},
+        {"a link to nothing under the lock file's name", [&] { fs::create_symlink(root / "absent.txt", lock); }},
+    };
     const fs::path other = root / "other" / "morvel";
     fs::create_directories(other.parent_path());
     fs::copy_file(game, other);
-    const GameRun second = WaitGame(StartGame(other, dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=30"}), 60000);
-    ::kill(first.pid, SIGKILL);
-    ::waitpid(first.pid, nullptr, 0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "save");
+        if (std::string(c.what) != "no save folder yet") fs::create_directories(dir / "save");
+        c.make();
+        const fs::path trace = root / ("trace" + std::to_string(runs) + ".txt");
+        const Started first = StartGame(game, dir, {"MORVEL_FRAMES=1000000", "MORVEL_TRACE=" + trace.string()});
+        ASSERT_GT(first.pid, 0);
+        // The first copy holds the folder once it enters its first scene.
+        for (int waited = 0; Slurp(trace).find("scene") == std::string::npos; waited += 5) {
+            int status = 0;
+            if (waited > 60000 || ::waitpid(first.pid, &status, WNOHANG) == first.pid) {
+                ::kill(first.pid, SIGKILL);
+                ::waitpid(first.pid, nullptr, 0);
+                FAIL() << "the first copy did not start: " << Slurp(first.err);
+            }
+            platform::SleepMs(5);
+        }
+        // Stopped, it holds the folder and writes nothing more, so whatever
+        // changes in the folder from here on is the second copy's doing.
+        ASSERT_EQ(::kill(first.pid, SIGSTOP), 0);
+        // The signal only asks: until the copy has stopped it may still be
+        // renaming a file it wrote, which would change the folder under the
+        // test.
+        int stopStatus = 0;
+        ASSERT_EQ(::waitpid(first.pid, &stopStatus, WUNTRACED), first.pid);
+        ASSERT_TRUE(WIFSTOPPED(stopStatus));
+        // What the first copy's save looks like while it is being written.
+        fs::create_directories(dir / "save");
+        std::ofstream(dir / "save" / ".morvel-write-Ab12Cd") << "half a save";
+        std::set<std::string> before;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) before.insert(entry.path().string());
 
-    EXPECT_EQ(second.status, 1) << second.err;
-    EXPECT_EQ(Occurrences(second.err, "another copy of the game is running in " + fs::canonical(dir).string()), 1u)
-        << second.err;
-    EXPECT_EQ(Slurp(dir / "save" / ".morvel-write-Ab12Cd"), "half a save");
-    std::set<std::string> after;
-    for (const auto& entry : fs::recursive_directory_iterator(dir)) after.insert(entry.path().string());
-    EXPECT_EQ(after, before) << "the second copy wrote in the folder";
+        const GameRun second = WaitGame(StartGame(other, dir, {"MORVEL_CLOCK=virtual", "MORVEL_FRAMES=30"}), 60000);
+        ::kill(first.pid, SIGKILL);
+        ::waitpid(first.pid, nullptr, 0);
+
+        EXPECT_EQ(second.status, 1) << second.err;
+        EXPECT_EQ(Occurrences(second.err, "another copy of the game is running in " + fs::canonical(dir).string()), 1u)
+            << second.err;
+        EXPECT_EQ(Occurrences(second.err, "\n"), 1u) << "one line, and nothing more:\n" << second.err;
+        EXPECT_EQ(Slurp(first.err).find("lock"), std::string::npos) << "the first copy held no lock";
+        EXPECT_EQ(Slurp(dir / "save" / ".morvel-write-Ab12Cd"), "half a save");
+        std::set<std::string> after;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) after.insert(entry.path().string());
+        EXPECT_EQ(after, before) << "the second copy wrote in the folder";
+        EXPECT_FALSE(fs::exists(root / "absent.txt")) << "a link's target was made";
+        if (fs::exists(root / "elsewhere.txt")) {
+            EXPECT_EQ(Slurp(root / "elsewhere.txt"), "kept") << "the link's target was written";
+        }
+    }
 }
 
 // Locks that other programs hold are not another copy of the game. One on
