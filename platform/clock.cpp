@@ -79,8 +79,8 @@ void EndDrivingClock() {
     if (FrameClock* clock = FrameClock::Installed()) clock->ReleaseDriver();
 }
 
-void RegisterThreadWithClock(bool paced) {
-    if (FrameClock* clock = FrameClock::Installed()) clock->RegisterThread(paced);
+void RegisterThreadWithClock() {
+    if (FrameClock* clock = FrameClock::Installed()) clock->RegisterThread();
 }
 
 }  // namespace platform

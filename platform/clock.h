@@ -45,9 +45,7 @@ bool InstallClockFromEnvironment(std::string* error);
 void BeginDrivingClock();
 void EndDrivingClock();
 // Every new thread of the game says so, so that the frame clock waits for
-// it from its start (nothing happens on the host clock); a thread that is not
-// `paced` waits only elsewhere than on the platform's waits and is never
-// waited for.
-void RegisterThreadWithClock(bool paced = true);
+// it from its start (nothing happens on the host clock).
+void RegisterThreadWithClock();
 
 }  // namespace platform
