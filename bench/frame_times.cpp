@@ -37,7 +37,16 @@
 // repetition's two) the game's path was the slower, and whether that many is
 // beyond chance (a sign test, at most 1 % for an entry where the paths are
 // alike): where the two paths do nearly the same work, about half the
-// entries' medians come out above the reference's by chance alone.
+// entries' medians come out above the reference's by chance alone. Whether
+// the game's path is slower at the entries as a whole is judged apart, by
+// a paired test on each run's sum of the entries (game against reference,
+// one repetition's two runs a pair): a sign test and the Wilcoxon
+// signed-rank test, one-sided, printed beside the counts.
+//
+// Each run starts in a fresh copy of the demo whose folders' times are set
+// back past the two seconds after which the game keeps a folder's listing,
+// as an installed game's are: a copy just made would be listed anew on
+// every read.
 //
 // Pin it, so that the game's threads have the processors a small machine
 // has and nothing else's (Linux gives a child the affinity of its parent):
@@ -151,9 +160,37 @@ bool SameRoad(const std::vector<Event>& a, const std::vector<Event>& b) {
            });
 }
 
+// Sets the modification time of `root` and of every folder below it
+// `kSettledAgo` into the past. The game keeps a folder's listing only once
+// the folder has not changed for two seconds (the host's folder times are
+// coarse); a copy made just before the run would have every folder listed
+// on every read, a cost no player's installed game pays.
+// (<filesystem> brings the time types; <chrono> itself does not build with
+// the game's execution character set.)
+constexpr std::chrono::seconds kSettledAgo(10);
+
+bool SetFolderTimesBack(const std::filesystem::path& root) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const auto then = fs::file_time_type::clock::now() - kSettledAgo;
+    std::vector<fs::path> folders{root};
+    for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
+         it.increment(ec))
+        if (it->is_directory(ec) && !it->is_symlink(ec)) folders.push_back(it->path());
+    if (ec) return false;
+    // Deepest first: setting a folder's time does not change its parent's,
+    // but the order keeps that true whatever the host does.
+    for (auto f = folders.rbegin(); f != folders.rend(); ++f) {
+        fs::last_write_time(*f, then, ec);
+        if (ec) return false;
+    }
+    return true;
+}
+
 // One whole run on the path; an error, or empty with the run kept.
 std::string RunOnce(const GameCopy& copy, const std::filesystem::path& input, Path path) {
     copy.FreshFolder();
+    if (!SetFolderTimesBack(copy.Folder())) return "cannot set the copied folders' times back";
     const auto trace = copy.Scratch() / "trace.txt";
     const auto result = RunGame(copy,
                                 {{"MORVEL_PLATFORM", "headless"},
@@ -327,6 +364,74 @@ double AtLeast(std::size_t k, std::size_t n) {
     return sum / std::pow(2.0, double(n));
 }
 
+// The chance, were the two paths alike, of a signed-rank sum at least as
+// large as that of these paired differences (game minus reference): the
+// one-sided Wilcoxon signed-rank test, exact. Tied sizes share their ranks;
+// pairs without a difference are left out.
+double SignedRankAtLeast(std::vector<double> differences) {
+    std::erase(differences, 0.0);
+    const std::size_t n = differences.size();
+    if (n == 0) return 1;
+    std::sort(differences.begin(), differences.end(), [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    // Ranks doubled, so that shared ones stay whole numbers.
+    std::vector<std::size_t> ranks(n);
+    for (std::size_t i = 0; i < n;) {
+        std::size_t j = i;
+        while (j + 1 < n && std::fabs(differences[j + 1]) == std::fabs(differences[i])) ++j;
+        for (std::size_t k = i; k <= j; ++k) ranks[k] = i + j + 2;
+        i = j + 1;
+    }
+    std::size_t observed = 0, total = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        total += ranks[i];
+        if (differences[i] > 0) observed += ranks[i];
+    }
+    // ways[s]: the sign patterns whose positive ranks sum to s.
+    std::vector<double> ways(total + 1, 0);
+    ways[0] = 1;
+    std::size_t reach = 0;
+    for (const std::size_t rank : ranks) {
+        reach += rank;
+        for (std::size_t s = reach; s >= rank; --s) ways[s] += ways[s - rank];
+    }
+    double atLeast = 0;
+    for (std::size_t s = observed; s <= total; ++s) atLeast += ways[s];
+    return atLeast / std::pow(2.0, double(n));
+}
+
+// Each run's scene entries summed, game against reference, pair by pair
+// (one repetition's two runs): whether the game's path as a whole is slower
+// at the entries beyond chance, which the per-entry counts cannot say (an
+// entry's marks come out above the reference's about half the time by
+// chance alone).
+struct PairedSums {
+    std::size_t pairs = 0, slowerPairs = 0, differentPairs = 0;
+    double medianDifference = 0, medianReference = 0;
+    double signChance = 1, signedRankChance = 1;
+};
+
+PairedSums ComparePairedSums(const std::vector<Event>& entries) {
+    PairedSums out;
+    out.pairs = std::min(runs[kGame].size(), runs[kReference].size());
+    std::vector<double> differences, references;
+    for (std::size_t r = 0; r < out.pairs; ++r) {
+        double game = 0, reference = 0;
+        for (const Event& e : entries) {
+            game += runs[kGame][r].ms[kElapsed][e.frame];
+            reference += runs[kReference][r].ms[kElapsed][e.frame];
+        }
+        differences.push_back(game - reference);
+        references.push_back(reference);
+        if (game != reference) ++out.differentPairs;
+        if (game > reference) ++out.slowerPairs;
+    }
+    out.medianDifference = Percentile(differences, 0.5);
+    out.medianReference = Percentile(references, 0.5);
+    out.signChance = AtLeast(out.slowerPairs, out.differentPairs);
+    out.signedRankChance = SignedRankAtLeast(differences);
+    return out;
+}
+
 // An entry counts as slower on the game's path when it was slower in so
 // many of the repetitions' pairs (one run of each path, in turn first) that
 // chance would give as many once in a hundred times at most: where both
@@ -393,6 +498,21 @@ void PrintEntries() {
             "that chance gives as many at most %.0f %% of the time",
             slower, entries.size(), measurablySlower, kChance * 100);
     std::printf("\n");
+    if (!both) return;
+    // The count above says how the entries fell one by one; whether the
+    // game's path is slower at them as a whole is the paired test's to say.
+    const PairedSums paired = ComparePairedSums(entries);
+    const bool beyondChance = std::min(paired.signChance, paired.signedRankChance) <= kChance;
+    std::printf(
+        "  each run's entries summed, game against reference in %zu pairs of runs: the game's path slower in %zu "
+        "of them, by %+.1f ms (%+.1f %%) at the median; sign test p = %.3g, Wilcoxon signed-rank p = %.3g "
+        "(one-sided): %s\n",
+        paired.pairs, paired.slowerPairs, paired.medianDifference,
+        paired.medianReference > 0 ? 100 * paired.medianDifference / paired.medianReference : 0.0, paired.signChance,
+        paired.signedRankChance,
+        beyondChance       ? "slower beyond chance"
+        : paired.pairs < 7 ? "not beyond chance (too few pairs for 1 %: run --runs 7 or more)"
+                           : "not slower beyond chance");
 }
 
 }  // namespace

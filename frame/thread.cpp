@@ -123,7 +123,7 @@ int CThread::ThreadBody() {
 }
 
 void CThread::ThreadProcedure(CThread* self) {
-    platform::RegisterThreadWithClock(self->paced_.load());
+    platform::RegisterThreadWithClock();
     self->threadId_.store(platform::CurrentThreadId());
     CThreadManager* manager = CThreadManager::GetInstance();
     manager->OnThreadStart(self);

@@ -69,10 +69,6 @@ public:
     // The body used when no runnable is set.
     virtual void Run() {}
     virtual std::thread* GetHandle() { return handle_.get(); }
-    // Before Start: the thread waits only on waits of its own (a condition
-    // variable), never on the platform's, and a whole run's frame clock is
-    // not to wait for it (platform::RegisterThreadWithClock).
-    void SetUnpaced() { paced_ = false; }
 
     CMonitor& GetMonitor() { return monitor_; }
 
@@ -88,5 +84,4 @@ private:
     smart_ptr<IRunnable> runnable_;
     CMonitor monitor_;
     bool joinable_ = false;
-    std::atomic<bool> paced_{true};
 };

@@ -1,8 +1,6 @@
 #include "platform/backend.h"
 
 #include <atomic>
-#include <cstdlib>
-#include <cstring>
 #include "platform/environment.h"
 
 namespace platform {
@@ -11,11 +9,26 @@ namespace {
 std::atomic<int> chosen{-1};
 
 Backend FromEnvironment() {
-    if (EnvironmentValue("MORVEL_PLATFORM") == "headless") return Backend::Headless;
-    return Backend::Sdl;
+    Backend backend = Backend::Sdl;
+    BackendFromEnvironment(&backend, nullptr);
+    return backend;
 }
 
 }  // namespace
+
+bool BackendFromEnvironment(Backend* backend, std::string* error) {
+    const std::string name = EnvironmentValue("MORVEL_PLATFORM");
+    if (name.empty() || name == "sdl") {
+        *backend = Backend::Sdl;
+        return true;
+    }
+    if (name == "headless") {
+        *backend = Backend::Headless;
+        return true;
+    }
+    if (error) *error = "MORVEL_PLATFORM: unknown backend \"" + name + "\" (use sdl or headless)";
+    return false;
+}
 
 Backend ActiveBackend() {
     int value = chosen.load(std::memory_order_acquire);

@@ -53,15 +53,21 @@ void InstallClock(Clock* clock) { installed.store(clock, std::memory_order_relea
 
 Clock* InstalledClock() { return installed.load(std::memory_order_acquire); }
 
-bool InstallClockFromEnvironment(std::string* error) {
+bool VirtualClockFromEnvironment(bool* isVirtual, std::string* error) {
     // An empty value is unset, as for every variable.
     const std::string name = EnvironmentValue("MORVEL_CLOCK");
-    if (name.empty() || name == "host") return true;
-    if (name != "virtual") {
-        if (error) *error = "MORVEL_CLOCK: unknown clock \"" + name + "\" (use host or virtual)";
-        return false;
+    if (name.empty() || name == "host" || name == "virtual") {
+        *isVirtual = name == "virtual";
+        return true;
     }
-    InstallClock(&FrameClock::Instance());
+    if (error) *error = "MORVEL_CLOCK: unknown clock \"" + name + "\" (use host or virtual)";
+    return false;
+}
+
+bool InstallClockFromEnvironment(std::string* error) {
+    bool isVirtual = false;
+    if (!VirtualClockFromEnvironment(&isVirtual, error)) return false;
+    if (isVirtual) InstallClock(&FrameClock::Instance());
     return true;
 }
 
@@ -73,8 +79,8 @@ void EndDrivingClock() {
     if (FrameClock* clock = FrameClock::Installed()) clock->ReleaseDriver();
 }
 
-void RegisterThreadWithClock(bool paced) {
-    if (FrameClock* clock = FrameClock::Installed()) clock->RegisterThread(paced);
+void RegisterThreadWithClock() {
+    if (FrameClock* clock = FrameClock::Installed()) clock->RegisterThread();
 }
 
 }  // namespace platform

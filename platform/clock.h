@@ -33,10 +33,11 @@ void InstallClock(Clock* clock);
 // The clock installed, or null for the host clock.
 Clock* InstalledClock();
 
-// MORVEL_CLOCK: "host" (or unset) keeps the host clock; "virtual" installs
-// the frame clock of a whole run (platform/headless/frame_clock.h), on
-// either backend. False with a message naming the variable for any other
-// value.
+// MORVEL_CLOCK: "host" (or unset) keeps the host clock; "virtual" is the
+// frame clock of a whole run (platform/headless/frame_clock.h), on either
+// backend. False with a message naming the variable for any other value.
+bool VirtualClockFromEnvironment(bool* isVirtual, std::string* error);
+// Installs the clock MORVEL_CLOCK asks for; false as above.
 bool InstallClockFromEnvironment(std::string* error);
 
 // The frame loop's thread drives the frame clock while it runs (nothing
@@ -44,9 +45,7 @@ bool InstallClockFromEnvironment(std::string* error);
 void BeginDrivingClock();
 void EndDrivingClock();
 // Every new thread of the game says so, so that the frame clock waits for
-// it from its start (nothing happens on the host clock); a thread that is not
-// `paced` waits only elsewhere than on the platform's waits and is never
-// waited for.
-void RegisterThreadWithClock(bool paced = true);
+// it from its start (nothing happens on the host clock).
+void RegisterThreadWithClock();
 
 }  // namespace platform

@@ -31,13 +31,24 @@ std::uint32_t RaiseRequestCount() {
     return raiseRequests.load(std::memory_order_acquire);
 }
 
-std::uint32_t FrameLimitFromEnvironment() {
+bool FrameLimitFromEnvironment(std::uint32_t* frames, std::string* error) {
+    *frames = 0;
     const std::string text = EnvironmentValue("MORVEL_FRAMES");
-    if (text.empty()) return 0;
-    std::uint32_t frames = 0;
+    if (text.empty()) return true;
     const char* end = text.data() + text.size();
-    auto [stop, ec] = std::from_chars(text.data(), end, frames);
-    if (ec != std::errc() || stop != end) return 0;
+    std::uint32_t value = 0;
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (ec == std::errc() && stop == end) {
+        *frames = value;
+        return true;
+    }
+    if (error) *error = "MORVEL_FRAMES: \"" + text + "\" is not a number of frames (0 to 4294967295)";
+    return false;
+}
+
+std::uint32_t FrameLimitFromEnvironment() {
+    std::uint32_t frames = 0;
+    FrameLimitFromEnvironment(&frames, nullptr);
     return frames;
 }
 

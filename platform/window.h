@@ -80,7 +80,11 @@ void RequestWindowRaise();
 // the single-instance lock (StartRaiseListeners).
 std::uint32_t RaiseRequestCount();
 
-// MORVEL_FRAMES: the run stops after this many frames; 0 when unset or invalid.
+// MORVEL_FRAMES: the run stops after this many frames (0, or unset: no
+// limit). False with a message naming the variable when the value is not a
+// whole number of frames, `frames` then 0.
+bool FrameLimitFromEnvironment(std::uint32_t* frames, std::string* error);
+// The same, 0 for a value it cannot use (checked before the game starts).
 std::uint32_t FrameLimitFromEnvironment();
 
 }  // namespace platform

@@ -1,113 +1,27 @@
 #pragma once
-// CResumeSaveWriter: writes the resume slot off the frame thread. The frame
-// thread hands over the file's bytes; a thread of its own writes them through
-// the replace-by-rename road, so a file is either the old one or the new one
-// whole, whenever the process dies. Only the newest bytes matter: bytes
-// handed over while older ones wait replace them, so a slow disk costs pages
-// of history in the file, never frames.
-//
-// The thread is made by the first hand-over and kept: a hand-over only
-// leaves the bytes and wakes it, and never waits for the disk or for a
-// thread to start. Pages turned faster than kMinIntervalMs apart (held Ctrl
-// turns one every other frame) are written as the newest of them once that
-// time since the last write is up, not one file and two disk flushes each.
-// A flush, and the writer's end, write what waits at once: the page read
-// last is on disk when the game ends. The thread ends when the process
-// stops its threads, after writing what waits, or with the writer.
+// CResumeSaveWriter: writes the resume slot off the frame thread, as the
+// save file writer does (game/shell/save_file_writer.h): the newest bytes
+// win, a slow disk costs pages of history in the file, never frames. Pages
+// turned faster than kMinIntervalMs apart (held Ctrl turns one every other
+// frame) are written as the newest of them, not one file and two disk
+// flushes each; the page read last is on disk when the game ends.
 
-#include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
-#include <vector>
-
-#include "frame/critical_section.h"
-#include "frame/event.h"
 #include "frame/smart_ptr.h"
-#include "frame/thread.h"
-#include "platform/file_system.h"
+#include "game/shell/save_file_writer.h"
 
-class CSaveFolder;
-
-class CResumeSaveWriter {
+class CResumeSaveWriter : public CSaveFileWriter {
 public:
     // The shortest time from the start of one write to the start of the
     // next, unless a flush asks for the bytes at once.
     static constexpr std::uint32_t kMinIntervalMs = 500;
 
-    // The write of the file `name` into the save folder taken at the hand-over
-    // (null when none could be had). The slot write of the save manager
-    // unless a test gives its own. LeftFolder: a link that leads out of the
-    // save folder, said by it already.
-    using WriteFunction = std::function<platform::WriteResult(const CSaveFolder* folder, const std::string& name,
-                                                              const std::vector<std::uint8_t>& bytes)>;
-
+    // Writes with `write`; the slot write of the save manager unless a test
+    // gives its own.
     explicit CResumeSaveWriter(WriteFunction write = nullptr);
-    CResumeSaveWriter(const CResumeSaveWriter&) = delete;
-    CResumeSaveWriter& operator=(const CResumeSaveWriter&) = delete;
-    // Flushes, then ends and joins the thread.
-    ~CResumeSaveWriter();
 
-    // Hands over the bytes of the resume slot file, for the save folder of
-    // the base folder as it is at the call; returns at once. Bytes
-    // handed over earlier and not yet being written are dropped.
-    void Hand(std::vector<std::uint8_t> bytes);
-    // Has what waits written now and returns once nothing is waiting or
-    // being written; at once when nothing was handed over since.
-    void Flush();
-    // Files written and bytes dropped for newer ones, since the start.
-    std::uint32_t GetWrittenCount();
-    std::uint32_t GetDroppedCount();
     // Reports that the resume save could not be written, at most once a
-    // minute: a full disk must neither go unnoticed nor flood the log.
-    void ReportFailure();
-
-private:
-    class WriterThread : public CThread {
-    public:
-        explicit WriterThread(CResumeSaveWriter& owner) : owner_(owner) {}
-        ~WriterThread() override { StopThread(); }
-        void Run() override { owner_.WriteAll(); }
-        // A stop request (the writer's end, or the process stopping its
-        // threads) wakes the thread to write what waits and end.
-        void Stop() override {
-            CThread::Stop();
-            owner_.wake_.SetEvent();
-        }
-
-    private:
-        CResumeSaveWriter& owner_;
-    };
-
-    // The thread's body: writes what is handed over until it is stopped.
-    void WriteAll();
-    // Takes the bytes that wait, if any, and writes them on the calling
-    // thread. Lock not held.
-    void WriteWaiting();
-
-    WriteFunction write_;
-    CCriticalSection lock_;
-    // Wakes the thread: bytes handed over, a flush, a stop.
-    CEvent wake_;
-    // Set whenever nothing waits or is being written.
-    CEvent idle_;
-    std::vector<std::uint8_t> pending_;
-    std::shared_ptr<CSaveFolder> pendingFolder_;
-    bool hasPending_ = false;
-    // A write in hand (under lock_).
-    bool writing_ = false;
-    // The thread was started and has not ended (under lock_).
-    bool threadUp_ = false;
-    // Flushes waiting: what waits is written without the interval.
-    int flushes_ = 0;
-    // The clock at the start of the last write, once there was one.
-    std::uint32_t lastWrite_ = 0;
-    bool wroteBefore_ = false;
-    std::uint32_t written_ = 0;
-    std::uint32_t dropped_ = 0;
-    bool reported_ = false;
-    std::uint32_t lastReport_ = 0;
-    WriterThread thread_{*this};
+    // minute.
+    void ReportFailure() { CSaveFileWriter::ReportFailure(platform::WriteResult::WriteFailed); }
 };
 
 // The process's one resume save writer, made by its first user.

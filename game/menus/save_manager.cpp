@@ -15,6 +15,7 @@
 #include "game/shell/game_folder.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/save_folder.h"
+#include "game/shell/system_data.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 
@@ -40,6 +41,9 @@ void CSaveManager::RemoveStaleFiles() {
     // unless this process holds the folder. No folder, nothing left there.
     const std::shared_ptr<CSaveFolder> folder = CSaveFolder::Get(false);
     if (!folder || ClaimGameFolder(nullptr, false) != GameFolderUse::Ours) return;
+    // This process's own new file of the system data, being written on its
+    // writer's thread, is no earlier run's: it is finished first.
+    FlushSystemData();
     const int removed = folder->RemoveStale();
     if (removed > 0)
         platform::ReportError("CSaveManager: removed " + std::to_string(removed) +

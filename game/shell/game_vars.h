@@ -78,8 +78,10 @@ public:
     void ApplyLoadedSettings();
 
     bool IsChanged() const { return changed_; }
-    // Only the system data writer clears the mark.
+    // Only the system data writer clears the mark, and sets it again when
+    // the table it took could not be written.
     void ClearChanged() { changed_ = false; }
+    void MarkChanged() { changed_ = true; }
 
 private:
     void SetDirect(int i, int v);

@@ -1,10 +1,12 @@
 #include "game/shell/system_data.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "frame/file.h"
 #include "frame/serialize.h"
+#include "frame/thread_manager.h"
 #include "game/shell/flag_table.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/save_folder.h"
@@ -43,23 +45,30 @@ SystemDataRead LoadSystemData(CFlagTable& flags, std::string* why) {
     return SystemDataRead::kRefused;
 }
 
-int SaveSystemData(CGameVars& vars, CFlagTable& flags) {
+std::vector<std::uint8_t> SystemDataImage(CGameVars& vars, CFlagTable& flags) {
     vars.MarkSystemDataWritten();
     CSerialize stream;
     stream.Clear();
     stream.Serialize(flags);
-    const std::vector<std::uint8_t>& bytes = stream.GetBuffer();
+    return std::move(stream.GetBuffer());
+}
+
+platform::WriteResult WriteSystemDataImage(const CSaveFolder* folder, const std::string& name,
+                                           const std::vector<std::uint8_t>& bytes) {
+    if (!folder) return platform::WriteResult::NotCreated;
     // Every start sets the settings again before loading them, which marks
     // the data changed although the table then holds what the file does; a
     // rewrite would wait on the disk twice (the new file, then its folder)
-    // before the first picture. A file that holds these bytes already stays.
+    // for nothing. A file that holds these bytes already stays.
     std::vector<std::uint8_t> held;
-    if (ReadSaveFile(kSystemDataName, held, bytes.size()) == CSaveFolder::Read::kRead && held == bytes) {
-        vars.ClearChanged();
-        return 0;
-    }
-    switch (WriteSaveFile(kSystemDataName, bytes.data(), bytes.size())) {
-        case platform::WriteResult::Done: vars.ClearChanged(); return 0;
+    if (folder->ReadFile(name, held, bytes.size()) == CSaveFolder::Read::kRead && held == bytes)
+        return platform::WriteResult::Done;
+    return folder->WriteFile(name, bytes.data(), bytes.size());
+}
+
+int SystemDataResult(platform::WriteResult result) {
+    switch (result) {
+        case platform::WriteResult::Done: return 0;
         case platform::WriteResult::NotCreated: return 1;
         case platform::WriteResult::WriteFailed: return 2;
         case platform::WriteResult::CloseFailed: return 3;
@@ -67,6 +76,35 @@ int SaveSystemData(CGameVars& vars, CFlagTable& flags) {
     }
     return 1;
 }
+
+int SaveSystemData(CGameVars& vars, CFlagTable& flags) {
+    const std::vector<std::uint8_t> bytes = SystemDataImage(vars, flags);
+    const int result = SystemDataResult(WriteSystemDataImage(CSaveFolder::Get(true).get(), kSystemDataName, bytes));
+    if (result == 0) vars.ClearChanged();
+    return result;
+}
+
+smart_ptr<CSaveFileWriter> MakeSystemDataFileWriter(CSaveFileWriter::WriteFunction write) {
+    // Failures are said by the system data writer, which knows the file
+    // was the player's settings and keeps trying.
+    return MakeSmart<CSaveFileWriter>(kSystemDataName, kSystemDataIntervalMs,
+                                      write ? std::move(write) : CSaveFileWriter::WriteFunction(&WriteSystemDataImage),
+                                      CSaveFileWriter::DescribeFunction());
+}
+
+smart_ptr<CSaveFileWriter> GetSystemDataFileWriter() {
+    // The writer's last thread reports its end to the thread manager: the
+    // manager is made first so that it is released after the writer, which
+    // joins that thread.
+    CThreadManager::GetInstance();
+    static smart_ptr<CSaveFileWriter> holder = MakeSystemDataFileWriter();
+    return holder;
+}
+
+void FlushSystemData() { GetSystemDataFileWriter()->Flush(); }
+
+CSystemDataWriter::CSystemDataWriter(smart_ptr<CSaveFileWriter> files)
+    : files_(files ? std::move(files) : GetSystemDataFileWriter()) {}
 
 void CSystemDataWriter::KeepFile(const std::string& why) {
     keeping_ = true;
@@ -79,19 +117,38 @@ void CSystemDataWriter::KeepFile(const std::string& why) {
 
 void CSystemDataWriter::OnFrame(CGameVars& vars, CFlagTable& flags) {
     if (keeping_) return;
+    TakeFailure(vars);
     if (retryWait_ > 0) {
         --retryWait_;
         return;
     }
-    if (vars.IsChanged()) Save(vars, flags);
+    if (vars.IsChanged()) Hand(vars, flags);
 }
 
 int CSystemDataWriter::Save(CGameVars& vars, CFlagTable& flags) {
     if (keeping_) return kSystemDataLeftFolder;
-    const int result = SaveSystemData(vars, flags);
-    retryWait_ = result == 0 ? 0 : kRetryFrames;
+    Hand(vars, flags);
+    return Flush(vars);
+}
+
+int CSystemDataWriter::Flush(CGameVars& vars) {
+    files_->Flush();
+    return TakeFailure(vars);
+}
+
+void CSystemDataWriter::Hand(CGameVars& vars, CFlagTable& flags) {
+    files_->Hand(SystemDataImage(vars, flags));
+    vars.ClearChanged();
+    retryWait_ = 0;
+}
+
+int CSystemDataWriter::TakeFailure(CGameVars& vars) {
+    if (!files_->TakeFailure()) return 0;
+    const int result = SystemDataResult(files_->GetLastResult());
+    vars.MarkChanged();
+    retryWait_ = kRetryFrames;
     // A link that leads out has been said, once, by the save folder.
-    if (result != 0 && result != kSystemDataLeftFolder) ReportFailure(result);
+    if (result != kSystemDataLeftFolder) ReportFailure(result);
     return result;
 }
 

@@ -6,7 +6,6 @@
 #include <mutex>
 #include <string>
 
-#include "platform/environment.h"
 #include "platform/headless/dump_frames.h"
 
 namespace platform::headless {
@@ -137,7 +136,7 @@ public:
             Keep(s, frame);
         else
             last_.clear();
-        if (const std::string dir = EnvironmentValue("MORVEL_DUMP"); !dir.empty()) {
+        if (const std::string dir = DumpFolderFromEnvironment(); !dir.empty()) {
             // The variable was checked before the game started; a value
             // that cannot be read here keeps every frame.
             DumpFrameList wanted;

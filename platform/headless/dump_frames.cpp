@@ -16,6 +16,8 @@ bool ReadNumber(const std::string& text, std::uint64_t* value) {
 
 }  // namespace
 
+std::string DumpFolderFromEnvironment() { return EnvironmentValue("MORVEL_DUMP"); }
+
 bool DumpFrameList::Parse(const std::string& text, DumpFrameList* list, std::string* reason) {
     DumpFrameList parsed;
     parsed.all_ = false;

@@ -11,6 +11,9 @@
 
 namespace platform::headless {
 
+// The folder MORVEL_DUMP names for the presented frames; empty when unset.
+std::string DumpFolderFromEnvironment();
+
 class DumpFrameList {
 public:
     // Every frame.

@@ -15,8 +15,6 @@ struct FrameClock::Record {
     void* context = nullptr;
     // Busy past the settle limit: not waited for until its next wait.
     bool unpaced = false;
-    // Never waited for: the thread waits elsewhere than on the clock.
-    bool neverPaced = false;
 };
 
 // Each thread's record lives as long as the thread and leaves the clock's
@@ -65,7 +63,7 @@ void FrameClock::Forget(Record* record) {
 
 bool FrameClock::Settled() const {
     return std::none_of(records_.begin(), records_.end(),
-                        [](const Record* r) { return r->state == Record::Running && !r->unpaced && !r->neverPaced; });
+                        [](const Record* r) { return r->state == Record::Running && !r->unpaced; });
 }
 
 bool FrameClock::IsSettled() {
@@ -172,11 +170,10 @@ void FrameClock::EndWait() {
     self->state = Record::Running;
 }
 
-void FrameClock::RegisterThread(bool paced) {
+void FrameClock::RegisterThread() {
     std::lock_guard lock(mutex_);
     Record* self = Self();
     self->state = Record::Running;
-    self->neverPaced = !paced;
     settled_.notify_all();
 }
 

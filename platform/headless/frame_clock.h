@@ -11,10 +11,7 @@
 //
 // A thread that stays busy, or blocks elsewhere than in a platform wait, for
 // longer than kSettleLimitMs of host time is no longer waited for until its
-// next wait, so that such a thread slows a run down but cannot stop it. A
-// thread that only ever waits elsewhere (on a condition variable of its own)
-// says so as it starts and is never waited for:
-// it would otherwise hold the first step it is running in for that limit.
+// next wait, so that such a thread slows a run down but cannot stop it.
 //
 // With the sdl backend the window is real and every frame is presented; only
 // time is virtual. Threads the game did not start (SDL's sound device pulls
@@ -66,9 +63,8 @@ public:
     bool BeginBlockedWait();
     // The thread runs again after either kind of wait.
     void EndWait();
-    // A new thread counts as running from its start; one that is not paced
-    // is never waited for, whatever it does.
-    void RegisterThread(bool paced = true);
+    // A new thread counts as running from its start.
+    void RegisterThread();
     // Whether the driver would go on at once: every thread it waits for is
     // at a wait.
     bool IsSettled();

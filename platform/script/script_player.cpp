@@ -18,7 +18,7 @@ std::atomic<int> openPlayers{0};
 
 bool ScriptPlayer::OpenFromEnvironment() {
     Close();
-    path_ = EnvironmentValue("MORVEL_INPUT");
+    path_ = InputScriptFromEnvironment();
     if (path_.empty()) return false;
     auto file = std::make_unique<std::ifstream>(path_, std::ios::binary);
     if (!*file) {
@@ -54,6 +54,8 @@ void ScriptPlayer::PlayFrame() {
     }
     ++frame_;
 }
+
+std::string InputScriptFromEnvironment() { return EnvironmentValue("MORVEL_INPUT"); }
 
 bool ScriptDrivesInput() { return openPlayers.load() > 0; }
 

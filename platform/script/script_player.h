@@ -41,6 +41,9 @@ private:
     std::uint32_t frame_ = 0;
 };
 
+// The script MORVEL_INPUT names; empty when it is unset.
+std::string InputScriptFromEnvironment();
+
 // Whether a script player is open: while one is, input comes from the script
 // devices whichever the backend.
 bool ScriptDrivesInput();

@@ -102,23 +102,20 @@ TEST_F(FrameClockTest, SignalEndsAWaitBeforeItsTimeAndABlockedWaitDoesNotHoldThe
     EXPECT_EQ(result, 0);
 }
 
-// A thread that says it is not paced is never waited for, busy or not; one
-// that is, is waited for while it runs.
-TEST_F(FrameClockTest, AThreadNotPacedIsNeverWaitedFor) {
-    for (const bool paced : {true, false}) {
-        std::atomic<bool> stop{false};
-        std::atomic<bool> started{false};
-        std::thread busy([&] {
-            clock.RegisterThread(paced);
-            started = true;
-            while (!stop) std::this_thread::yield();
-        });
-        while (!started) std::this_thread::yield();
-        EXPECT_EQ(clock.IsSettled(), !paced) << (paced ? "paced" : "not paced");
-        stop = true;
-        busy.join();
-        EXPECT_TRUE(clock.IsSettled()) << "a thread that ended is not waited for";
-    }
+// A thread is waited for while it runs, and no longer once it ended.
+TEST_F(FrameClockTest, ARunningThreadIsWaitedForUntilItEnds) {
+    std::atomic<bool> stop{false};
+    std::atomic<bool> started{false};
+    std::thread busy([&] {
+        clock.RegisterThread();
+        started = true;
+        while (!stop) std::this_thread::yield();
+    });
+    while (!started) std::this_thread::yield();
+    EXPECT_FALSE(clock.IsSettled()) << "a running thread is not waited for";
+    stop = true;
+    busy.join();
+    EXPECT_TRUE(clock.IsSettled()) << "a thread that ended is not waited for";
 }
 
 TEST_F(FrameClockTest, BusyThreadSlowsOneStepOnlyAndReleaseEndsTheWaits) {

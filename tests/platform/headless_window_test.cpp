@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <string>
 
 #include "platform/backend.h"
 #include "platform/input.h"
@@ -149,11 +150,26 @@ TEST_F(HeadlessWindowTest, ScriptFromTheEnvironmentDrivesFrames) {
     std::remove(path.c_str());
 }
 
+// The run's limit and the check before the start read the value alike: the
+// values the check refuses are the ones the run takes as no limit.
 TEST(FrameLimit, ReadsMorvelFrames) {
-    const std::pair<const char*, std::uint32_t> cases[] = {{"120", 120}, {"0", 0}, {"", 0}, {"12x", 0}, {"-3", 0}};
-    for (auto [text, frames] : cases) {
-        ::setenv("MORVEL_FRAMES", text, 1);
-        EXPECT_EQ(platform::FrameLimitFromEnvironment(), frames) << text;
+    const struct {
+        const char* text;
+        std::uint32_t frames;
+        bool usable;
+    } cases[] = {{"120", 120, true},        {"0", 0, true},    {"", 0, true},
+                 {"4294967295", ~0u, true}, {"12x", 0, false}, {"-3", 0, false},
+                 {"4294967296", 0, false},  {" 7", 0, false}};
+    for (const auto& c : cases) {
+        ::setenv("MORVEL_FRAMES", c.text, 1);
+        EXPECT_EQ(platform::FrameLimitFromEnvironment(), c.frames) << c.text;
+        std::uint32_t frames = 99;
+        std::string error;
+        EXPECT_EQ(platform::FrameLimitFromEnvironment(&frames, &error), c.usable) << c.text;
+        EXPECT_EQ(frames, c.frames) << c.text;
+        EXPECT_EQ(error, c.usable ? ""
+                                  : std::string("MORVEL_FRAMES: \"") + c.text +
+                                        "\" is not a number of frames (0 to 4294967295)");
     }
     ::unsetenv("MORVEL_FRAMES");
     EXPECT_EQ(platform::FrameLimitFromEnvironment(), 0u);

@@ -13,6 +13,7 @@
 #include "game/menus/config_pages.h"
 #include "game/shell/band_part.h"
 #include "game/shell/game_system.h"
+#include "game/shell/system_data.h"
 #include "platform/headless/audio_headless.h"
 #include "platform/headless/display_headless.h"
 #include "tests/game/menus/fake_engine.h"
@@ -194,6 +195,7 @@ TEST_F(SettingsScreenTest, EachChoiceIsWrittenMarkedKeptOnConfirmAndRevertedOnCa
                 EXPECT_TRUE(run.Held(choice.tab, choice.presses.back())) << what;
                 // The start-up writes the system data on its next frame.
                 game.Frame();
+                FlushSystemData();
                 const std::string file = folder.Get("save/morvel.sav");
                 ASSERT_EQ(file.size(), 16384u) << what;
                 std::int32_t stored = 0;
@@ -320,6 +322,7 @@ TEST_F(SettingsScreenTest, DisplayChangeThroughTheRealScreenKeepsCaptureAndBackg
         // Marked changed, so the start-up wrote it at once: a display change
         // alone is not lost on a crash.
         std::int32_t stored = 0;
+        FlushSystemData();
         std::memcpy(&stored, folder.Get("save/morvel.sav").data() + 4 * 101, 4);
         EXPECT_EQ(stored, 3);
         EXPECT_EQ(run.HeldOf(0, 0, 3), std::vector<int>{3});

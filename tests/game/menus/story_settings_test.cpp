@@ -18,6 +18,7 @@
 #include "game/menus/settings_screen.h"
 #include "game/shell/name_tables.h"
 #include "game/shell/sound_player.h"
+#include "game/shell/system_data.h"
 #include "tests/game/menus/story_game.h"
 
 using namespace story_game;
@@ -28,6 +29,7 @@ class StorySettings : public StoryGameTest {
 protected:
     // Flag n as the system data file holds it; -9999 without the file.
     std::int32_t Stored(int flag) {
+        FlushSystemData();
         const std::string file = folder->Get("save/morvel.sav");
         if (file.size() != 16384u) return -9999;
         std::int32_t value = 0;

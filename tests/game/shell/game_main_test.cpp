@@ -13,6 +13,7 @@
 #include "game/shell/placeholder_scene.h"
 #include "game/shell/scene_factory.h"
 #include "game/shell/scene_startup.h"
+#include "game/shell/system_data.h"
 #include "platform/audio_lines.h"
 #include "platform/script/script_devices.h"
 #include "platform/text.h"
@@ -148,6 +149,7 @@ TEST_F(GameMainTest, FirstFrameStartsTheGameAndWritesTheSystemData) {
         EXPECT_EQ(game.GetFlagTable()->At(4), 0);
         EXPECT_EQ(game.GetFlagTable()->At(101), 0);
         EXPECT_FALSE(game.Startup().GetGameData()->GetGameVars()->IsChanged());
+        FlushSystemData();
         const std::string bytes = folder.Get("save/morvel.sav");
         ASSERT_EQ(bytes.size(), kSystemDataSize);
         EXPECT_EQ(ValueAt(bytes, 128), 1);
@@ -172,8 +174,10 @@ TEST_F(GameMainTest, StoredFlagsLoadBackAndChangesAreSavedOnALaterFrame) {
         EXPECT_EQ(game.GetFlagTable()->At(101), screen_mode::Stored(game.GetDisplayDepthClass()));
 
         game.Startup().GetGameData()->GetGameVars()->SetFlag(500, 9);
+        FlushSystemData();
         EXPECT_EQ(ValueAt(folder.Get("save/morvel.sav"), 500), 0);
         game.Frame();
+        FlushSystemData();
         const std::string bytes = folder.Get("save/morvel.sav");
         ASSERT_EQ(bytes.size(), kSystemDataSize);
         EXPECT_EQ(ValueAt(bytes, 500), 9);
@@ -187,6 +191,7 @@ TEST_F(GameMainTest, ShutDownLeavesTheStartupSceneAndSaves) {
     RunGame([&](SteppedGameMain& game) {
         game.Frame();
         EXPECT_FALSE(platform::script::GetWindowRecord().cursorShown);
+        FlushSystemData();
         ASSERT_EQ(::unlink((folder.host() + "/save/morvel.sav").c_str()), 0);
     });
     EXPECT_EQ(folder.Get("save/morvel.sav").size(), kSystemDataSize);

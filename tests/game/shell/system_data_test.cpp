@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "frame/event.h"
 #include "game/shell/game_data.h"
 #include "platform/clock.h"
 #include "tests/frame/file_test_support.h"
@@ -107,23 +109,30 @@ TEST_F(SystemDataTest, FileLengthDecidesWhichFlagsLoad) {
     }
 }
 
-// A write that cannot be done keeps the changed mark; the writer waits before
-// trying again and then writes once the obstacle is gone.
+// A write that cannot be done sets the changed mark again; the writer waits
+// before trying again and then writes once the obstacle is gone. (Each frame
+// here waits for the writer's thread, so that what a frame handed over has
+// been tried before the next.)
 TEST_F(SystemDataTest, FailedWriteKeepsTheMarkAndIsRetriedLater) {
     folder.Put("save", "a file where the folder belongs");
     gv().SetFlag(20, 1);
     CSystemDataWriter writer;
     writer.OnFrame(gv(), *flags);
+    EXPECT_EQ(writer.Flush(gv()), 1);
     EXPECT_TRUE(gv().IsChanged());
     EXPECT_EQ(writer.GetRetryWait(), CSystemDataWriter::kRetryFrames);
     EXPECT_EQ(folder.Get("save"), "a file where the folder belongs");
 
     ASSERT_EQ(::unlink((folder.host() + "/save").c_str()), 0);
-    for (int frame = 0; frame < CSystemDataWriter::kRetryFrames; ++frame) writer.OnFrame(gv(), *flags);
+    for (int frame = 0; frame < CSystemDataWriter::kRetryFrames; ++frame) {
+        writer.OnFrame(gv(), *flags);
+        writer.Flush(gv());
+    }
     EXPECT_EQ(folder.Get("save/morvel.sav"), "<missing>") << "tried again before the wait was over";
     EXPECT_TRUE(gv().IsChanged());
 
     writer.OnFrame(gv(), *flags);
+    EXPECT_EQ(writer.Flush(gv()), 0);
     EXPECT_FALSE(gv().IsChanged());
     EXPECT_EQ(writer.GetRetryWait(), 0);
     const std::string bytes = folder.Get("save/morvel.sav");
@@ -134,7 +143,66 @@ TEST_F(SystemDataTest, FailedWriteKeepsTheMarkAndIsRetriedLater) {
 TEST_F(SystemDataTest, WriterIsIdleWithoutAChange) {
     CSystemDataWriter writer;
     writer.OnFrame(gv(), *flags);
+    writer.Flush(gv());
     EXPECT_EQ(folder.Get("save/morvel.sav"), "<missing>");
+}
+
+// The frame hands the table over and goes on: while the disk holds the
+// first write, frames go on changing flags, and each of them returns with
+// the write still held. Of the tables handed over meanwhile only the newest
+// is written after it.
+TEST_F(SystemDataTest, TheFrameGoesOnWhileTheDiskHoldsTheWrite) {
+    CEvent writing, release;
+    std::vector<std::int32_t> written;  // flag 20 of each table written
+    std::atomic<bool> heldUntilReleased{true};
+    smart_ptr<CSaveFileWriter> files = MakeSystemDataFileWriter(
+        [&](const CSaveFolder* to, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+            if (written.empty()) {
+                writing.SetEvent();
+                // Bounded, so that a frame that waited for this write fails
+                // the test instead of holding it for ever.
+                if (release.Wait(20000) != 0) heldUntilReleased = false;
+            }
+            written.push_back(ValueAt(std::string(bytes.begin(), bytes.end()), 20));
+            return WriteSystemDataImage(to, name, bytes);
+        });
+    CSystemDataWriter writer(files);
+    gv().SetFlag(20, 1);
+    writer.OnFrame(gv(), *flags);
+    ASSERT_EQ(writing.Wait(20000), 0) << "the write never started";
+    for (int v = 2; v <= 5; ++v) {
+        gv().SetFlag(20, v);
+        writer.OnFrame(gv(), *flags);
+        EXPECT_FALSE(gv().IsChanged()) << "the table was not taken";
+    }
+    EXPECT_EQ(folder.Get("save/morvel.sav"), "<missing>") << "a frame waited for the disk";
+    release.SetEvent();
+    EXPECT_EQ(writer.Flush(gv()), 0);
+    EXPECT_TRUE(heldUntilReleased.load()) << "a frame waited for the disk";
+    EXPECT_EQ(written, (std::vector<std::int32_t>{1, 5}));
+    EXPECT_EQ(files->GetDroppedCount(), 3u);
+    const std::string bytes = folder.Get("save/morvel.sav");
+    ASSERT_EQ(bytes.size(), kSystemDataSize);
+    EXPECT_EQ(ValueAt(bytes, 20), 5);
+    EXPECT_EQ(ValueAt(bytes, 128), 1);
+}
+
+// A table handed over shortly after the last write waits for the writer's
+// interval; the end of the run does not: its save is on disk when it
+// returns, the newest table, with the changes not yet handed over.
+TEST_F(SystemDataTest, TheEndOfARunWritesTheNewestTableAtOnce) {
+    CSystemDataWriter writer(MakeSystemDataFileWriter());
+    gv().SetFlag(20, 1);
+    writer.OnFrame(gv(), *flags);
+    EXPECT_EQ(writer.Flush(gv()), 0);
+    gv().SetFlag(20, 2);
+    writer.OnFrame(gv(), *flags);
+    gv().SetFlag(20, 3);
+    EXPECT_EQ(writer.Save(gv(), *flags), 0);
+    const std::string bytes = folder.Get("save/morvel.sav");
+    ASSERT_EQ(bytes.size(), kSystemDataSize);
+    EXPECT_EQ(ValueAt(bytes, 20), 3);
+    EXPECT_FALSE(gv().IsChanged());
 }
 
 // A later write replaces the file whole and never leaves a partial one.
@@ -337,6 +405,7 @@ TEST_F(SystemDataTest, AFileTheLoadRefusedIsNeverWrittenOver) {
     folder.Put("disk/saves/morvel.sav", held);  // the disk is mounted
     ASSERT_TRUE(gv().IsChanged());
     for (int frame = 0; frame <= 2 * CSystemDataWriter::kRetryFrames; ++frame) writer.OnFrame(gv(), *flags);
+    writer.Flush(gv());
     EXPECT_NE(writer.Save(gv(), *flags), 0);
     EXPECT_EQ(folder.Get("disk/saves/morvel.sav"), held);
 }
