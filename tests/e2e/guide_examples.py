@@ -64,10 +64,20 @@ names it. Ctrl is held to read on. The runs check:
   character Shift-JIS lacks, the position finds its line, and a file with
   the byte-order mark converts once the mark is removed;
 - the files the guide names for the demo's own words and totals hold them.
-The checks come in two parts, run one after the other or by name: traps
-(the five from the fade to black to the conversion commands) and examples
-(all the others).
-    tests/e2e/guide_examples.py [BUILD_DIR] [examples|traps]     (default: build, both)"""
+- the short rows an author looks for: a replaced scenario/in_cinema.html
+  is the one the opening cinema plays; blanks at a line's start show as
+  blanks; <B>, <FONT> and <P align> left open run on into the next
+  message; text after </html> shows; script auto play turns its pages
+  alike whatever is clicked or pressed; a WAVE at 8000, 22050 and 44100 Hz
+  plays for its own length; a background named in Japanese shows; a keyed
+  picture's smoothed edge shows where it is blended with the green; and
+  teskogg.so plays Ogg music from the game folder and beside the program,
+  said silent without it, where the guide and the README say in the same
+  words.
+The checks come in three parts, run one after the other or by name: traps
+(the five from the fade to black to the conversion commands), rows (the
+short rows just above) and examples (all the others).
+    tests/e2e/guide_examples.py [BUILD_DIR] [examples|traps|rows]     (default: build, all)"""
 
 import os
 import random
@@ -1156,7 +1166,229 @@ def traps(build, blocks):
           'commands')
 
 
-PARTS = {'examples': examples, 'traps': traps}
+# The guide's rows an author looks for, each played in the game.
+ROW_PAGE = '<html><body>\n<BGCG 1>{}\n</body></html>\n'
+INK = 0xC0C0C0  # the window's light text, on its dark picture
+
+
+def text_ink(rows, test=lambda c: c & INK == INK):
+    """The inked points of the message window's text lines."""
+    return [(x, y) for y in range(TEXT_TOP, 480) for x in range(40, 560) if test(rows[y][x])]
+
+
+def open_tags(copy):
+    """<B>, <FONT> and <P align> left open run on into the next message:
+    its text is red, right of the middle, and bolder than without <B>."""
+    red = lambda c: c >> 16 >= 0xC0 and c >> 8 & 0xFF < 0x40
+    seen = {}
+    for name, tags in (('plain', ''), ('open', '<P align="right"><FONT color="#F80000">'),
+                       ('open bold', '<P align="right"><FONT color="#F80000"><B>')):
+        page = ROW_PAGE.format(f'{tags}One.<HR>\nTwo more words.<HR>')
+        seen[name] = turned_frames(copy, {'scenario/story_start.html': page}, (PAGE_TWO,))[0]
+    plain = text_ink(seen['plain'])
+    red_open, red_bold = text_ink(seen['open'], red), text_ink(seen['open bold'], red)
+    if not plain or text_ink(seen['plain'], red):
+        fail('open tags: the plain second message shows no light text, or red text')
+    if not red_open or min(x for x, _ in red_open) < 320 or len(red_bold) < len(red_open) * 1.3:
+        fail(f'open tags: the second message after an open <P align>, <FONT color> and <B> shows {len(red_open)} '
+             f'red points from x {min((x for x, _ in red_open), default=None)} and {len(red_bold)} bold, not red '
+             'right of the middle, and bolder with <B>')
+
+
+def after_html(copy):
+    """Text after </html> shows as it does before it."""
+    before = ROW_PAGE.format('One.<HR>\nAfter.<HR>')
+    after = '<html><body>\n<BGCG 1>One.<HR>\n</body></html>\nAfter.<HR>\n'
+    frames = [turned_frames(copy, {'scenario/story_start.html': page}, (PAGE_TWO,))[0] for page in (before, after)]
+    if not text_ink(frames[1]) or frames[0][TEXT_TOP:] != frames[1][TEXT_TOP:]:
+        fail('after </html>: the text after it does not show as the same text before it')
+
+
+def leading_blanks(copy):
+    """Blanks at the start of a line show as blanks, those written after a
+    tag and those that indent the file's line alike."""
+    starts = []
+    for text in ('AAA<HR>', '\n  AAA<HR>', '  AAA<HR>'):
+        rows = turned_frames(copy, {'scenario/story_start.html': ROW_PAGE.format(text)}, (PAGE_ONE,))[0]
+        # The first line only: the reading row's buttons stand beside the next.
+        starts.append(min((x for x, y in text_ink(rows) if y < TEXT_TOP + 12 + FONT_SIZE), default=None))
+    if None in starts or starts[1] != starts[2] or starts[1] - starts[0] < FONT_SIZE // 2:
+        fail(f'leading blanks: the lines begin at x {starts}, not the second and third two blanks further in')
+
+
+def script_auto_play(copy):
+    """<autoplay n>: clicks, a right click and Esc change nothing; the pages
+    turn by themselves all the same."""
+    page = ROW_PAGE.format('<autoplay 30>' + ''.join(f'Page {n}.<HR>\n' for n in range(8)))
+    frames = (30, 60, 90, 120)
+    quiet = '0 mouse 320 200\n'
+    presses = [f'{n} button left down\n{n + 1} button left up\n' for n in range(20, 120, 9)]
+    presses += ['50 button right down\n51 button right up\n', '70 key 0x01 down\n71 key 0x01 up\n']
+    busy = quiet + ''.join(sorted(presses, key=lambda line: int(line.split()[0])))
+    runs = []
+    for script in (quiet, busy):
+        with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+            f.write(as_saved(page))
+        copy.forget_saves()
+        dump = os.path.join(copy.folder, 'dump')
+        shutil.rmtree(dump, ignore_errors=True)
+        run, trace = copy.run(script, frames=max(frames) + 1, scene=27, dump=(dump, frames))
+        if faults(run) or run.stderr:
+            fail('script auto play: ' + '; '.join(faults(run)) + '\n' + run.stderr)
+        runs.append(([frame_rows(os.path.join(dump, f'frame-{n:06d}.bmp'))[TEXT_TOP:] for n in frames],
+                     [(kind, n) for _, kind, n in trace]))
+    (still, road), (clicked, clicked_road) = runs
+    if still[0] == still[-1]:
+        fail('script auto play: the pages did not turn by themselves')
+    if still != clicked or road != clicked_road:
+        fail(f'script auto play: clicks, a right click and Esc changed the pages (frames '
+             f'{[n for n, a, b in zip(frames, still, clicked) if a != b]}) or the modes: {road} / {clicked_road}')
+
+
+def keyed_fringe(copy, blocks, read_on):
+    """A choice button of the guide's story drawn with a smoothed edge: its
+    pure green is not drawn, the pixel blended with the green is."""
+    write_examples(copy.game, blocks)
+    blend, width, height = 0x7C7C00, *BUTTON_SIZE
+    stride = (width * 3 + 3) & ~3
+    pixels = bytearray()
+    for y in range(height - 1, -1, -1):
+        row = bytearray()
+        for x in range(width):
+            edge = min(x, y, width - 1 - x, height - 1 - y)
+            rgb = 0x00FF00 if edge < 2 else blend if edge == 2 else PICTURES['interface/choice_park.bmp']
+            row += bytes([rgb & 0xFF, rgb >> 8 & 0xFF, rgb >> 16])
+        pixels += row + b'\0' * (stride - 3 * width)
+    picture = bmp(width, height, 0)[:54] + bytes(pixels)
+    with open(os.path.join(copy.game, 'interface', 'choice_park.bmp'), 'wb') as f:
+        f.write(picture)
+    copy.forget_saves()
+    choice = choice_frame(copy, read_on)
+    dump = os.path.join(copy.folder, 'dump')
+    shutil.rmtree(dump, ignore_errors=True)
+    run, _ = copy.run(read_on, frames=choice + 12, scene=27, dump=(dump, (choice + 10,)))
+    rows = frame_rows(os.path.join(dump, f'frame-{choice + 10:06d}.bmp'))
+    left, middle = 320 - width // 2, BUTTON_POINT[0][1]
+    key, rim, inside = rows[middle][left], rows[middle][left + 2], rows[middle][left + 10]
+    if near(key, 0x00FF00) or not near(rim, blend) or not near(inside, PICTURES['interface/choice_park.bmp']):
+        fail(f'keyed edges: the button shows {key:06X} where it is green, {rim:06X} where green is blended, '
+             f'{inside:06X} inside')
+
+
+def tone(rate, seconds=1.0):
+    """A WAVE file of a loud tone, 16-bit mono at the rate."""
+    count = int(rate * seconds)
+    samples = b''.join(struct.pack('<h', 20000 if (i * 440 * 2 // rate) % 2 else -20000) for i in range(count))
+    return (b'RIFF' + struct.pack('<I', 36 + len(samples)) + b'WAVEfmt ' +
+            struct.pack('<IHHIIHH', 16, 1, 1, rate, 2 * rate, 2, 16) + b'data' + struct.pack('<I', len(samples)) +
+            samples)
+
+
+def sample_rates(copy):
+    """A WAVE at 8000, 22050 and 44100 Hz plays for its own length."""
+    levels = os.path.join(copy.folder, 'levels.txt')
+    for rate in (8000, 22050, 44100):
+        with open(os.path.join(copy.game, 'snd', 'se', 'se_click.wav'), 'wb') as f:
+            f.write(tone(rate))
+        with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+            f.write(as_saved(ROW_PAGE.format('<SEPLAY 0>One.<HR>')))
+        copy.forget_saves()
+        run, _ = copy.run('0 mouse 4 4\n', frames=90, scene=27, env_extra={'MORVEL_SOUND_LEVELS': levels})
+        if faults(run) or run.stderr:
+            fail(f'{rate} Hz: ' + '; '.join(faults(run)) + '\n' + run.stderr)
+        with open(levels) as f:
+            loud = [int(ms) for ms, peak in (line.split() for line in f) if int(peak) > 8000]
+        if not loud or not 800 <= loud[-1] - loud[0] + 100 <= 1200:
+            fail(f'{rate} Hz: the one-second tone sounded from {loud[:1]} to {loud[-1:]} ms')
+
+
+def japanese_name(copy):
+    """A background named in Japanese: the list writes it in Shift-JIS, the
+    disk's file is named in UTF-8."""
+    colour = 0x40C080
+    with open(os.path.join(copy.game, 'bg', '公園.bmp'), 'wb') as f:
+        f.write(bmp(640, 480, colour))
+    path = os.path.join(copy.game, 'cfg', 'bg_list.txt')
+    with open(path, 'rb') as f:
+        kept = f.read()
+    with open(path, 'wb') as f:
+        f.write(kept.replace(b'bg\\room.bmp', 'bg\\公園.bmp'.encode('cp932')))
+    rows = turned_frames(copy, {'scenario/story_start.html': ROW_PAGE.format('One.<HR>')}, (PAGE_ONE,))[0]
+    x, y = BACKGROUND_POINT
+    if not near(rows[y][x], colour):
+        fail(f'a Japanese name: bg\\公園.bmp shows {rows[y][x]:06X}, not its {colour:06X}')
+    with open(path, 'wb') as f:
+        f.write(kept)
+
+
+def own_cinema(copy):
+    """The opening cinema plays scenario/in_cinema.html: the demo's, and an
+    author's in its place."""
+    path = os.path.join(copy.game, 'scenario', 'in_cinema.html')
+    for text, said in ((None, ''), ('<html><body>\n<BGCG 1><wait 60>Our opening.<HR>\n</body></html>\n',
+                                    'morvel: scenario/in_cinema.html:2: <wait 60>: not a command')):
+        if text:
+            with open(path, 'wb') as f:
+                f.write(as_saved(text))
+        copy.forget_saves()
+        run, trace = copy.run('0 mouse 4 4\n', frames=60, scene=23)
+        if faults(run) or (said not in run.stderr if said else run.stderr):
+            fail(f'the opening cinema: said "{run.stderr.strip()}", not "{said}"')
+
+
+def ogg_plugin(build):
+    """The guide and the README give one sentence for where teskogg.so goes;
+    the game plays Ogg music with it in the game folder or beside the
+    program, and silence without it."""
+    readme = os.path.join(os.path.dirname(GUIDE), '..', 'README.md')
+    with open(readme, encoding='utf-8') as f:
+        said = re.sub(r'\s+', ' ', f.read())
+    with open(GUIDE, encoding='utf-8') as f:
+        guide = re.sub(r'\s+', ' ', f.read())
+    sentence = re.search(r'The plug-in `teskogg\.so` goes [^.]*\.', guide)
+    if not sentence or sentence.group(0) not in said:
+        fail(f'teskogg.so: the guide\'s sentence {sentence and sentence.group(0)} is not the README\'s')
+    page = ROW_PAGE.format('<BGMPLAY 0>One.<HR>')
+    loudest = {}
+    for place in ('beside the program', 'the game folder', 'nowhere'):
+        with GameCopy(build, prefix='morvel-guide-ogg-') as copy:
+            with open(os.path.join(copy.game, 'scenario', 'story_start.html'), 'wb') as f:
+                f.write(as_saved(page))
+            if place != 'beside the program':
+                plugin = os.path.join(copy.folder, 'bin', 'teskogg.so')
+                if place == 'the game folder':
+                    shutil.copy(plugin, copy.game)
+                os.remove(plugin)
+            levels = os.path.join(copy.folder, 'levels.txt')
+            run, _ = copy.run('0 mouse 4 4\n', frames=60, scene=27, env_extra={'MORVEL_SOUND_LEVELS': levels})
+            with open(levels) as f:
+                loudest[place] = max(int(line.split()[1]) for line in f)
+            silent = 'bgm_title.ogg" not loaded' in run.stderr and 'plays as silence' in run.stderr
+            if faults(run) or silent != (place == 'nowhere') or (run.stderr != '') != (place == 'nowhere'):
+                fail(f'teskogg.so {place}: the music was{"" if silent else " not"} said silent:\n{run.stderr}')
+    if not loudest['beside the program'] == loudest['the game folder'] > loudest['nowhere']:
+        fail(f'teskogg.so: the music peaks at {loudest}')
+
+
+def rows(build, blocks):
+    """The guide's short rows where an author looks for them."""
+    read_on = '0 mouse 4 4\n1 key 0x1D down\n'
+    with GameCopy(build, prefix='morvel-guide-rows-') as copy:
+        write_examples(copy.game, blocks)
+        own_cinema(copy)
+        leading_blanks(copy)
+        open_tags(copy)
+        after_html(copy)
+        script_auto_play(copy)
+        sample_rates(copy)
+        japanese_name(copy)
+        keyed_fringe(copy, blocks, read_on)
+    ogg_plugin(build)
+    print('guide examples: the opening cinema replaced, leading blanks, tags left open, text after </html>, '
+          'script auto play, sample rates, a Japanese name, keyed edges and where teskogg.so goes')
+
+
+PARTS = {'examples': examples, 'traps': traps, 'rows': rows}
 
 
 def main():

@@ -3,7 +3,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <random>
+#include <sstream>
 
 #include "frame/file.h"
 #include "frame/pack_archive.h"
@@ -167,10 +169,21 @@ TEST(PackTool, ListReportsDamagedEntries) {
     EXPECT_NE(extracted.err.find("damaged"), std::string::npos) << extracted.err;
 }
 
-// Random bytes over the packed data of the middle one of three entries:
-// list marks it alone, and extract writes both intact files byte for byte,
-// names the damaged one, leaves it out and ends with a failing exit.
-TEST(PackTool, ADamagedEntryIsMarkedAndTheIntactOnesAroundItAreExtracted) {
+// Damage to the middle one of three entries: random bytes over its packed
+// data, or its name zeroed. List marks it alone, and extract writes both
+// intact files byte for byte, names the damaged one, leaves it out and ends
+// with a failing exit.
+struct Damage {
+    const char* what;
+    bool zeroName;
+    const char* listed;  // its name in list's output
+    const char* said;    // how extract names it
+};
+
+class PackToolDamage : public ::testing::TestWithParam<Damage> {};
+
+TEST_P(PackToolDamage, TheDamagedEntryIsMarkedAndTheIntactOnesAroundItAreExtracted) {
+    const Damage& damage = GetParam();
     ScratchFolder dir;
     std::string text;
     for (int i = 0; text.size() < 6000; ++i) text += "line " + std::to_string(i % 37) + " of a scenario\r\n";
@@ -184,23 +197,33 @@ TEST(PackTool, ADamagedEntryIsMarkedAndTheIntactOnesAroundItAreExtracted) {
     ASSERT_TRUE(BuildPackArchive(3, files, archive, error)) << error;
     dir.Put("scenario.dat", std::string(archive.begin(), archive.end()));
     PackArchiveEntry middle;
+    std::size_t middleAt = 0;  // its directory entry
     {
         PackArchiveReader reader;
         ASSERT_TRUE(reader.Open(dir.system() + "scenario.dat"));
-        ASSERT_TRUE(reader.Find("middle.html", middle));
+        for (std::size_t i = 0; reader.Next(middle) && middle.name != "middle.html"; ++i) middleAt = 12 + 268 * (i + 1);
+        ASSERT_EQ(middle.name, "middle.html");
         ASSERT_TRUE(middle.IsPacked()) << "text packs";
     }
-    std::mt19937 random(65);
-    for (std::uint32_t i = 0; i < middle.storedSize; ++i)
-        archive[middle.offset + i] = static_cast<std::uint8_t>(random());
+    if (damage.zeroName) {
+        std::fill_n(archive.begin() + static_cast<std::ptrdiff_t>(middleAt), 256, 0);
+    } else {
+        std::mt19937 random(65);
+        for (std::uint32_t i = 0; i < middle.storedSize; ++i)
+            archive[middle.offset + i] = static_cast<std::uint8_t>(random());
+    }
     dir.Put("scenario.dat", std::string(archive.begin(), archive.end()));
 
     const Outcome listed = Pack(dir, {"list", dir.host() + "/scenario.dat"});
     EXPECT_EQ(listed.exit, 1);
     std::vector<std::string> marked;
-    for (std::size_t at = 0; (at = listed.out.find("  (damaged)", at)) != std::string::npos; ++at)
-        marked.push_back(listed.out.substr(listed.out.rfind(' ', at - 1) + 1, at - listed.out.rfind(' ', at - 1) - 1));
-    EXPECT_EQ(marked, (std::vector<std::string>{"middle.html"})) << listed.out;
+    std::istringstream lines(listed.out);
+    for (std::string line; std::getline(lines, line);) {
+        const std::size_t at = line.find("  (damaged)");
+        // The name stands after the two numbers and two blanks.
+        if (at != std::string::npos) marked.push_back(line.substr(23, at - 23));
+    }
+    EXPECT_EQ(marked, (std::vector<std::string>{damage.listed})) << listed.out;
     EXPECT_NE(listed.err.find("1 damaged entry in '" + dir.host() + "/scenario.dat'"), std::string::npos) << listed.err;
 
     const Outcome extracted = Pack(dir, {"extract", dir.host() + "/scenario.dat", dir.host() + "/out"});
@@ -208,9 +231,16 @@ TEST(PackTool, ADamagedEntryIsMarkedAndTheIntactOnesAroundItAreExtracted) {
     EXPECT_TRUE(dir.Get("out/first.html") == text);
     EXPECT_TRUE(dir.Get("out/last.html") == text.substr(7));
     EXPECT_EQ(dir.Get("out/middle.html"), "<missing>");
-    EXPECT_NE(extracted.err.find("entry 'middle.html' is damaged"), std::string::npos) << extracted.err;
+    EXPECT_EQ(dir.List("out"), (std::vector<std::string>{"first.html", "last.html"}));
+    EXPECT_NE(extracted.err.find(std::string("entry ") + damage.said + " is damaged"), std::string::npos)
+        << extracted.err;
     EXPECT_EQ(extracted.err.find("first.html"), std::string::npos) << extracted.err;
     EXPECT_EQ(extracted.err.find("last.html"), std::string::npos) << extracted.err;
 }
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PackToolDamage,
+                         ::testing::Values(Damage{"PackedData", false, "middle.html", "'middle.html'"},
+                                           Damage{"EmptyName", true, "(no name)", "2 (no name)"}),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -28,6 +28,38 @@ using demo::Road;
 constexpr const char* kWhen[10] = {"春の朝",     "夏の昼さがり", "秋の夕暮れ", "冬の夜", "雨の午後",
                                    "晴れた休日", "放課後",       "祭りの夜",   "雪の朝", "星のきれいな夜"};
 
+// What each memory of a heroine tells after its first words: what they did,
+// what she said and did then, and how the narrator remembers it. Each has
+// lines of its own: read one after another, no two memories repeat.
+struct MemoryLines {
+    const char* done;
+    const char* said;
+    const char* after;  // what she did as she said it, after her name
+    const char* kept;
+};
+constexpr MemoryLines kLines[10] = {
+    {"あの日のことは、今でもよく覚えている。", "「また、ここに来られたね」", "は笑った。",
+     "思い出は、いつまでも色あせない。"},
+    {"木かげのベンチで、冷たいジュースを分けあった。", "「暑いけど、夏って好きだな」", "は空を見上げた。",
+     "セミの声が、どこまでも続いていた。"},
+    {"落ち葉をふんで、ゆっくり坂道をのぼった。", "「日が短くなったね」", "は少しさみしそうにした。",
+     "二つの影が、長くのびていた。"},
+    {"白い息をはきながら、駅まで歩いた。", "「手、冷たいね」", "はポケットに手を入れた。",
+     "窓の明かりが、あたたかく見えた。"},
+    {"ひとつのかさに入って、雨がやむのを待った。", "「雨の音って、落ちつくね」", "は目を閉じた。",
+     "水たまりに、灰色の空がうつっていた。"},
+    {"朝から、町の外まで自転車で出かけた。", "「どこまで行けるかな」", "はペダルをこいだ。",
+     "帰り道は、足が少し重かった。"},
+    {"だれもいない教室で、窓の外をながめていた。", "「もうすぐ、下校の時間だね」", "はかばんを持った。",
+     "チャイムの音が、ろうかにひびいた。"},
+    {"ちょうちんの明かりの下を、人ごみにまぎれて歩いた。", "「ほら、花火が始まるよ」", "は夜空を指さした。",
+     "大きな花が、いくつも空にひらいた。"},
+    {"窓を開けると、町がまっ白になっていた。", "「雪だるま、作ろうよ」", "は外へかけ出した。",
+     "小さな足あとが、庭に残っていた。"},
+    {"丘の上にねころんで、星を数えた。", "「流れ星、見えたかな」", "は小さく手を合わせた。",
+     "あの日の願いごとは、今もないしょのままだ。"},
+};
+
 // Story backgrounds 1..3 and standing characters 0..2 of the demo story.
 Bytes MemoryScenario(int heroine, int j) {
     const std::string name = AlbumScenarioName(10 * heroine + j);
@@ -38,13 +70,14 @@ Bytes MemoryScenario(int heroine, int j) {
     for (char digit : std::to_string(j + 1)) number += kDigits[digit - '0'];
     const std::string background = std::to_string(1 + (heroine + j) % 3);
     const std::string character = std::to_string((heroine + j) % 3);
+    const MemoryLines& lines = kLines[j % 10];
     return demo::MakeText(std::vector<std::string>{
         "<html><head><title>" + name + "</title></head><body>",
         "<BGCG " + background + ", 12><StandCharaIn 1, " + character + ", 12><NameString -1>",
         std::string(kWhen[j % 10]) + "、" + who + "といっしょだった。<HR>",
-        "あの日のことは、今でもよく覚えている。<HR>",
-        "「また、ここに来られたね」<BR>そう言って、" + who + "は笑った。<HR>",
-        "<StandCharaOut 1, 12>思い出は、いつまでも色あせない。<HR>",
+        std::string(lines.done) + "<HR>",
+        std::string(lines.said) + "<BR>そう言って、" + who + lines.after + "<HR>",
+        "<StandCharaOut 1, 12>" + std::string(lines.kept) + "<HR>",
         "<P align=\"center\">―" + who + "の思い出　その" + number + "―</P><HR>",
         "</body></html>",
     });

@@ -38,7 +38,8 @@ const char kHelp[] =
     "commands:\n"
     "  list ARCHIVE         each entry's size, its stored size and its name\n"
     "                       (\"(damaged)\" marks entries that cannot be read\n"
-    "                       whole); ends with status 1 when one is damaged\n"
+    "                       whole, and one with no name, shown as \"(no name)\");\n"
+    "                       ends with status 1 when one is damaged\n"
     "  extract ARCHIVE DIR  writes every entry as a file below DIR (made when\n"
     "                       missing); names that would land outside DIR are\n"
     "                       refused; a damaged entry is named and left out,\n"
@@ -118,6 +119,13 @@ std::unique_ptr<std::uint8_t[]> ReadWholeEntry(PackArchiveReader& reader, const 
     return std::unique_ptr<std::uint8_t[]>(block);
 }
 
+// An entry with no name (its name field zeroed) can be neither looked up
+// by the game nor written as a file: its directory entry is damaged.
+bool Intact(const PackArchiveEntry& entry) { return !entry.damaged && !entry.name.empty(); }
+
+// What stands for an empty name where a name is shown.
+const char kNoName[] = "(no name)";
+
 std::string DamagedCount(int damaged, const std::string& hostArchive) {
     return std::to_string(damaged) + (damaged == 1 ? " damaged entry" : " damaged entries") + " in '" + hostArchive +
            "'";
@@ -130,9 +138,9 @@ int List(const std::string& hostArchive) {
     if (!ReadDirectory(hostArchive, reader, entries, error)) return Fail(error);
     int damaged = 0;
     for (const auto& e : entries) {
-        const bool whole = !e.damaged && ReadWholeEntry(reader, e);
-        std::printf("%10" PRIu32 " %10" PRIu32 "  %s%s\n", e.size, e.storedSize, Shown(e.name).c_str(),
-                    whole ? "" : "  (damaged)");
+        const bool whole = Intact(e) && ReadWholeEntry(reader, e);
+        std::printf("%10" PRIu32 " %10" PRIu32 "  %s%s\n", e.size, e.storedSize,
+                    e.name.empty() ? kNoName : Shown(e.name).c_str(), whole ? "" : "  (damaged)");
         damaged += whole ? 0 : 1;
     }
     if (damaged) return Fail(DamagedCount(damaged, hostArchive));
@@ -178,15 +186,19 @@ int Extract(const std::string& hostArchive, const std::string& hostDir) {
     std::string error;
     if (!ReadDirectory(hostArchive, reader, entries, error)) return Fail(error);
     for (const auto& e : entries)
-        if (!SafeName(e.name)) return Fail("entry '" + Shown(e.name) + "' would land outside the folder");
+        if (!e.name.empty() && !SafeName(e.name))
+            return Fail("entry '" + Shown(e.name) + "' would land outside the folder");
     const std::string dir = platform::SystemPathFromHost(hostDir);
     if (!platform::MakeDirectory(dir)) return Fail("cannot make the folder '" + hostDir + "'");
     // A damaged entry is named and left out; every intact one is written.
     int damaged = 0;
-    for (const auto& e : entries) {
-        const std::unique_ptr<std::uint8_t[]> block = e.damaged ? nullptr : ReadWholeEntry(reader, e);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PackArchiveEntry& e = entries[i];
+        const std::unique_ptr<std::uint8_t[]> block = Intact(e) ? ReadWholeEntry(reader, e) : nullptr;
         if (!block) {
-            Fail("entry '" + Shown(e.name) + "' is damaged (offset " + std::to_string(e.offset) + ", size " +
+            const std::string named =
+                e.name.empty() ? std::to_string(i + 1) + " " + kNoName : "'" + Shown(e.name) + "'";
+            Fail("entry " + named + " is damaged (offset " + std::to_string(e.offset) + ", size " +
                  std::to_string(e.size) + ", stored " + std::to_string(e.storedSize) + "); not written");
             ++damaged;
             continue;
