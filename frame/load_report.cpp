@@ -71,6 +71,7 @@ std::string SniffFormat(const std::uint8_t* data, std::size_t size) {
     if (starts("GIF8", 4)) return "GIF";
     if (starts("BM", 2)) return "BMP";
     if (starts("RIFF", 4) && starts("WAVE", 4, 8)) return "WAVE";
+    if (starts("RIFF", 4) && starts("WEBP", 4, 8)) return "WebP";
     if (starts("OggS", 4)) return "Ogg";
     if (starts("MThd", 4)) return "MIDI";
     if (starts("ID3", 3) || (size >= 2 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0)) return "MPEG audio";
