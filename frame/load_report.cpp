@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "frame/text_encoding.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -37,6 +38,16 @@ std::string InArchive(const std::string& archive) {
 std::string NotTextReason(const std::string& why, const std::string& archive) {
     if (archive.empty()) return "its bytes are not Shift-JIS text (" + why + "): damaged, or not a text";
     return "its entry in the archive " + archive + " is damaged: its bytes are not Shift-JIS text (" + why + ")";
+}
+
+std::string NotShiftJisReason(const std::uint8_t* data, std::size_t size, const std::string& archive,
+                              const char* rule) {
+    const std::string why = WhyNotShiftJis(data, size);
+    if (why.empty()) return why;
+    const std::string utf16 = Utf16Encoding(data, size);
+    if (utf16.empty()) return NotTextReason(why, archive);
+    return (archive.empty() ? std::string() : "its entry in the archive " + archive + ": ") +
+           SavedAsUtf16Reason(utf16, rule);
 }
 
 void ReportUnread(const char* kind, const std::string& name, int code, const std::string& openError) {

@@ -15,6 +15,9 @@ struct CommandForm;
 
 namespace scenario_report {
 
+// What a scenario in another encoding is told it breaks.
+inline constexpr const char* kEncodingRule = "scenarios are Shift-JIS";
+
 // "scenario/a.html:12 (<goscene b>)": the scenario, the line and the
 // tag as written, for the tag whose "<" stands just before afterOpen.
 std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);

@@ -678,16 +678,39 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioSavedAsUTF8IsSaidOnceInsteadOfItsLength
 }
 
 // A scenario whose bytes cannot be text (NUL bytes, broken Shift-JIS: an
-// archive entry with random bytes over it) takes the road of a missing one:
-// said with the archive that holds it, the story stopped for the title.
+// archive entry with random bytes over it, a file saved as UTF-16) takes the
+// road of a missing one: said with the archive that holds it, the story
+// stopped for the title; one saved as UTF-16 is said as such, with how to
+// convert it.
 TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndStopsTheStory) {
     ReadFromFolder();
     const std::string nul = std::string("<BGCG 1>a<HR>\r\nb") + '\0' + "c<HR>";
     f.folder.Write("scenario/nul.html", Bytes(nul.begin(), nul.end()));
     std::vector<std::uint8_t> archive;
     std::string error;
-    ASSERT_TRUE(BuildPackArchive(1, {{"broken.html", {'<', 'H', 'R', '>', 0x82, '\r', '\n'}}}, archive, error));
+    // "<BGCG 1>凪<HR>" and a line end in UTF-16, little-endian unless said.
+    const auto utf16 = [](bool bigEndian, bool mark) {
+        const std::vector<char16_t> units = {u'<',   u'B', u'G', u'C', u'G', u' ',  u'1', u'>',
+                                             0x51EA, u'<', u'H', u'R', u'>', u'\r', u'\n'};
+        std::vector<std::uint8_t> bytes;
+        if (mark) bytes = bigEndian ? std::vector<std::uint8_t>{0xFE, 0xFF} : std::vector<std::uint8_t>{0xFF, 0xFE};
+        for (const char16_t u : units) {
+            const auto high = static_cast<std::uint8_t>(u >> 8), low = static_cast<std::uint8_t>(u & 0xFF);
+            bytes.push_back(bigEndian ? high : low);
+            bytes.push_back(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    for (const auto& [name, bytes] : {std::pair{"marked", utf16(false, true)},
+                                      {"marked_be", utf16(true, true)},
+                                      {"le", utf16(false, false)},
+                                      {"be", utf16(true, false)}})
+        f.folder.Write("scenario/" + std::string(name) + ".html", Bytes(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(BuildPackArchive(
+        1, {{"broken.html", {'<', 'H', 'R', '>', 0x82, '\r', '\n'}}, {"packed16.html", utf16(false, true)}}, archive,
+        error));
     f.folder.Write("scenario.dat", Bytes(archive.begin(), archive.end()));
+    const std::string convert = ", and scenarios are Shift-JIS: convert it with iconv -f ";
     const struct {
         const char* path;
         std::string why;
@@ -696,6 +719,21 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndSto
         {"scenario/broken.html",
          "its entry in the archive scenario.dat is damaged: its bytes are not Shift-JIS "
          "text (byte 0x82 on line 1 begins a Shift-JIS character that byte 0x0D cannot end)"},
+        // Saved as UTF-16: said so, with the iconv that converts it (the
+        // mark tells the order; without it, the name of the order does).
+        {"scenario/marked.html", "it is saved as UTF-16 (with a byte-order mark)" + convert +
+                                     "UTF-16 -t CP932 (lines "
+                                     "end in CR LF)"},
+        {"scenario/marked_be.html",
+         "it is saved as UTF-16 (with a byte-order mark)" + convert + "UTF-16 -t CP932 (lines end in CR LF)"},
+        {"scenario/le.html", "it is saved as UTF-16 (little-endian, without a byte-order mark)" + convert +
+                                 "UTF-16LE -t CP932 (lines end in CR LF)"},
+        {"scenario/be.html", "it is saved as UTF-16 (big-endian, without a byte-order mark)" + convert +
+                                 "UTF-16BE -t CP932 (lines end in CR LF)"},
+        {"scenario/packed16.html",
+         "its entry in the archive scenario.dat: it is saved as UTF-16 (with a byte-order "
+         "mark)" +
+             convert + "UTF-16 -t CP932 (lines end in CR LF)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
