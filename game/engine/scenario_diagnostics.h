@@ -18,6 +18,10 @@ namespace scenario_report {
 // What a scenario in another encoding is told it breaks.
 inline constexpr const char* kEncodingRule = "scenarios are Shift-JIS";
 
+// The tag as written from its "<" at open: up to and with its ">", within
+// its line and 80 bytes, whole double-byte characters only.
+std::string WrittenTag(const char* open);
+
 // "scenario/a.html:12 (<goscene b>)": the scenario, the line and the
 // tag as written, for the tag whose "<" stands just before afterOpen.
 std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);
@@ -55,6 +59,15 @@ void ReportCaseReading(const CScenarioEngine& engine, const char* afterOpen, con
 // "<if>" that took the "<endif>" meant for it. Each said once, with its line,
 // whatever the game variables are.
 void ReportConditionMistakes(const CScenarioEngine& engine);
+
+// What the loaded scenario's text holds that the reader takes otherwise
+// than its author most likely meant, whichever way its conditions read, each
+// said once with its line: a comment ended by a ">" inside it before the
+// "-->" meant to end it (what stands between shows, and its tags run); a tab
+// in the text, drawn as a box (said once for the file, with the other lines
+// that hold one); a tag written with full-width brackets ("＜HR＞"), which
+// shows as text.
+void ReportStrayText(const CScenarioEngine& engine);
 
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the

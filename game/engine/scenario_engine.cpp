@@ -292,6 +292,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
         // Said of the whole file at once, whichever way its conditions read.
         const platform::ReportSource source(path);
         scenario_report::ReportConditionMistakes(*this);
+        scenario_report::ReportStrayText(*this);
         // A character Shift-JIS has no form for, pasted in as UTF-8, shows
         // as two others.
         if (!scenarioUtf8) {

@@ -593,6 +593,77 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
     }
 }
 
+// What the reader takes otherwise than its author meant is said with the
+// file and line, once however often the scenario starts: a comment ended by a
+// ">" inside it before its "-->" (what follows shows, its tags run), a tab in
+// the text (drawn as a box; once for the file, with its other lines), a
+// lone "<" in the text (a tag up to the next ">", taking the <HR> there), a
+// tag written with full-width brackets (shown as text). What the reader
+// takes as written says nothing.
+TEST_F(ScenarioDiagnosticsTest, TextTheReaderTakesOtherwiseThanMeantIsSaidWithItsLine) {
+    ReadFromFolder();
+    const std::string comment =
+        ": a comment ends at the first \">\" after its \"<!\", not at \"-->\": what follows, up to the \"-->\" on ";
+    const std::string lone =
+        ": a \"<\" in the text begins a tag: this one runs to the next \">\" and is not shown, and <HR> went with it, "
+        "so the message does not end there: it runs on into the next (write &lt; for the character \"<\")";
+    const std::string tab =
+        ": a tab in the text is drawn as a box (the font has no character for it): write blanks instead, or remove "
+        "it (a tab right before a tag goes with the tag)";
+    const std::string wide =
+        ": written with full-width brackets, so it shows as text and is no tag; a tag is written with ASCII \"<\" "
+        "and \">\"";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"an arrow in a comment",
+         "<!-- 凪 -> 陶子の順 -->\r\n<BGCG 1>a<HR>\r\n",
+         {":1: <!-- 凪 ->" + comment + "line 1, shows as text (write no \">\" inside a comment)"}},
+        {"a message commented out over lines",
+         "a<HR>\r\n<!--\r\n<BGCG 2>b<HR>\r\n-->\r\nc<HR>\r\n",
+         {":2: <!--" + comment + "line 4, shows as text and its tags run (write no \">\" inside a comment)"}},
+        {"a tag commented out, its end on the next line",
+         "<!-- <HR> \r\n -->a<HR>\r\n",
+         {":1: <!-- <HR>" + comment + "line 2, shows as text (write no \">\" inside a comment)"}},
+        {"comments the reader ends as written",
+         "<!DOCTYPE html><!-- one --><!---->\r\n<!-- two - three -->a<HR>\r\n<!-- a note >b<HR>\r\n<!-- c -->d<HR>"
+         "\r\n<!-- a last note >e<HR>\r\n",
+         {}},
+        {"a lone < in the text", "x < y<HR>\r\nz<HR>\r\n", {":1: < y<HR>" + lone}},
+        {"a lone < before a digit", "<BGCG 1>1<2<HR>\r\nz<HR>\r\n", {":1: <2<HR>" + lone}},
+        {"a lone < that nothing closes",
+         "x <= y",
+         {":1: <= y: a \"<\" in the text begins a tag, and this one has no closing > (write &lt; for the character "
+          "\"<\"); the text ends at this tag, so the story ends here"}},
+        {"a tag whose > is missing",
+         "<wait 60\r\na<HR>\r\nb<HR>\r\n",
+         {":1: <wait 60: not a command of the game, and it has no \">\" before the \"<\" of the tag after it: it runs "
+          "to that tag's \">\" and does nothing, and <HR> went with it, so the message does not end there: it runs "
+          "on into the next"}},
+        {"tabs in the text",
+         "a\tb<HR>\r\n\tc<HR>\r\n\t<BGCG 1>d<HR>\r\ne\t\r\nf<HR>\r\n",
+         {":1" + tab + "; so are those on lines 2 and 4"}},
+        {"tabs before tags and entities", "\t<BGCG 1>a\t<B>b\t&lt;\r\n\t<HR>\r\n", {}},
+        {"tags in full-width brackets",
+         "a＜HR＞<HR>\r\nb＜ＢＲ＞＜BGCG 1>＜／Ｂ＞<HR>\r\n＜はい＞＜注＞＜HRは＞<HR>\r\n",
+         {":1: ＜HR＞" + wide, ":2: ＜ＢＲ＞" + wide, ":2: ＜BGCG 1>" + wide, ":2: ＜／Ｂ＞" + wide}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "scenario/slip" + std::to_string(&c - cases) + ".html";
+        f.folder.Write(path, Bytes(c.text.begin(), c.text.end()));
+        Probe(f.engine).stopped = false;
+        testing::internal::CaptureStderr();
+        f.engine.StartScenario(path);
+        f.engine.StartScenario(path);
+        std::string lines;
+        for (const std::string& line : c.said) lines += "morvel: " + path + line + "\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), platform::SjisToUtf8(lines));
+    }
+}
+
 // Characters Shift-JIS has no form for, pasted into a Shift-JIS scenario as
 // their four UTF-8 bytes (an emoji, a rare kanji), are said with their line
 // and code point when it starts; Shift-JIS characters whose bytes merely
