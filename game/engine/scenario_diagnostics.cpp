@@ -455,6 +455,17 @@ void scenario_report::ReportCaseReading(const CScenarioEngine& engine, const cha
     });
 }
 
+void scenario_report::ReportJumpToItself(const CScenarioEngine& engine, const char* afterOpen, const std::string& name,
+                                         bool firstMessage) {
+    if (!firstMessage || Upper("scenario/" + name + ".html") != Upper(engine.GetScenarioPath())) return;
+    const std::string at = script::WhereInScenario(engine, afterOpen - 1);
+    platform::ReportErrorOnce("jump to itself:" + at, [&] {
+        return at + ": " + WrittenTag(afterOpen - 1) +
+               ": a jump to this scenario from its first message starts it again at this message, which jumps "
+               "again, without end: the story goes no further (jump from a later message, or to another scenario)";
+    });
+}
+
 void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlText& text) {
     const std::vector<RubyEntry>& rubies = text.rubyEntries;
     // `what` makes what is wrong, only for a report that is written.

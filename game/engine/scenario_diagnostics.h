@@ -69,6 +69,12 @@ void ReportConditionMistakes(const CScenarioEngine& engine);
 // shows as text.
 void ReportStrayText(const CScenarioEngine& engine);
 
+// A "goscene" to the scenario itself (`name`, its case aside) in the
+// scenario's first message (`firstMessage`): the scenario starts again at
+// that message, which jumps again, without end. Said once for its place.
+void ReportJumpToItself(const CScenarioEngine& engine, const char* afterOpen, const std::string& name,
+                        bool firstMessage);
+
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the
 // message's first character (nothing to stand over), one drawn over another

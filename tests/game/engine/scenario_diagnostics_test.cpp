@@ -664,6 +664,21 @@ TEST_F(ScenarioDiagnosticsTest, TextTheReaderTakesOtherwiseThanMeantIsSaidWithIt
     }
 }
 
+// A jump to the scenario itself from its first message starts it again at
+// that message without end: said once. From a later message it is a loop
+// the story leaves by its choices, and says nothing.
+TEST_F(ScenarioDiagnosticsTest, AJumpToItselfFromTheFirstMessageIsSaid) {
+    const std::string said =
+        "morvel: scenario/loop.html:1: <goscene Loop>: a jump to this scenario from its first message starts it "
+        "again at this message, which jumps again, without end: the story goes no further (jump from a later "
+        "message, or to another scenario)\n";
+    EXPECT_EQ(RunScenario("scenario/loop.html", "Hello<goscene Loop><HR>b<HR>"), said);
+    EXPECT_TRUE(f.engine.IsScenarioChanged()) << "the jump is taken as before";
+    EXPECT_EQ(RunScenario("scenario/loop.html", "Hello<goscene Loop><HR>b<HR>"), "") << "said once";
+    EXPECT_EQ(RunScenario("scenario/later.html", "a<HR>\r\n<goscene later><HR>"), "");
+    EXPECT_EQ(RunScenario("scenario/other.html", "<goscene loop><HR>"), "");
+}
+
 // Characters Shift-JIS has no form for, pasted into a Shift-JIS scenario as
 // their four UTF-8 bytes (an emoji, a rare kanji), are said with their line
 // and code point when it starts; Shift-JIS characters whose bytes merely
