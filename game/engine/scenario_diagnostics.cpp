@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "frame/file.h"
 #include "frame/string_scanner.h"
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
@@ -15,6 +16,7 @@
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
 #include "platform/diagnostics.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -463,6 +465,17 @@ void scenario_report::ReportJumpToItself(const CScenarioEngine& engine, const ch
         return at + ": " + WrittenTag(afterOpen - 1) +
                ": a jump to this scenario from its first message starts it again at this message, which jumps "
                "again, without end: the story goes no further (jump from a later message, or to another scenario)";
+    });
+}
+
+void scenario_report::ReportCaseTwins(const std::string& path, const std::string& askedBy) {
+    const std::vector<std::string> twins = platform::CaseTwins(CFile::GetFullPath(path));
+    if (twins.size() < 2) return;
+    const std::vector<std::string> others(twins.begin() + 1, twins.end());
+    platform::ReportErrorOnce("case twins:" + path, [&] {
+        return "scenario \"" + path + "\": no file is spelled so; " + twins.front() + " was read, and " +
+               Listed(others) + (others.size() == 1 ? " differs" : " differ") + " from it by case only" + askedBy +
+               " (spell the name as the file meant is spelled)";
     });
 }
 

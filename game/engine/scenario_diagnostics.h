@@ -75,6 +75,12 @@ void ReportStrayText(const CScenarioEngine& engine);
 void ReportJumpToItself(const CScenarioEngine& engine, const char* afterOpen, const std::string& name,
                         bool firstMessage);
 
+// A scenario read from a loose file whose name (`path`, as asked) no file of
+// its folder spells, while several match it but for case: which one was
+// read, and that the others differ from it by case only. Said once for the
+// name, with who asked (`askedBy`: "; asked by ...", or empty).
+void ReportCaseTwins(const std::string& path, const std::string& askedBy);
+
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the
 // message's first character (nothing to stand over), one drawn over another

@@ -284,6 +284,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
         StopAllKeepMark();
         return MessageStep::kNotStarted;
     }
+    if (file.GetArchive().empty()) scenario_report::ReportCaseTwins(path, askedBy);
     std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');
     AdoptScenarioText(text);

@@ -679,6 +679,28 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToItselfFromTheFirstMessageIsSaid) {
     EXPECT_EQ(RunScenario("scenario/other.html", "<goscene loop><HR>"), "");
 }
 
+// A scenario name that no file spells, while two match it by case alone: the
+// one read is named, and the other. An exact spelling, or one file by case,
+// says nothing.
+TEST_F(ScenarioDiagnosticsTest, ANameMatchingTwoScenariosByCaseAloneNamesTheOneRead) {
+    ReadFromFolder();
+    const std::string text = "a<HR>\r\n";
+    for (const char* name : {"scenario/story_a.html", "scenario/STORY_A.html", "scenario/Story_b.html"})
+        f.folder.Write(name, Bytes(text.begin(), text.end()));
+    RunScenario("scenario/start.html", "<goscene Story_A><HR>");
+    testing::internal::CaptureStderr();
+    f.engine.MoveModes(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario \"scenario/Story_A.html\": no file is spelled so; STORY_A.html was read, and "
+              "story_a.html differs from it by case only; asked by scenario/start.html:1 (<goscene Story_A>) (spell "
+              "the name as the file meant is spelled)\n");
+    EXPECT_EQ(f.engine.GetScenarioFileName(), "scenario/Story_A.html");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f.engine.StartScenario("scenario/story_a.html"), MessageStep::kShown);
+    EXPECT_EQ(f.engine.StartScenario("scenario/story_b.html"), MessageStep::kShown);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // Characters Shift-JIS has no form for, pasted into a Shift-JIS scenario as
 // their four UTF-8 bytes (an emoji, a rare kanji), are said with their line
 // and code point when it starts; Shift-JIS characters whose bytes merely
