@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "frame/text_encoding.h"
 #include "platform/diagnostics.h"
 #include "platform/file_system.h"
 #include "platform/text.h"
@@ -39,6 +40,16 @@ std::string NotTextReason(const std::string& why, const std::string& archive) {
     return "its entry in the archive " + archive + " is damaged: its bytes are not Shift-JIS text (" + why + ")";
 }
 
+std::string NotShiftJisReason(const std::uint8_t* data, std::size_t size, const std::string& archive,
+                              const char* rule) {
+    const std::string why = WhyNotShiftJis(data, size);
+    if (why.empty()) return why;
+    const std::string utf16 = Utf16Encoding(data, size);
+    if (utf16.empty()) return NotTextReason(why, archive);
+    return (archive.empty() ? std::string() : "its entry in the archive " + archive + ": ") +
+           SavedAsUtf16Reason(utf16, rule);
+}
+
 void ReportUnread(const char* kind, const std::string& name, int code, const std::string& openError) {
     if (code != ReadCode(ReadResult::kRefused)) ReportUnloadable(kind, name, ReadFailureReason(code, openError));
 }
@@ -71,6 +82,7 @@ std::string SniffFormat(const std::uint8_t* data, std::size_t size) {
     if (starts("GIF8", 4)) return "GIF";
     if (starts("BM", 2)) return "BMP";
     if (starts("RIFF", 4) && starts("WAVE", 4, 8)) return "WAVE";
+    if (starts("RIFF", 4) && starts("WEBP", 4, 8)) return "WebP";
     if (starts("OggS", 4)) return "Ogg";
     if (starts("MThd", 4)) return "MIDI";
     if (starts("ID3", 3) || (size >= 2 && data[0] == 0xFF && (data[1] & 0xE0) == 0xE0)) return "MPEG audio";

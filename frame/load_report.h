@@ -40,6 +40,12 @@ std::string InArchive(const std::string& archive);
 // (`why`, from WhyNotShiftJis), named with the archive that held it.
 std::string NotTextReason(const std::string& why, const std::string& archive);
 
+// Why the bytes of a text the game read are no Shift-JIS text, as
+// NotTextReason says it; for a text saved as UTF-16, that it is, and how to
+// convert it (`rule`: "scenarios are Shift-JIS"). Empty when they are
+// Shift-JIS text.
+std::string NotShiftJisReason(const std::uint8_t* data, std::size_t size, const std::string& archive, const char* rule);
+
 // The result codes of CFile::Read (and ReadVector): 0 read, else why not.
 // -1 is a name that is empty.
 enum class ReadResult : int {

@@ -1,5 +1,7 @@
 #include "frame/text_encoding.h"
 
+#include <algorithm>
+
 namespace {
 
 bool IsContinuation(std::uint8_t b) { return (b & 0xC0) == 0x80; }
@@ -71,6 +73,39 @@ std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size) {
         }
     }
     return std::string();
+}
+
+std::string Utf16Encoding(const std::uint8_t* data, std::size_t size) {
+    if (!data || size < 2) return std::string();
+    if ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)) return "UTF-16";
+    // An ASCII character is a NUL byte and its own: after it in
+    // little-endian order, before it in big-endian. A kanji's code may end
+    // in 0x00 too (U+4E00), so the order is the one that more than twice as
+    // many of the text's first characters take, and they must be a fair
+    // share of them, as the tags and line ends of a scenario are: a
+    // Shift-JIS text damaged by a NUL byte here and there is no UTF-16.
+    constexpr std::size_t kLooked = 4096;
+    const std::size_t pairs = std::min(size / 2, kLooked);
+    std::size_t little = 0, big = 0;
+    for (std::size_t i = 0; i < pairs; ++i) {
+        const std::uint8_t first = data[2 * i], second = data[2 * i + 1];
+        little += first != 0 && second == 0;
+        big += first == 0 && second != 0;
+    }
+    const auto clear = [pairs](std::size_t more, std::size_t fewer) {
+        return more >= 2 && more * 8 >= pairs && more > 2 * fewer;
+    };
+    if (clear(little, big)) return "UTF-16LE";
+    if (clear(big, little)) return "UTF-16BE";
+    return std::string();
+}
+
+std::string SavedAsUtf16Reason(const std::string& encoding, const char* rule) {
+    const char* form = encoding == "UTF-16LE"   ? " (little-endian, without a byte-order mark)"
+                       : encoding == "UTF-16BE" ? " (big-endian, without a byte-order mark)"
+                                                : " (with a byte-order mark)";
+    return std::string("it is saved as UTF-16") + form + ", and " + rule + ": convert it with iconv -f " + encoding +
+           " -t CP932 (lines end in CR LF)";
 }
 
 std::vector<Utf8Character> FindFourByteUtf8(const std::uint8_t* data, std::size_t size) {

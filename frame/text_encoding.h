@@ -26,6 +26,18 @@ bool SavedAsUtf8(const std::uint8_t* data, std::size_t size);
 // conversion stops at it.
 std::string SavedAsUtf8Message(const std::string& file, const char* rule, bool byteOrderMark);
 
+// The encoding, as iconv names it, of a text saved as UTF-16: "UTF-16" for
+// one that begins with a byte-order mark (either order; iconv takes the
+// mark and drops it), "UTF-16LE" or "UTF-16BE" for one without, told by
+// where the NUL bytes of its ASCII characters stand. Empty for any other
+// text: a Shift-JIS one never begins with a mark (0xFE and 0xFF begin no
+// character) and holds no NUL byte.
+std::string Utf16Encoding(const std::uint8_t* data, std::size_t size);
+
+// Why such a text cannot be read: the encoding, the rule it breaks
+// ("scenarios are Shift-JIS") and how to convert it.
+std::string SavedAsUtf16Reason(const std::string& encoding, const char* rule);
+
 // Why the bytes cannot be a Shift-JIS text ("a NUL byte on line 3", "byte
 // 0xFF on line 7 begins no Shift-JIS character"): a NUL byte, a byte no
 // character begins with (0x80, 0xA0, 0xFD to 0xFF), or a lead byte whose

@@ -31,6 +31,9 @@ std::string RefusalReason(CFile& file, const CGraphicLoader& loader) {
     if (format == "PNG")
         return "it is a PNG picture; the game reads BMP, VOZ, JPEG and GIF (morvel-image convert makes BMP or VOZ "
                "of it)";
+    if (format == "WebP")
+        return "it is a WebP picture, a kind the game does not read; the game reads BMP, VOZ, JPEG and GIF (save it "
+               "as PNG, of which morvel-image convert makes BMP or VOZ)";
     if (!format.empty() && format != "BMP" && format != "JPEG" && format != "GIF")
         return "it holds " + format + " data, not a picture";
     if (!loader.LastError().empty())

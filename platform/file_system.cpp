@@ -713,6 +713,38 @@ bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& ent
     return true;
 }
 
+std::vector<std::string> CaseTwins(std::string_view systemPath) {
+    // The name as written: the last component, whole double-byte characters
+    // taken (the second byte of one may be the byte of a separator).
+    std::size_t nameAt = 0;
+    for (std::size_t i = 0; i < systemPath.size(); ++i) {
+        const auto c = static_cast<unsigned char>(systemPath[i]);
+        if (c == '\\' || c == '/') nameAt = i + 1;
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
+    }
+    const std::string written = SjisToUtf8(systemPath.substr(nameAt));
+    const std::string host = HostPath(systemPath);
+    const std::string taken = LeafOf(host);
+    if (written.empty() || taken == written) return {};
+    const auto lower = [](std::string s) {
+        for (char& c : s)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return s;
+    };
+    const std::string folder = ParentOf(host);
+    const UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    if (!dir) return {};
+    std::vector<std::string> others;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string name = entry->d_name;
+        if (name != taken && lower(name) == lower(taken)) others.push_back(Utf8ToSjis(name));
+    }
+    if (others.empty()) return {};
+    std::sort(others.begin(), others.end());
+    others.insert(others.begin(), Utf8ToSjis(taken));
+    return others;
+}
+
 bool MakeTemporaryFile(std::string_view prefix, std::string& systemPath) {
     const std::string folder = TemporaryFolder();
     // The game reads its temporary files back by their system path, which

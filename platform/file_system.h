@@ -254,6 +254,13 @@ struct DirectoryEntry {
 // The entries of a folder ("." and ".." left out), sorted by name.
 bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& entries);
 
+// Where no entry of a file's folder is spelled as the path spells the
+// file's name, but several equal it but for ASCII case, HostPath takes one of
+// them by byte order: that one first, then the others, sorted, each as its
+// name (system spelling). Empty where the name stands as written (the exact
+// spelling wins and the folder is not read) or fewer than two match.
+std::vector<std::string> CaseTwins(std::string_view systemPath);
+
 // Creates a new empty file in the host's temporary folder whose name starts
 // with `prefix`, and gives its system path.
 bool MakeTemporaryFile(std::string_view prefix, std::string& systemPath);

@@ -140,7 +140,11 @@ void RunCommandTags(CScenarioEngine& e, const std::vector<const char*>& tags) {
         }
         args.tag = tags[i];
         switch (form->command) {
-            case ScriptCommand::kGoScene: e.LoadScenario(args.text, scenario_report::TagPlace(e, tags[i])); return;
+            case ScriptCommand::kGoScene:
+                scenario_report::ReportJumpToItself(e, tags[i], args.text,
+                                                    e.GetTextObject()->committed.cursor == e.GetScenarioText().data());
+                e.LoadScenario(args.text, scenario_report::TagPlace(e, tags[i]));
+                return;
             case ScriptCommand::kSelectFlag:
                 if (CScenarioEngine::MessageCommands::SelectFlag(e, args, tags[i]) == Pass::kEnd) return;
                 break;

@@ -8,6 +8,7 @@
 #include <map>
 #include <utility>
 
+#include "frame/file.h"
 #include "frame/string_scanner.h"
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
@@ -15,6 +16,7 @@
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
 #include "platform/diagnostics.h"
+#include "platform/file_system.h"
 
 namespace {
 
@@ -42,9 +44,9 @@ std::string FileName(const CScenarioEngine& e) {
     return e.GetScenarioPath().empty() ? std::string("scenario") : e.GetScenarioPath();
 }
 
-// The tag as written from its "<": up to and with its ">", within the line
-// and the shown length, whole double-byte characters only.
-std::string WrittenTag(const char* open) {
+}  // namespace
+
+std::string scenario_report::WrittenTag(const char* open) {
     std::string shown;
     const char* p = open;
     while (*p != '\0' && *p != '\r' && *p != '\n') {
@@ -56,6 +58,10 @@ std::string WrittenTag(const char* open) {
     }
     return shown;
 }
+
+namespace {
+
+using scenario_report::WrittenTag;
 
 // The "<" that begins the tag in which reading stopped: the nearest one
 // before the stop with no ">" between, or null.
@@ -78,6 +84,15 @@ std::string TagWord(const char* afterOpen) {
     while (*p != '\0' && !IsBlank(*p) && *p != '>' && *p != ',') ++p;
     return std::string(begin, p);
 }
+
+// A "<" that no tag's word follows (a blank, a digit, a character): one
+// meant as the character "<" in the text.
+bool IsLoneOpen(const char* afterOpen) {
+    const char c = *afterOpen;
+    return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '/' || c == '!');
+}
+
+const char* const kWriteLessThan = "write &lt; for the character \"<\"";
 
 // The attributes a tag with attributes reads, and how their values are
 // written.
@@ -132,7 +147,12 @@ std::string WhatIsWrong(const char* open, const char* stop) {
     // A head is skipped up to its exact, lower-case end.
     if (tag == "HEAD") return "it has no </head> before the end of the file";
     const std::string written = WrittenTag(open);
-    if (written.empty() || written.back() != '>') return "it has no closing >";
+    if (written.empty() || written.back() != '>') {
+        if (IsLoneOpen(open + 1))
+            return std::string("a \"<\" in the text begins a tag, and this one has no closing > (") + kWriteLessThan +
+                   ")";
+        return "it has no closing >";
+    }
     return "it cannot be read from \"" + WrittenTag(stop) + "\" on";
 }
 
@@ -309,6 +329,31 @@ std::string WhatWasNotRead(const CommandForm& form, const CommandArgs& args, con
     return what;
 }
 
+// A tag that is no command and that begins with a lone "<" or runs over
+// the "<" of another tag to that tag's ">": said once for its place, with
+// the tag it took and, where that was the "<HR>", that the message runs on.
+// False for any other tag.
+bool ReportSwallowingTag(const CScenarioEngine& engine, const char* afterOpen) {
+    const std::string bytes = CCommandTag(afterOpen).GetText();
+    const std::size_t inner = bytes.rfind('<');
+    const bool lone = IsLoneOpen(afterOpen);
+    if (!lone && inner == std::string::npos) return false;
+    const std::string at = script::WhereInScenario(engine, afterOpen - 1);
+    platform::ReportErrorOnce("swallowing tag:" + at, [&] {
+        std::string what = lone ? "a \"<\" in the text begins a tag: this one runs to the next \">\" and is not shown"
+                                : "not a command of the game, and it has no \">\" before the \"<\" of the tag after "
+                                  "it: it runs to that tag's \">\" and does nothing";
+        if (inner != std::string::npos) {
+            const std::string taken = bytes.substr(inner) + ">";
+            what += ", and " + taken + " went with it";
+            if (Upper(taken) == "<HR>") what += ", so the message does not end there: it runs on into the next";
+        }
+        if (lone) what += std::string(" (") + kWriteLessThan + ")";
+        return at + ": " + WrittenTag(afterOpen - 1) + ": " + what;
+    });
+    return true;
+}
+
 }  // namespace
 
 std::string scenario_report::TagPlace(const CScenarioEngine& engine, const char* afterOpen) {
@@ -356,6 +401,7 @@ void scenario_report::ReportUnknownCommands(const CScenarioEngine& engine, const
         if (inBlock.IsMatch("case")) continue;
         CCommandTag blockEnd(afterOpen);
         if (blockEnd.IsMatch("/select")) continue;
+        if (ReportSwallowingTag(engine, afterOpen)) continue;
         const std::string keyword = Upper(TagWord(afterOpen));
         platform::ReportErrorOnce("not a command:" + FileName(engine) + ":" + keyword, [&] {
             return script::WhereInScenario(engine, afterOpen - 1) + ": " + WrittenTag(afterOpen - 1) +
@@ -408,6 +454,28 @@ void scenario_report::ReportCaseReading(const CScenarioEngine& engine, const cha
     platform::ReportErrorOnce("case reading:" + at + ":" + written, [&] {
         const std::string what = unreadable.empty() ? "a number of <case N,name,F,V> is missing" : NoNumber(unreadable);
         return at + ": " + written + ": " + what + "; the block ends before this <case>";
+    });
+}
+
+void scenario_report::ReportJumpToItself(const CScenarioEngine& engine, const char* afterOpen, const std::string& name,
+                                         bool firstMessage) {
+    if (!firstMessage || Upper("scenario/" + name + ".html") != Upper(engine.GetScenarioPath())) return;
+    const std::string at = script::WhereInScenario(engine, afterOpen - 1);
+    platform::ReportErrorOnce("jump to itself:" + at, [&] {
+        return at + ": " + WrittenTag(afterOpen - 1) +
+               ": a jump to this scenario from its first message starts it again at this message, which jumps "
+               "again, without end: the story goes no further (jump from a later message, or to another scenario)";
+    });
+}
+
+void scenario_report::ReportCaseTwins(const std::string& path, const std::string& askedBy) {
+    const std::vector<std::string> twins = platform::CaseTwins(CFile::GetFullPath(path));
+    if (twins.size() < 2) return;
+    const std::vector<std::string> others(twins.begin() + 1, twins.end());
+    platform::ReportErrorOnce("case twins:" + path, [&] {
+        return "scenario \"" + path + "\": no file is spelled so; " + twins.front() + " was read, and " +
+               Listed(others) + (others.size() == 1 ? " differs" : " differ") + " from it by case only" + askedBy +
+               " (spell the name as the file meant is spelled)";
     });
 }
 

@@ -15,6 +15,13 @@ struct CommandForm;
 
 namespace scenario_report {
 
+// What a scenario in another encoding is told it breaks.
+inline constexpr const char* kEncodingRule = "scenarios are Shift-JIS";
+
+// The tag as written from its "<" at open: up to and with its ">", within
+// its line and 80 bytes, whole double-byte characters only.
+std::string WrittenTag(const char* open);
+
 // "scenario/a.html:12 (<goscene b>)": the scenario, the line and the
 // tag as written, for the tag whose "<" stands just before afterOpen.
 std::string TagPlace(const CScenarioEngine& engine, const char* afterOpen);
@@ -52,6 +59,27 @@ void ReportCaseReading(const CScenarioEngine& engine, const char* afterOpen, con
 // "<if>" that took the "<endif>" meant for it. Each said once, with its line,
 // whatever the game variables are.
 void ReportConditionMistakes(const CScenarioEngine& engine);
+
+// What the loaded scenario's text holds that the reader takes otherwise
+// than its author most likely meant, whichever way its conditions read, each
+// said once with its line: a comment ended by a ">" inside it before the
+// "-->" meant to end it (what stands between shows, and its tags run); a tab
+// in the text, drawn as a box (said once for the file, with the other lines
+// that hold one); a tag written with full-width brackets ("＜HR＞"), which
+// shows as text.
+void ReportStrayText(const CScenarioEngine& engine);
+
+// A "goscene" to the scenario itself (`name`, its case aside) in the
+// scenario's first message (`firstMessage`): the scenario starts again at
+// that message, which jumps again, without end. Said once for its place.
+void ReportJumpToItself(const CScenarioEngine& engine, const char* afterOpen, const std::string& name,
+                        bool firstMessage);
+
+// A scenario read from a loose file whose name (`path`, as asked) no file of
+// its folder spells, while several match it but for case: which one was
+// read, and that the others differ from it by case only. Said once for the
+// name, with who asked (`askedBy`: "; asked by ...", or empty).
+void ReportCaseTwins(const std::string& path, const std::string& askedBy);
 
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the

@@ -270,19 +270,21 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     }
     scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
     if (scenarioUtf8)
-        platform::ReportErrorOnce(
-            "utf-8:" + path,
-            SavedAsUtf8Message(path, "scenarios are Shift-JIS", StartsWithByteOrderMark(bytes.data(), bytes.size())));
+        platform::ReportErrorOnce("utf-8:" + path,
+                                  SavedAsUtf8Message(path, scenario_report::kEncodingRule,
+                                                     StartsWithByteOrderMark(bytes.data(), bytes.size())));
     // Bytes that cannot be text (a damaged archive entry, a file that is no
     // scenario) would read as a blank page up to the first NUL byte and then
     // end the story: such a scenario takes the road of a missing one.
-    const std::string notText = scenarioUtf8 ? std::string() : WhyNotShiftJis(bytes.data(), bytes.size());
+    const std::string notText =
+        scenarioUtf8 ? std::string()
+                     : NotShiftJisReason(bytes.data(), bytes.size(), file.GetArchive(), scenario_report::kEncodingRule);
     if (!notText.empty()) {
-        platform::ReportError("scenario \"" + path + "\" not loaded: " + NotTextReason(notText, file.GetArchive()) +
-                              askedBy + "; the story stops");
+        platform::ReportError("scenario \"" + path + "\" not loaded: " + notText + askedBy + "; the story stops");
         StopAllKeepMark();
         return MessageStep::kNotStarted;
     }
+    if (file.GetArchive().empty()) scenario_report::ReportCaseTwins(path, askedBy);
     std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');
     AdoptScenarioText(text);
@@ -291,6 +293,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
         // Said of the whole file at once, whichever way its conditions read.
         const platform::ReportSource source(path);
         scenario_report::ReportConditionMistakes(*this);
+        scenario_report::ReportStrayText(*this);
         // A character Shift-JIS has no form for, pasted in as UTF-8, shows
         // as two others.
         if (!scenarioUtf8) {

@@ -12,6 +12,7 @@
 #include "frame/text_encoding.h"
 #include "game/engine/html_text.h"
 #include "game/engine/popup_window.h"
+#include "game/engine/scenario_diagnostics.h"
 #include "game/engine/scenario_engine.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/plane_loader.h"
@@ -248,9 +249,11 @@ RestoreResult CheckRestorable(CScenarioEngine& engine, const CScenarioState& rec
     if (const int read = file.ReadVector(path, text); read != 0)
         return Refuse(record, "scenario \"" + path + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
     if (const std::string why =
-            SavedAsUtf8(text.data(), text.size()) ? std::string() : WhyNotShiftJis(text.data(), text.size());
+            SavedAsUtf8(text.data(), text.size())
+                ? std::string()
+                : NotShiftJisReason(text.data(), text.size(), file.GetArchive(), scenario_report::kEncodingRule);
         !why.empty())
-        return Refuse(record, "scenario \"" + path + "\" not loaded: " + NotTextReason(why, file.GetArchive()));
+        return Refuse(record, "scenario \"" + path + "\" not loaded: " + why);
     if (record.textPosition < 0 || static_cast<std::size_t>(record.textPosition) > text.size())
         return Refuse(record, "text position " + std::to_string(record.textPosition) + " is outside the file");
     if (record.bgNumber != -1 && !InList(record.bgNumber, engine.GetPlaneList(PlaneList::kBackground), true))

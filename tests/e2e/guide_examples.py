@@ -17,7 +17,7 @@ names it. Ctrl is held to read on. The runs check:
 - a jump to a scenario that is not there says so on standard error, naming
   the file, why and the tag that asked, and the title comes back;
 - the messages the guide shows for an author's mistakes (a misspelled FONT
-  attribute, a tag that is no command, a missing scenario, a picture missing
+  attribute, a ">" inside a comment, a tag that is no command, a missing scenario, a picture missing
   from its list line, a scenario saved as UTF-8, a last message without its
   <HR>, a command with too few numbers or whose word goes on, a ruby of two
   characters, a variable a save does not keep, a choice with every case
@@ -332,6 +332,8 @@ def told_mistakes(copy, blocks, read_on, build):
     cases = (
         ('a misspelled FONT attribute', 'morvel: scenario/story_start.html:4: <FONT size="2" colour',
          {start: as_saved(replaced(blocks, start, ' color="#FFE080"', ' colour="#FFE080"'))}, []),
+        ('a ">" inside a comment', 'morvel: scenario/story_start.html:2: <!-- a comment ->',
+         {start: as_saved(replaced(blocks, start, '<!-- a comment -->', '<!-- a comment -> here -->'))}, []),
         ('a tag that is no command', 'morvel: scenario/story_start.html:7: <wait 60>: not a command',
          {start: as_saved(replaced(blocks, start, '"Good morning!', '<wait 60>"Good morning!'))}, []),
         ('a jump to a missing scenario', 'morvel: scenario "scenario/story_x.html" not loaded: not found, neither as '

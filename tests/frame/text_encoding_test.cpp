@@ -81,6 +81,39 @@ TEST(TextEncodingTest, BytesThatCannotBeShiftJISAreFoundWithTheirLine) {
     }
 }
 
+// A text saved as UTF-16 is named with the encoding iconv converts it from:
+// by its byte-order mark, or by where the NUL bytes of its ASCII stand, also
+// among kanji whose code ends in 0x00 (U+4E00). A Shift-JIS text with a
+// stray NUL byte (damaged) is none.
+TEST(TextEncodingTest, UTF16IsNamedByItsMarkOrItsByteOrder) {
+    // "<HR>一二一\r\n" in UTF-16, little-endian.
+    const std::vector<unsigned char> little = {'<',  0,    'H',  0,    'R',  0,    '>', 0,    0x00,
+                                               0x4E, 0x8C, 0x4E, 0x00, 0x4E, '\r', 0,   '\n', 0};
+    std::vector<unsigned char> big;
+    for (std::size_t i = 0; i < little.size(); i += 2) big.insert(big.end(), {little[i + 1], little[i]});
+    const struct {
+        const char* name;
+        std::vector<unsigned char> bytes;
+        const char* encoding;
+    } cases[] = {
+        {"the mark of little-endian", {0xFF, 0xFE, 'a', 0}, "UTF-16"},
+        {"the mark of big-endian", {0xFE, 0xFF, 0, 'a'}, "UTF-16"},
+        {"little-endian without the mark", little, "UTF-16LE"},
+        {"big-endian without the mark", big, "UTF-16BE"},
+        {"Shift-JIS with a NUL byte", {'<', 'H', 'R', '>', '\r', '\n', 0x82, 0xA0, 0, 'a', '<', 'H', 'R', '>'}, ""},
+        {"Shift-JIS ending in NUL bytes", {'<', 'H', 'R', '>', 0x82, 0xA0, 0, 0, 0, 0, 0, 0}, ""},
+        {"one byte", {0xFF}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Utf16Encoding(c.bytes.data(), c.bytes.size()), c.encoding);
+    }
+    EXPECT_EQ(Utf16Encoding(nullptr, 4), "");
+    EXPECT_EQ(SavedAsUtf16Reason("UTF-16LE", "scenarios are Shift-JIS"),
+              "it is saved as UTF-16 (little-endian, without a byte-order mark), and scenarios are Shift-JIS: convert "
+              "it with iconv -f UTF-16LE -t CP932 (lines end in CR LF)");
+}
+
 TEST(TextEncodingTest, LinesEndingInLFAloneAreFound) {
     const auto lf = [](const std::string& text) {
         return HasLfLineEnds(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());

@@ -25,6 +25,9 @@ TEST(PictureLoadReport, EachFaultNamesThePictureAndWhyOnce) {
     const Bytes bmp = MakeBmp(2, 2, {1, 2, 3, 4});
     const Bytes cutBmp(bmp.begin(), bmp.begin() + 60);
     const Bytes cutJpeg(kTwoColourJpeg.begin(), kTwoColourJpeg.end() - 6);
+    // A lossy WebP's headers: RIFF, its size, WEBP, then its VP8 chunk.
+    Bytes webp = {'R', 'I', 'F', 'F', 56, 0, 0, 0, 'W', 'E', 'B', 'P', 'V', 'P', '8', ' ', 44, 0, 0, 0};
+    webp.resize(64, 0);
     Bytes ogg = {'O', 'g', 'g', 'S', 0, 2};
     ogg.resize(64, 0);
     const struct {
@@ -36,6 +39,8 @@ TEST(PictureLoadReport, EachFaultNamesThePictureAndWhyOnce) {
         {"none.bmp", nullptr, -1, "not found, neither as a file nor in an archive"},
         {"voz.bmp", nullptr, -2, "it holds a VOZ picture, which is read only under a .voz name"},
         {"png.bmp", &png, -2, "it is a PNG picture; the game reads BMP, VOZ, JPEG and GIF"},
+        {"photo.webp", &webp, -2,
+         "it is a WebP picture, a kind the game does not read; the game reads BMP, VOZ, JPEG and GIF"},
         {"cut.bmp", &cutBmp, -2, "damaged or unreadable: "},
         {"cut.jpg", &cutJpeg, -5, "damaged: "},
         {"sound.bmp", &ogg, -2, "it holds Ogg data, not a picture"},

@@ -593,6 +593,114 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
     }
 }
 
+// What the reader takes otherwise than its author meant is said with the
+// file and line, once however often the scenario starts: a comment ended by a
+// ">" inside it before its "-->" (what follows shows, its tags run), a tab in
+// the text (drawn as a box; once for the file, with its other lines), a
+// lone "<" in the text (a tag up to the next ">", taking the <HR> there), a
+// tag written with full-width brackets (shown as text). What the reader
+// takes as written says nothing.
+TEST_F(ScenarioDiagnosticsTest, TextTheReaderTakesOtherwiseThanMeantIsSaidWithItsLine) {
+    ReadFromFolder();
+    const std::string comment =
+        ": a comment ends at the first \">\" after its \"<!\", not at \"-->\": what follows, up to the \"-->\" on ";
+    const std::string lone =
+        ": a \"<\" in the text begins a tag: this one runs to the next \">\" and is not shown, and <HR> went with it, "
+        "so the message does not end there: it runs on into the next (write &lt; for the character \"<\")";
+    const std::string tab =
+        ": a tab in the text is drawn as a box (the font has no character for it): write blanks instead, or remove "
+        "it (a tab right before a tag goes with the tag)";
+    const std::string wide =
+        ": written with full-width brackets, so it shows as text and is no tag; a tag is written with ASCII \"<\" "
+        "and \">\"";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"an arrow in a comment",
+         "<!-- 凪 -> 陶子の順 -->\r\n<BGCG 1>a<HR>\r\n",
+         {":1: <!-- 凪 ->" + comment + "line 1, shows as text (write no \">\" inside a comment)"}},
+        {"a message commented out over lines",
+         "a<HR>\r\n<!--\r\n<BGCG 2>b<HR>\r\n-->\r\nc<HR>\r\n",
+         {":2: <!--" + comment + "line 4, shows as text and its tags run (write no \">\" inside a comment)"}},
+        {"a tag commented out, its end on the next line",
+         "<!-- <HR> \r\n -->a<HR>\r\n",
+         {":1: <!-- <HR>" + comment + "line 2, shows as text (write no \">\" inside a comment)"}},
+        {"comments the reader ends as written",
+         "<!DOCTYPE html><!-- one --><!---->\r\n<!-- two - three -->a<HR>\r\n<!-- a note >b<HR>\r\n<!-- c -->d<HR>"
+         "\r\n<!-- a last note >e<HR>\r\n",
+         {}},
+        {"a lone < in the text", "x < y<HR>\r\nz<HR>\r\n", {":1: < y<HR>" + lone}},
+        {"a lone < before a digit", "<BGCG 1>1<2<HR>\r\nz<HR>\r\n", {":1: <2<HR>" + lone}},
+        {"a lone < that nothing closes",
+         "x <= y",
+         {":1: <= y: a \"<\" in the text begins a tag, and this one has no closing > (write &lt; for the character "
+          "\"<\"); the text ends at this tag, so the story ends here"}},
+        {"a tag whose > is missing",
+         "<wait 60\r\na<HR>\r\nb<HR>\r\n",
+         {":1: <wait 60: not a command of the game, and it has no \">\" before the \"<\" of the tag after it: it runs "
+          "to that tag's \">\" and does nothing, and <HR> went with it, so the message does not end there: it runs "
+          "on into the next"}},
+        {"tabs in the text",
+         "a\tb<HR>\r\n\tc<HR>\r\n\t<BGCG 1>d<HR>\r\ne\t\r\nf<HR>\r\n",
+         {":1" + tab + "; so are those on lines 2 and 4"}},
+        {"tabs before tags and entities", "\t<BGCG 1>a\t<B>b\t&lt;\r\n\t<HR>\r\n", {}},
+        {"tags in full-width brackets",
+         "a＜HR＞<HR>\r\nb＜ＢＲ＞＜BGCG 1>＜／Ｂ＞<HR>\r\n＜はい＞＜注＞＜HRは＞<HR>\r\n",
+         {":1: ＜HR＞" + wide, ":2: ＜ＢＲ＞" + wide, ":2: ＜BGCG 1>" + wide, ":2: ＜／Ｂ＞" + wide}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "scenario/slip" + std::to_string(&c - cases) + ".html";
+        f.folder.Write(path, Bytes(c.text.begin(), c.text.end()));
+        Probe(f.engine).stopped = false;
+        testing::internal::CaptureStderr();
+        f.engine.StartScenario(path);
+        f.engine.StartScenario(path);
+        std::string lines;
+        for (const std::string& line : c.said) lines += "morvel: " + path + line + "\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), platform::SjisToUtf8(lines));
+    }
+}
+
+// A jump to the scenario itself from its first message starts it again at
+// that message without end: said once. From a later message it is a loop
+// the story leaves by its choices, and says nothing.
+TEST_F(ScenarioDiagnosticsTest, AJumpToItselfFromTheFirstMessageIsSaid) {
+    const std::string said =
+        "morvel: scenario/loop.html:1: <goscene Loop>: a jump to this scenario from its first message starts it "
+        "again at this message, which jumps again, without end: the story goes no further (jump from a later "
+        "message, or to another scenario)\n";
+    EXPECT_EQ(RunScenario("scenario/loop.html", "Hello<goscene Loop><HR>b<HR>"), said);
+    EXPECT_TRUE(f.engine.IsScenarioChanged()) << "the jump is taken as before";
+    EXPECT_EQ(RunScenario("scenario/loop.html", "Hello<goscene Loop><HR>b<HR>"), "") << "said once";
+    EXPECT_EQ(RunScenario("scenario/later.html", "a<HR>\r\n<goscene later><HR>"), "");
+    EXPECT_EQ(RunScenario("scenario/other.html", "<goscene loop><HR>"), "");
+}
+
+// A scenario name that no file spells, while two match it by case alone: the
+// one read is named, and the other. An exact spelling, or one file by case,
+// says nothing.
+TEST_F(ScenarioDiagnosticsTest, ANameMatchingTwoScenariosByCaseAloneNamesTheOneRead) {
+    ReadFromFolder();
+    const std::string text = "a<HR>\r\n";
+    for (const char* name : {"scenario/story_a.html", "scenario/STORY_A.html", "scenario/Story_b.html"})
+        f.folder.Write(name, Bytes(text.begin(), text.end()));
+    RunScenario("scenario/start.html", "<goscene Story_A><HR>");
+    testing::internal::CaptureStderr();
+    f.engine.MoveModes(nullptr);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "morvel: scenario \"scenario/Story_A.html\": no file is spelled so; STORY_A.html was read, and "
+              "story_a.html differs from it by case only; asked by scenario/start.html:1 (<goscene Story_A>) (spell "
+              "the name as the file meant is spelled)\n");
+    EXPECT_EQ(f.engine.GetScenarioFileName(), "scenario/Story_A.html");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(f.engine.StartScenario("scenario/story_a.html"), MessageStep::kShown);
+    EXPECT_EQ(f.engine.StartScenario("scenario/story_b.html"), MessageStep::kShown);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 // Characters Shift-JIS has no form for, pasted into a Shift-JIS scenario as
 // their four UTF-8 bytes (an emoji, a rare kanji), are said with their line
 // and code point when it starts; Shift-JIS characters whose bytes merely
@@ -678,16 +786,39 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioSavedAsUTF8IsSaidOnceInsteadOfItsLength
 }
 
 // A scenario whose bytes cannot be text (NUL bytes, broken Shift-JIS: an
-// archive entry with random bytes over it) takes the road of a missing one:
-// said with the archive that holds it, the story stopped for the title.
+// archive entry with random bytes over it, a file saved as UTF-16) takes the
+// road of a missing one: said with the archive that holds it, the story
+// stopped for the title; one saved as UTF-16 is said as such, with how to
+// convert it.
 TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndStopsTheStory) {
     ReadFromFolder();
     const std::string nul = std::string("<BGCG 1>a<HR>\r\nb") + '\0' + "c<HR>";
     f.folder.Write("scenario/nul.html", Bytes(nul.begin(), nul.end()));
     std::vector<std::uint8_t> archive;
     std::string error;
-    ASSERT_TRUE(BuildPackArchive(1, {{"broken.html", {'<', 'H', 'R', '>', 0x82, '\r', '\n'}}}, archive, error));
+    // "<BGCG 1>凪<HR>" and a line end in UTF-16, little-endian unless said.
+    const auto utf16 = [](bool bigEndian, bool mark) {
+        const std::vector<char16_t> units = {u'<',   u'B', u'G', u'C', u'G', u' ',  u'1', u'>',
+                                             0x51EA, u'<', u'H', u'R', u'>', u'\r', u'\n'};
+        std::vector<std::uint8_t> bytes;
+        if (mark) bytes = bigEndian ? std::vector<std::uint8_t>{0xFE, 0xFF} : std::vector<std::uint8_t>{0xFF, 0xFE};
+        for (const char16_t u : units) {
+            const auto high = static_cast<std::uint8_t>(u >> 8), low = static_cast<std::uint8_t>(u & 0xFF);
+            bytes.push_back(bigEndian ? high : low);
+            bytes.push_back(bigEndian ? low : high);
+        }
+        return bytes;
+    };
+    for (const auto& [name, bytes] : {std::pair{"marked", utf16(false, true)},
+                                      {"marked_be", utf16(true, true)},
+                                      {"le", utf16(false, false)},
+                                      {"be", utf16(true, false)}})
+        f.folder.Write("scenario/" + std::string(name) + ".html", Bytes(bytes.begin(), bytes.end()));
+    ASSERT_TRUE(BuildPackArchive(
+        1, {{"broken.html", {'<', 'H', 'R', '>', 0x82, '\r', '\n'}}, {"packed16.html", utf16(false, true)}}, archive,
+        error));
     f.folder.Write("scenario.dat", Bytes(archive.begin(), archive.end()));
+    const std::string convert = ", and scenarios are Shift-JIS: convert it with iconv -f ";
     const struct {
         const char* path;
         std::string why;
@@ -696,6 +827,21 @@ TEST_F(ScenarioDiagnosticsTest, AScenarioThatIsNotTextIsSaidWithItsArchiveAndSto
         {"scenario/broken.html",
          "its entry in the archive scenario.dat is damaged: its bytes are not Shift-JIS "
          "text (byte 0x82 on line 1 begins a Shift-JIS character that byte 0x0D cannot end)"},
+        // Saved as UTF-16: said so, with the iconv that converts it (the
+        // mark tells the order; without it, the name of the order does).
+        {"scenario/marked.html", "it is saved as UTF-16 (with a byte-order mark)" + convert +
+                                     "UTF-16 -t CP932 (lines "
+                                     "end in CR LF)"},
+        {"scenario/marked_be.html",
+         "it is saved as UTF-16 (with a byte-order mark)" + convert + "UTF-16 -t CP932 (lines end in CR LF)"},
+        {"scenario/le.html", "it is saved as UTF-16 (little-endian, without a byte-order mark)" + convert +
+                                 "UTF-16LE -t CP932 (lines end in CR LF)"},
+        {"scenario/be.html", "it is saved as UTF-16 (big-endian, without a byte-order mark)" + convert +
+                                 "UTF-16BE -t CP932 (lines end in CR LF)"},
+        {"scenario/packed16.html",
+         "its entry in the archive scenario.dat: it is saved as UTF-16 (with a byte-order "
+         "mark)" +
+             convert + "UTF-16 -t CP932 (lines end in CR LF)"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
