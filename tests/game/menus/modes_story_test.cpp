@@ -113,6 +113,42 @@ TEST_F(ModesOnAStory, APageTurnedInAnyModeOfTheStoryForgetsTheRollSeen) {
     }
 }
 
+// In the review every left push but one on its own REVIEW button returns to
+// reading: a push on another of the window's buttons (which takes the push
+// as its own) too.
+TEST_F(ModesOnAStory, RewindReturnsOnAClickOnAnyWindowButtonButReview) {
+    struct Case {
+        int button;
+        bool returns;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}, {5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine->ClearHistory();
+        StartStory(0);
+        Vars().SetBaseMode(mode::kReading);
+        driver->Start();
+        NextPage();
+        NextPage();
+        driver->Frames(2);
+        const int newest = TextPosition(*engine);
+        driver->ClickButton(3);
+        driver->Frames(2);
+        ASSERT_EQ(driver->Mode(), 12);
+        driver->mouse->SetGuardTime(0);
+        driver->ClickButton(c.button);
+        driver->Frames(2);
+        if (c.returns) {
+            EXPECT_EQ(driver->Mode(), 0);
+            EXPECT_EQ(TextPosition(*engine), newest);
+        } else {
+            EXPECT_EQ(driver->Mode(), 12) << "REVIEW steps back and does not also return";
+            EXPECT_LT(TextPosition(*engine), newest);
+        }
+        engine->GetModeControl()->DropAll();
+    }
+}
+
 TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {
     StartStory(0);
     driver->Start();
