@@ -26,6 +26,13 @@ constexpr int kMenuPictures[CButtonGroup::kCount] = {272, 276, 0, 12, 8, 4};
 // The menu row's buttons on the data screens.
 enum MenuButton { kLoadButton = 0, kSaveButton = 1, kPreviousPage = 3, kNextPage = 4, kClose = 5 };
 
+// The save screen in its lines on standard error: by its title, as the
+// player sees it, and a slot by its label (1 to 40) and its file.
+constexpr const char* kSaveScreen = "SAVE screen: ";
+std::string SlotForPlayer(int slot) {
+    return "slot " + std::to_string(slot + 1) + " (" + CSaveManager::SlotFileName(slot) + ")";
+}
+
 const char* const kWideDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 
 int CountSet(const CGameVars& vars, int first, int last) {
@@ -278,12 +285,12 @@ int CSaveDialog::OnConfirm(bool yes) {
             // The damaged file is kept beside the new save, for whoever wants
             // to look into it.
             if (!folder->Rename(file, file + ".bad")) {
-                platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) +
+                platform::ReportError(kSaveScreen + SlotForPlayer(slot) +
                                       " is damaged and could not be kept aside; it is not overwritten");
                 PlayEffect(group_, SoundEffect::kCancel);
                 return 0;
             }
-            platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) + " was damaged; kept as " +
+            platform::ReportError(kSaveScreen + SlotForPlayer(slot) + " was damaged; kept as " +
                                   CSaveManager::SlotFileName(slot) + ".bad");
         }
     }
@@ -293,7 +300,7 @@ int CSaveDialog::OnConfirm(bool yes) {
 
 void CSaveDialog::SaveInto(int slot) {
     if (!actions_.Save(slot, clearData_)) {
-        platform::ReportError("data screen: the game could not be saved into " + CSaveManager::SlotFileName(slot));
+        platform::ReportError(kSaveScreen + std::string("the game could not be saved into ") + SlotForPlayer(slot));
         PlayEffect(group_, SoundEffect::kCancel);
     }
     // Whatever happened, the item shows what the file holds now.

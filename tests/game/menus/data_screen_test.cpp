@@ -253,7 +253,10 @@ TEST_F(DataScreenTest, AFailedSaveIsHeardAndReportedAndTheItemShowsWhatTheFileHo
         run.ClickYes();
         const std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(Played(game, 15));
-        EXPECT_NE(reported.find("save01.sav"), std::string::npos) << reported;
+        // The screen by the name it shows, and the slot by its label.
+        EXPECT_NE(reported.find("SAVE screen: the game could not be saved into slot 2 (./save/save01.sav)"),
+                  std::string::npos)
+            << reported;
         EXPECT_EQ(SlotFile(folder, 1), before);
         ASSERT_TRUE(run.dialog->Item(1).IsUsed());
         EXPECT_EQ(run.dialog->Item(1).GetRecord()->serial, 1u) << "the item shows the old save, still on disk";
