@@ -1,5 +1,7 @@
 #include "game/menus/data_dialog.h"
 
+#include <utility>
+
 #include "frame/mouse.h"
 #include "game/menus/menu_parts.h"
 #include "game/menus/save_manager.h"
@@ -23,6 +25,13 @@ constexpr int kItemY[CDataDialog::kItems] = {56, 56, 56, 56, 200, 200, 200, 200}
 constexpr int kMenuPictures[CButtonGroup::kCount] = {272, 276, 0, 12, 8, 4};
 // The menu row's buttons on the data screens.
 enum MenuButton { kLoadButton = 0, kSaveButton = 1, kPreviousPage = 3, kNextPage = 4, kClose = 5 };
+
+// The save screen in its lines on standard error: by its title, as the
+// player sees it, and a slot by its label (1 to 40) and its file.
+constexpr const char* kSaveScreen = "SAVE screen: ";
+std::string SlotForPlayer(int slot) {
+    return "slot " + std::to_string(slot + 1) + " (" + CSaveManager::SlotFileName(slot) + ")";
+}
 
 const char* const kWideDigits[10] = {"０", "１", "２", "３", "４", "５", "６", "７", "８", "９"};
 
@@ -58,6 +67,7 @@ CDataDialog::CDataDialog(CPartGroup& group, CGameVars& vars, IDataActions& actio
         menu->SetStateAll(ButtonState::kMomentary);
         for (int i = 0; i < 3; ++i) menu->SetStateAt(i, ButtonState::kDisabled);
     }
+    LightPageButtons();
     ShowGroupParts(group, true);
     completionLine_ = CompletionLine(vars);
     MakeCompletionPlane();
@@ -103,6 +113,24 @@ void CDataDialog::RebuildItem(int slot) {
         std::make_unique<CDataSlotItem>(group_, pictures_, slot, kItemX[k], kItemY[k]);
 }
 
+void CDataDialog::LightPageButtons() {
+    CButtonGroup* menu = MenuButtons(group_);
+    if (!menu) return;
+    // The page stops at the first and the last page: a button with no page
+    // to go to stays dark, as a button that does nothing.
+    const std::pair<int, bool> pageButtons[] = {{kPreviousPage, page_ > 0}, {kNextPage, page_ < kPages - 1}};
+    for (const auto& [i, lit] : pageButtons) {
+        const ButtonState state = lit ? ButtonState::kMomentary : ButtonState::kDisabled;
+        // Set only on a change: setting a state ends the pressed look.
+        if (menu->GetStateAt(i) != state) menu->SetStateAt(i, state);
+    }
+}
+
+bool CDataDialog::IsDark(int i) const {
+    CButtonGroup* menu = MenuButtons(group_);
+    return menu && (i == kPreviousPage || i == kNextPage) && menu->GetStateAt(i) == ButtonState::kDisabled;
+}
+
 void CDataDialog::RebuildItems() {
     for (int k = 0; k < kItems; ++k) RebuildItem(kItems * page_ + k);
 }
@@ -114,7 +142,7 @@ int CDataDialog::OnMove(CPlane* target) {
     CButtonGroup* menu = MenuButtons(group_);
     if (menu) {
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            if (HighlightBegan(menu->GetButton(i))) PlayEffect(group_, SoundEffect::kButtonHover);
+            if (HighlightBegan(menu->GetButton(i)) && !IsDark(i)) PlayEffect(group_, SoundEffect::kButtonHover);
         }
     }
     if (CHtmlPageView* help = HelpPanel(group_)) help->Update(target);
@@ -122,16 +150,17 @@ int CDataDialog::OnMove(CPlane* target) {
     if (menu) {
         if (menu->IsFlagAt(0) || menu->IsFlagAt(1)) hoverCode_ = 101;
         for (int i = 0; i < CButtonGroup::kCount; ++i) {
-            if (IsHighlighted(menu->GetButton(i))) hoverCode_ = 94 + i;
+            if (IsHighlighted(menu->GetButton(i)) && !IsDark(i)) hoverCode_ = 94 + i;
         }
     }
     SetHelpCode(group_, hoverCode_);
 
     if (menu) {
-        const bool back = IsClicked(menu->GetButton(kPreviousPage));
-        const bool forward = IsClicked(menu->GetButton(kNextPage));
+        const bool back = IsClicked(menu->GetButton(kPreviousPage)) && !IsDark(kPreviousPage);
+        const bool forward = IsClicked(menu->GetButton(kNextPage)) && !IsDark(kNextPage);
         if (back || forward) {
             page_ = std::clamp(page_ + (forward ? 1 : -1), 0, kPages - 1);
+            LightPageButtons();
             RebuildItems();
             PlayEffect(group_, SoundEffect::kButtonPress);
             SetMouseGuard(group_, guard::kAfterClick);
@@ -256,12 +285,12 @@ int CSaveDialog::OnConfirm(bool yes) {
             // The damaged file is kept beside the new save, for whoever wants
             // to look into it.
             if (!folder->Rename(file, file + ".bad")) {
-                platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) +
+                platform::ReportError(kSaveScreen + SlotForPlayer(slot) +
                                       " is damaged and could not be kept aside; it is not overwritten");
                 PlayEffect(group_, SoundEffect::kCancel);
                 return 0;
             }
-            platform::ReportError("data screen: " + CSaveManager::SlotFileName(slot) + " was damaged; kept as " +
+            platform::ReportError(kSaveScreen + SlotForPlayer(slot) + " was damaged; kept as " +
                                   CSaveManager::SlotFileName(slot) + ".bad");
         }
     }
@@ -271,7 +300,7 @@ int CSaveDialog::OnConfirm(bool yes) {
 
 void CSaveDialog::SaveInto(int slot) {
     if (!actions_.Save(slot, clearData_)) {
-        platform::ReportError("data screen: the game could not be saved into " + CSaveManager::SlotFileName(slot));
+        platform::ReportError(kSaveScreen + std::string("the game could not be saved into ") + SlotForPlayer(slot));
         PlayEffect(group_, SoundEffect::kCancel);
     }
     // Whatever happened, the item shows what the file holds now.

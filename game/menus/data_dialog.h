@@ -5,8 +5,9 @@
 // slot. CSaveDialog saves into the slot clicked (asking first when it holds
 // a save or a damaged file), CLoadDialog loads from it.
 //
-// The group's six menu buttons serve the screen: 3 and 4 turn the page, 5
-// closes it; 0 and 1 show which screen is open.
+// The group's six menu buttons serve the screen: 3 and 4 turn the page (the
+// one with no page to go to stays dark), 5 closes it; 0 and 1 show which
+// screen is open.
 //
 // What a save or a load does to the running game is the host's: it hands
 // the dialog its IDataActions (the save manager with the host's engine).
@@ -83,6 +84,10 @@ protected:
 private:
     int MoveConfirmation(CPlane* target);
     void MakeCompletionPlane();
+    // The page buttons lit, or dark at the first and the last page.
+    void LightPageButtons();
+    // Page button i is dark: no sound, no help line, no click.
+    bool IsDark(int i) const;
 
     std::array<std::unique_ptr<CDataSlotItem>, kItems> items_;
     smart_ptr<DataScreenPictures> pictures_;

@@ -74,11 +74,17 @@ void CAdvMode12::OnDraw(CPlane* target) {
 
 void CAdvMode12::OnInput(smart_ptr<CKeyBase>& key, smart_ptr<CMouse>& mouse) {
     CScenarioEngine& e = *engine;
-    const bool forward = reading::LeftPush(mouse.get());
-    const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
     const bool replay = e.GetGameVars() && e.GetGameVars()->GetReturnMode() == mode::kReplayReading;
     const int rewindButton =
         replay ? static_cast<int>(ReplayButton::kRewind) : static_cast<int>(ReadingButton::kRewind);
+    // Every left push returns to reading but one on the rewind button, which
+    // steps back. The window's other buttons take a push on them as their
+    // own click: that click is the push here.
+    bool otherButton = false;
+    for (int i = 0; e.GetButtonList() && i < CButtonGroup::kCount; ++i)
+        otherButton = otherButton || (i != rewindButton && e.GetButtonList()->GetButton(i).GetGui().IsClicked());
+    const bool forward = reading::LeftPush(mouse.get()) || otherButton;
+    const bool leave = reading::RightPush(mouse.get()) || reading::EscapePush(key.get());
     if (e.GetButtonList() && e.GetButtonList()->GetButton(rewindButton).GetGui().IsClicked()) {
         // The entry before the position is the one shown; the first entry
         // stays the oldest that can be shown.

@@ -2,7 +2,8 @@
 // Two modes over the engine's state history (one state per message read).
 // Mode 12, rewind: the player steps back message by message; each old
 // message shows in the backlog colour with its text, name plate and game
-// variables while the picture and the music stay. A left click goes back to
+// variables while the picture and the music stay. A left click (on the
+// window's buttons too, but for the rewind button's own steps) goes back to
 // the newest message with its whole state, cutting the history to the
 // message shown last; a right click or Esc goes back to the newest text and
 // keeps the history. Mode 13, history replay: reads forward, dropping the

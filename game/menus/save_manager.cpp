@@ -12,6 +12,7 @@
 #include "game/engine/message_step.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
+#include "game/menus/message_mode.h"
 #include "game/shell/game_folder.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/save_folder.h"
@@ -193,7 +194,10 @@ bool CSaveManager::LoadGame(int slot, smart_ptr<CScenarioEngine> engine) {
     if (!engine || !IsSlotUsed(record) || !CanStart(*record, *engine)) return false;
     saveCounter_ = record->serial;
     cleared_ = record->cleared;
-    return StartGame(record, engine);
+    if (!StartGame(record, engine)) return false;
+    // Only CONTINUE (the resume slot) comes back to where the story stood.
+    if (!record->isResumeSlot) ForgetRollSeen(engine->GetGameVars().get());
+    return true;
 }
 
 bool CSaveManager::CanStart(const SaveSlotRecord& record, CScenarioEngine& engine) {

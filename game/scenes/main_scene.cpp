@@ -3,6 +3,7 @@
 #include "frame/scene_control.h"
 #include "frame/serialize.h"
 #include "game/engine/scenario_engine.h"
+#include "game/menus/message_mode.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
@@ -48,7 +49,10 @@ void CMainScene::OnInit() {
         return;
     }
     PrepareWindow();
-    if (gameVars && gameVars->GetFlag(flag::kNewStory) != 0) m_engine->StartScenario("");
+    if (gameVars && gameVars->GetFlag(flag::kNewStory) != 0) {
+        m_engine->StartScenario("");
+        ForgetRollSeen(gameVars);
+    }
 }
 
 void CMainScene::OnComeBack(int) {

@@ -59,7 +59,8 @@ constexpr int kVoicesOff = 139;
 // The staff roll has run to its end after the resume point's page, the last
 // page of a finished story: CONTINUE onto that page and a click there go on
 // to the save screen after the ending without the roll again. Cleared with
-// every resume save.
+// every new reading: a resume save, a page turned in the story in any mode,
+// a new story, a game loaded from a numbered slot or from clear data.
 constexpr int kResumeRollSeen = 140;
 
 // Game variables kKeptVarsFirst.. of the story kept over play-throughs.

@@ -40,8 +40,9 @@ SETTINGS_FIRST_PAGE, TRANSPARENCY_100 = (584, 100), (498, 256)
 TITLE_CONTINUE, TITLE_QUIT, QUIT_YES = (260, 368), (480, 408), (271, 225)
 FIRST_CHOICE = (320, 100)
 NOWHERE = (630, 2)
-# The message window's REVIEW button, right of the text.
-REVIEW_BUTTON = (592, 378)
+# The message window's REVIEW button, right of the text, and its SKIP
+# button, left of it.
+REVIEW_BUTTON, SKIP_BUTTON = (592, 378), (88, 443)
 
 # System flags: the message speed, the picture-area setting, the window's
 # transparency (50 in new system data).
@@ -338,6 +339,15 @@ def review(c):
     after, _ = c.run(after=click(NOWHERE, start + 40), frames=start + 60)
     if c.entered(after, ('mode', 12)) and (start + 41, 'mode', 0) not in after:
         c.fail(f'a click did not return to reading: {after}')
+    # A click on another of the window's buttons (SKIP) returns to reading
+    # as well, and does not start what the button starts. (In reading, the
+    # same click starts skip: it is on the button.)
+    after, _ = c.run(with_input=False, after=click(SKIP_BUTTON, start), frames=start + 20)
+    if not c.entered(after, ('mode', 2)):
+        return
+    after, _ = c.run(after=click(SKIP_BUTTON, start + 40), frames=start + 60)
+    if c.entered(after, ('mode', 12)) and [e[1:] for e in after[1:]] != [('mode', 0)]:
+        c.fail(f'a click on SKIP did not return to reading (and only that): {after}')
     # With pages read before it, F4 again leaves the page shown, and the
     # window's REVIEW button steps back to the page before.
     c.place = Place(27, click(NOWHERE, 20) + click(NOWHERE, 40), at=150, name=c.place.name)

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <tuple>
+#include <utility>
 
 #include "game/menus/save_manager.h"
 #include "game/shell/button.h"
@@ -113,21 +114,57 @@ TEST_F(DataScreenTest, FivePagesOfEightAndThePageButtonsStopAtTheEnds) {
         ForgetSounds(game);
         game.ClickMenu(3);
         EXPECT_EQ(run.dialog->GetPage(), 0) << "back from page 0 keeps the page";
-        EXPECT_TRUE(Played(game, 4)) << "and still plays its sound";
-        for (int i = 0; i < 4; ++i) game.ClickMenu(4);
-        EXPECT_EQ(run.dialog->GetPage(), 4);
-        EXPECT_EQ(run.Slots(), (std::vector<int>{32, 33, 34, 35, 36, 37, 38, 39}));
-        // A page change reads the slot files again, also at the end.
+        EXPECT_FALSE(Played(game, 4)) << "a button with no page to go to takes no click";
+        for (int i = 0; i < 3; ++i) game.ClickMenu(4);
+        EXPECT_EQ(run.dialog->GetPage(), 3);
+        // A page change reads the slot files again.
         ASSERT_TRUE(run.actions.Save(35, false));
-        EXPECT_FALSE(run.dialog->Item(3).IsUsed());
         game.ClickMenu(4);
         EXPECT_EQ(run.dialog->GetPage(), 4);
+        EXPECT_EQ(run.Slots(), (std::vector<int>{32, 33, 34, 35, 36, 37, 38, 39}));
         EXPECT_TRUE(run.dialog->Item(3).IsUsed()) << "the items were not made again";
+        ForgetSounds(game);
+        game.ClickMenu(4);
+        EXPECT_EQ(run.dialog->GetPage(), 4) << "forward from page 4 keeps the page";
+        EXPECT_FALSE(Played(game, 4));
         game.ClickMenu(3);
         EXPECT_EQ(run.dialog->GetPage(), 3);
         EXPECT_TRUE(run.answers.empty());
         game.ClickMenu(5);
         EXPECT_EQ(run.answers, std::vector<int>{-1});
+    });
+}
+
+// The page index stops at the first and the last page: the button that
+// would go past one stays dark there (no highlight, no help line promising
+// a page, no sound), and lights again once there is a page to go to.
+TEST_F(DataScreenTest, APageButtonWithNoPageToGoToStaysDark) {
+    struct Case {
+        int page;
+        bool backLit, forwardLit;
+    };
+    const Case cases[] = {{0, false, true}, {2, true, true}, {4, true, false}};
+    RunMenuGame([&](MenuGame& game) {
+        WireMenuParts(game, folder);
+        DataRun run(game, true);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.page);
+            while (run.dialog->GetPage() < c.page) game.ClickMenu(4);
+            while (run.dialog->GetPage() > c.page) game.ClickMenu(3);
+            ASSERT_EQ(run.dialog->GetPage(), c.page);
+            for (const auto& [button, lit] : {std::pair{3, c.backLit}, std::pair{4, c.forwardLit}}) {
+                SCOPED_TRACE(button);
+                game.WaitGuard();
+                EXPECT_EQ(game.Menu().GetStateAt(button) != ButtonState::kDisabled, lit);
+                platform::script::MoveMouse(MenuButtonX(button) + 5, kMenuButtonY + 5);
+                ForgetSounds(game);
+                game.Frame();
+                EXPECT_EQ(run.dialog->GetHoverCode() == 94 + button, lit) << "the help line";
+                EXPECT_EQ(Played(game, 3), lit) << "the sound of a button the cursor comes onto";
+                platform::script::MoveMouse(0, 0);
+                game.Frame();
+            }
+        }
     });
 }
 
@@ -216,7 +253,10 @@ TEST_F(DataScreenTest, AFailedSaveIsHeardAndReportedAndTheItemShowsWhatTheFileHo
         run.ClickYes();
         const std::string reported = testing::internal::GetCapturedStderr();
         EXPECT_TRUE(Played(game, 15));
-        EXPECT_NE(reported.find("save01.sav"), std::string::npos) << reported;
+        // The screen by the name it shows, and the slot by its label.
+        EXPECT_NE(reported.find("SAVE screen: the game could not be saved into slot 2 (./save/save01.sav)"),
+                  std::string::npos)
+            << reported;
         EXPECT_EQ(SlotFile(folder, 1), before);
         ASSERT_TRUE(run.dialog->Item(1).IsUsed());
         EXPECT_EQ(run.dialog->Item(1).GetRecord()->serial, 1u) << "the item shows the old save, still on disk";

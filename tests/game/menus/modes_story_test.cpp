@@ -74,6 +74,81 @@ TEST_F(ModesOnAStory, AResumeSaveForgetsTheRollSeenAfterTheResumePointBefore) {
     EXPECT_EQ(Vars().GetFlag(flag::kResumeRollSeen), 0);
 }
 
+// Skip and auto-play write no resume save, but a page they turn is read all
+// the same: the story no longer stands where the roll was seen. A page
+// turned outside the story (a recollection) says nothing of it.
+TEST_F(ModesOnAStory, APageTurnedInAnyModeOfTheStoryForgetsTheRollSeen) {
+    struct Case {
+        const char* what;
+        mode::ModeNo mode;
+        int scene;
+        int seenAfter;
+    };
+    const Case cases[] = {
+        {"skip", mode::kSkip, 27, 0},
+        {"auto-play", mode::kAutoPlay, 27, 0},
+        {"the script's auto-play", mode::kScriptAutoPlay, 27, 0},
+        {"skip in a recollection", mode::kSkip, 20, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine->ClearHistory();
+        StartStory(0);
+        Vars().SetRunningScene(c.scene);
+        Vars().SetBaseMode(mode::kReading);
+        Probe(*engine).skipFrames = 1;
+        Probe(*engine).autoPlayFrames = 1;
+        Probe(*engine).scriptAutoPlay = c.mode == mode::kScriptAutoPlay;
+        Vars().SetFlag(flag::kScriptAutoPlayFrames, 1);
+        Vars().SetFlag(flag::kResumeRollSeen, 1);
+        const int first = TextPosition(*engine);
+        driver->Start();
+        engine->GetModeControl()->JumpScene(mode::Number(c.mode));
+        driver->Frame();
+        ASSERT_EQ(driver->Mode(), mode::Number(c.mode));
+        driver->Frames(6);
+        ASSERT_GT(TextPosition(*engine), first) << "a page was turned";
+        EXPECT_EQ(Vars().GetFlag(flag::kResumeRollSeen), c.seenAfter);
+        engine->GetModeControl()->DropAll();
+    }
+}
+
+// In the review every left push but one on its own REVIEW button returns to
+// reading: a push on another of the window's buttons (which takes the push
+// as its own) too.
+TEST_F(ModesOnAStory, RewindReturnsOnAClickOnAnyWindowButtonButReview) {
+    struct Case {
+        int button;
+        bool returns;
+    };
+    const Case cases[] = {{0, true}, {1, true}, {2, true}, {3, false}, {4, true}, {5, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.button);
+        engine->ClearHistory();
+        StartStory(0);
+        Vars().SetBaseMode(mode::kReading);
+        driver->Start();
+        NextPage();
+        NextPage();
+        driver->Frames(2);
+        const int newest = TextPosition(*engine);
+        driver->ClickButton(3);
+        driver->Frames(2);
+        ASSERT_EQ(driver->Mode(), 12);
+        driver->mouse->SetGuardTime(0);
+        driver->ClickButton(c.button);
+        driver->Frames(2);
+        if (c.returns) {
+            EXPECT_EQ(driver->Mode(), 0);
+            EXPECT_EQ(TextPosition(*engine), newest);
+        } else {
+            EXPECT_EQ(driver->Mode(), 12) << "REVIEW steps back and does not also return";
+            EXPECT_LT(TextPosition(*engine), newest);
+        }
+        engine->GetModeControl()->DropAll();
+    }
+}
+
 TEST_F(ModesOnAStory, AJumpsFirstPageIsTheNewestStateSoASaveMadeOnItKeepsIt) {
     StartStory(0);
     driver->Start();

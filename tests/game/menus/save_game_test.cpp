@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/local_time.h"
@@ -190,6 +191,22 @@ TEST_F(SaveGame, LoadingGivesTheSameStoryBack) {
             EXPECT_TRUE(other->GetStateHistory().empty()) << "slots other than -1 keep no lists";
             EXPECT_TRUE(other->GetChoiceHistory().empty());
         }
+    }
+}
+
+// The staff roll seen after the resume point's page is passed through only
+// on CONTINUE onto that page: a game loaded from a numbered slot (or from
+// clear data) is another reading, whatever page it holds.
+TEST_F(SaveGame, OnlyTheResumeSlotKeepsTheRollSeenAfterItsPage) {
+    StoryWithHistories();
+    ASSERT_TRUE(manager.SaveGame(3, engine, false));
+    ASSERT_TRUE(manager.SaveGame(4, engine, true));
+    ASSERT_TRUE(manager.SaveGame(-1, engine, false));
+    for (const auto& [slot, kept] : {std::pair{-1, 1}, std::pair{3, 0}, std::pair{4, 0}}) {
+        SCOPED_TRACE(slot);
+        Vars().SetFlag(140, 1);
+        ASSERT_TRUE(manager.LoadGame(slot, MakeEngine()));
+        EXPECT_EQ(Vars().GetFlag(140), kept);
     }
 }
 
