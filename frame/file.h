@@ -19,12 +19,12 @@
 //   (PackArchiveReader::FindKept): the archive's stamp alone, taken from the
 //   open file before its directory is read. Archives are made whole and put
 //   in place by a rename (a new identity), not edited in place.
-// - A picture or sound file that did not load (FailedLoads, frame/failed_load.h,
-//   for RememberFailedPicture and the sound files): the stamps of its file and of the archives that may stand in for its folders, and a
-//   second read after them that fails alike. They are taken only after a
-//   read failed, sparing every load that succeeds, and a file saved in place
-//   may have been caught half written: only a read after the stamps ties the
-//   failure to the state they stamp.
+// - A picture or sound file that did not load (FailedLoads,
+//   frame/failed_load.h): the stamps of its file and of the archives that
+//   may stand in for its folders, and a second read after them that fails
+//   alike. They are taken only after a read failed, sparing every load that
+//   succeeds, and a file saved in place may have been caught half written:
+//   only a read after the stamps ties the failure to the state they stamp.
 
 #include <cstdint>
 #include <cstdio>
