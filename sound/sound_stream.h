@@ -34,3 +34,23 @@ public:
     int Read(void*, std::uint32_t) override { return 0; }
     platform::WaveFormat* GetFormat() override { return nullptr; }
 };
+
+// A stream that hands every call to another reader, for wrappers that add to
+// one or two calls of it (or hold what it reads) and pass the rest on.
+class CForwardingSoundStream : public ISoundStream {
+public:
+    int Load(const std::string& name) override { return inner_.Load(name); }
+    int Close() override { return inner_.Close(); }
+    int GetLength() override { return inner_.GetLength(); }
+    int SetCurrentPos(int ms) override { return inner_.SetCurrentPos(ms); }
+    int GetCurrentPos() override { return inner_.GetCurrentPos(); }
+    int Read(void* buffer, std::uint32_t bytes) override { return inner_.Read(buffer, bytes); }
+    platform::WaveFormat* GetFormat() override { return inner_.GetFormat(); }
+
+protected:
+    // The inner reader outlives this stream: the wrapper holds it.
+    explicit CForwardingSoundStream(ISoundStream& inner) : inner_(inner) {}
+
+private:
+    ISoundStream& inner_;
+};

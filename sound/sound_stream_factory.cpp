@@ -98,17 +98,10 @@ std::string RefusalReason(CFile& file, int code, const std::string& suffix, cons
 
 // A reader over the bytes the factory read: it holds them for as long as it
 // reads from them (the readers take them as a memory file, not a copy).
-class HeldFileStream : public ISoundStream {
+class HeldFileStream : public CForwardingSoundStream {
 public:
     HeldFileStream(std::unique_ptr<CFile> file, smart_ptr<ISoundStream> reader)
-        : file_(std::move(file)), reader_(std::move(reader)) {}
-    int Load(const std::string& name) override { return reader_->Load(name); }
-    int Close() override { return reader_->Close(); }
-    int GetLength() override { return reader_->GetLength(); }
-    int SetCurrentPos(int ms) override { return reader_->SetCurrentPos(ms); }
-    int GetCurrentPos() override { return reader_->GetCurrentPos(); }
-    int Read(void* buffer, std::uint32_t bytes) override { return reader_->Read(buffer, bytes); }
-    platform::WaveFormat* GetFormat() override { return reader_->GetFormat(); }
+        : CForwardingSoundStream(*reader), file_(std::move(file)), reader_(std::move(reader)) {}
 
 private:
     // Declared first: the reader goes before the bytes it reads.

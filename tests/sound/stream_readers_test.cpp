@@ -442,20 +442,15 @@ namespace {
 
 // The plug-in's reader with a swap just before it loads, where the game has
 // judged and read the file already: another process swapping the file then.
-class SwapThenLoad : public ISoundStream {
+class SwapThenLoad : public CForwardingSoundStream {
 public:
-    SwapThenLoad(ISoundStream* reader, std::function<void()> swap) : reader_(reader), swap_(std::move(swap)) {}
+    SwapThenLoad(ISoundStream* reader, std::function<void()> swap)
+        : CForwardingSoundStream(*reader), reader_(reader), swap_(std::move(swap)) {}
     ~SwapThenLoad() override { delete reader_; }
     int Load(const std::string& name) override {
         swap_();
-        return reader_->Load(name);
+        return CForwardingSoundStream::Load(name);
     }
-    int Close() override { return reader_->Close(); }
-    int GetLength() override { return reader_->GetLength(); }
-    int SetCurrentPos(int ms) override { return reader_->SetCurrentPos(ms); }
-    int GetCurrentPos() override { return reader_->GetCurrentPos(); }
-    int Read(void* buffer, std::uint32_t bytes) override { return reader_->Read(buffer, bytes); }
-    platform::WaveFormat* GetFormat() override { return reader_->GetFormat(); }
 
 private:
     ISoundStream* reader_;
