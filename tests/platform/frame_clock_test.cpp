@@ -22,6 +22,29 @@ namespace {
 using platform::Event;
 using platform::FrameClock;
 
+// A thread registered with the clock that keeps running until it is ended.
+class BusyThread {
+public:
+    explicit BusyThread(FrameClock& clock)
+        : thread_([this, &clock] {
+              clock.RegisterThread();
+              started_ = true;
+              while (!stop_) std::this_thread::yield();
+          }) {
+        while (!started_) std::this_thread::yield();
+    }
+    ~BusyThread() { End(); }
+    void End() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+    }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<bool> started_{false};
+    std::thread thread_;
+};
+
 class FrameClockTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -104,29 +127,14 @@ TEST_F(FrameClockTest, SignalEndsAWaitBeforeItsTimeAndABlockedWaitDoesNotHoldThe
 
 // A thread is waited for while it runs, and no longer once it ended.
 TEST_F(FrameClockTest, ARunningThreadIsWaitedForUntilItEnds) {
-    std::atomic<bool> stop{false};
-    std::atomic<bool> started{false};
-    std::thread busy([&] {
-        clock.RegisterThread();
-        started = true;
-        while (!stop) std::this_thread::yield();
-    });
-    while (!started) std::this_thread::yield();
+    BusyThread busy(clock);
     EXPECT_FALSE(clock.IsSettled()) << "a running thread is not waited for";
-    stop = true;
-    busy.join();
+    busy.End();
     EXPECT_TRUE(clock.IsSettled()) << "a thread that ended is not waited for";
 }
 
 TEST_F(FrameClockTest, BusyThreadSlowsOneStepOnlyAndReleaseEndsTheWaits) {
-    std::atomic<bool> stop{false};
-    std::atomic<bool> started{false};
-    std::thread busy([&] {
-        clock.RegisterThread();
-        started = true;
-        while (!stop) std::this_thread::yield();
-    });
-    while (!started) std::this_thread::yield();
+    BusyThread busy(clock);
     long host = HostMs();
     clock.Advance(33);
     EXPECT_GE(HostMs() - host, static_cast<long>(FrameClock::kSettleLimitMs) - 50)
@@ -136,8 +144,7 @@ TEST_F(FrameClockTest, BusyThreadSlowsOneStepOnlyAndReleaseEndsTheWaits) {
     // Held at every step, the ten steps would take ten settle limits; half
     // of that tells them apart however busy the machine is.
     EXPECT_LT(HostMs() - host, 5 * static_cast<long>(FrameClock::kSettleLimitMs)) << "a busy thread held every step";
-    stop = true;
-    busy.join();
+    busy.End();
 
     // A wait far in the future ends when the driver lets the clock go.
     std::atomic<int> result{-2};
