@@ -58,7 +58,9 @@ TEST(ScenarioTextEdge, AWideLineStartsAtTheEdgeAndEveryGlyphIsWhole) {
         const auto alone = [&](const char* glyph) {
             CScenarioTextRenderer text;
             Prepare(text, bound, size);
-            text.committed.SetText((std::string(glyph) + "<HR>").c_str());
+            // The text holds the message's bytes by address: keep them for its layout.
+            const std::string message = std::string(glyph) + "<HR>";
+            text.committed.SetText(message.c_str());
             EXPECT_EQ(text.Layout(true), 0);
             EXPECT_EQ(text.glyphBoxes.size(), 1u);
             return std::make_pair(AlphaIn(text.GetPage(), text.glyphBoxes.at(0)), LeftmostInk(text.GetPage()));
