@@ -346,10 +346,11 @@ LayoutRead CScenarioEngine::LoadConfig(const std::string& fileName) {
     if (const int read = file.Read(fileName); read != 0)
         return fail(LayoutRead::kUnreadable,
                     "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
-    if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
-        platform::ReportErrorOnce("utf-8:" + fileName,
-                                  SavedAsUtf8Message(fileName, "the layout is Shift-JIS",
-                                                     StartsWithByteOrderMark(file.GetMemory(), file.GetSize())));
+    if (const std::string note =
+            EncodingNote(fileName, "the layout is Shift-JIS", file.GetMemory(), file.GetSize(),
+                         file.GetArchive().empty() ? CFile::DiskSpelling(fileName) : std::string());
+        !note.empty())
+        platform::ReportErrorOnce("utf-8:" + fileName, note);
     // Read as one line, the file would fail on its length or its first key:
     // the line ends are the cause to name.
     if (HasLfLineEnds(file.GetMemory(), file.GetSize()))

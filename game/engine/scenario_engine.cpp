@@ -269,10 +269,12 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
                                       "the archive's"));
     }
     scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
-    if (scenarioUtf8)
-        platform::ReportErrorOnce("utf-8:" + path,
-                                  SavedAsUtf8Message(path, scenario_report::kEncodingRule,
-                                                     StartsWithByteOrderMark(bytes.data(), bytes.size())));
+    // The commands it gives name the file read, which a name found by case
+    // spells otherwise.
+    if (const std::string note = EncodingNote(path, scenario_report::kEncodingRule, bytes.data(), bytes.size(),
+                                              file.GetArchive().empty() ? CFile::DiskSpelling(path) : std::string());
+        !note.empty())
+        platform::ReportErrorOnce("utf-8:" + path, note);
     // Bytes that cannot be text (a damaged archive entry, a file that is no
     // scenario) would read as a blank page up to the first NUL byte and then
     // end the story: such a scenario takes the road of a missing one.
