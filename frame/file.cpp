@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <utility>
+#include <vector>
 
 #include "frame/file_name_bounds.h"
 #include "frame/load_report.h"
@@ -522,6 +524,45 @@ std::string CFile::GetFullPath(const std::string& name) {
         result = folder + name.substr(at);
     }
     return WithBackslashes(result);
+}
+
+std::string CFile::DiskSpelling(const std::string& name) {
+    if (name.empty() || name[0] == '!') return name;
+    // The components the name gives (after a drive), and where the first
+    // begins.
+    std::vector<std::string> parts;
+    std::string part;
+    std::size_t first = std::string::npos;
+    const std::size_t from = name.size() >= 2 && name[1] == ':' ? 2 : 0;
+    for (std::size_t i = from; i <= name.size(); ++i) {
+        if (i == name.size() || IsSeparator(name[i])) {
+            if (!part.empty()) parts.push_back(std::exchange(part, std::string()));
+            continue;
+        }
+        if (first == std::string::npos) first = i;
+        part += name[i];
+        if (IsLeadByte(static_cast<unsigned char>(name[i])) && i + 1 < name.size()) part += name[++i];
+    }
+    if (parts.empty() ||
+        std::any_of(parts.begin(), parts.end(), [](const std::string& p) { return p == "." || p == ".."; }))
+        return name;
+    // As many components from the end of the path the read opens.
+    const std::string host = platform::HostPath(GetFullPath(name));
+    std::vector<std::string> disk;
+    for (std::size_t at = 0; at <= host.size();) {
+        const std::size_t slash = std::min(host.find('/', at), host.size());
+        if (slash > at) disk.push_back(host.substr(at, slash - at));
+        at = slash + 1;
+    }
+    if (disk.size() < parts.size()) return name;
+    std::string spelled;
+    bool same = true;
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string component = platform::Utf8ToSjis(disk[disk.size() - parts.size() + k]);
+        same = same && component == parts[k];
+        spelled += (k == 0 ? "" : "/") + component;
+    }
+    return same ? name : name.substr(0, first) + spelled;
 }
 
 int CFile::GetParentDir(std::string& path) {

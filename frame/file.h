@@ -166,6 +166,11 @@ public:
     // read road would take for the name were the loose file not there;
     // empty when none does.
     static std::string ArchiveBehind(const std::string& name);
+    // The loose file a read of the name opens, spelled as on the disk
+    // (found by case, "Story.html" may be STORY.HTML), relative to the
+    // current folder where it lies below it; the name itself where the disk
+    // spells it so. For messages that give the author a command to run.
+    static std::string DiskSpelling(const std::string& name);
     static void ToLower(std::string& text);
     static std::string GetPureFileName(const std::string& name);
     static std::string GetSuffix(const std::string& name);

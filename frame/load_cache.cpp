@@ -52,8 +52,11 @@ int CLoadCache::Set(const std::string& listFile) {
         return 1;
     }
     const bool marked = StartsWithByteOrderMark(file.GetMemory(), file.GetSize());
-    if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
-        platform::ReportErrorOnce("utf-8:" + listFile, SavedAsUtf8Message(listFile, "lists are Shift-JIS", marked));
+    if (const std::string note =
+            EncodingNote(listFile, "lists are Shift-JIS", file.GetMemory(), file.GetSize(),
+                         file.GetArchive().empty() ? CFile::DiskSpelling(listFile) : std::string());
+        !note.empty())
+        platform::ReportErrorOnce("utf-8:" + listFile, note);
     // Lines that end in LF alone run on into one: the entries would be
     // wrong or none.
     if (HasLfLineEnds(file.GetMemory(), file.GetSize())) {

@@ -32,7 +32,8 @@ bool StartsWithByteOrderMark(const std::uint8_t* data, std::size_t size) {
 
 bool SavedAsUtf8(const std::uint8_t* data, std::size_t size) {
     if (!data) return false;
-    if (StartsWithByteOrderMark(data, size)) return true;
+    // The mark is a sequence like any other: a mark before ASCII is UTF-8,
+    // and a mark before Shift-JIS is not.
     std::size_t sequences = 0;
     for (std::size_t i = 0; i < size;) {
         if (data[i] < 0x80) {
@@ -49,12 +50,40 @@ bool SavedAsUtf8(const std::uint8_t* data, std::size_t size) {
     return sequences > 0;
 }
 
-std::string SavedAsUtf8Message(const std::string& file, const char* rule, bool byteOrderMark) {
+bool MarkBeforeShiftJis(const std::uint8_t* data, std::size_t size) {
+    return StartsWithByteOrderMark(data, size) && !SavedAsUtf8(data, size);
+}
+
+namespace {
+
+// The command that removes the mark from the file.
+std::string RemoveMark(const std::string& file) { return "sed -i '1s/^\\xEF\\xBB\\xBF//' " + file; }
+
+}  // namespace
+
+std::string SavedAsUtf8Message(const std::string& file, const char* rule, bool byteOrderMark,
+                               const std::string& onDisk) {
+    const std::string disk = onDisk.empty() ? file : onDisk;
+    const std::string named = disk == file ? file : file + " (the file " + disk + ")";
     const std::string convert = "convert it with iconv -f UTF-8 -t CP932 (lines end in CR LF)";
-    if (!byteOrderMark) return file + ": saved as UTF-8; " + rule + ": " + convert;
-    return file + ": saved as UTF-8; " + rule +
-           ": remove the byte-order mark it begins with, at which iconv stops (sed -i '1s/^\\xEF\\xBB\\xBF//' " + file +
-           "), then " + convert;
+    if (!byteOrderMark) return named + ": saved as UTF-8; " + rule + ": " + convert;
+    return named + ": saved as UTF-8; " + rule + ": remove the byte-order mark it begins with, at which iconv stops (" +
+           RemoveMark(disk) + "), then " + convert;
+}
+
+std::string MarkBeforeShiftJisMessage(const std::string& file, const char* rule, const std::string& onDisk) {
+    const std::string disk = onDisk.empty() ? file : onDisk;
+    const std::string named = disk == file ? file : file + " (the file " + disk + ")";
+    return named + ": begins with the UTF-8 byte-order mark, but the rest is Shift-JIS already (" + rule +
+           "): remove the mark alone (" + RemoveMark(disk) +
+           ") and convert nothing: iconv -f UTF-8 stops at its first Shift-JIS character";
+}
+
+std::string EncodingNote(const std::string& file, const char* rule, const std::uint8_t* data, std::size_t size,
+                         const std::string& onDisk) {
+    if (SavedAsUtf8(data, size)) return SavedAsUtf8Message(file, rule, StartsWithByteOrderMark(data, size), onDisk);
+    if (MarkBeforeShiftJis(data, size)) return MarkBeforeShiftJisMessage(file, rule, onDisk);
+    return std::string();
 }
 
 std::string WhyNotShiftJis(const std::uint8_t* data, std::size_t size) {

@@ -14,17 +14,34 @@
 // it as text.
 bool StartsWithByteOrderMark(const std::uint8_t* data, std::size_t size);
 
-// True for a text saved as UTF-8: it begins with the UTF-8 byte-order mark,
-// or its bytes above 0x7F all form UTF-8 sequences and there is at least one
+// True for a text saved as UTF-8: its bytes above 0x7F all form UTF-8
+// sequences and there is at least one, the byte-order mark among them
 // (Shift-JIS text never passes: its common lead bytes 0x81..0x9F and its
 // half-width katakana are continuation bytes that UTF-8 never starts with).
 bool SavedAsUtf8(const std::uint8_t* data, std::size_t size);
 
-// The message for such a file: its name, that it is UTF-8, the rule it
-// breaks ("scenarios are Shift-JIS") and how to convert it; for a file that
-// begins with the byte-order mark, how to remove the mark first, as the
-// conversion stops at it.
-std::string SavedAsUtf8Message(const std::string& file, const char* rule, bool byteOrderMark);
+// True for a Shift-JIS text with the UTF-8 byte-order mark in front (an
+// editor that adds the mark to whatever it saves): the rest holds bytes that
+// are no UTF-8. Removing the mark is all it needs; iconv -f UTF-8 fails on it.
+bool MarkBeforeShiftJis(const std::uint8_t* data, std::size_t size);
+
+// The message for a file saved as UTF-8: its name, that it is UTF-8, the
+// rule it breaks ("scenarios are Shift-JIS") and how to convert it; for a
+// file that begins with the byte-order mark, how to remove the mark first,
+// as the conversion stops at it. `onDisk` is the file as the commands must
+// name it, where it is spelled otherwise than `file` (found by case).
+std::string SavedAsUtf8Message(const std::string& file, const char* rule, bool byteOrderMark,
+                               const std::string& onDisk = std::string());
+
+// The message for a Shift-JIS file behind the byte-order mark: remove the
+// mark, convert nothing.
+std::string MarkBeforeShiftJisMessage(const std::string& file, const char* rule,
+                                      const std::string& onDisk = std::string());
+
+// Which of the two messages above a text read as `file` (the file `onDisk`)
+// gets; empty for a text that needs neither.
+std::string EncodingNote(const std::string& file, const char* rule, const std::uint8_t* data, std::size_t size,
+                         const std::string& onDisk = std::string());
 
 // The encoding, as iconv names it, of a text saved as UTF-16: "UTF-16" for
 // one that begins with a byte-order mark (either order; iconv takes the

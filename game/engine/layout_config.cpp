@@ -146,6 +146,9 @@ struct CScenarioEngine::LayoutKeys {
     // named each key (0 for none), endLine the line after the last.
     static std::string FirstGap(CScenarioEngine& e, const std::string& file, const std::vector<int>& namedAt,
                                 int endLine);
+    // A "#mes_width" whose lines, from the x of "#mes_xy", pass the screen's
+    // right edge: the text there is cut off. Said once with both lines.
+    static void ReportTextPastScreen(CScenarioEngine& e, const std::string& file, const std::vector<int>& namedAt);
 };
 
 bool CScenarioEngine::LayoutKeys::Line::Read() {
@@ -283,6 +286,33 @@ std::string CScenarioEngine::LayoutKeys::FirstGap(CScenarioEngine& e, const std:
     return std::string();
 }
 
+void CScenarioEngine::LayoutKeys::ReportTextPastScreen(CScenarioEngine& e, const std::string& file,
+                                                       const std::vector<int>& namedAt) {
+    const std::span<const Key> keys = Table();
+    const auto lineOf = [&](const char* name) {
+        for (std::size_t k = 0; k < keys.size(); ++k)
+            if (std::strcmp(keys[k].name, name) == 0) return namedAt[k];
+        return 0;
+    };
+    const int widthLine = lineOf("#mes_width"), placeLine = lineOf("#mes_xy");
+    const int width = e.defaultTextState->width;
+    const long long right = static_cast<long long>(e.messageX) + width;
+    if (widthLine == 0 || right <= game_screen::kWidth) return;
+    const std::string at = file + ":" + std::to_string(widthLine);
+    platform::ReportErrorOnce("text past the screen:" + at + ":" + std::to_string(right), [&] {
+        const std::string from = "x " + std::to_string(e.messageX) +
+                                 (placeLine ? " (#mes_xy, line " + std::to_string(placeLine) + ")" : std::string());
+        const int most = game_screen::kWidth - e.messageX;
+        return at + ": #mes_width " + std::to_string(width) +
+               ": the message text is wider than the screen shows: from " + from + " its lines reach x " +
+               std::to_string(right) + ", and what passes the screen's right edge (x " +
+               std::to_string(game_screen::kWidth) + ") is cut off (" +
+               (most > 0 ? "make #mes_width at most " + std::to_string(most)
+                         : std::string("place the text left of the edge with #mes_xy")) +
+               ")";
+    });
+}
+
 void CScenarioEngine::BuildConfigObjects() {
     buttonPictures.Release();
     buttonPictures = MakeSmart<CPlaneLoaderEx>();
@@ -346,10 +376,11 @@ LayoutRead CScenarioEngine::LoadConfig(const std::string& fileName) {
     if (const int read = file.Read(fileName); read != 0)
         return fail(LayoutRead::kUnreadable,
                     "\"" + fileName + "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()));
-    if (SavedAsUtf8(file.GetMemory(), file.GetSize()))
-        platform::ReportErrorOnce("utf-8:" + fileName,
-                                  SavedAsUtf8Message(fileName, "the layout is Shift-JIS",
-                                                     StartsWithByteOrderMark(file.GetMemory(), file.GetSize())));
+    if (const std::string note =
+            EncodingNote(fileName, "the layout is Shift-JIS", file.GetMemory(), file.GetSize(),
+                         file.GetArchive().empty() ? CFile::DiskSpelling(fileName) : std::string());
+        !note.empty())
+        platform::ReportErrorOnce("utf-8:" + fileName, note);
     // Read as one line, the file would fail on its length or its first key:
     // the line ends are the cause to name.
     if (HasLfLineEnds(file.GetMemory(), file.GetSize()))
@@ -371,6 +402,7 @@ LayoutRead CScenarioEngine::LoadConfig(const std::string& fileName) {
         const int read = file.ReadLine(line, kLineBuffer);
         if (read == 1) {  // the end of the file
             configGap = LayoutKeys::FirstGap(*this, fileName, namedAt, lineNo);
+            LayoutKeys::ReportTextPastScreen(*this, fileName, namedAt);
             return LayoutRead::kWhole;
         }
         if (read != 0)

@@ -197,9 +197,17 @@ MessageStep CScenarioEngine::RunNextMessage() {
     }
     if (text.pageOverrun) {
         const std::string at = script::WhereInScenario(*this, begin);
-        platform::ReportErrorOnce("page overrun: " + at,
-                                  at + ": a line of the message is higher than the message window shows: its "
-                                       "foot is cut off at the screen's edge (make its FONT size smaller)");
+        platform::ReportErrorOnce("page overrun: " + at, [&] {
+            // A size written as no step may have meant a smaller one.
+            const std::string size = scenario_report::FontSizeOutsideSteps(*this, begin, text.working.cursor);
+            return at +
+                   ": a line of the message is higher than the message window shows: its foot is cut off at "
+                   "the screen's edge (" +
+                   (size.empty() ? std::string("make its FONT size smaller: steps run from -4 to 4, and any other "
+                                               "number multiplies the base size")
+                                 : size) +
+                   ")";
+        });
     }
     for (const char* at : text.heldFontSizes)
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");

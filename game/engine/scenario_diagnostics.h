@@ -75,6 +75,17 @@ void ReportStrayText(const CScenarioEngine& engine);
 void ReportJumpToItself(const CScenarioEngine& engine, const char* afterOpen, const std::string& name,
                         bool firstMessage);
 
+// The commands written after a "goscene" in one message, said once for each
+// such jump when the scenario starts, with the line of each: the jump is
+// taken there, and what follows it in the message never runs. What stands
+// after a condition's tag is left alone (it may be read without the jump).
+void ReportCommandsAfterJump(const CScenarioEngine& engine);
+
+// The first FONT tag of the text from begin to end whose size is no step
+// (-4 to 4), said as what the reader makes of it ("<FONT size=\"-6\"> on line
+// 4 is no size step: ... draws it 6 times as large ..."); empty when none.
+std::string FontSizeOutsideSteps(const CScenarioEngine& engine, const char* begin, const char* end);
+
 // A scenario read from a loose file whose name (`path`, as asked) no file of
 // its folder spells, while several match it but for case: which one was
 // read, and that the others differ from it by case only. Said once for the

@@ -237,6 +237,8 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     if (name.empty()) asker = startSceneAsker;
     const std::string path = name.empty() ? startScene : name;
     const std::string askedBy = asker.empty() ? std::string() : "; asked by " + asker;
+    std::string outcome = std::exchange(notStartedOutcome, std::string());
+    const std::string follows = "; " + (outcome.empty() ? std::string("the story stops") : std::move(outcome));
 
     // The text is read into a buffer of the engine's own that ends in a 0
     // byte (the reader stops at it; an image from memory carries none), and
@@ -248,11 +250,11 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     if (read != 0) {
         // Said before the story stops and the title comes back, with the
         // file looked for and why it did not load.
-        platform::ReportError(path.empty() ? std::string("scenario: no scenario to start (the layout names no first "
-                                                         "scenario with #start_scene); the story stops")
-                                           : "scenario \"" + path +
-                                                 "\" not loaded: " + ReadFailureReason(read, file.GetOpenError()) +
-                                                 askedBy + "; the story stops");
+        platform::ReportError(path.empty() ? "scenario: no scenario to start (the layout names no first scenario "
+                                             "with #start_scene)" +
+                                                 follows
+                                           : "scenario \"" + path + "\" not loaded: " +
+                                                 ReadFailureReason(read, file.GetOpenError()) + askedBy + follows);
         StopAllKeepMark();
         return MessageStep::kNotStarted;
     }
@@ -269,10 +271,12 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
                                       "the archive's"));
     }
     scenarioUtf8 = SavedAsUtf8(bytes.data(), bytes.size());
-    if (scenarioUtf8)
-        platform::ReportErrorOnce("utf-8:" + path,
-                                  SavedAsUtf8Message(path, scenario_report::kEncodingRule,
-                                                     StartsWithByteOrderMark(bytes.data(), bytes.size())));
+    // The commands it gives name the file read, which a name found by case
+    // spells otherwise.
+    if (const std::string note = EncodingNote(path, scenario_report::kEncodingRule, bytes.data(), bytes.size(),
+                                              file.GetArchive().empty() ? CFile::DiskSpelling(path) : std::string());
+        !note.empty())
+        platform::ReportErrorOnce("utf-8:" + path, note);
     // Bytes that cannot be text (a damaged archive entry, a file that is no
     // scenario) would read as a blank page up to the first NUL byte and then
     // end the story: such a scenario takes the road of a missing one.
@@ -280,7 +284,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
         scenarioUtf8 ? std::string()
                      : NotShiftJisReason(bytes.data(), bytes.size(), file.GetArchive(), scenario_report::kEncodingRule);
     if (!notText.empty()) {
-        platform::ReportError("scenario \"" + path + "\" not loaded: " + notText + askedBy + "; the story stops");
+        platform::ReportError("scenario \"" + path + "\" not loaded: " + notText + askedBy + follows);
         StopAllKeepMark();
         return MessageStep::kNotStarted;
     }
@@ -294,6 +298,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
         const platform::ReportSource source(path);
         scenario_report::ReportConditionMistakes(*this);
         scenario_report::ReportStrayText(*this);
+        scenario_report::ReportCommandsAfterJump(*this);
         // A character Shift-JIS has no form for, pasted in as UTF-8, shows
         // as two others.
         if (!scenarioUtf8) {

@@ -115,6 +115,10 @@ public:
     // result of the first message; kNotStarted when the file cannot be
     // loaded, which leaves the loaded scenario as it was and stops the story.
     virtual MessageStep StartScenario(const std::string& name);
+    // What the message of a scenario that cannot start says comes next, for
+    // the next StartScenario alone ("the story stops" when none is given): a
+    // scene that goes on without its scenario says where it goes.
+    void SetNotStartedOutcome(std::string what) { notStartedOutcome = std::move(what); }
     // DrawModes OR MoveModes.
     virtual int MoveAndDraw(CPlane* target);
     // The per-frame move; 1 when the story run has ended (engine stopped and
@@ -491,6 +495,9 @@ private:
     // move.
     bool scenarioChanged = false;
     std::string pendingScenario;
+    // Said for a scenario that cannot start instead of "the story stops";
+    // StartScenario takes it.
+    std::string notStartedOutcome;
     // The tag that asked for the pending scenario; StartScenario takes it
     // for its message when the scenario cannot start.
     std::string jumpAsker;

@@ -13,6 +13,7 @@
 
 #include "frame/string_scanner.h"
 #include "game/engine/command_table.h"
+#include "game/engine/command_tag.h"
 #include "game/engine/scenario_diagnostics.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
@@ -265,4 +266,88 @@ void scenario_report::ReportStrayText(const CScenarioEngine& engine) {
     const std::vector<char>& text = engine.GetScenarioText();
     if (text.empty()) return;
     TextChecks(engine).Walk(text.data());
+}
+
+namespace {
+
+// Where the tag at p (its "<") is read past: comments, the head and rubies
+// as the reader skips them.
+const char* PastTag(const char* p) {
+    if (StartsWith(p, "<!")) return After(p, ">");
+    if (StartsWith(p, "<head>")) return After(p, "</head>");
+    if (StartsWith(p, "<rb")) return After(p, "</rb>");
+    return After(p + 1, ">");
+}
+
+// Whether the tag at p is one the reader takes itself before the script
+// commands, of those whose words begin like a command's ("<Select n>" and
+// "select"), or a closing tag.
+bool IsMarkupLikeACommand(const char* p) { return p[1] == '/' || StartsWith(p, "<Select "); }
+
+}  // namespace
+
+void scenario_report::ReportCommandsAfterJump(const CScenarioEngine& engine) {
+    const std::vector<char>& text = engine.GetScenarioText();
+    if (text.empty()) return;
+    // The "<goscene>" of the message read so far, null before one or after a
+    // condition's tag (what follows may be read in its stead).
+    const char* jump = nullptr;
+    for (const char* p = text.data(); *p != '\0';) {
+        if (*p != '<') {
+            p += CStringScanner::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0' ? 2 : 1;
+            continue;
+        }
+        const char* tag = p;
+        p = PastTag(p);
+        if (StartsWith(tag, "<HR>") || StartsWith(tag, "<if ") || StartsWith(tag, "<else>") ||
+            StartsWith(tag, "<endif>")) {
+            jump = nullptr;
+            continue;
+        }
+        if (StartsWith(tag, "<!") || IsMarkupLikeACommand(tag)) continue;
+        CCommandTag command(tag + 1);
+        const CommandForm* form = FindScriptCommand(command);
+        if (!form) continue;
+        if (form->command == ScriptCommand::kGoScene && !jump) {
+            jump = tag;
+            continue;
+        }
+        if (!jump) continue;
+        const std::string at = script::WhereInScenario(engine, tag);
+        const std::string written = WrittenTag(tag);
+        platform::ReportErrorOnce("after jump:" + at + ":" + written, [&] {
+            return at + ": " + written + ": it stands after " + WrittenTag(jump) + " (line " +
+                   std::to_string(engine.GetScenarioLine(jump)) +
+                   ") in one message, and the jump is taken there: the commands after it never run (write them "
+                   "before the jump, or at the start of the scenario it goes to)";
+        });
+        // One message for each jump: the commands after the first are as
+        // plain from it.
+        jump = nullptr;
+    }
+}
+
+std::string scenario_report::FontSizeOutsideSteps(const CScenarioEngine& engine, const char* begin, const char* end) {
+    for (const char* p = begin; p && p < end && *p != '\0'; ++p) {
+        if (!StartsWith(p, "<FONT")) continue;
+        const char* close = Find(p, ">");
+        if (!close || close > end) return std::string();
+        for (const char* q = p; q < close; ++q) {
+            if (!StartsWith(q, "size=")) continue;
+            const char* digits = q + 5;
+            if (*digits == '"') ++digits;
+            const bool negative = *digits == '-';
+            if (*digits == '-' || *digits == '+') ++digits;
+            long long n = 0;
+            const char* first = digits;
+            while (*digits >= '0' && *digits <= '9' && digits - first < 12) n = n * 10 + (*digits++ - '0');
+            if (digits == first || n <= 4) break;
+            const std::string times = std::to_string(n);
+            return WrittenTag(p) + " on line " + std::to_string(engine.GetScenarioLine(p)) +
+                   " is no size step: steps run from -4 to 4, and any other number multiplies the base size, so \"" +
+                   (negative ? "-" : "") + times + "\" draws it " + times + " times as large (write a step from -4 " +
+                   "to 4)";
+        }
+    }
+    return std::string();
 }

@@ -26,6 +26,8 @@ void CCinemaScene::OnInit() {
         buttons->SetStateAll(ButtonState::kDisabled);
     }
     MarkRunningScene(*this, kSceneNo);
+    // Without its scenario the cinema ends at once, and the story starts.
+    engine->SetNotStartedOutcome("the opening cinema is skipped, and the story starts");
     engine->StartScenario(kScenario);
 }
 

@@ -41,11 +41,20 @@ in the trace of scenes:
 - a list saved with LF line ends and a #start_scene naming a missing file:
   said once, with the list or the layout line, in one language;
 - an <if> without <endif>, a <select> without </select>, a choice picture
-  past its list and a message longer than the window: said with the line.
+  past its list and a message longer than the window: said with the line;
+- words that must not send the author the wrong way: a Shift-JIS scenario
+  behind the UTF-8 byte-order mark (remove the mark, convert nothing), a
+  case twin saved as UTF-8 (the commands name the file read; both advised
+  commands are run as written), FONT size="-6" (no step: it multiplies), a
+  missing in_cinema.html (the story starts), a <flagset> after a <goscene>
+  in its message (said at start), a #mes_width past the screen's edge (said
+  when the layout is read), and a jump to the scenario itself from its
+  first message (said once; its text shows, as the guide says).
     tests/e2e/author_mistakes.py [BUILD_DIR]     (default: build)"""
 
 import os
 import random
+import shutil
 import struct
 import subprocess
 import sys
@@ -408,12 +417,146 @@ def lines_of_scenario_messages(copy):
         said_once(stderr, f'morvel: {said}', said)
 
 
+def mark_before_shift_jis(copy):
+    """A Shift-JIS scenario with the UTF-8 byte-order mark in front is no
+    UTF-8: said so, the mark's removal alone advised, and that command, run
+    as written in the game folder, leaves the Shift-JIS text."""
+    text = sjis('<BGCG 1>朝の光。<HR>\n')
+    write(copy, START, b'\xef\xbb\xbf' + text)
+    stderr, _ = play(copy, 'a mark before Shift-JIS', frames=40)
+    command = f"sed -i '1s/^\\xEF\\xBB\\xBF//' {START}"
+    said_once(stderr, f'morvel: {START}: begins with the UTF-8 byte-order mark, but the rest is Shift-JIS already '
+              f'(scenarios are Shift-JIS): remove the mark alone ({command}) and convert nothing: iconv -f UTF-8 '
+              'stops at its first Shift-JIS character\n', 'a mark before Shift-JIS')
+    if 'saved as UTF-8' in stderr:
+        fail(f'a mark before Shift-JIS: called UTF-8:\n{stderr}')
+    subprocess.run(['bash', '-c', command], cwd=copy.game, check=True, timeout=limits.seconds(30))
+    if read(copy, START) != text:
+        fail('a mark before Shift-JIS: the advised command does not leave the Shift-JIS text')
+
+
+def case_twin_in_utf8(copy):
+    """A jump whose name no file spells, two files matching it by case, the
+    one read saved as UTF-8: the conversion names that file, and its command
+    run as written removes the mark from it."""
+    write(copy, START, sjis('<BGCG 1>一。<HR>\n<goscene DEMO_TWO><HR>\n'))
+    write(copy, 'scenario/Demo_Two.html', b'\xef\xbb\xbf' + '<BGCG 2>二。<HR>\r\n'.encode('utf-8'))
+    write(copy, 'scenario/demo_two.html', sjis('<BGCG 2>二。<HR>\n'))
+    stderr, _ = play(copy, 'a case twin in UTF-8', frames=60)
+    asked, read_file = 'scenario/DEMO_TWO.html', 'scenario/Demo_Two.html'
+    said_once(stderr, f'morvel: scenario "{asked}": no file is spelled so; Demo_Two.html was read, and demo_two.html '
+              'differs from it by case only', 'a case twin in UTF-8')
+    command = f"sed -i '1s/^\\xEF\\xBB\\xBF//' {read_file}"
+    said_once(stderr, f'morvel: {asked} (the file {read_file}): saved as UTF-8; scenarios are Shift-JIS: remove the '
+              f'byte-order mark it begins with, at which iconv stops ({command}), then convert it with iconv -f '
+              'UTF-8 -t CP932 (lines end in CR LF)\n', 'a case twin in UTF-8')
+    subprocess.run(['bash', '-c', command], cwd=copy.game, check=True, timeout=limits.seconds(30))
+    if read(copy, read_file).startswith(b'\xef\xbb\xbf'):
+        fail('a case twin in UTF-8: the advised command left the mark in the file read')
+
+
+def font_size_no_step(copy):
+    """FONT size="-6" meant smaller draws six times the base size: the line
+    passing the window is said with the tag, the steps and what the number
+    does, not as "make it smaller"."""
+    write(copy, START, sjis('<BGCG 1>一。<HR>\n<BGCG 2>\n<FONT size="-6">小</FONT>さい字。<HR>\n'))
+    stderr, _ = play(copy, 'a FONT size of -6', script=READ_ON + '20 key 0x1D up\n', frames=60)
+    said_once(stderr, f'morvel: {START}:2: a line of the message is higher than the message window shows: its foot is '
+              'cut off at the screen\'s edge (<FONT size="-6"> on line 3 is no size step: steps run from -4 to 4, and '
+              'any other number multiplies the base size, so "-6" draws it 6 times as large (write a step from -4 '
+              'to 4))\n', 'a FONT size of -6')
+
+
+def missing_cinema(copy):
+    """Without scenario/in_cinema.html the cinema is skipped and the story
+    starts: said so, not as a story that stops."""
+    os.remove(os.path.join(copy.game, 'scenario', 'in_cinema.html'))
+    copy.forget_saves()
+    run, trace = copy.run('0 mouse 4 4\n', frames=300, scene=23)
+    problems = faults(run)
+    if problems:
+        fail('a missing cinema: ' + '; '.join(problems) + '\n' + run.stderr)
+    said_once(run.stderr, 'morvel: scenario "scenario/in_cinema.html" not loaded: not found, neither as a file nor in '
+              'an archive; the opening cinema is skipped, and the story starts\n', 'a missing cinema')
+    scenes = [n for _, kind, n in trace if kind == 'scene']
+    if 'the story stops' in run.stderr or scenes[-1:] != [27]:
+        fail(f'a missing cinema: the story did not start after it: {scenes}\n{run.stderr}')
+
+
+def commands_after_a_jump(copy):
+    """A <flagset> written after a <goscene> in one message never runs: said
+    once when the scenario starts, though the scenario is read twice."""
+    write(copy, START, sjis('<BGCG 1>一。<HR>\n<goscene demo_two><flagset 70, 1><HR>\n'))
+    write(copy, 'scenario/demo_two.html', sjis('<selectflag 70,1,nothere,0><BGCG 2>二。<HR>\n<goscene demo_start><HR>\n'))
+    stderr, scenes = play(copy, 'a flagset after a goscene', frames=120)
+    said_once(stderr, f'morvel: {START}:2: <flagset 70, 1>: it stands after <goscene demo_two> (line 2) in one message, '
+              'and the jump is taken there: the commands after it never run (write them before the jump, or at the '
+              'start of the scenario it goes to)\n', 'a flagset after a goscene')
+    if 'nothere' in stderr:
+        fail(f'a flagset after a goscene: it ran:\n{stderr}')
+
+
+def text_past_the_screen(copy):
+    """A #mes_width whose lines pass the screen's right edge: said once with
+    the layout's lines when it is read; the text reaches the edge."""
+    layout = read(copy, 'cfg/layout_define.txt').decode('cp932').split('\r\n')
+    at = next(i for i, line in enumerate(layout) if line.startswith('#mes_width'))
+    place = next(i for i, line in enumerate(layout) if line.startswith('#mes_xy'))
+    x = int(layout[place].split()[1].rstrip(','))
+    layout[at] = '#mes_width 560'
+    write(copy, 'cfg/layout_define.txt', '\r\n'.join(layout).encode('cp932'))
+    write(copy, START, sjis('<BGCG 1>' + 'あいうえお' * 12 + '<HR>\n'))
+    stderr, _ = play(copy, 'a message width past the screen', frames=40)
+    said_once(stderr, f'morvel: cfg/layout_define.txt:{at + 1}: #mes_width 560: the message text is wider than the '
+              f'screen shows: from x {x} (#mes_xy, line {place + 1}) its lines reach x {x + 560}, and what passes the '
+              f'screen\'s right edge (x 640) is cut off (make #mes_width at most {640 - x})\n',
+              'a message width past the screen')
+
+
+def dumped_frame(copy, script, frame):
+    """The frame's rows of (r, g, b), top down, from a run of the main scene."""
+    folder = os.path.join(copy.folder, 'dump')
+    shutil.rmtree(folder, ignore_errors=True)
+    os.makedirs(folder)
+    copy.forget_saves()
+    run, _ = copy.run(script, frames=frame + 1, scene=27, dump=(folder, [frame]))
+    with open(os.path.join(folder, f'frame-{frame:06d}.bmp'), 'rb') as f:
+        data = f.read()
+    (offset,) = struct.unpack_from('<I', data, 10)
+    width, height, _, bits = struct.unpack_from('<iiHH', data, 18)
+    step, stride = bits // 8, (width * bits // 8 + 3) & ~3
+    rows = []
+    for y in range(abs(height)):
+        at = offset + (abs(height) - 1 - y if height > 0 else y) * stride
+        rows.append([(data[at + i * step + 2], data[at + i * step + 1], data[at + i * step]) for i in range(width)])
+    return run, rows
+
+
+def jump_to_itself(copy):
+    """A jump to the scenario itself from its first message starts it again
+    without end: said once, the story goes no further, and, as the guide
+    says, that message's text shows (a message without text shows none)."""
+    inks = []
+    for text in ('ずっと同じページ。', ''):
+        write(copy, START, sjis(f'<BGCG 1>{text}<goscene demo_start><HR>\n二。<HR>\n'))
+        run, rows = dumped_frame(copy, READ_ON, 60)
+        said_once(run.stderr, f'morvel: {START}:1: <goscene demo_start>: a jump to this scenario from its first message '
+                  'starts it again at this message, which jumps again, without end', 'a jump to itself')
+        # Bright pixels of the text's first line.
+        inks.append(sum(1 for row in rows[368:400] for r, g, b in row[130:560] if min(r, g, b) > 200))
+    if inks[0] < 100 or inks[1] > 10:
+        fail(f'a jump to itself: text ink {inks[0]} with the text, {inks[1]} without: the text does not show as the '
+             'guide says')
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     checks = (misspelled_attribute, head_without_its_end, unknown_commands, utf8_texts, missing_picture,
               jumps_that_cannot_be_taken, numbers_that_name_nothing, first_message_malformed,
               last_message_without_its_end, silent_commands, every_case_hidden, layout_mistakes,
-              lines_of_scenario_messages, lambda copy: damaged_entries(copy, build))
+              lines_of_scenario_messages, lambda copy: damaged_entries(copy, build), mark_before_shift_jis,
+              case_twin_in_utf8, font_size_no_step, missing_cinema, commands_after_a_jump, text_past_the_screen,
+              jump_to_itself)
     for check in checks:
         # A fresh copy for each: a mistake of one does not reach the next.
         with GameCopy(build, prefix='morvel-mistakes-') as copy:
@@ -422,7 +565,9 @@ def main():
           'a missing picture, three jumps that cannot be taken, numbers that name nothing, a tag left open at the '
           'end, a malformed first message, last messages without their <HR>, silent commands, rubies and unsaved '
           'variables, a choice with every case hidden, damaged archive entries, a list with LF ends, a missing first '
-          'scenario and the lines of four scenario messages, each said once')
+          'scenario, the lines of four scenario messages, a mark before Shift-JIS, a case twin in UTF-8, a FONT '
+          'size of -6, a missing cinema, a flagset after a goscene, a message width past the screen and a jump to '
+          'itself, each said once')
 
 
 if __name__ == '__main__':

@@ -49,7 +49,8 @@ names it. Ctrl is held to read on. The runs check:
   ink than a plain run of the same characters (a dumped frame).
 - a damaged entry of an archive of the guide's scenarios: morvel-pack list
   marks it alone, extract writes every other entry byte for byte with the
-  guide's lines, both with status 1;
+  guide's lines, both with status 1; and two entries of one name: list
+  marks both, extract writes the first with the guide's lines;
 - NameString n shows entry n of the #POPUPNAME_DEFINE list at #NamePlate;
 - a voice name ends at "/" and one with a backslash is refused;
 - the fade to black: <BGCG 0, 54> darkens to black whatever entry 0 holds,
@@ -736,8 +737,9 @@ def pack_damaged(build, blocks):
     lines = []
     with open(GUIDE, encoding='utf-8') as f:
         lines = [line.strip() for line in f if line.startswith('    morvel-pack: ')]
-    if len(lines) != 2:
-        fail(f'the guide shows {len(lines)} lines of morvel-pack, not 2')
+    if len(lines) != 4:
+        fail(f'the guide shows {len(lines)} lines of morvel-pack, not 4')
+    lines, doubled = lines[:2], lines[2:]
     files = {name.split('/', 1)[1]: as_saved(text) for name, text in blocks.items() if name.startswith('scenario/')}
     with tempfile.TemporaryDirectory(prefix='morvel-guide-damaged-') as folder:
         os.makedirs(os.path.join(folder, 'scenario'))
@@ -776,6 +778,44 @@ def pack_damaged(build, blocks):
             with open(os.path.join(out, name), 'rb') as f:
                 if f.read() != files[name]:
                     fail(f'pack: {name} was not written byte for byte')
+        pack_doubled(tool, folder, files, doubled)
+
+
+def pack_doubled(tool, folder, files, lines):
+    """Two entries of one name, as the guide says it: story_walk2.html's
+    entry renamed Story_Start.html (as long); list marks both, extract writes
+    the first and every other entry, says the guide's two lines, and both end
+    with status 1."""
+    subprocess.run([tool, 'create', '--layout', '3', 'doubled.dat', 'scenario'], cwd=folder, check=True,
+                   stdout=subprocess.DEVNULL, timeout=limits.seconds(60))
+    with open(os.path.join(folder, 'doubled.dat'), 'rb') as f:
+        data = bytearray(f.read())
+    (count,) = struct.unpack_from('<i', data, 8)
+    for i in range(count):
+        at = 12 + 268 * i
+        if data[at:at + 256].split(b'\0')[0] == b'story_walk2.html':
+            data[at:at + 16] = b'Story_Start.html'
+    with open(os.path.join(folder, 'doubled.dat'), 'wb') as f:
+        f.write(data)
+    listed = subprocess.run([tool, 'list', 'doubled.dat'], cwd=folder, capture_output=True, text=True,
+                            timeout=limits.seconds(60))
+    marked = [line.split()[2] for line in listed.stdout.splitlines() if '(same name as entry ' in line]
+    if listed.returncode != 1 or marked != ['story_start.html', 'Story_Start.html']:
+        fail(f'pack: list marks {marked} with status {listed.returncode}, not both names with 1')
+    out = os.path.join(folder, 'out-doubled')
+    extracted = subprocess.run([tool, 'extract', 'doubled.dat', out], cwd=folder, capture_output=True, text=True,
+                               timeout=limits.seconds(60))
+    said = extracted.stderr.replace('doubled.dat', 'scenario.dat').splitlines()
+    if (extracted.returncode != 1 or [re.sub(r'\d+', 'N', line) for line in said] !=
+            [re.sub(r'\d+', 'N', line) for line in lines]):
+        fail(f'pack: extract ended with status {extracted.returncode}, said:\n{extracted.stderr}\nnot the '
+             'guide\'s lines:\n' + '\n'.join(lines))
+    written = sorted(os.listdir(out))
+    if written != sorted(set(files) - {'story_walk2.html'}):
+        fail(f'pack: extract wrote {written}')
+    with open(os.path.join(out, 'story_start.html'), 'rb') as f:
+        if f.read() != files['story_start.html']:
+            fail('pack: the first entry of the name was not the one written')
 
 
 def frame_of(copy, page, frame, what):

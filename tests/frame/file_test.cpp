@@ -418,3 +418,28 @@ TEST(FileWrite, DeleteAndTemporaryCopiesOfDiskFiles) {
 }
 
 }  // namespace
+
+// The file a read takes, spelled as on the disk for a command the author
+// runs: a name found by case is spelled as the file is, relative to the game
+// folder; a name the disk spells so, or one not there, is given back as it is.
+TEST(FileRead, TheDiskSpellingOfANameIsTheFileRead) {
+    ScratchFolder dir;
+    dir.Put("scenario/Story_A.html", "a");
+    dir.Put("scenario/公園.html", "b");
+    const struct {
+        const char* name;
+        const char* spelled;
+    } cases[] = {
+        {"scenario/story_a.html", "scenario/Story_A.html"},
+        {"SCENARIO\\STORY_A.HTML", "scenario/Story_A.html"},
+        {"scenario/Story_A.html", "scenario/Story_A.html"},
+        {"scenario\\Story_A.html", "scenario\\Story_A.html"},
+        {"scenario\\\x8C\xF6\x89\x80.html", "scenario\\\x8C\xF6\x89\x80.html"},  // 公園 in Shift-JIS
+        {"scenario/missing.html", "scenario/missing.html"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(CFile::DiskSpelling(c.name), c.spelled) << c.name;
+        CFile file;
+        EXPECT_EQ(file.Read(CFile::DiskSpelling(c.name)), file.Read(c.name)) << "the same file: " << c.name;
+    }
+}

@@ -18,6 +18,10 @@ TEST(TextEncodingTest, UTF8IsToldApartFromShiftJIS) {
         bool utf8;
     } cases[] = {
         {"a byte-order mark before ASCII", {0xEF, 0xBB, 0xBF, '<', 'H', 'R', '>'}, true},
+        {"a byte-order mark before kana in UTF-8", {0xEF, 0xBB, 0xBF, 0xE3, 0x81, 0x82}, true},
+        {"a byte-order mark before kana in Shift-JIS",
+         {0xEF, 0xBB, 0xBF, '<', 'B', '>', 0x82, 0xA0, 0x82, 0xA2},
+         false},
         {"kana in UTF-8 (\"あい\")", {'<', 'B', '>', 0xE3, 0x81, 0x82, 0xE3, 0x81, 0x84, '\r', '\n'}, true},
         {"a two-byte sequence (e acute)", {'c', 'a', 'f', 0xC3, 0xA9}, true},
         {"kana in Shift-JIS (\"あい\")", {'<', 'B', '>', 0x82, 0xA0, 0x82, 0xA2, '\r', '\n'}, false},
@@ -34,6 +38,40 @@ TEST(TextEncodingTest, UTF8IsToldApartFromShiftJIS) {
         EXPECT_EQ(SavedAsUtf8(c.bytes.data(), c.bytes.size()), c.utf8);
     }
     EXPECT_FALSE(SavedAsUtf8(nullptr, 4));
+}
+
+// The mark before a Shift-JIS text is all of it that is UTF-8: said so,
+// with the mark's removal alone, while a UTF-8 text, with the mark or
+// without, and a Shift-JIS one without it are not.
+TEST(TextEncodingTest, AShiftJisTextBehindTheByteOrderMarkIsToldApart) {
+    const std::vector<std::uint8_t> marked = {0xEF, 0xBB, 0xBF, 0x92, 0xA9, '<', 'H', 'R', '>'};
+    const std::vector<std::uint8_t> utf8 = {0xEF, 0xBB, 0xBF, 0xE6, 0x9C, 0x9D};
+    const std::vector<std::uint8_t> sjis = {0x92, 0xA9, '<', 'H', 'R', '>'};
+    const std::vector<std::uint8_t> ascii = {0xEF, 0xBB, 0xBF, 'a'};
+    EXPECT_TRUE(MarkBeforeShiftJis(marked.data(), marked.size()));
+    for (const auto* other : {&utf8, &sjis, &ascii}) EXPECT_FALSE(MarkBeforeShiftJis(other->data(), other->size()));
+    const std::string removeMark =
+        "scenario/a.html: begins with the UTF-8 byte-order mark, but the rest is Shift-JIS already (scenarios are "
+        "Shift-JIS): remove the mark alone (sed -i '1s/^\\xEF\\xBB\\xBF//' scenario/a.html) and convert nothing: "
+        "iconv -f UTF-8 stops at its first Shift-JIS character";
+    EXPECT_EQ(EncodingNote("scenario/a.html", "scenarios are Shift-JIS", marked.data(), marked.size()), removeMark);
+    EXPECT_EQ(EncodingNote("scenario/a.html", "scenarios are Shift-JIS", utf8.data(), utf8.size()),
+              SavedAsUtf8Message("scenario/a.html", "scenarios are Shift-JIS", true));
+    EXPECT_EQ(EncodingNote("scenario/a.html", "scenarios are Shift-JIS", sjis.data(), sjis.size()), "");
+}
+
+// A file found by case is named in the commands as the disk spells it.
+TEST(TextEncodingTest, TheCommandsNameTheFileRead) {
+    EXPECT_EQ(SavedAsUtf8Message("scenario/A.html", "scenarios are Shift-JIS", true, "scenario/a.html"),
+              "scenario/A.html (the file scenario/a.html): saved as UTF-8; scenarios are Shift-JIS: remove the "
+              "byte-order mark it begins with, at which iconv stops (sed -i '1s/^\\xEF\\xBB\\xBF//' scenario/a.html), "
+              "then convert it with iconv -f UTF-8 -t CP932 (lines end in CR LF)");
+    EXPECT_EQ(MarkBeforeShiftJisMessage("cfg/A.txt", "lists are Shift-JIS", "cfg/a.txt"),
+              "cfg/A.txt (the file cfg/a.txt): begins with the UTF-8 byte-order mark, but the rest is Shift-JIS "
+              "already (lists are Shift-JIS): remove the mark alone (sed -i '1s/^\\xEF\\xBB\\xBF//' cfg/a.txt) and "
+              "convert nothing: iconv -f UTF-8 stops at its first Shift-JIS character");
+    EXPECT_EQ(SavedAsUtf8Message("cfg/a.txt", "lists are Shift-JIS", false, "cfg/a.txt"),
+              SavedAsUtf8Message("cfg/a.txt", "lists are Shift-JIS", false));
 }
 
 // With the byte-order mark first, iconv stops at the mark (it is a character

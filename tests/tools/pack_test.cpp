@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <random>
 #include <sstream>
 
@@ -167,6 +168,64 @@ TEST(PackTool, ListReportsDamagedEntries) {
     const Outcome extracted = Pack(dir, {"extract", dir.host() + "/d.dat", dir.host() + "/out"});
     EXPECT_NE(extracted.exit, 0);
     EXPECT_NE(extracted.err.find("damaged"), std::string::npos) << extracted.err;
+}
+
+// Two entries of one name (a hand-made or damaged archive: the same name but
+// for case, or for the separator): the game reads the first. List marks
+// both and fails; extract writes the first and every other entry, names the
+// later one with the first and leaves it out, and fails.
+TEST(PackTool, TwoEntriesOfOneNameAreMarkedAndTheSecondIsNotWrittenOverTheFirst) {
+    const struct {
+        const char* first;
+        const char* second;  // written over a name of the same length
+        const char* onDisk;
+    } cases[] = {
+        {"sub\\story.html", "SUB\\Story.HTML", "sub/story.html"},
+        {"sub\\story.html", "sub/story.html", "sub/story.html"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        ScratchFolder dir;
+        const std::vector<PackArchiveFile> files = {
+            {c.first, {'f', 'i', 'r', 's', 't'}},
+            {"other.txt", {'o'}},
+            {std::string(std::strlen(c.second), 'x'), {'s', 'e', 'c', 'o', 'n', 'd'}},
+            {"last.txt", {'l'}},
+        };
+        std::vector<std::uint8_t> archive;
+        std::string error;
+        ASSERT_TRUE(BuildPackArchive(3, files, archive, error)) << error;
+        std::copy_n(c.second, std::strlen(c.second), archive.begin() + 12 + 268 * 2);
+        dir.Put("data.dat", std::string(archive.begin(), archive.end()));
+
+        const Outcome listed = Pack(dir, {"list", dir.host() + "/data.dat"});
+        EXPECT_EQ(listed.exit, 1);
+        std::vector<std::string> lines;
+        std::istringstream out(listed.out);
+        for (std::string line; std::getline(out, line);) lines.push_back(line.substr(23));
+        EXPECT_EQ(lines, (std::vector<std::string>{std::string(c.first) + "  (same name as entry 3)", "other.txt",
+                                                   std::string(c.second) + "  (same name as entry 1)", "last.txt"}))
+            << listed.out;
+        EXPECT_NE(listed.err.find("1 entry has the name of an entry before it in '" + dir.host() + "/data.dat'"),
+                  std::string::npos)
+            << listed.err;
+
+        const Outcome extracted = Pack(dir, {"extract", dir.host() + "/data.dat", dir.host() + "/out"});
+        EXPECT_EQ(extracted.exit, 1);
+        EXPECT_EQ(dir.Get(std::string("out/") + c.onDisk), "first");
+        EXPECT_EQ(dir.Get("out/other.txt"), "o");
+        EXPECT_EQ(dir.Get("out/last.txt"), "l");
+        EXPECT_EQ(dir.List("out"), (std::vector<std::string>{"last.txt", "other.txt", "sub"}));
+        EXPECT_EQ(dir.List("out/sub"), (std::vector<std::string>{"story.html"}));
+        EXPECT_NE(extracted.err.find(std::string("entry 3 '") + c.second + "' has the name of entry 1 '" + c.first +
+                                     "', which the game reads; not written over it"),
+                  std::string::npos)
+            << extracted.err;
+        EXPECT_NE(extracted.err.find("1 entry has the name of an entry before it in '" + dir.host() +
+                                     "/data.dat'; the others are written"),
+                  std::string::npos)
+            << extracted.err;
+    }
 }
 
 // Damage to the middle one of three entries: random bytes over its packed

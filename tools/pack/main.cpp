@@ -7,6 +7,7 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,11 +40,14 @@ const char kHelp[] =
     "  list ARCHIVE         each entry's size, its stored size and its name\n"
     "                       (\"(damaged)\" marks entries that cannot be read\n"
     "                       whole, and one with no name, shown as \"(no name)\");\n"
-    "                       ends with status 1 when one is damaged\n"
+    "                       and \"(same name as entry N)\" entries the game\n"
+    "                       cannot tell apart (it reads the first); ends\n"
+    "                       with status 1 when one is damaged or named twice\n"
     "  extract ARCHIVE DIR  writes every entry as a file below DIR (made when\n"
     "                       missing); names that would land outside DIR are\n"
-    "                       refused; a damaged entry is named and left out,\n"
-    "                       the others are written, and the status is 1\n"
+    "                       refused; a damaged entry, and one of the name of\n"
+    "                       an entry before it, is named and left out, the\n"
+    "                       others are written, and the status is 1\n"
     "  create --layout N ARCHIVE DIR\n"
     "                       packs every file below DIR, named relative to DIR\n"
     "                       with \"\\\" between folders (--layout=N works too)\n"
@@ -131,20 +135,73 @@ std::string DamagedCount(int damaged, const std::string& hostArchive) {
            "'";
 }
 
+std::string SharedCount(int doubled, const std::string& hostArchive) {
+    return std::to_string(doubled) + (doubled == 1 ? " entry has" : " entries have") +
+           " the name of an entry before it in '" + hostArchive + "'";
+}
+
+// An entry's name as the game and extract take it: ASCII letters in either
+// case (the game matches names without case; Shift-JIS aware), "/" and "\\"
+// alike (both separate folders where extract writes it).
+std::string LookupKey(const std::string& name) {
+    std::string key = name;
+    for (std::size_t i = 0; i < key.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(key[i]);
+        if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))
+            ++i;
+        else if (c >= 'A' && c <= 'Z')
+            key[i] = static_cast<char>(c - 'A' + 'a');
+        else if (c == '/')
+            key[i] = '\\';
+    }
+    return key;
+}
+
+// For each entry, the places (from 0) of every entry of its name, itself
+// among them, where more than one has it: a hand-made or damaged archive
+// may hold a name twice, and the game reads the first. Empty for the rest.
+std::vector<std::vector<std::size_t>> SameNames(const std::vector<PackArchiveEntry>& entries) {
+    std::map<std::string, std::vector<std::size_t>> byName;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (!entries[i].name.empty()) byName[LookupKey(entries[i].name)].push_back(i);
+    std::vector<std::vector<std::size_t>> same(entries.size());
+    for (const auto& [key, places] : byName)
+        if (places.size() > 1)
+            for (const std::size_t i : places) same[i] = places;
+    return same;
+}
+
+// "entry 3", "entries 1 and 3", "entries 1, 3 and 4": the others of a name.
+std::string OtherEntries(const std::vector<std::size_t>& places, std::size_t self) {
+    std::vector<std::string> others;
+    for (const std::size_t i : places)
+        if (i != self) others.push_back(std::to_string(i + 1));
+    std::string listed;
+    for (std::size_t k = 0; k < others.size(); ++k)
+        listed += (k == 0 ? "" : k + 1 == others.size() ? " and " : ", ") + others[k];
+    return (others.size() == 1 ? "entry " : "entries ") + listed;
+}
+
 int List(const std::string& hostArchive) {
     PackArchiveReader reader;
     std::vector<PackArchiveEntry> entries;
     std::string error;
     if (!ReadDirectory(hostArchive, reader, entries, error)) return Fail(error);
-    int damaged = 0;
-    for (const auto& e : entries) {
+    const std::vector<std::vector<std::size_t>> same = SameNames(entries);
+    int damaged = 0, doubled = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const PackArchiveEntry& e = entries[i];
         const bool whole = Intact(e) && ReadWholeEntry(reader, e);
-        std::printf("%10" PRIu32 " %10" PRIu32 "  %s%s\n", e.size, e.storedSize,
-                    e.name.empty() ? kNoName : Shown(e.name).c_str(), whole ? "" : "  (damaged)");
+        const std::string shared =
+            same[i].empty() ? std::string() : "  (same name as " + OtherEntries(same[i], i) + ")";
+        std::printf("%10" PRIu32 " %10" PRIu32 "  %s%s%s\n", e.size, e.storedSize,
+                    e.name.empty() ? kNoName : Shown(e.name).c_str(), whole ? "" : "  (damaged)", shared.c_str());
         damaged += whole ? 0 : 1;
+        doubled += !same[i].empty() && same[i].front() != i ? 1 : 0;
     }
-    if (damaged) return Fail(DamagedCount(damaged, hostArchive));
-    return 0;
+    if (damaged) Fail(DamagedCount(damaged, hostArchive));
+    if (doubled) Fail(SharedCount(doubled, hostArchive) + "; the game reads the first of a name");
+    return damaged || doubled ? 1 : 0;
 }
 
 // Names extract only below the target folder: no drive, no leading
@@ -191,9 +248,21 @@ int Extract(const std::string& hostArchive, const std::string& hostDir) {
     const std::string dir = platform::SystemPathFromHost(hostDir);
     if (!platform::MakeDirectory(dir)) return Fail("cannot make the folder '" + hostDir + "'");
     // A damaged entry is named and left out; every intact one is written.
-    int damaged = 0;
+    // An entry of a name an entry before it has would be written over that
+    // one's file: it is named with it and left out, as the game never reads
+    // it.
+    const std::vector<std::vector<std::size_t>> same = SameNames(entries);
+    int damaged = 0, doubled = 0;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const PackArchiveEntry& e = entries[i];
+        if (!same[i].empty() && same[i].front() != i) {
+            const std::size_t first = same[i].front();
+            Fail("entry " + std::to_string(i + 1) + " '" + Shown(e.name) + "' has the name of entry " +
+                 std::to_string(first + 1) + " '" + Shown(entries[first].name) +
+                 "', which the game reads; not written over it");
+            ++doubled;
+            continue;
+        }
         const std::unique_ptr<std::uint8_t[]> block = Intact(e) ? ReadWholeEntry(reader, e) : nullptr;
         if (!block) {
             const std::string named =
@@ -208,8 +277,9 @@ int Extract(const std::string& hostArchive, const std::string& hostDir) {
                         platform::ReplaceFile(target, block.get(), e.size) == platform::WriteResult::Done;
         if (!ok) return Fail("cannot write '" + HostBelow(hostDir, e.name) + "'");
     }
-    if (damaged) return Fail(DamagedCount(damaged, hostArchive) + "; the others are written");
-    return 0;
+    if (damaged) Fail(DamagedCount(damaged, hostArchive) + "; the others are written");
+    if (doubled) Fail(SharedCount(doubled, hostArchive) + "; the others are written");
+    return damaged || doubled ? 1 : 0;
 }
 
 // Every file below `folder` (a host path), named relative to the top with

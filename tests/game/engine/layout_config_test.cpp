@@ -425,6 +425,40 @@ TEST_F(LayoutConfigTest, AMisspeltKeyIsReportedAndIgnored) {
     EXPECT_NE(err.find("layout.txt:1: unknown key"), std::string::npos) << err;
 }
 
+// The message text is #mes_width wide from the x of #mes_xy: a width that
+// reaches past the screen's right edge cuts its lines off there. Said once
+// the file is read, with both lines, in either order; a width that ends at
+// the edge, or a file without the key, says nothing.
+TEST_F(LayoutConfigTest, AMessageWidthPastTheScreensEdgeIsSaidWithItsLines) {
+    const std::string wider = ": the message text is wider than the screen shows: from x ";
+    const std::string cut = ", and what passes the screen's right edge (x 640) is cut off (";
+    const struct {
+        std::vector<std::string> lines;
+        std::string said;
+    } cases[] = {
+        {{"#mes_width 700", "#mes_xy 40, 360"},
+         ":1: #mes_width 700" + wider + "40 (#mes_xy, line 2) its lines reach x 740" + cut +
+             "make #mes_width at most 600)"},
+        {{"// the window", "#mes_xy 100, 360", "#mes_width 560"},
+         ":3: #mes_width 560" + wider + "100 (#mes_xy, line 2) its lines reach x 660" + cut +
+             "make #mes_width at most 540)"},
+        {{"#mes_xy 700, 300", "#mes_width 10"},
+         ":2: #mes_width 10" + wider + "700 (#mes_xy, line 1) its lines reach x 710" + cut +
+             "place the text left of the edge with #mes_xy)"},
+        {{"#mes_width 600", "#mes_xy 40, 360"}, ""},
+        {{"#mes_xy 0, 360"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lines.back());
+        engine.GetDefaultTextState()->width = 640;
+        ASSERT_EQ(Load(c.lines), LayoutRead::kWhole);
+        EXPECT_EQ(err, c.said.empty() ? "" : "morvel: " + folder.System("layout.txt") + c.said + "\n");
+    }
+    // Read again, the same layout says nothing more.
+    ASSERT_EQ(Load(cases[0].lines), LayoutRead::kWhole);
+    EXPECT_EQ(err, "");
+}
+
 TEST_F(LayoutConfigTest, TheFontSizeSetsTheLeastLineHeightFromTheSpacingBeforeIt) {
     ASSERT_EQ(Load({"#mes_Height 4", "#mes_fontsize 24"}), LayoutRead::kWhole);
     EXPECT_EQ(engine.GetDefaultTextState()->minLineHeight, 28);

@@ -243,7 +243,9 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
     // A glyph the screen's height does not fit below the ruby band either.
     EXPECT_EQ(said,
               "morvel: scenario/sizes.html:2: a line of the message is higher than the message window shows: "
-              "its foot is cut off at the screen's edge (make its FONT size smaller)\n"
+              "its foot is cut off at the screen's edge (<FONT size=\"40\"> on line 2 is no size step: steps run "
+              "from -4 to 4, and any other number multiplies the base size, so \"40\" draws it 40 times as large "
+              "(write a step from -4 to 4))\n"
               "morvel: scenario/sizes.html:2: <FONT size>" +
                   beyond + "it is held to that size\n" + "morvel: scenario/sizes.html:3: <TextSize>" + beyond +
                   "the command is ignored\n");

@@ -490,13 +490,36 @@ TEST_F(ScenarioDiagnosticsTest, AJumpToAMissingScenarioNamesTheTagThatAsked) {
 
 // A line higher than the whole message window (the text at y 360 leaves
 // 108 pixels) is kept on its page, its foot cut off: said with its message's
-// line. A page of lines that fit says nothing.
+// line, and with the FONT tag of the message whose size is no step, which
+// multiplies the base size (a negative one too, the real game's fonts draw
+// "-6" six times as large: tests/e2e/author_mistakes.py). A page of lines
+// that fit says nothing.
 TEST_F(ScenarioDiagnosticsTest, ALineHigherThanTheMessageWindowIsSaid) {
-    f.engine.SetMessagePos(40, 360);
-    EXPECT_EQ(RunScenario("scenario/tall.html", "a<HR>\r\n\r\n<FONT size=\"5\">W</FONT>w<HR>"),
-              "morvel: scenario/tall.html:3: a line of the message is higher than the message window shows: its foot "
-              "is cut off at the screen's edge (make its FONT size smaller)\n");
-    EXPECT_EQ(RunScenario("scenario/fits.html", "a<HR>\r\n<FONT size=\"2\">W</FONT>w<BR>b<HR>"), "");
+    const std::string cut =
+        "a line of the message is higher than the message window shows: its foot is cut off at the screen's edge (";
+    const std::string steps = "steps run from -4 to 4, and any other number multiplies the base size";
+    const struct {
+        int y;
+        const char* text;
+        std::string said;
+    } cases[] = {
+        {360, "a<HR>\r\n\r\n<FONT size=\"5\">W</FONT>w<HR>",
+         ":3: " + cut + "<FONT size=\"5\"> on line 3 is no size step: " + steps +
+             ", so \"5\" draws it 5 times as large (write a step from -4 to 4))"},
+        {360, "a<HR>\r\n<B>b\r\n<FONT color=\"#FFFFFF\" size=\"6\">W</FONT>w<HR>",
+         ":2: " + cut + "<FONT color=\"#FFFFFF\" size=\"6\"> on line 3 is no size step: " + steps +
+             ", so \"6\" draws it 6 times as large (write a step from -4 to 4))"},
+        // A step too high for a window this low: the plain advice.
+        {400, "a<HR>\r\n<FONT size=\"4\">W</FONT>w<HR>", ":2: " + cut + "make its FONT size smaller: " + steps + ")"},
+        {360, "a<HR>\r\n<FONT size=\"2\">W</FONT>w<BR>b<HR>", ""},
+        {360, "a<HR>\r\n<FONT size=\"-4\">W</FONT>w<HR>", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        f.engine.SetMessagePos(40, c.y);
+        const std::string path = "scenario/tall" + std::to_string(&c - cases) + ".html";
+        EXPECT_EQ(RunScenario(path, c.text), c.said.empty() ? "" : "morvel: " + path + c.said + "\n");
+    }
 }
 
 // A choice whose picture does not load shows no button: a block whose
@@ -661,6 +684,54 @@ TEST_F(ScenarioDiagnosticsTest, TextTheReaderTakesOtherwiseThanMeantIsSaidWithIt
         std::string lines;
         for (const std::string& line : c.said) lines += "morvel: " + path + line + "\n";
         EXPECT_EQ(testing::internal::GetCapturedStderr(), platform::SjisToUtf8(lines));
+    }
+}
+
+// A command written after a goscene in one message never runs: the jump is
+// taken there. Said when the scenario starts, once for each jump however
+// often it starts, with the command's line and the jump's. Commands before
+// the jump, in the next message, after a condition's tag (read in the
+// jump's stead on another road) and markup say nothing.
+TEST_F(ScenarioDiagnosticsTest, ACommandAfterAJumpInItsMessageIsSaid) {
+    ReadFromFolder();
+    const std::string never =
+        " in one message, and the jump is taken there: the commands after it never run (write them before the jump, "
+        "or at the start of the scenario it goes to)";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a flagset and a sound after the jump",
+         "a<HR>\r\n<BGCG 1><goscene b><flagset 70, 1><SEPLAY 2><HR>\r\n",
+         {":2: <flagset 70, 1>: it stands after <goscene b> (line 2)" + never}},
+        {"on the next line of the message",
+         "a<HR>\r\n<goscene b>\r\n\r\n<selectflag 1,1,c,d><HR>\r\n",
+         {":4: <selectflag 1,1,c,d>: it stands after <goscene b> (line 2)" + never}},
+        {"two messages, one jump each",
+         "<goscene b><BGMPLAY 0><HR>\r\nx<HR>\r\n<goscene c>\r\n<StandCharaIn 0, 1><HR>\r\n",
+         {":1: <BGMPLAY 0>: it stands after <goscene b> (line 1)" + never,
+          ":4: <StandCharaIn 0, 1>: it stands after <goscene c> (line 3)" + never}},
+        {"commands before the jump and in the next message",
+         "<flagset 1, 1><goscene b><HR>\r\n<flagset 2, 2>c<HR>\r\n",
+         {}},
+        {"a condition after the jump", "a<HR>\r\n<goscene b><if 5><flagset 1, 1><endif><HR>\r\n", {}},
+        {"markup after the jump",
+         "a<HR>\r\n<goscene b><B>x</B><BR><FONT size=\"1\">y</FONT><Select 1>z</Select 1><HR>\r\n",
+         {}},
+        {"a jump in a comment", "a<!-- then <goscene b --><BGCG 1><HR>\r\n", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "scenario/after" + std::to_string(&c - cases) + ".html";
+        f.folder.Write(path, Bytes(c.text.begin(), c.text.end()));
+        Probe(f.engine).stopped = false;
+        testing::internal::CaptureStderr();
+        f.engine.StartScenario(path);
+        f.engine.StartScenario(path);
+        std::string lines;
+        for (const std::string& line : c.said) lines += "morvel: " + path + line + "\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), lines);
     }
 }
 
