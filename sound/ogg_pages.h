@@ -115,6 +115,8 @@ struct Walk {
     // link starts with first pages after pages that are not.
     std::uint64_t pages = 0;
     std::uint64_t links = 0;
+    // Where the last page taken starts.
+    std::uint64_t lastPage = 0;
     bool lastWasFirst = false;
     // Of the pages taken, their places and checksums: what the pages are,
     // told apart without reading them again.
@@ -187,6 +189,7 @@ inline std::uint64_t PagesEnd(const std::uint8_t* data, std::uint64_t have, std:
             walk.fingerprint ^= part;
             walk.fingerprint *= 0x100000001B3u;
         }
+        walk.lastPage = from;
         walk.at = end;
         walk.searched = 0;
         walk.falseCaptures = 0;

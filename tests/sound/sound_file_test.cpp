@@ -274,27 +274,39 @@ TEST_F(SoundFile, AWaveOfAnUnplayedSampleFormIsSaidAsThatForm) {
 
 }  // namespace
 
-// A chained stream of forty links plays whole at every play, from link to
-// link, again after going back to its start (as a loop does) and from its
-// middle; the plays after the first open it without decoding every link's
-// headers (the plug-in's reader counts that, below).
+// A chained stream of 80 links (over 256 kB) plays whole at every
+// play, from link to link, again after going back to its start (as a loop
+// does) and from its middle; the plays after the first open it without
+// decoding every link's headers (the plug-in's reader counts that, below),
+// and read it to where its pages were found to end. Written anew, it is
+// walked anew.
 TEST_F(SoundFile, AChainedOggPlaysWholeAtEveryPlay) {
     ASSERT_EQ(manager_.GetReferenceCount("teskogg.dll"), 1) << "the plug-in did not load";
-    constexpr std::uint32_t kLinks = 40;
     const std::vector<std::int16_t> piece = fixtures::Sine(kRate, 1, kRate / 10);
-    const std::string name =
-        fixtures::WriteTemp("chain.ogg", fixtures::ChainOgg(fixtures::EncodeOgg(piece, 1, kRate), kLinks));
-    for (int play = 0; play < 3; ++play) {
-        SCOPED_TRACE(play);
-        smart_ptr<ISoundStream> stream = factory_.CreateStream(name);
-        ASSERT_NE(stream->GetFormat(), nullptr);
-        EXPECT_EQ(stream->GetLength(), 4000);
-        EXPECT_EQ(fixtures::DecodeAll(*stream).size(), kLinks * piece.size());
-        EXPECT_EQ(stream->SetCurrentPos(0), 0);
-        EXPECT_EQ(stream->GetCurrentPos(), 0);
-        EXPECT_EQ(fixtures::DecodeAll(*stream).size(), kLinks * piece.size());
-        EXPECT_EQ(stream->SetCurrentPos(1000), 0);
-        EXPECT_EQ(fixtures::DecodeAll(*stream).size(), (kLinks - 10) * piece.size());
+    const std::vector<std::uint8_t> link = fixtures::EncodeOgg(piece, 1, kRate);
+    for (const std::uint32_t links : {80u, 70u}) {
+        SCOPED_TRACE(links);
+        std::vector<std::uint8_t> chain = fixtures::ChainOgg(link, links);
+        const std::size_t pages = chain.size();
+        chain.resize(pages + (4u << 20));
+        const std::string name = fixtures::WriteTemp("chain.ogg", chain);
+        for (int play = 0; play < 3; ++play) {
+            SCOPED_TRACE(play);
+            const std::uint64_t before = BytesRead();
+            smart_ptr<ISoundStream> stream = factory_.CreateStream(name);
+            EXPECT_LT(BytesRead() - before, pages + (1u << 20));
+            ASSERT_NE(stream->GetFormat(), nullptr);
+            EXPECT_EQ(stream->GetLength(), static_cast<int>(links * 100));
+            EXPECT_EQ(fixtures::DecodeAll(*stream).size(), links * piece.size());
+            EXPECT_EQ(stream->SetCurrentPos(0), 0);
+            EXPECT_EQ(stream->GetCurrentPos(), 0);
+            EXPECT_EQ(fixtures::DecodeAll(*stream).size(), links * piece.size());
+            // A seek elsewhere than the start opens it in full: once.
+            if (play == 1) {
+                EXPECT_EQ(stream->SetCurrentPos(1000), 0);
+                EXPECT_EQ(fixtures::DecodeAll(*stream).size(), (links - 10) * piece.size());
+            }
+        }
     }
 }
 
