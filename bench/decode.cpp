@@ -6,8 +6,10 @@
 // 44.1 kHz stereo; after the run one line per pair gives the multiple of real
 // time each reaches by CPU time and the ratio of CPU time ours / bare (above
 // 1: ours takes longer). Fixtures are built before anything is timed.
-// The opens alone of the Ogg file are timed too, plain and followed by 48 MB
-// of zeros (a download cut short), which should cost next to nothing more.
+// The opens alone of the Ogg file are timed too, as at every play after the
+// first, with the megabytes each reads: plain, followed by 48 MB of zeros (a
+// download cut short), by 60 MB that only look like pages, and a chain of
+// 700 links; each should cost little more than the music's own pages.
 //
 // What is timed is checked first: the samples our Ogg and MP3 readers give
 // must be those of the bare decoders, in number and in every byte; when they
@@ -48,7 +50,7 @@ constexpr std::uint32_t kSeconds = 10;
 
 struct Fixture {
     std::vector<std::uint8_t> ogg, mp3;
-    std::string oggName, mp3Name, paddedOggName;
+    std::string oggName, mp3Name, paddedOggName, plantedOggName, claimedOggName, chainOggName;
     Fixture() {
         const auto pcm = fixtures::Sine(kRate, 2, kRate * kSeconds, 330.0);
         ogg = fixtures::EncodeOgg(pcm, 2, kRate);
@@ -57,6 +59,22 @@ struct Fixture {
         mp3Name = Write("bench_decode.mp3", mp3);
         paddedOggName = Write("bench_decode_padded.ogg", ogg);
         std::filesystem::resize_file("/tmp/bench_decode_padded.ogg", ogg.size() + (48u << 20));
+        // Tails that look like pages, to 60 MB: the capture pattern every
+        // 60 kB of zeros, and headers that each claim the largest body.
+        constexpr std::size_t kTail = 60u << 20;
+        std::vector<std::uint8_t> tail = ogg;
+        for (std::size_t at = ogg.size(); at + 27 < kTail; at += 60u << 10) fixtures::PlantPageHeader(tail, at, {});
+        tail.resize(kTail);
+        plantedOggName = Write("bench_decode_planted.ogg", tail);
+        tail = ogg;
+        const std::vector<std::uint8_t> fullBody(255, 255);
+        for (std::size_t at = ogg.size(); at + 27 + 255 < kTail; at += 27 + 255 + 255 * 255)
+            fixtures::PlantPageHeader(tail, at, fullBody);
+        tail.resize(kTail);
+        claimedOggName = Write("bench_decode_claimed.ogg", tail);
+        // A chain of 700 links of 4 s each.
+        const auto piece = fixtures::EncodeOgg(fixtures::Sine(kRate, 2, kRate * 4, 330.0), 2, kRate);
+        chainOggName = Write("bench_decode_chain.ogg", fixtures::ChainOgg(piece, 700));
     }
     static std::string Write(const std::string& leaf, const std::vector<std::uint8_t>& bytes) {
         const std::string path = "/tmp/" + leaf;
@@ -295,21 +313,45 @@ void MidiBare(benchmark::State& state) {
     delete_fluid_settings(settings);
 }
 
-// The factory's open of the Ogg file, plain or padded with zeros.
-void OggOpen(benchmark::State& state, bool padded) {
-    const std::string& name = padded ? Files().paddedOggName : Files().oggName;
-    for (auto _ : state) {
-        smart_ptr<ISoundStream> stream = OggFactory().CreateStream(name);
-        if (!stream->GetFormat()) {
-            state.SkipWithError("the reader did not open the file");
-            return;
-        }
-        benchmark::DoNotOptimize(stream->GetLength());
-    }
+// Bytes this process has read (any call that reads), from the kernel's
+// account.
+double BytesRead() {
+    std::ifstream in("/proc/self/io");
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("rchar:", 0) == 0) return std::stod(line.substr(6));
+    return 0;
 }
 
-BENCHMARK_CAPTURE(OggOpen, plain, false)->Name("ogg_open/plain")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(OggOpen, padded, true)->Name("ogg_open/padded_48mb")->Unit(benchmark::kMillisecond);
+// The factory's open of an Ogg file, as at every play after the first: the
+// plain file, and the same music followed by what is no music.
+void OggOpen(benchmark::State& state, std::string Fixture::*file) {
+    const std::string& name = Files().*file;
+    if (!OggFactory().CreateStream(name)->GetFormat()) {
+        state.SkipWithError("the reader did not open the file");
+        return;
+    }
+    const double before = BytesRead();
+    for (auto _ : state) {
+        smart_ptr<ISoundStream> stream = OggFactory().CreateStream(name);
+        benchmark::DoNotOptimize(stream->GetLength());
+    }
+    state.counters["MB_read"] =
+        benchmark::Counter((BytesRead() - before) / (1 << 20), benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK_CAPTURE(OggOpen, plain, &Fixture::oggName)->Name("ogg_open/plain")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OggOpen, padded, &Fixture::paddedOggName)
+    ->Name("ogg_open/padded_48mb")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OggOpen, planted, &Fixture::plantedOggName)
+    ->Name("ogg_open/planted_pages_60mb")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OggOpen, claimed, &Fixture::claimedOggName)
+    ->Name("ogg_open/claimed_bodies_60mb")
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(OggOpen, chain, &Fixture::chainOggName)
+    ->Name("ogg_open/chain_700_links")
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(OggOurs)->Name("ogg_10s/ours")->Unit(benchmark::kMillisecond);
 BENCHMARK(OggBare)->Name("ogg_10s/bare")->Unit(benchmark::kMillisecond);
 BENCHMARK(Mp3Ours)->Name("mp3_10s/ours")->Unit(benchmark::kMillisecond);

@@ -95,11 +95,19 @@ public:
     // `have` equal to `size` it gives at most `size`.
     using DataEnd = std::function<std::uint64_t(const std::uint8_t* data, std::uint64_t have, std::uint64_t size)>;
     // ReadBounded, which keeps only the data up to where `end` says it ends.
-    // A loose file is read a part at a time and no further than that (a
-    // file padded with zeros after its data costs a read of its data, not
-    // of its padding); an archive entry or a scrambled file is read whole
-    // and cut.
+    // A loose file or an archive entry stored as it is is read a part at a
+    // time and no further than that (a file padded with zeros after its data
+    // costs a read of its data, not of its padding); a packed entry or a
+    // scrambled file is read whole and cut.
     int ReadBounded(const std::string& name, std::uint64_t mostBytes, DataEnd end);
+    // For the read road: reads `size` bytes from where `file` stands into
+    // the adopted block (AdoptBlock), a part at a time and no further than
+    // the DataEnd of the read under way says, if it has one; false when a
+    // read fails.
+    bool ReadData(platform::InputFile& file, std::uint64_t size);
+    // Whether the read under way keeps only the data up to where a DataEnd
+    // says it ends.
+    bool HasDataEnd() const { return static_cast<bool>(dataEnd_); }
     // For the read road: whether a file or entry of this size is beyond the
     // bound of the read under way, noting it for GetRefusedSize when it is.
     bool RefusesSize(std::uint64_t size);
@@ -191,9 +199,6 @@ public:
 private:
     void ReleaseBlock();
     void ApplyMarker();
-    // Reads the loose file into the adopted block, no further than dataEnd_
-    // says; false when a read fails.
-    bool ReadData(platform::InputFile& file, std::uint64_t size);
     // Cuts the loaded data where dataEnd_ says it ends.
     void CutAtDataEnd();
     std::size_t CursorOffset() const { return static_cast<std::size_t>(cursor_ - image_); }

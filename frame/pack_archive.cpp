@@ -329,6 +329,20 @@ int PackArchiveReader::ReadData(const PackArchiveEntry& entry, std::uint8_t*& bl
     return 0;
 }
 
+int PackArchiveReader::ReadStored(const PackArchiveEntry& entry, CFile& file) {
+    if (entry.damaged || entry.IsPacked() || !layout_) return 4;
+    if (!file_.Seek(entry.offset)) return 4;
+    auto* block = new (std::nothrow) std::uint8_t[static_cast<std::size_t>(entry.size) + 1];
+    if (!block) return 3;
+    block[entry.size] = 0;
+    file.AdoptBlock(block, entry.size, true);
+    if (!file.ReadData(file_, entry.size)) {
+        file.Close();
+        return 4;
+    }
+    return 0;
+}
+
 std::vector<PackArchivePlace> PackArchivePlaces(const std::string& fullPath, const std::string& insideFolder) {
     // For a path beneath the base folder (or the folder the read is bound
     // to), only archives inside it count: the folder's own archive would lie
@@ -372,14 +386,21 @@ int ReadFromPackArchives(CFile& file, const std::string& fullPath, const std::st
             archive.Close();
             return 3;
         }
-        std::uint8_t* block = nullptr;
-        const int result = archive.ReadData(entry, block);
+        // A stored entry whose read keeps only its data up to where the data
+        // ends is read no further than that, as a loose file is.
+        int result = 0;
+        if (!entry.IsPacked() && file.HasDataEnd()) {
+            result = archive.ReadStored(entry, file);
+        } else {
+            std::uint8_t* block = nullptr;
+            result = archive.ReadData(entry, block);
+            if (result == 0) file.AdoptBlock(block, entry.size, true);
+        }
         if (result != 0) {
             archive.Close();
             file.Close();
             return result;
         }
-        file.AdoptBlock(block, entry.size, true);
         if (!archive.Close()) {
             file.Close();
             return 5;

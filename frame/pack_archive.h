@@ -81,6 +81,11 @@ public:
     // size (bytes over it unpack to the size with bytes to spare); the game
     // reads such an entry as it unpacks, the pack tool checks it.
     int ReadData(const PackArchiveEntry& entry, std::uint8_t*& block, bool whole = false);
+    // Reads a stored (not packed) entry's data into the block `file` adopts
+    // (CFile::AdoptBlock) as the read road reads a loose file, a part at a
+    // time and no further than the read under way says its data goes
+    // (CFile::ReadData). 0 done, 3 no memory, 4 damaged or unreadable.
+    int ReadStored(const PackArchiveEntry& entry, CFile& file);
     // False when closing failed.
     bool Close() { return file_.Close(); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the game holds a sound file to before its readers take it: a bound
-// on its size, a read that stops where an Ogg stream's pages end, and a
+// on its size, a read that stops where an Ogg stream's pages end (or, for a
+// file of no kind the game reads, once its first bytes have said so), and a
 // memory of the sounds whose files did not load, so that music played again
 // and again (each time its scene comes) is not read again each time.
 
@@ -17,8 +18,11 @@ class CFile;
 inline constexpr std::uint64_t kMostSoundFileBytes = std::uint64_t(64) << 20;
 
 // Reads the sound file `name` into `file` for the readers: bounded by
-// kMostSoundFileBytes (beyond it GetRefusedSize tells the size), and an Ogg
-// stream only as far as its pages go. CFile::Read's result.
+// kMostSoundFileBytes (beyond it GetRefusedSize tells the size), an Ogg
+// stream only as far as its pages go, and a file whose first bytes are of
+// no kind the readers take (RIFF WAVE, MPEG audio, Ogg) no further than its
+// first part, which tells what it holds. A loose file or an archive entry
+// stored as it is is read no further than that. CFile::Read's result.
 int ReadSoundFile(CFile& file, const std::string& name);
 
 // Why a sound file (or archive entry, `archive` naming the archive) of

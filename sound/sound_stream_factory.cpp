@@ -166,8 +166,15 @@ smart_ptr<ISoundStream> CSoundStreamFactory::CreateStream(const std::string& nam
 }
 
 std::string CSoundStreamFactory::Readers() {
-    std::string readers = std::to_string(reinterpret_cast<std::uintptr_t>(manager_ ? manager_ : GetDllManager()));
-    for (const auto& [key, className] : extensions_->GetMap()) readers += "\n" + key + "=" + className;
+    IDllManager* manager = manager_ ? manager_ : GetDllManager();
+    std::string readers = std::to_string(reinterpret_cast<std::uintptr_t>(manager));
+    // Each class of the table with whether the manager makes it now: one
+    // registered since a failure (its plug-in loaded late) may take the file.
+    for (const auto& [key, className] : extensions_->GetMap()) {
+        auto* object = static_cast<ISoundStream*>(manager->CreateInstance(className));
+        readers += "\n" + key + "=" + className + (object ? " (made)" : " (none)");
+        if (object) smart_ptr<ISoundStream> dropped(object, true);
+    }
     return readers;
 }
 

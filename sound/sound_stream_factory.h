@@ -38,8 +38,9 @@ private:
     // which a reader takes it, as the ending chooses the reader; empty when
     // no reader does.
     std::string EndingThatReads(const std::string& bytes, const std::string& suffix);
-    // The readers this factory has (its manager and extension table), which
-    // a failure it remembers holds for.
+    // The readers this factory has (its manager, its extension table and
+    // which of the table's classes the manager makes), which a failure it
+    // remembers holds for.
     std::string Readers();
 
     smart_ptr<CStringTable> extensions_;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 #include "frame/dll_manager.h"
 #include "sound/ogg_pages.h"
@@ -24,6 +25,7 @@ size_t ReadImage(void* out, size_t size, size_t count, void* source) {
     if (items == 0) return 0;
     std::memcpy(out, image->bytes + image->at, items * size);
     image->at += items * size;
+    image->taken += items * size;
     return items;
 }
 
@@ -63,13 +65,64 @@ bool ReadWholeFile(const std::string& name, std::vector<unsigned char>& bytes) {
     return ok;
 }
 
+// The lengths of the chained streams opened link by link, by what their
+// pages are (ogg_pages::Walk): a few, the latest last.
+class ChainLengths {
+public:
+    // The length in frames of the chain, 0 when it is not remembered.
+    std::uint64_t Find(const ogg_pages::Walk& walk, std::uint64_t size) {
+        const std::lock_guard lock(mutex_);
+        for (const Chain& chain : chains_)
+            if (chain.Is(walk, size)) return chain.frames;
+        return 0;
+    }
+    void Add(const ogg_pages::Walk& walk, std::uint64_t size, std::uint64_t frames) {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(chains_, [&](const Chain& chain) { return chain.Is(walk, size); });
+        if (chains_.size() >= kMost) chains_.erase(chains_.begin());
+        chains_.push_back(Chain{walk.fingerprint, walk.pages, walk.links, size, frames});
+    }
+
+private:
+    static constexpr std::size_t kMost = 16;
+    struct Chain {
+        std::uint64_t fingerprint, pages, links, size, frames;
+        bool Is(const ogg_pages::Walk& walk, std::uint64_t bytes) const {
+            return fingerprint == walk.fingerprint && pages == walk.pages && links == walk.links && size == bytes;
+        }
+    };
+    std::mutex mutex_;
+    std::vector<Chain> chains_;
+};
+
+ChainLengths& Chains() {
+    static ChainLengths chains;
+    return chains;
+}
+
 }  // namespace
 
 CVorbisStream::~CVorbisStream() { Close(); }
 
+int CVorbisStream::OpenDecoder(bool seekable) {
+    image_.at = 0;
+    const ov_callbacks callbacks = {ReadImage, seekable ? SeekImage : nullptr, nullptr, seekable ? TellImage : nullptr};
+    return ov_open_callbacks(&image_, &vorbis_, nullptr, 0, callbacks);
+}
+
+bool CVorbisStream::MakeSeekable() {
+    ov_clear(&vorbis_);
+    vorbis_ = OggVorbis_File{};
+    streaming_ = false;
+    if (OpenDecoder(true) == 0) return true;
+    open_ = false;
+    return false;
+}
+
 int CVorbisStream::Load(const std::string& name) {
     Close();
-    if (!name.empty() && name[0] == '!') {
+    const bool judged = !name.empty() && name[0] == '!';
+    if (judged) {
         // The program's memory file, which it keeps while this reader lives.
         const std::uint8_t* data = nullptr;
         std::uint32_t size = 0;
@@ -82,20 +135,34 @@ int CVorbisStream::Load(const std::string& name) {
         image_.bytes = image_.owned.data();
         image_.size = image_.owned.size();
     }
-    std::uint64_t at = 0;
-    image_.size = static_cast<std::size_t>(ogg_pages::PagesEnd(image_.bytes, image_.size, image_.size, at));
-    image_.at = 0;
-    const ov_callbacks callbacks = {ReadImage, SeekImage, nullptr, TellImage};
-    if (ov_open_callbacks(&image_, &vorbis_, nullptr, 0, callbacks) != 0) {
+    // The program's bytes are its pages as it judged them: walked again only
+    // for what they are, their checksums not computed twice.
+    ogg_pages::Walk walk;
+    image_.size = static_cast<std::size_t>(ogg_pages::PagesEnd(image_.bytes, image_.size, image_.size, walk, !judged));
+    image_.taken = 0;
+    const bool chained = walk.links > 1;
+    const std::uint64_t remembered = chained ? Chains().Find(walk, image_.size) : 0;
+    if (OpenDecoder(remembered == 0) != 0) {
         image_ = Image();
         return 2;
     }
     open_ = true;
+    streaming_ = remembered != 0;
+    framesRead_ = 0;
     const vorbis_info* info = ov_info(&vorbis_, -1);
-    const ogg_int64_t frames = ov_pcm_total(&vorbis_, -1);
+    const ogg_int64_t frames = streaming_ ? static_cast<ogg_int64_t>(remembered) : ov_pcm_total(&vorbis_, -1);
     if (!info || info->channels < 1 || info->channels > 2 || info->rate <= 0 || frames <= 0) {
         Close();
         return 3;
+    }
+    if (chained && !streaming_) {
+        Chains().Add(walk, image_.size, static_cast<std::uint64_t>(frames));
+        // The decoder, having gone through every link, would start playing
+        // at the second: it goes back to the first.
+        if (ov_pcm_seek(&vorbis_, 0) != 0) {
+            Close();
+            return 2;
+        }
     }
     lengthFrames_ = static_cast<std::uint64_t>(frames);
     const auto channels = static_cast<std::uint16_t>(info->channels);
@@ -112,6 +179,8 @@ int CVorbisStream::Load(const std::string& name) {
 int CVorbisStream::Close() {
     if (open_) ov_clear(&vorbis_);
     open_ = false;
+    streaming_ = false;
+    framesRead_ = 0;
     vorbis_ = OggVorbis_File{};
     image_ = Image();
     format_ = platform::WaveFormat();
@@ -127,12 +196,24 @@ int CVorbisStream::GetLength() {
 int CVorbisStream::SetCurrentPos(int ms) {
     if (!open_ || ms < 0) return 1;
     if (ms >= GetLength()) return 2;
+    if (streaming_ && ms == 0) {
+        // Back to the start: the first link opened again, as cheaply as the
+        // load opened it.
+        ov_clear(&vorbis_);
+        vorbis_ = OggVorbis_File{};
+        framesRead_ = 0;
+        if (OpenDecoder(false) == 0) return 0;
+        open_ = false;
+        return 3;
+    }
+    if (streaming_ && !MakeSeekable()) return 3;
     const auto frame = static_cast<ogg_int64_t>(static_cast<std::uint64_t>(ms) * format_.samplesPerSec / 1000);
     return ov_pcm_seek(&vorbis_, frame) == 0 ? 0 : 3;
 }
 
 int CVorbisStream::GetCurrentPos() {
     if (!open_) return -1;
+    if (streaming_) return static_cast<int>(framesRead_ * 1000 / format_.samplesPerSec);
     const ogg_int64_t frame = ov_pcm_tell(&vorbis_);
     if (frame < 0) return -1;
     return static_cast<int>(static_cast<std::uint64_t>(frame) * 1000 / format_.samplesPerSec);
@@ -152,6 +233,7 @@ int CVorbisStream::Read(void* buffer, std::uint32_t bytes) {
         if (n <= 0) break;
         total += static_cast<std::uint32_t>(n);
     }
+    framesRead_ += total / format_.blockAlign;
     return static_cast<int>(total);
 }
 

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+#include "sound/ogg_pages.h"
 #include "tools/shared/ogg_encode.h"
 
 namespace fixtures {
@@ -92,6 +93,37 @@ inline std::vector<std::int16_t> LoudAndQuiet(std::uint32_t rate, int channels, 
         }
     }
     return out;
+}
+
+// A chained Ogg stream: `links` copies of one piece one after another, each
+// its own logical stream (serial numbers 1, 2, ...), as a radio recording is.
+inline std::vector<std::uint8_t> ChainOgg(const std::vector<std::uint8_t>& piece, std::uint32_t links) {
+    std::vector<std::uint8_t> out;
+    for (std::uint32_t link = 1; link <= links; ++link) {
+        std::size_t at = out.size();
+        out.insert(out.end(), piece.begin(), piece.end());
+        while (at < out.size()) {
+            std::uint8_t* page = &out[at];
+            std::size_t bytes = ogg_pages::kHeaderBytes + page[ogg_pages::kSegmentsAt];
+            for (int i = 0; i < page[ogg_pages::kSegmentsAt]; ++i) bytes += page[ogg_pages::kHeaderBytes + i];
+            for (int b = 0; b < 4; ++b) page[14 + b] = static_cast<std::uint8_t>(link >> (8 * b));
+            const std::uint32_t checksum = ogg_pages::PageChecksum(page, bytes);
+            for (int b = 0; b < 4; ++b)
+                page[ogg_pages::kChecksumAt + b] = static_cast<std::uint8_t>(checksum >> (8 * b));
+            at += bytes;
+        }
+    }
+    return out;
+}
+
+// An Ogg page header at `at` of `out` (grown to hold it): version 0, the
+// given segment table, the rest zeros. Its checksum is left 0, which no page
+// of such bytes has: a header that only looks like a page's.
+inline void PlantPageHeader(std::vector<std::uint8_t>& out, std::size_t at, const std::vector<std::uint8_t>& lacing) {
+    out.resize(std::max(out.size(), at + ogg_pages::kHeaderBytes + lacing.size()));
+    std::memcpy(&out[at], "OggS", 4);
+    out[at + ogg_pages::kSegmentsAt] = static_cast<std::uint8_t>(lacing.size());
+    std::copy(lacing.begin(), lacing.end(), out.begin() + static_cast<std::ptrdiff_t>(at + ogg_pages::kHeaderBytes));
 }
 
 // MP3 with a LAME info frame (so the decoder drops the encoder delay and
