@@ -353,8 +353,9 @@ private:
                 // grow by a twelfth of the em across (at least a pixel) and
                 // half that up and down, which reads as bold at every size
                 // the game writes in. The advance keeps its one extra pixel,
-                // so the layout does not move.
-                const FT_Pos across = std::max<FT_Pos>(64, size->metrics.x_ppem * 64 / 12);
+                // so the layout does not move. A font drawn smaller to keep
+                // its ink in the cell keeps the strokes of its own em.
+                const FT_Pos across = std::max<FT_Pos>(64, size_->metrics.x_ppem * 64 / 12);
                 Fonts().FT_Outline_EmboldenXY(&slot->outline, across, across / 2);
             }
             if (request_.italic) {
