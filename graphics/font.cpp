@@ -75,6 +75,8 @@ std::shared_ptr<platform::Font> CFont::MakeFont() const {
     request.italic = italic_;
     request.underline = underline_;
     request.strikeOut = strikeOut_;
+    request.inkMarginX = inkMarginX_;
+    request.inkMarginY = inkMarginY_;
     // Only the antialiased quality smooths; the others draw whole pixels, as
     // the bitmap faces did at text sizes.
     request.smooth = quality_ == kAntialiasedQuality;

@@ -45,6 +45,12 @@ public:
     void SetStrikeOut(bool strikeOut) { strikeOut_ = strikeOut; }
     void SetShadowOffset(int x, int y) { shadowX_ = x, shadowY_ = y; }
     void SetVertical(bool vertical) { vertical_ = vertical; }
+    // Margins of 0 or more keep each glyph's ink inside its advance less x
+    // columns and its cell less y rows (see platform::FontRequest); -1 lets
+    // the ink lie where the face puts it. The extent stays the same.
+    void SetInkMargins(int x, int y) { inkMarginX_ = x, inkMarginY_ = y; }
+    int GetInkMarginX() const { return inkMarginX_; }
+    int GetInkMarginY() const { return inkMarginY_; }
     // 0 "ＭＳ ゴシック", 1 "ＭＳ Ｐゴシック", 2 "ＭＳ 明朝", 3 "ＭＳ Ｐ明朝", else no name.
     void SelectFace(int index);
     void SetFaceName(const std::string& face) { faceName_ = face; }
@@ -102,6 +108,8 @@ private:
     bool vertical_ = false;
     std::int32_t shadowX_ = 2;
     std::int32_t shadowY_ = 2;
+    std::int32_t inkMarginX_ = -1;
+    std::int32_t inkMarginY_ = -1;
 
     // What OnDraw selected for TextOut: the font made, the colour and background.
     std::shared_ptr<platform::Font> selected_;

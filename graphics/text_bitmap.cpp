@@ -18,6 +18,8 @@ public:
           quality_(font.GetQuality()),
           height_(font.GetHeight()),
           step_(font.GetLineStep()),
+          marginX_(font.GetInkMarginX()),
+          marginY_(font.GetInkMarginY()),
           font_(font) {
         font.GetShadowOffset(&dx_, &dy_);
     }
@@ -28,9 +30,10 @@ public:
         font_.SetSize(height_);
         font_.SetLineStep(step_);
         font_.SetShadowOffset(dx_, dy_);
+        font_.SetInkMargins(marginX_, marginY_);
     }
     std::uint32_t color_, shadow_;
-    int quality_, height_, step_;
+    int quality_, height_, step_, marginX_, marginY_;
     int dx_ = 0, dy_ = 0;
 
 private:
@@ -159,6 +162,11 @@ int CTextBitmap::Compose(int factor, CDIBitmap& out, int w, int h) {
     font.SetQuality(factor == 1 ? 3 : 4);
     font.SetSize(factor * saved.height_);
     font.SetLineStep(factor * saved.step_);
+    // A margin is kept at the size the text is reduced to: a pixel there is
+    // `factor` of the enlarged render's, and the enlarged advance, rounded
+    // at its own size, may be up to half a pixel wider than the reduced one.
+    if (saved.marginX_ >= 0) font.SetInkMargins(factor * saved.marginX_ + factor / 2, saved.marginY_);
+    if (saved.marginY_ >= 0) font.SetInkMargins(font.GetInkMarginX(), factor * saved.marginY_);
 
     int bigW = 0, bigH = 0;
     font.GetTextExtent(&bigW, &bigH);
@@ -187,6 +195,7 @@ int CTextBitmap::Compose(int factor, CDIBitmap& out, int w, int h) {
     }
     font.SetSize(saved.height_);
     font.SetLineStep(saved.step_);
+    font.SetInkMargins(saved.marginX_, saved.marginY_);
 
     if (shadow != CFont::kNoColor) {
         CTextBitmap under;

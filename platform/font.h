@@ -23,6 +23,15 @@ struct FontRequest {
     // Coverage becomes grey levels blended into the pixels; otherwise each
     // pixel is either drawn or left (no smoothing).
     bool smooth = true;
+    // With a margin of 0 or more, every glyph keeps all its ink inside its
+    // own box: from the pen to the advance less inkMarginX columns, from the
+    // cell's top to the cell height less inkMarginY rows (horizontal text).
+    // Where the face's glyphs reach further, the whole font is drawn a
+    // little smaller, on one baseline, so that a line stays even; a glyph is
+    // moved sideways into its box. The measure stays that of the font
+    // without a margin.
+    int inkMarginX = -1;
+    int inkMarginY = -1;
 };
 
 // A 32-bit pixel block to draw into: rows top-down, B, G, R, X bytes.

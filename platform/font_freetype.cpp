@@ -93,6 +93,52 @@ std::vector<char32_t> CodePoints(const std::string& utf8) {
 // vertical form; every double-byte character is turned.
 bool TurnsInVerticalForm(char32_t cp) { return !(cp < 0x80 || (cp >= 0xFF61 && cp <= 0xFF9F)); }
 
+// The characters whose glyphs reach furthest from the baseline in the
+// Japanese faces: the single-byte ones and the symbol rows (punctuation,
+// brackets, rules, box drawing). Kana and kanji stay inside the em box.
+const std::vector<char32_t>& FarReachingCharacters() {
+    static const std::vector<char32_t> characters = [] {
+        std::string sjis;
+        for (int c = 0x20; c < 0x7F; ++c) sjis += char(c);
+        for (int c = 0xA1; c < 0xE0; ++c) sjis += char(c);
+        for (int lead : {0x81, 0x82, 0x83, 0x84, 0x87})
+            for (int trail = 0x40; trail <= 0xFC; ++trail)
+                if (trail != 0x7F) sjis += {char(lead), char(trail)};
+        std::vector<char32_t> out;
+        for (char32_t cp : CodePoints(SjisToUtf8(sjis)))
+            if (cp != 0xFFFD) out.push_back(cp);
+        return out;
+    }();
+    return characters;
+}
+
+// How far the face's glyphs reach above and below the baseline, in font
+// units (bottom <= 0), over the characters above and the missing glyph.
+struct Reach {
+    long top = 0;
+    long bottom = 0;
+};
+
+// Under FreeTypeLock; measured once per face.
+Reach ReachOf(FT_Face face) {
+    static std::map<FT_Face, Reach> measured;
+    auto it = measured.find(face);
+    if (it != measured.end()) return it->second;
+    Reach reach;
+    const auto take = [&](FT_UInt index) {
+        if (Fonts().FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE) != 0) return;
+        const FT_Outline& outline = face->glyph->outline;
+        for (int i = 0; i < outline.n_points; ++i) {
+            reach.top = std::max(reach.top, long(outline.points[i].y));
+            reach.bottom = std::min(reach.bottom, long(outline.points[i].y));
+        }
+    };
+    take(0);
+    for (char32_t cp : FarReachingCharacters())
+        if (const FT_UInt index = Fonts().FT_Get_Char_Index(face, cp)) take(index);
+    return measured.emplace(face, reach).first->second;
+}
+
 struct Glyph {
     int left = 0;  // from the pen to the bitmap's left column
     int top = 0;   // from the baseline up to the bitmap's top row
@@ -149,10 +195,42 @@ public:
         const double strikeSize = os2 && os2->version != 0xFFFF ? os2->yStrikeoutSize : underThick;
         strikeSize_ = std::max(1, static_cast<int>(std::lround(strikeSize * scale)));
         strikeY_ = ascent_ - static_cast<int>(std::lround(strikePos * scale));
+        drawSize_ = size_;
+        drawAscent_ = ascent_;
+        if (request.inkMarginX >= 0 || request.inkMarginY >= 0) FitInk(em, upem);
+    }
+
+    // Chooses the size the glyphs are drawn in and their baseline so that
+    // the ink of every glyph the face has for the game's characters lies in
+    // the cell less its margin: one size for the whole font, where a glyph
+    // of its own size would not leave the line even.
+    void FitInk(double em, double upem) {
+        fit_ = true;
+        marginX_ = std::max(0, request_.inkMarginX);
+        room_ = std::max(1, cellHeight_ - std::max(0, request_.inkMarginY));
+        const Reach reach = ReachOf(face_);
+        // Bold strokes grow by half their widening up and down; a pixel each
+        // way is left for the grid fitting and the rasteriser's rounding.
+        const double grow = (request_.weight >= 600 ? std::max(1.0, std::floor(em) / 12) / 4 : 0) + 1;
+        const double reach_px = double(reach.top - reach.bottom) * em / upem;
+        const double scale = reach_px > 0 ? std::clamp((room_ - 2 * grow) / reach_px, 0.05, 1.0) : 1.0;
+        const double drawEm = std::max(1.0, em * scale);
+        const double above = reach.top * drawEm / upem + grow, below = -reach.bottom * drawEm / upem + grow;
+        const int highest = static_cast<int>(std::ceil(above));
+        drawAscent_ = std::clamp(ascent_, highest, std::max(highest, static_cast<int>(std::floor(room_ - below))));
+        if (scale < 1 && Fonts().FT_New_Size(face_, &drawSize_) == 0) {
+            Fonts().FT_Activate_Size(drawSize_);
+            Fonts().FT_Set_Char_Size(face_, 0, static_cast<FT_F26Dot6>(std::lround(drawEm * 64)), 72, 72);
+        } else {
+            drawSize_ = size_;
+        }
+        underlineY_ = std::clamp(underlineY_, 0, std::max(0, room_ - underlineSize_));
+        strikeY_ = std::clamp(strikeY_, 0, std::max(0, room_ - strikeSize_));
     }
 
     ~FreeTypeFont() override {
         std::lock_guard<std::mutex> guard(FreeTypeLock());
+        if (drawSize_ != size_) Fonts().FT_Done_Size(drawSize_);
         Fonts().FT_Done_Size(size_);
     }
 
@@ -182,8 +260,10 @@ public:
             Paint(target, glyph, pen + glyph.left, y + ascent_ - glyph.top, rgb);
             pen += glyph.advance;
         }
-        if (request_.underline) FillBox(target, x, y + underlineY_, width, underlineSize_, rgb);
-        if (request_.strikeOut) FillBox(target, x, y + strikeY_, width, strikeSize_, rgb);
+        // With a margin the last glyph's margin stays bare too.
+        const int ruled = fit_ ? std::max(0, width - marginX_) : width;
+        if (request_.underline) FillBox(target, x, y + underlineY_, ruled, underlineSize_, rgb);
+        if (request_.strikeOut) FillBox(target, x, y + strikeY_, ruled, strikeSize_, rgb);
         return true;
     }
 
@@ -245,11 +325,26 @@ private:
             const auto form = verticalForms_.find(index);
             if (form != verticalForms_.end()) index = form->second;
         }
-        Fonts().FT_Activate_Size(size_);
+        const bool bold = request_.weight >= 600;
+        FT_GlyphSlot slot = Load(size_, index, 1, 1, false);
+        if (!slot) return glyph;
+        glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (bold ? 1 : 0);
+        if (!fit_) {
+            RenderSlot(slot, glyph);
+            return glyph;
+        }
+        FitIntoBox(index, glyph);
+        return glyph;
+    }
+
+    // Loads the glyph at the size, emboldened and slanted as asked and
+    // scaled about its origin; null when it cannot be loaded.
+    FT_GlyphSlot Load(FT_Size size, FT_UInt index, double scaleX, double scaleY, bool outlineOnly) {
+        Fonts().FT_Activate_Size(size);
         const bool bold = request_.weight >= 600;
         FT_Int32 flags = request_.smooth ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO;
-        if (bold || request_.italic) flags |= FT_LOAD_NO_BITMAP;
-        if (Fonts().FT_Load_Glyph(face_, index, flags) != 0) return glyph;
+        if (bold || request_.italic || outlineOnly) flags |= FT_LOAD_NO_BITMAP;
+        if (Fonts().FT_Load_Glyph(face_, index, flags) != 0) return nullptr;
         FT_GlyphSlot slot = face_->glyph;
         if (slot->format == FT_GLYPH_FORMAT_OUTLINE) {
             if (bold) {
@@ -258,7 +353,8 @@ private:
                 // grow by a twelfth of the em across (at least a pixel) and
                 // half that up and down, which reads as bold at every size
                 // the game writes in. The advance keeps its one extra pixel,
-                // so the layout does not move.
+                // so the layout does not move. A font drawn smaller to keep
+                // its ink in the cell keeps the strokes of its own em.
                 const FT_Pos across = std::max<FT_Pos>(64, size_->metrics.x_ppem * 64 / 12);
                 Fonts().FT_Outline_EmboldenXY(&slot->outline, across, across / 2);
             }
@@ -266,12 +362,21 @@ private:
                 FT_Matrix shear{0x10000, 0x4000, 0, 0x10000};  // a quarter of the height to the right
                 Fonts().FT_Outline_Transform(&slot->outline, &shear);
             }
+            if (scaleX != 1 || scaleY != 1) {
+                FT_Matrix scale{static_cast<FT_Fixed>(std::lround(scaleX * 0x10000)), 0, 0,
+                                static_cast<FT_Fixed>(std::lround(scaleY * 0x10000))};
+                Fonts().FT_Outline_Transform(&slot->outline, &scale);
+            }
         }
-        glyph.advance = static_cast<int>((slot->advance.x + 32) >> 6) + (bold ? 1 : 0);
+        return slot;
+    }
+
+    // The loaded glyph's coverage into the glyph (all but its advance).
+    bool RenderSlot(FT_GlyphSlot slot, Glyph& glyph) const {
         if (Fonts().FT_Render_Glyph(slot, request_.smooth ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
-            return glyph;
+            return false;
         const FT_Bitmap& bitmap = slot->bitmap;
-        if (bitmap.pitch < 0 || !bitmap.buffer) return glyph;
+        if (bitmap.pitch < 0 || !bitmap.buffer) return false;
         glyph.left = slot->bitmap_left;
         glyph.top = slot->bitmap_top;
         glyph.width = static_cast<int>(bitmap.width);
@@ -290,7 +395,60 @@ private:
                 }
             }
         }
-        return glyph;
+        return true;
+    }
+
+    // The ink's box in the glyph's bitmap; false without ink.
+    static bool InkBox(const Glyph& glyph, int& c0, int& r0, int& c1, int& r1) {
+        c0 = glyph.width, r0 = glyph.height, c1 = r1 = 0;
+        for (int r = 0; r < glyph.height; ++r)
+            for (int c = 0; c < glyph.width; ++c)
+                if (glyph.coverage[static_cast<std::size_t>(r) * glyph.width + c]) {
+                    c0 = std::min(c0, c), c1 = std::max(c1, c + 1);
+                    r0 = std::min(r0, r), r1 = std::max(r1, r + 1);
+                }
+        return c1 > c0;
+    }
+
+    // Draws the glyph at the font's drawing size and moves its ink into its
+    // box: from the pen to the advance less the margin, from the cell's top
+    // to the room the margin leaves. A glyph the size leaves too wide (or,
+    // off the measured characters, too high) is narrowed (or lowered) on
+    // that axis alone; whatever still lies outside is not drawn.
+    void FitIntoBox(FT_UInt index, Glyph& glyph) {
+        const int roomX = glyph.advance - marginX_;
+        double scaleX = 1, scaleY = 1;
+        for (int attempt = 0;; ++attempt) {
+            FT_GlyphSlot slot = Load(drawSize_, index, scaleX, scaleY, true);
+            if (!slot || !RenderSlot(slot, glyph)) {
+                glyph.width = glyph.height = 0;
+                glyph.coverage.clear();
+                return;
+            }
+            int c0 = 0, r0 = 0, c1 = 0, r1 = 0;
+            if (!InkBox(glyph, c0, r0, c1, r1)) break;
+            const int inkW = c1 - c0, inkH = r1 - r0;
+            const bool wide = inkW > roomX, high = inkH > room_;
+            if ((!wide && !high) || attempt == 3 || roomX <= 0) {
+                // Moved by whole pixels into the box.
+                const int x0 = glyph.left + c0, y0 = drawAscent_ - glyph.top + r0;
+                glyph.left += std::max(-x0, std::min(0, roomX - (x0 + inkW)));
+                glyph.top -= std::max(-y0, std::min(0, room_ - (y0 + inkH)));
+                break;
+            }
+            // A little more than the overhang, for the grid fitting.
+            if (wide) scaleX *= (roomX - 0.5) / inkW;
+            if (high) scaleY *= (room_ - 0.5) / inkH;
+        }
+        // Cut whatever a glyph that would not fit keeps outside its box.
+        for (int r = 0; r < glyph.height; ++r)
+            for (int c = 0; c < glyph.width; ++c) {
+                const int x = glyph.left + c, y = drawAscent_ - glyph.top + r;
+                if (x < 0 || x >= roomX || y < 0 || y >= room_)
+                    glyph.coverage[static_cast<std::size_t>(r) * glyph.width + c] = 0;
+            }
+        // Draw places bitmaps from the cell's ascent.
+        glyph.top += ascent_ - drawAscent_;
     }
 
     // The glyph of the vertical form: its cell (advance x cell height) turned a
@@ -330,6 +488,14 @@ private:
     int ascent_ = 0;
     int cellHeight_ = 0;
     int underlineY_ = 0, underlineSize_ = 1, strikeY_ = 0, strikeSize_ = 1;
+    // With an ink margin: the size glyphs are drawn in, their baseline from
+    // the cell's top, the columns left bare right of each advance and the
+    // rows from the cell's top the ink may take.
+    bool fit_ = false;
+    FT_Size drawSize_ = nullptr;
+    int drawAscent_ = 0;
+    int marginX_ = 0;
+    int room_ = 0;
     std::unordered_map<std::uint64_t, Glyph> cache_;
     std::unordered_map<std::uint32_t, std::uint32_t> verticalForms_;
 };
@@ -340,7 +506,8 @@ public:
         const std::string key = request.face + '\0' + std::to_string(request.height) + ',' +
                                 std::to_string(request.weight) + ',' + char('0' + request.italic) +
                                 char('0' + request.underline) + char('0' + request.strikeOut) +
-                                char('0' + request.smooth);
+                                char('0' + request.smooth) + ',' + std::to_string(request.inkMarginX) + ',' +
+                                std::to_string(request.inkMarginY);
         {
             std::lock_guard<std::mutex> guard(fontsLock_);
             auto it = fonts_.find(key);

@@ -492,9 +492,14 @@ def frame_rows(path):
 # one click turns the first page.
 RUBY_SCRIPT = '0 mouse 320 200\n40 button left down\n41 button left up\n70 button left down\n71 button left up\n'
 RUBY_FRAME = 140
-# The message window's text, from #mes_xy 40, 360: its first line and the
-# ruby band above it.
-TEXT_AREA = (40, 340, 600, 400)
+# The message window's text, from #mes_xy 40, 367: its first line and the
+# ruby band above it, clear of the window's buttons (the right column's from
+# x 564, the left column's from row 404).
+TEXT_AREA = (40, 347, 560, 404)
+# While the window shows, the background is seen down to row 366 and the
+# message band below it is the window's (the guide's sizes on the story
+# screen): the ruby must stand in the band to be read over any picture.
+BAND_TOP = 367
 
 
 def page_with_ruby(copy, shown):
@@ -596,13 +601,13 @@ def pack_choice(build):
 
 
 # A page with a bold and a plain run of the same characters, one a line,
-# centred in the message window of the guide's layout (text from y 360, 22
+# centred in the message window of the guide's layout (text from y 367, 22
 # pixels), clear of the reading row's buttons at the window's sides; the
 # next-page mark follows the plain run.
 BOLD_RUN = '誰も朝の光'
 BOLD_PAGE = ('<html><head><title>bold</title></head><body>\n'
              f'<P align="center"><B>{BOLD_RUN}</B><BR>{BOLD_RUN}</P><HR>\n</body></html>\n')
-TEXT_TOP, FONT_SIZE = 360, 22
+TEXT_TOP, FONT_SIZE = 367, 22
 RUN_BOX = (320 - 3 * FONT_SIZE, 320 + 3 * FONT_SIZE)
 WINDOW_RED = 0x10
 BOLD_FRAME = 90
@@ -662,6 +667,10 @@ def ruby_example(copy):
     runs = [x for i, x in enumerate(columns) if i == 0 or x - columns[i - 1] > 4]
     if len(runs) != 3:
         fail(f'the ruby example: its rubies stand in {len(runs)} runs, not 3 (over 朝, 漢 and 字): {runs}')
+    above = sorted({y for y in range(top, BAND_TOP) for x in range(left, right) if on[y][x] != off[y][x]})
+    if above:
+        fail(f'the ruby example: its rubies reach rows {above[0]} to {above[-1]}, over the picture above the '
+             f'message band (from row {BAND_TOP})')
     with open(path, 'wb') as f:
         f.write(kept)
 
@@ -719,11 +728,11 @@ def sizes_and_breaks(build, blocks):
     if (green[:1], green[-1:]) != ([380], [579]) or rows[7][480] == 0x00FF00:
         fail(f'sizes: the BMP character in slot 2 shows its green over x {green[:1]} to {green[-1:]} from row 8, '
              'not 380 to 579')
-    # The first line (glyphs from y 360 + 12, the ruby's room) holds five
+    # The first line (glyphs from y 367 + 12, the ruby's room) holds five
     # words and a blank up to x 540; broken at a blank it would end there,
     # broken where it is full it goes on towards x 600, under the window's
     # REVIEW button from x 564.
-    ink = [x for y in range(372, 392) for x in range(40, 564) if rows[y][x] & 0xC0C0C0 == 0xC0C0C0]
+    ink = [x for y in range(379, 399) for x in range(40, 564) if rows[y][x] & 0xC0C0C0 == 0xC0C0C0]
     if not ink or max(ink) < 552:
         fail(f'sizes: the first line of Latin text ends at x {max(ink) if ink else None}, broken at a blank')
 

@@ -66,12 +66,12 @@ def second_run():
 
 def text_ink(pixel):
     """The light pixels of the message text in the window."""
-    return sum(1 for y in range(358, 448, 2) for x in range(136, 536, 2) if pixel(x, y) >> 16 > 0xC0)
+    return sum(1 for y in range(367, 457, 2) for x in range(136, 536, 2) if pixel(x, y) >> 16 > 0xC0)
 
 
 def gold_ink(pixel):
     """The pixels of the story's gold title line in the window."""
-    return sum(1 for y in range(364, 404) for x in range(200, 480)
+    return sum(1 for y in range(373, 413) for x in range(200, 480)
                if whole_game.close(pixel(x, y), STORY_TITLE_GOLD, 40))
 
 

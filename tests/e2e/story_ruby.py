@@ -3,7 +3,8 @@
 orange full-width square with a ruby square over it (white, the ruby's own
 colour). With "ruby shown" (system flag 116) stored as 1 in the system data,
 the ruby stands above its base: at most 12 pixels high, just above the base's
-ink and starting at its left edge; stored as 0, nothing is drawn above the
+ink, starting at its left edge and inside the message band below the
+picture; stored as 0, nothing is drawn above the
 base. The base is drawn the same either way.
     tests/e2e/story_ruby.py [BUILD_DIR]     (default: build)"""
 
@@ -17,7 +18,10 @@ from authored_story import Story, bounds  # noqa: E402
 SCENARIO = '<BGCG 3><FONT color="#FF8000">■</FONT><ruby><rb 0>■</rb></ruby><HR>\n'
 FRAME = 40
 # The message window's first line, with room above it for the ruby.
-AREA = (120, 330, 240, 400)
+AREA = (120, 330, 240, 410)
+# The background is seen down to row 366 while the window shows; the
+# window's band below it is where the ruby can be read over any picture.
+BAND_TOP = 367
 
 
 def orange(p):
@@ -58,6 +62,8 @@ def main():
         fail(f'the ruby {ruby} is larger than its 12-pixel size')
     if bottom > base[1] or top < base[1] - 16:
         fail(f'the ruby {ruby} does not stand just above its base {base}')
+    if top < BAND_TOP:
+        fail(f'the ruby {ruby} reaches above the message band (from row {BAND_TOP}), over the picture')
     if abs(left - base[0]) > 3:
         fail(f'the ruby {ruby} does not start at its base\'s left edge {base}')
 

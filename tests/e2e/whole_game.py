@@ -747,7 +747,7 @@ def compare_frames(pictures, new):
         # The message text between the reading row's two columns, left of
         # the blinking next-page mark at its end.
         pixel = pictures[name]
-        return [pixel(x, y) for y in range(358, 448, 3) for x in range(136, 536, 3)]
+        return [pixel(x, y) for y in range(367, 457, 3) for x in range(136, 536, 3)]
     # The load brings back the page that was saved, not the one read last.
     if due('loaded page', 'page to save') and text_area('loaded page') != text_area('page to save'):
         fail('the loaded page is not the page that was saved')

@@ -279,3 +279,51 @@ TEST(FontDraw, VerticalFormTurnsDoubleByteCharactersAndTakesVerticalGlyphs) {
 }
 
 }  // namespace
+
+namespace {
+
+// Characters that reach far from the baseline or past their advance: Latin
+// descenders and wide capitals, a bracket, the full-height rule and bar.
+const std::string kReaching[] = {"g", "j", "y", "W", "M", "_", "|", "(", "\x84\xA0" /* │ */, "\x81\x62" /* ｜ */, kAsa};
+
+}  // namespace
+
+// With ink margins every glyph, alone, draws all its ink inside its advance
+// less the x margin and its cell less the y margin, in every face, plain and
+// bold, at sizes from small text to an enlarged render; the measure is that
+// of the font without margins.
+TEST(FontDraw, InkMarginsKeepEachGlyphInsideItsBoxAndTheMeasure) {
+    for (const std::string& face : {kGothic, kPGothic, kMincho, kPMincho})
+        for (const int weight : {400, 700})
+            for (const int height : {11, 22, 44, 88})
+                for (const int margin : {1, 4}) {
+                    // The wider margin is that of an enlarged render.
+                    if (margin > 1 && height < 44) continue;
+                    platform::FontRequest request;
+                    request.face = face;
+                    request.height = height;
+                    request.weight = weight;
+                    request.smooth = false;
+                    const auto plain = platform::CreateFont(request);
+                    request.inkMarginX = request.inkMarginY = margin;
+                    const auto kept = platform::CreateFont(request);
+                    ASSERT_TRUE(plain && kept);
+                    for (const std::string& text : kReaching) {
+                        int cx = 0, cy = 0, keptX = 0, keptY = 0;
+                        ASSERT_TRUE(plain->Measure(text, &cx, &cy));
+                        ASSERT_TRUE(kept->Measure(text, &keptX, &keptY));
+                        EXPECT_EQ(keptX, cx) << height << " " << text;
+                        EXPECT_EQ(keptY, cy) << height << " " << text;
+                        // Room all round, so that ink outside the box shows.
+                        Canvas canvas(cx + 2 * height, cy + 2 * height);
+                        ASSERT_TRUE(kept->Draw(canvas.Target(), height, height, text, 0xFFFFFF, nullptr));
+                        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+                        canvas.Ink(&x0, &y0, &x1, &y1);
+                        ASSERT_GE(x1, x0) << "no ink: " << height << " " << text;
+                        EXPECT_GE(x0, height) << height << " weight " << weight << " " << text;
+                        EXPECT_GE(y0, height) << height << " weight " << weight << " " << text;
+                        EXPECT_LT(x1, height + cx - margin) << height << " weight " << weight << " " << text;
+                        EXPECT_LT(y1, height + cy - margin) << height << " weight " << weight << " " << text;
+                    }
+                }
+}

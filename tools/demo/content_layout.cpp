@@ -141,7 +141,7 @@ MORVEL_DEMO_CONTENT(layout) {
                 demo::MakeText({
                     "// デモ用のレイアウト定義",
                     "#mes_width 420",
-                    "#mes_xy 136, 358",
+                    "#mes_xy 136, 367",
                     "#mes_fontsize 22",
                     "#mes_space 2",
                     "#mes_Height 4",

@@ -484,7 +484,7 @@ TEST_F(AutomationRunTest, DamagedLayoutOrListEndsTheGameNamingTheFileAndLine) {
     for (const std::string& file : touched) original[file] = Slurp(dir / file);
     const std::vector<std::string> layoutLines = LinesOf(original["cfg/layout_define.txt"]);
     ASSERT_GT(layoutLines.size(), 23u);
-    ASSERT_EQ(layoutLines[2], "#mes_xy 136, 358");
+    ASSERT_EQ(layoutLines[2], "#mes_xy 136, 367");
     ASSERT_EQ(layoutLines[16], "#BG_DEFINE cfg/bg_list.txt");
     ASSERT_EQ(layoutLines[17], "#SE_DEFINE cfg/se_list.txt");
     ASSERT_EQ(layoutLines[22], "#BUTTON_DEFINE cfg/button_list.txt");

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,102 @@ TEST(ScenarioTextEdge, AWideLineStartsAtTheEdgeAndEveryGlyphIsWhole) {
             }
         }
     }
+}
+
+// A renderer that keeps each glyph as it was rendered alone (the whole
+// glyph surface, before the page takes its part of it) and where it went.
+class GlyphKeeper : public CScenarioTextRenderer {
+public:
+    struct Drawn {
+        int x = 0, y = 0, code = 0, width = 0, height = 0;
+        std::vector<std::uint32_t> alpha;
+    };
+    void DrawGlyph(const CTextSource& state, int x, int y, int code) override {
+        CScenarioTextRenderer::DrawGlyph(state, x, y, code);
+        Drawn drawn{x, y, code, 0, 0, {}};
+        if (glyph_->GetSize(&drawn.width, &drawn.height) == 0)
+            drawn.alpha = AlphaIn(glyph_.get(), Rect{0, 0, drawn.width, drawn.height});
+        glyphs.push_back(std::move(drawn));
+    }
+    std::vector<Drawn> glyphs;
+};
+
+// The lowest row of the glyph's ink on the page, from its alone render; -1
+// without ink.
+int InkBottom(const GlyphKeeper::Drawn& g) {
+    int bottom = -1;
+    for (int r = 0; r < g.height; ++r)
+        for (int c = 0; c < g.width; ++c)
+            if (g.alpha[std::size_t(r * g.width + c)] != 0) bottom = std::max(bottom, g.y + r);
+    return bottom;
+}
+
+int InkHeight(const GlyphKeeper::Drawn& g) {
+    int top = g.height, bottom = -1;
+    for (int r = 0; r < g.height; ++r)
+        for (int c = 0; c < g.width; ++c)
+            if (g.alpha[std::size_t(r * g.width + c)] != 0) top = std::min(top, r), bottom = std::max(bottom, r);
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
+// Every glyph of a line of Latin (descenders, wide capitals) and Japanese
+// (brackets, a full-width bar) at each FONT size -2..4 over the base size 22,
+// in every face the guide names, plain and bold, is on the page with all
+// the ink it was rendered with alone: the part of the glyph surface the page
+// takes holds all of it. The glyphs keep their size (a kanji stays most of
+// the font size high) and their line (the letters without descenders end on
+// one row).
+TEST(ScenarioTextEdge, EveryGlyphKeepsAllItsInkOnThePage) {
+    const char* const faces[] = {"ＭＳ ゴシック", "ＭＳ Ｐゴシック", "ＭＳ 明朝", "ＭＳ Ｐ明朝"};
+    const std::string line = "gjpqyWMax日本語の「文字」｜";
+    const std::string flat = "WMax";  // Latin letters without descenders
+    const int kanji = static_cast<unsigned char>("日"[0]) | static_cast<unsigned char>("日"[1]) << 8;
+    const int base = 22;
+    BoundScreen bound;
+    for (const char* face : faces)
+        for (const bool bold : {false, true})
+            for (int step = -2; step <= 4; ++step) {
+                const std::string what =
+                    std::string(face) + (bold ? " bold" : " plain") + " size " + std::to_string(step);
+                GlyphKeeper text;
+                text.SetScreen(&bound.screen);
+                text.committed.SetFontSize(base);
+                text.committed.width = 4000;
+                const std::string message = "<FONT size=\"" + std::to_string(step) + "\" face=\"" + face + "\">" +
+                                            (bold ? "<B>" : "") + line + "<HR>";
+                text.committed.SetText(message.c_str());
+                ASSERT_EQ(text.Layout(true), 0) << what;
+                ASSERT_EQ(text.glyphs.size(), text.glyphBoxes.size()) << what;
+                ASSERT_GE(text.glyphs.size(), 15u) << what;
+                int flatBottom = -1, size = 0;
+                for (const GlyphKeeper::Drawn& g : text.glyphs) {
+                    ASSERT_GT(g.width, 4) << what;
+                    std::vector<std::uint32_t> page =
+                        AlphaIn(text.GetPage(), Rect{g.x, g.y, g.x + g.width, g.y + g.height});
+                    int ink = 0, lost = 0;
+                    for (std::size_t k = 0; k < g.alpha.size(); ++k) {
+                        if (g.alpha[k] == 0) continue;
+                        ++ink;
+                        if (page[k] != g.alpha[k]) ++lost;
+                    }
+                    char hex[16];
+                    std::snprintf(hex, sizeof hex, "%04X", unsigned(g.code));
+                    const std::string glyph = std::string(hex) + " " + text.CharacterText(g.code);
+                    EXPECT_GT(ink, 0) << what << " '" << glyph << "' has no ink";
+                    EXPECT_EQ(lost, 0) << what << " '" << glyph << "': " << lost << " of its " << ink
+                                       << " inked pixels are not on the page";
+                    size = g.height - 3;
+                    if (g.code == kanji) {
+                        EXPECT_GE(InkHeight(g) * 10, size * 6) << what << " the kanji shrank to " << InkHeight(g);
+                    }
+                    if (g.code < 0x80 && flat.find(char(g.code)) != std::string::npos) {
+                        if (flatBottom < 0) flatBottom = InkBottom(g);
+                        // Round and pointed letters overshoot the baseline a little.
+                        EXPECT_LE(std::abs(InkBottom(g) - flatBottom), 1 + size / 32)
+                            << what << " '" << glyph << "' leaves the line's baseline";
+                    }
+                }
+            }
 }
 
 }  // namespace
