@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "frame/mouse.h"
 #include "game/engine/backlog.h"
@@ -213,10 +214,11 @@ MessageStep CScenarioEngine::RunNextMessage() {
             // own, ending as a message does.
             std::string page(text.committed.cursor, text.working.cursor);
             page += "<HR>";
+            const int size = static_cast<int>(page.size());
             CTextSource from = text.committed;
-            from.SetText(page.c_str());
+            from.SetText(std::move(page));
             CTextSource to = from;
-            to.SetPosition(static_cast<int>(page.size()));
+            to.SetPosition(size);
             backLog->Add(&from, &to);
         } else {
             backLog->Add(&text.committed, &text.working);

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -300,7 +301,10 @@ public:
     const std::string& GetConfigGap() const { return configGap; }
     // The loaded scenario's path and text (ending in a 0 byte).
     const std::string& GetScenarioPath() const { return scenarioPath; }
-    const std::vector<char>& GetScenarioText() const { return scenarioText; }
+    const std::vector<char>& GetScenarioText() const { return *scenarioText; }
+    // The same text for a text source to read (CTextSource::ShareText): the
+    // handle keeps it alive after another scenario replaces it.
+    std::shared_ptr<const char> ShareScenarioText() const { return {scenarioText, scenarioText->data()}; }
     // The line of the loaded text at `at` (from 1); 0 when `at` is not in it.
     std::size_t GetScenarioLine(const char* at) const;
     // The place of the case tag of choice i; empty when it has none.
@@ -381,9 +385,9 @@ private:
     // The tests' view of the state (tests/game/engine/engine_probe.h).
     friend struct ScenarioEngineProbe;
 
-    // Makes the text (ending in a 0 byte) the loaded scenario's; `text`
-    // gets the old one.
-    void AdoptScenarioText(std::vector<char>& text);
+    // Makes the text (ending in a 0 byte) the loaded scenario's; the text
+    // sources that read the old one keep it until they let it go.
+    void AdoptScenarioText(std::vector<char> text);
 
     // ---- Story state -------------------------------------------------------
 
@@ -541,7 +545,7 @@ private:
     // (AdoptScenarioText), and its lines, which the reports of its mistakes
     // name, are then its own.
     std::string scenarioPath;
-    std::vector<char> scenarioText;
+    std::shared_ptr<const std::vector<char>> scenarioText = std::make_shared<const std::vector<char>>();
     LineIndex scenarioLines;
     // The loaded scenario's bytes are UTF-8, not Shift-JIS (said at its start).
     bool scenarioUtf8 = false;
