@@ -511,12 +511,17 @@ void CScenarioEngine::Stop(int mark) {
     stopped = true;
     if (gameVars) gameVars->SetFlag(flag::kStoryBroken, mark);
     if (musicPlayer) musicPlayer->Stop();
+    ClearStoryLeftovers();
+}
+
+void CScenarioEngine::ClearStoryLeftovers() {
     if (soundEffects) {
         soundEffects->ResetPlayState();
         soundEffects->ReleaseAll();
     }
     popup->Clear();
     StopVoice();
+    nameString = -1;
 }
 
 void CScenarioEngine::StopAll() { Stop(0); }

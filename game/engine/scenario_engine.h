@@ -215,11 +215,18 @@ public:
     void PlayBgm(int n, bool loop);
     // As PlayBgm, then the music fades in over 5000 ms whatever time says.
     void PlayBgmFadeIn(int n, bool loop, int time);
-    // Ends the story run: music, sound effects, popups and voice stop.
+    // Ends the story run: music, sound effects, popups, voice and the name
+    // plate stop (ClearStoryLeftovers).
     // flag::kStoryBroken = 0 (the routing goes on to the staff roll) ...
     void StopAll();
     // ... or 1 (back to the title).
     void StopAllKeepMark();
+    // What the story on screen leaves behind that no saved game holds goes:
+    // its sound effects, popups and voice stop and its name plate is taken
+    // down. The end of a story does this; so does a game loaded over a
+    // running story (from the in-game menu), which otherwise went on under
+    // the previous speaker's name and voice.
+    void ClearStoryLeftovers();
     // Message speed i (0 high, 1 normal, 2 low, 3 special): the reveal step,
     // the speed button's picture and flag::kMessageSpeed.
     void SetMessageSpeed(int i);

@@ -213,7 +213,14 @@ bool CSaveManager::CanStart(const SaveSlotRecord& record, CScenarioEngine& engin
 
 bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenarioEngine> engine) {
     if (!record || !engine || !IsSlotUsed(record) || !CanStart(*record, *engine)) return false;
+    // The story on screen (a load from the in-game menu) ends here as one
+    // ended before a load from the title: no plate, voice or sound of it
+    // carries over into the game loaded.
+    engine->ClearStoryLeftovers();
     if (record->IsClearData()) {
+        // A new game begins in silence, as from the title; its scenario
+        // starts its own music.
+        engine->PlayBgm(-1, true);
         engine->ClearHistory();
         // The new game's variables are in place before its first message runs.
         if (engine->GetGameVars()) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/local_time.h"
+#include "sound/sound.h"
 #include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/state_engine_fixture.h"
 
@@ -208,6 +209,49 @@ TEST_F(SaveGame, OnlyTheResumeSlotKeepsTheRollSeenAfterItsPage) {
         ASSERT_TRUE(manager.LoadGame(slot, MakeEngine()));
         EXPECT_EQ(Vars().GetFlag(140), kept);
     }
+}
+
+// A voice that says whether it still plays.
+class PlayingVoice : public CNullSound {
+public:
+    int Stop() override { return playing = false, 0; }
+    bool IsPlay() override { return playing; }
+    bool playing = true;
+};
+
+// A game loaded over the story on screen (the in-game menu's load) keeps
+// nothing of that story that its record does not hold, as one loaded from
+// the title after the story ended: the speaker's name plate, the voice, the
+// popups, and for a new game from clear data the music. A saved page brings
+// its own plate back.
+TEST_F(SaveGame, AGameLoadedOverARunningStoryKeepsNothingOfIt) {
+    StoryWithHistories();
+    ASSERT_TRUE(manager.SaveGame(5, engine, true));
+    Probe(*engine).nameString = 1;
+    engine->GetPopup()->Clear();
+    engine->DropNewestPage();
+    engine->PushHistory();
+    ASSERT_TRUE(manager.SaveGame(6, engine, false));
+    struct Case {
+        int slot;
+        int plate, music;
+    };
+    for (const Case c : {Case{5, -1, -1}, Case{6, 1, 4}}) {
+        SCOPED_TRACE(c.slot);
+        Dress(*engine);
+        Probe(*engine).nameString = 2;
+        auto voice = MakeSmart<PlayingVoice>();
+        Probe(*engine).currentVoice = voice;
+        ASSERT_TRUE(manager.LoadGame(c.slot, engine));
+        EXPECT_EQ(engine->GetNameString(), c.plate);
+        EXPECT_FALSE(voice->playing) << "the voice of the page before is stopped";
+        EXPECT_TRUE(engine->GetPopup()->GetItems().empty());
+        EXPECT_EQ(engine->GetBgmNumber(), c.music);
+    }
+    // The story's end takes the plate down the same way.
+    Probe(*engine).nameString = 2;
+    engine->StopAll();
+    EXPECT_EQ(engine->GetNameString(), -1);
 }
 
 TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {
