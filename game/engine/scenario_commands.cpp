@@ -206,6 +206,9 @@ MessageStep CScenarioEngine::RunNextMessage() {
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");
     // A restored or replayed message is only shown: its commands have run.
     if (restoring) return MessageStep::kShown;
+    // Every new page passes here, however it was turned: one with text is no
+    // longer the page CONTINUE brought back.
+    if (!text.glyphBoxes.empty()) resumedPage = false;
     scenario_report::ReportRubies(*this, text);
     RunCommandTags(*this, text.commandTags);
     if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) {

@@ -370,6 +370,13 @@ public:
     int GetNameString() const { return nameString; }
     // The story run has ended (StopAll).
     bool IsStopped() const { return stopped; }
+    // The page shown is the resume point's, brought back by CONTINUE and not
+    // read on: set by CONTINUE's load alone, dropped by every new page laid
+    // out with text (a page turned in any mode, a jump, a new story) and by
+    // the load of any other saved game. The story's end keeps it: the staff
+    // roll after it reads it.
+    void SetOnResumedPage(bool on) { resumedPage = on; }
+    bool IsOnResumedPage() const { return resumedPage; }
     // The "autoplay" command runs the story.
     bool IsScriptAutoPlay() const { return scriptAutoPlay; }
     int GetSkipFrames() const { return skipFrames; }
@@ -498,6 +505,8 @@ private:
 
     // Set by StopAll: the story run ends.
     bool stopped = false;
+    // See SetOnResumedPage.
+    bool resumedPage = false;
     // A scenario was requested (a jump or a choice) and starts on the next
     // move.
     bool scenarioChanged = false;

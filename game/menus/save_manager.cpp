@@ -12,7 +12,6 @@
 #include "game/engine/message_step.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
-#include "game/menus/message_mode.h"
 #include "game/shell/game_folder.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/save_folder.h"
@@ -195,8 +194,10 @@ bool CSaveManager::LoadGame(int slot, smart_ptr<CScenarioEngine> engine) {
     saveCounter_ = record->serial;
     cleared_ = record->cleared;
     if (!StartGame(record, engine)) return false;
-    // Only CONTINUE (the resume slot) comes back to where the story stood.
-    if (!record->isResumeSlot) ForgetRollSeen(engine->GetGameVars().get());
+    // Only CONTINUE (the resume slot) comes back to where the story stood:
+    // the page it shows is the resume point's until the story is read on.
+    // Any other game loaded is another reading, whatever page it shows.
+    engine->SetOnResumedPage(record->isResumeSlot);
     return true;
 }
 

@@ -197,17 +197,23 @@ TEST_F(SaveGame, LoadingGivesTheSameStoryBack) {
 
 // The staff roll seen after the resume point's page is passed through only
 // on CONTINUE onto that page: a game loaded from a numbered slot (or from
-// clear data) is another reading, whatever page it holds.
-TEST_F(SaveGame, OnlyTheResumeSlotKeepsTheRollSeenAfterItsPage) {
+// clear data) is another reading, whatever page it holds, also when it is
+// loaded over the page CONTINUE brought back.
+TEST_F(SaveGame, OnlyTheResumeSlotBringsBackThePageContinued) {
     StoryWithHistories();
     ASSERT_TRUE(manager.SaveGame(3, engine, false));
     ASSERT_TRUE(manager.SaveGame(4, engine, true));
     ASSERT_TRUE(manager.SaveGame(-1, engine, false));
-    for (const auto& [slot, kept] : {std::pair{-1, 1}, std::pair{3, 0}, std::pair{4, 0}}) {
-        SCOPED_TRACE(slot);
-        Vars().SetFlag(140, 1);
-        ASSERT_TRUE(manager.LoadGame(slot, MakeEngine()));
-        EXPECT_EQ(Vars().GetFlag(140), kept);
+    for (const auto& [slot, continued] : {std::pair{-1, true}, std::pair{3, false}, std::pair{4, false}}) {
+        for (const bool over : {false, true}) {
+            SCOPED_TRACE(std::to_string(slot) + (over ? " over the page continued" : " into a new engine"));
+            smart_ptr<CScenarioEngine> target = over ? engine : MakeEngine();
+            if (over) target->SetOnResumedPage(true);
+            Vars().SetFlag(140, 1);
+            ASSERT_TRUE(manager.LoadGame(slot, target));
+            EXPECT_EQ(target->IsOnResumedPage(), continued);
+            EXPECT_EQ(Vars().GetFlag(140), 1) << "the roll seen after the resume point's page stays with it";
+        }
     }
 }
 
@@ -242,16 +248,21 @@ TEST_F(SaveGame, AGameLoadedOverARunningStoryKeepsNothingOfIt) {
         Probe(*engine).nameString = 2;
         auto voice = MakeSmart<PlayingVoice>();
         Probe(*engine).currentVoice = voice;
+        engine->SetOnResumedPage(true);
         ASSERT_TRUE(manager.LoadGame(c.slot, engine));
         EXPECT_EQ(engine->GetNameString(), c.plate);
         EXPECT_FALSE(voice->playing) << "the voice of the page before is stopped";
         EXPECT_TRUE(engine->GetPopup()->GetItems().empty());
         EXPECT_EQ(engine->GetBgmNumber(), c.music);
+        EXPECT_FALSE(engine->IsOnResumedPage());
     }
-    // The story's end takes the plate down the same way.
+    // The story's end takes the plate down the same way; the page CONTINUE
+    // brought back stays marked for the staff roll that follows.
     Probe(*engine).nameString = 2;
+    engine->SetOnResumedPage(true);
     engine->StopAll();
     EXPECT_EQ(engine->GetNameString(), -1);
+    EXPECT_TRUE(engine->IsOnResumedPage());
 }
 
 TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {
