@@ -1,8 +1,8 @@
 #include "game/engine/backlog.h"
 
 #include <climits>
-#include <cstring>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -86,15 +86,9 @@ int CBackLog::Add(const CTextSource* from, const CTextSource* to) {
     const std::size_t length = static_cast<std::size_t>(end - begin);
     if (length >= static_cast<std::size_t>(INT_MAX)) return 1;
     auto handle = MakeSmart<CTextBufferEx>();
-    CTextBufferEx* entry = handle.get();
-    char* copy = new char[length + 1];
-    entry->text.Reset(copy, static_cast<int>(length + 1));
-    std::memcpy(copy, begin, length);
-    copy[length] = '\0';
-    entry->state = MakeSmart<CTextSource>(*from);
-    CTextSource* state = entry->state.get();
-    state->start = copy;
-    state->cursor = copy;
+    // The copy holds the message alone, not the scenario it came from.
+    handle->state = MakeSmart<CTextSource>(*from);
+    handle->state->SetText(std::string(begin, length));
 
     entries_.push_front(handle);
     // The oldest entries go until the capacity holds again (after a lowered

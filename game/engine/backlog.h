@@ -20,9 +20,9 @@ class CTextBufferEx {
 public:
     virtual ~CTextBufferEx() = default;
 
-    // The message's bytes, ending in a 0 byte.
-    smart_ptr<char> text;
-    // The state at the message's start, its start and cursor on text.
+    // The message's bytes, ending in a 0 byte: the state's own text.
+    const char* Text() const { return state ? state->start : nullptr; }
+    // The state at the message's start, holding a copy of the message alone.
     smart_ptr<CTextSource> state;
 };
 

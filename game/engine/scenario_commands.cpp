@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "frame/mouse.h"
 #include "game/engine/backlog.h"
@@ -213,6 +214,9 @@ MessageStep CScenarioEngine::RunNextMessage() {
         script::ReportFontSizeBeyondBound(*this, at, "FONT size", "it is held to that size");
     // A restored or replayed message is only shown: its commands have run.
     if (restoring) return MessageStep::kShown;
+    // Every new page passes here, however it was turned: one with text is no
+    // longer the page CONTINUE brought back.
+    if (!text.glyphBoxes.empty()) resumedPage = false;
     scenario_report::ReportRubies(*this, text);
     RunCommandTags(*this, text.commandTags);
     if (backLog && backLog->IsEnabled() && !text.glyphBoxes.empty()) {
@@ -221,10 +225,11 @@ MessageStep CScenarioEngine::RunNextMessage() {
             // own, ending as a message does.
             std::string page(text.committed.cursor, text.working.cursor);
             page += "<HR>";
+            const int size = static_cast<int>(page.size());
             CTextSource from = text.committed;
-            from.SetText(page.c_str());
+            from.SetText(std::move(page));
             CTextSource to = from;
-            to.SetPosition(static_cast<int>(page.size()));
+            to.SetPosition(size);
             backLog->Add(&from, &to);
         } else {
             backLog->Add(&text.committed, &text.working);

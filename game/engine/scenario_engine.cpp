@@ -291,7 +291,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     if (file.GetArchive().empty()) scenario_report::ReportCaseTwins(path, askedBy);
     std::vector<char> text(bytes.begin(), bytes.end());
     text.push_back('\0');
-    AdoptScenarioText(text);
+    AdoptScenarioText(std::move(text));
     scenarioPath = path;
     {
         // Said of the whole file at once, whichever way its conditions read.
@@ -308,7 +308,7 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
         }
     }
 
-    defaultTextState->SetText(scenarioText.data());
+    defaultTextState->ShareText(ShareScenarioText());
     messageText->committed = *defaultTextState;
     messageText->working = *defaultTextState;
     if (gameVars) gameVars->MarkScenarioSeen(path);
@@ -320,15 +320,15 @@ MessageStep CScenarioEngine::StartScenario(const std::string& name) {
     return result;
 }
 
-void CScenarioEngine::AdoptScenarioText(std::vector<char>& text) {
-    scenarioText.swap(text);
-    scenarioLines.SetText(std::string_view(scenarioText.data(), scenarioText.size()));
+void CScenarioEngine::AdoptScenarioText(std::vector<char> text) {
+    scenarioText = std::make_shared<const std::vector<char>>(std::move(text));
+    scenarioLines.SetText(std::string_view(scenarioText->data(), scenarioText->size()));
 }
 
 std::size_t CScenarioEngine::GetScenarioLine(const char* at) const {
-    if (!at || scenarioText.empty() || at < scenarioText.data() || at >= scenarioText.data() + scenarioText.size())
-        return 0;
-    return scenarioLines.LineOf(std::size_t(at - scenarioText.data()));
+    const std::vector<char>& text = *scenarioText;
+    if (!at || text.empty() || at < text.data() || at >= text.data() + text.size()) return 0;
+    return scenarioLines.LineOf(std::size_t(at - text.data()));
 }
 
 std::optional<mode::ModeNo> CScenarioEngine::PickBaseMode() {
@@ -516,12 +516,17 @@ void CScenarioEngine::Stop(int mark) {
     stopped = true;
     if (gameVars) gameVars->SetFlag(flag::kStoryBroken, mark);
     if (musicPlayer) musicPlayer->Stop();
+    ClearStoryLeftovers();
+}
+
+void CScenarioEngine::ClearStoryLeftovers() {
     if (soundEffects) {
         soundEffects->ResetPlayState();
         soundEffects->ReleaseAll();
     }
     popup->Clear();
     StopVoice();
+    nameString = -1;
 }
 
 void CScenarioEngine::StopAll() { Stop(0); }

@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -218,11 +219,18 @@ public:
     void PlayBgm(int n, bool loop);
     // As PlayBgm, then the music fades in over 5000 ms whatever time says.
     void PlayBgmFadeIn(int n, bool loop, int time);
-    // Ends the story run: music, sound effects, popups and voice stop.
+    // Ends the story run: music, sound effects, popups, voice and the name
+    // plate stop (ClearStoryLeftovers).
     // flag::kStoryBroken = 0 (the routing goes on to the staff roll) ...
     void StopAll();
     // ... or 1 (back to the title).
     void StopAllKeepMark();
+    // What the story on screen leaves behind that no saved game holds goes:
+    // its sound effects, popups and voice stop and its name plate is taken
+    // down. The end of a story does this; so does a game loaded over a
+    // running story (from the in-game menu), which otherwise went on under
+    // the previous speaker's name and voice.
+    void ClearStoryLeftovers();
     // Message speed i (0 high, 1 normal, 2 low, 3 special): the reveal step,
     // the speed button's picture and flag::kMessageSpeed.
     void SetMessageSpeed(int i);
@@ -304,7 +312,10 @@ public:
     const std::string& GetConfigGap() const { return configGap; }
     // The loaded scenario's path and text (ending in a 0 byte).
     const std::string& GetScenarioPath() const { return scenarioPath; }
-    const std::vector<char>& GetScenarioText() const { return scenarioText; }
+    const std::vector<char>& GetScenarioText() const { return *scenarioText; }
+    // The same text for a text source to read (CTextSource::ShareText): the
+    // handle keeps it alive after another scenario replaces it.
+    std::shared_ptr<const char> ShareScenarioText() const { return {scenarioText, scenarioText->data()}; }
     // The line of the loaded text at `at` (from 1); 0 when `at` is not in it.
     std::size_t GetScenarioLine(const char* at) const;
     // The place of the case tag of choice i; empty when it has none.
@@ -363,6 +374,13 @@ public:
     int GetNameString() const { return nameString; }
     // The story run has ended (StopAll).
     bool IsStopped() const { return stopped; }
+    // The page shown is the resume point's, brought back by CONTINUE and not
+    // read on: set by CONTINUE's load alone, dropped by every new page laid
+    // out with text (a page turned in any mode, a jump, a new story) and by
+    // the load of any other saved game. The story's end keeps it: the staff
+    // roll after it reads it.
+    void SetOnResumedPage(bool on) { resumedPage = on; }
+    bool IsOnResumedPage() const { return resumedPage; }
     // The "autoplay" command runs the story.
     bool IsScriptAutoPlay() const { return scriptAutoPlay; }
     int GetSkipFrames() const { return skipFrames; }
@@ -385,9 +403,9 @@ private:
     // The tests' view of the state (tests/game/engine/engine_probe.h).
     friend struct ScenarioEngineProbe;
 
-    // Makes the text (ending in a 0 byte) the loaded scenario's; `text`
-    // gets the old one.
-    void AdoptScenarioText(std::vector<char>& text);
+    // Makes the text (ending in a 0 byte) the loaded scenario's; the text
+    // sources that read the old one keep it until they let it go.
+    void AdoptScenarioText(std::vector<char> text);
 
     // ---- Story state -------------------------------------------------------
 
@@ -491,6 +509,8 @@ private:
 
     // Set by StopAll: the story run ends.
     bool stopped = false;
+    // See SetOnResumedPage.
+    bool resumedPage = false;
     // A scenario was requested (a jump or a choice) and starts on the next
     // move.
     bool scenarioChanged = false;
@@ -548,7 +568,7 @@ private:
     // (AdoptScenarioText), and its lines, which the reports of its mistakes
     // name, are then its own.
     std::string scenarioPath;
-    std::vector<char> scenarioText;
+    std::shared_ptr<const std::vector<char>> scenarioText = std::make_shared<const std::vector<char>>();
     LineIndex scenarioLines;
     // The loaded scenario's bytes are UTF-8, not Shift-JIS (said at its start).
     bool scenarioUtf8 = false;

@@ -1,6 +1,7 @@
 #include "game/engine/text_source.h"
 
 #include <cstring>
+#include <utility>
 
 void CTextSource::SetFontSize(int n) {
     baseSize = n;
@@ -8,9 +9,15 @@ void CTextSource::SetFontSize(int n) {
     minLineHeight = lineSpacing + n;
 }
 
-void CTextSource::SetText(const char* text) {
-    start = text;
-    cursor = text;
+void CTextSource::SetText(std::string text) {
+    const auto owned = std::make_shared<const std::string>(std::move(text));
+    ShareText(std::shared_ptr<const char>(owned, owned->c_str()));
+}
+
+void CTextSource::ShareText(std::shared_ptr<const char> text) {
+    text_ = std::move(text);
+    start = text_.get();
+    cursor = text_.get();
 }
 
 int CTextSource::GetPosition() const { return static_cast<int>(cursor - start); }

@@ -3,10 +3,12 @@
 // stands, the layout values and the current font, colour and alignment. It is
 // a plain copyable value, so a text object can go back to the start of the
 // current message, read a message again or rebuild the state at a saved
-// position by copying one. It only points into the text; the text belongs to
-// whoever loaded it and must end in a 0 byte.
+// position by copying one. It holds its text: copies share it, and it lives
+// as long as any of them, whatever becomes of the caller's string.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 class CTextSource {
@@ -19,8 +21,14 @@ public:
     // The base and current font size; the least line height follows it
     // (a later change of lineSpacing leaves minLineHeight alone).
     void SetFontSize(int n);
-    // Start and cursor at the text's first byte.
-    void SetText(const char* text);
+    // The text becomes the source's own (a string moved in costs no copy);
+    // start and cursor at its first byte.
+    void SetText(std::string text);
+    // A text shared with its owner, who keeps it as well (a scenario's whole
+    // text, which every message of it reads): `text` points at its first
+    // byte and ends in a 0 byte; the handle keeps it alive. Start and cursor
+    // at its first byte.
+    void ShareText(std::shared_ptr<const char> text);
     // Bytes read since the start.
     int GetPosition() const;
     // The cursor n bytes after the start, never past the text's end.
@@ -49,6 +57,10 @@ public:
     int align = 0;
     // A glyph's place in its line: 0 bottom, 1 middle, 2 top.
     int valign = 0;
+    // Into the text held, or null before any.
     const char* cursor = nullptr;
     const char* start = nullptr;
+
+private:
+    std::shared_ptr<const char> text_;
 };

@@ -92,7 +92,7 @@ void CDataDialog::MakeCompletionPlane() {
     CScenarioTextRenderer renderer;
     renderer.SetScreen(screen);
     CTextSource style = help->GetPages().GetTextSource();
-    style.SetText(completionLine_.c_str());
+    style.SetText(completionLine_);
     renderer.committed = style;
     renderer.Layout(true);
     CTextSurface* laidOut = renderer.GetPage();

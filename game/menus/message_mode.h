@@ -9,8 +9,6 @@
 #include "game/menus/adv_mode.h"
 #include "game/shell/button_list.h"
 
-class CGameVars;
-
 class CAdvMessageMode : public CAdvMode {
 public:
     void OnInit() override;
@@ -41,8 +39,3 @@ bool BackToLastChoice(CScenarioEngine& engine);
 void WriteResumeSave(CScenarioEngine& engine);
 // Returns once the last resume save handed over is in its file.
 void FlushResumeSave();
-// A new reading of the story (a new story, a game loaded from a numbered
-// slot or from clear data, a page turned in any mode): the staff roll seen
-// after the resume point's page no longer ends it. Only CONTINUE onto that
-// page, read no further, keeps it.
-void ForgetRollSeen(CGameVars* vars);

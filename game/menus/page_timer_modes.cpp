@@ -103,6 +103,5 @@ void CAdvMode10::OnInput(smart_ptr<CKeyBase>&, smart_ptr<CMouse>&) {
         }
         return;
     }
-    if (appended && reading::GlyphCount(e) > 0) reading::NoteStoryPageTurned(e);
     if (appended && (e.IsScriptAutoPlay() || reading::GlyphCount(e) == 0)) e.DropNewestPage();
 }

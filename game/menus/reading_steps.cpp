@@ -9,11 +9,9 @@
 #include "game/engine/popup_window.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
-#include "game/menus/message_mode.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
 #include "game/shell/plane_loader.h"
-#include "game/shell/scene_numbers.h"
 #include "graphics/geometry.h"
 #include "graphics/plane.h"
 #include "sound/sound_list_player.h"
@@ -80,13 +78,7 @@ bool AdvancePage(CScenarioEngine& engine) {
         engine.DropNewestPage();
         return false;
     }
-    if (appended) NoteStoryPageTurned(engine);
     return appended;
-}
-
-void NoteStoryPageTurned(CScenarioEngine& engine) {
-    CGameVars* vars = engine.GetGameVars().get();
-    if (vars && vars->GetRunningScene() == scene::kMain) ForgetRollSeen(vars);
 }
 
 void DropNewestState(CScenarioEngine& engine) { engine.DropNewestPage(); }

@@ -42,11 +42,6 @@ void RevealAll(CScenarioEngine& engine);
 // appended to the history (if it appended one) is dropped again. Returns
 // whether the history kept a new state (never a page without text).
 bool AdvancePage(CScenarioEngine& engine);
-// A page with text turned in the story (the main scene), in whatever mode:
-// the story is read on, and the staff roll seen after the resume point's
-// page no longer ends it. Pages turned elsewhere (a recollection, a memory)
-// leave the story where it was.
-void NoteStoryPageTurned(CScenarioEngine& engine);
 // Removes the newest entry of the state history, when there is one.
 void DropNewestState(CScenarioEngine& engine);
 

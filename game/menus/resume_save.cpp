@@ -15,14 +15,10 @@
 #include "game/shell/game_numbers.h"
 #include "game/shell/game_vars.h"
 
-void ForgetRollSeen(CGameVars* vars) {
-    if (vars) vars->SetFlag(flag::kResumeRollSeen, 0);
-}
-
 void WriteResumeSave(CScenarioEngine& engine) {
     // A new resume point: the roll seen after the one before says nothing
     // of what follows this page.
-    ForgetRollSeen(engine.GetGameVars().get());
+    if (CGameVars* vars = engine.GetGameVars().get()) vars->SetFlag(flag::kResumeRollSeen, 0);
     std::vector<std::uint8_t> bytes;
     if (!GetSaveManager()->EncodeResumeSave(engine, bytes)) {
         GetResumeSaveWriter()->ReportFailure();

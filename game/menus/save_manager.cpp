@@ -12,7 +12,6 @@
 #include "game/engine/message_step.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
-#include "game/menus/message_mode.h"
 #include "game/shell/game_folder.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/save_folder.h"
@@ -195,8 +194,10 @@ bool CSaveManager::LoadGame(int slot, smart_ptr<CScenarioEngine> engine) {
     saveCounter_ = record->serial;
     cleared_ = record->cleared;
     if (!StartGame(record, engine)) return false;
-    // Only CONTINUE (the resume slot) comes back to where the story stood.
-    if (!record->isResumeSlot) ForgetRollSeen(engine->GetGameVars().get());
+    // Only CONTINUE (the resume slot) comes back to where the story stood:
+    // the page it shows is the resume point's until the story is read on.
+    // Any other game loaded is another reading, whatever page it shows.
+    engine->SetOnResumedPage(record->isResumeSlot);
     return true;
 }
 
@@ -213,7 +214,14 @@ bool CSaveManager::CanStart(const SaveSlotRecord& record, CScenarioEngine& engin
 
 bool CSaveManager::StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenarioEngine> engine) {
     if (!record || !engine || !IsSlotUsed(record) || !CanStart(*record, *engine)) return false;
+    // The story on screen (a load from the in-game menu) ends here as one
+    // ended before a load from the title: no plate, voice or sound of it
+    // carries over into the game loaded.
+    engine->ClearStoryLeftovers();
     if (record->IsClearData()) {
+        // A new game begins in silence, as from the title; its scenario
+        // starts its own music.
+        engine->PlayBgm(-1, true);
         engine->ClearHistory();
         // The new game's variables are in place before its first message runs.
         if (engine->GetGameVars()) {

@@ -59,11 +59,12 @@ public:
     // shown page's state (the last of the state history, or a capture when
     // the history is empty) and copies of both histories.
     smart_ptr<SaveSlotRecord> MakeRecord(smart_ptr<CScenarioEngine> engine);
-    // Starts play from a record. A clear-data record starts a new game
-    // (fresh variables, var::kFromClearData set, then "./scenario/1-02.html");
-    // another is restored with a transition and its histories replace the
-    // engine's. False, with nothing changed, when the record cannot be
-    // started.
+    // Starts play from a record. The story on screen goes first, as at its
+    // end: its name plate, voice, sound effects and popups. A clear-data
+    // record starts a new game (no music, fresh variables,
+    // var::kFromClearData set, then "./scenario/1-02.html"); another is
+    // restored with a transition and its histories replace the engine's.
+    // False, with nothing changed, when the record cannot be started.
     bool StartGame(smart_ptr<SaveSlotRecord> record, smart_ptr<CScenarioEngine> engine);
 
     // False when the file could not be written, also after making the save

@@ -3,7 +3,6 @@
 #include "frame/scene_control.h"
 #include "frame/serialize.h"
 #include "game/engine/scenario_engine.h"
-#include "game/menus/message_mode.h"
 #include "game/scenes/scene_parts.h"
 #include "game/shell/button_list.h"
 #include "game/shell/game_vars.h"
@@ -49,10 +48,7 @@ void CMainScene::OnInit() {
         return;
     }
     PrepareWindow();
-    if (gameVars && gameVars->GetFlag(flag::kNewStory) != 0) {
-        m_engine->StartScenario("");
-        ForgetRollSeen(gameVars);
-    }
+    if (gameVars && gameVars->GetFlag(flag::kNewStory) != 0) m_engine->StartScenario("");
 }
 
 void CMainScene::OnComeBack(int) {

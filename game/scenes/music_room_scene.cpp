@@ -55,10 +55,9 @@ void CMusicRoomScene::SetPlayPicture(int picture) {
 void CMusicRoomScene::MakeHelpText(int track, int helpRow) {
     m_shownTrack = track;
     m_helpRow = helpRow;
-    m_helpMarkup = MusicHelpMarkup(track, helpRow);
     CHtmlPageView* help = scene_parts::HelpText(partGroup);
     CTextSource source = help ? help->GetPages().GetTextSource() : CTextSource();
-    source.SetText(m_helpMarkup.c_str());
+    source.SetText(MusicHelpMarkup(track, helpRow));
     CScreenBinding* screen = ThreadScreenBinding();
     CScenarioTextRenderer layout;
     layout.SetScreen(screen);

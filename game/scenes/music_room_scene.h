@@ -63,7 +63,6 @@ private:
     int m_textX = 0;
     int m_textY = 0;
     CPlane m_textPlane{smart_ptr<CSurface>()};
-    std::string m_helpMarkup;
     CPlane m_pictures[2] = {CPlane(smart_ptr<CSurface>()), CPlane(smart_ptr<CSurface>())};
     std::string m_pictureFiles[2];
     int m_front = 1;

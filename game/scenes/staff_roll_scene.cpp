@@ -5,9 +5,6 @@
 #include "frame/mouse.h"
 #include "game/engine/message_step.h"
 #include "game/engine/scenario_engine.h"
-#include "game/engine/scenario_state.h"
-#include "game/menus/message_mode.h"
-#include "game/menus/save_manager.h"
 #include "game/scenes/scene_blt.h"
 #include "game/scenes/scene_parts.h"
 #include "game/scenes/skit_voices.h"
@@ -27,16 +24,9 @@ constexpr int kFastSteps = 4;
 
 // Whether the story ended on the resume point's own page, after which this
 // roll has been seen to its end before: CONTINUE onto a finished story's last
-// page, then the click that ends it.
-bool EndedOnResumePointAfterItsRoll(CGameVars& vars, CScenarioEngine* engine) {
-    if (vars.GetFlag(flag::kResumeRollSeen) == 0 || !engine) return false;
-    const std::vector<smart_ptr<CScenarioState>>& pages = engine->GetStateHistory();
-    if (pages.empty() || !pages.back()) return false;
-    FlushResumeSave();
-    smart_ptr<CSaveManager> saves = GetSaveManager();
-    const smart_ptr<SaveSlotRecord> resume = saves->ReadSlot(-1);
-    if (!saves->IsSlotUsed(resume)) return false;
-    return resume->state.Name() == pages.back()->Name() && resume->state.textPosition == pages.back()->textPosition;
+// page, then the click that ends it, no page read on between.
+bool EndedOnResumePointAfterItsRoll(const CGameVars& vars, const CScenarioEngine* engine) {
+    return vars.GetFlag(flag::kResumeRollSeen) != 0 && engine && engine->IsOnResumedPage();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "game/scenes/talk_test_scene.h"
 
+#include <string>
+#include <utility>
+
 #include "frame/virtual_key.h"
 #include "frame/virtual_key_names.h"
 #include "game/scenes/scene_blt.h"
@@ -25,10 +28,11 @@ void CTalkTestScene::OnInit() {
 
     // A missing file gives an empty text: the layout finds the end at once
     // and draws nothing. The file's image is not taken to end in a 0 byte.
-    m_textBytes.clear();
+    std::string bytes;
     if (m_file->Read(kTextName) == 0 && m_file->GetMemory())
-        m_textBytes.assign(reinterpret_cast<const char*>(m_file->GetMemory()), m_file->GetSize());
-    m_textSource.SetText(m_textBytes.c_str());
+        bytes.assign(reinterpret_cast<const char*>(m_file->GetMemory()), m_file->GetSize());
+    // The text source reads up to the string's closing 0 byte.
+    m_textSource.SetText(std::move(bytes));
 
     m_textSource.width = kLineWidth;
     m_textSource.SetFontSize(kBaseSize);  // line step 2 + 25

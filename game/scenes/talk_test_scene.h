@@ -34,9 +34,6 @@ private:
 
     CPlane m_picture{smart_ptr<CSurface>()};
     std::unique_ptr<CFile> m_file;
-    // The file's bytes with a closing 0 byte: the text source points into it
-    // and reads up to that byte.
-    std::string m_textBytes;
     CTextSource m_textSource;
     std::unique_ptr<CScenarioTextRenderer> m_text;
     int lastLayout_ = -1;

@@ -57,10 +57,10 @@ constexpr int kReturnMode = 136;
 constexpr int kGalleryPage = 138;
 constexpr int kVoicesOff = 139;
 // The staff roll has run to its end after the resume point's page, the last
-// page of a finished story: CONTINUE onto that page and a click there go on
-// to the save screen after the ending without the roll again. Cleared with
-// every new reading: a resume save, a page turned in the story in any mode,
-// a new story, a game loaded from a numbered slot or from clear data.
+// page of a finished story: CONTINUE onto that page and a click there, before
+// any page is read on (the engine's resumed-page mark), go on to the save
+// screen after the ending without the roll again. Cleared by every resume
+// save: the resume point has moved.
 constexpr int kResumeRollSeen = 140;
 
 // Game variables kKeptVarsFirst.. of the story kept over play-throughs.

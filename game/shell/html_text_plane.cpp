@@ -17,8 +17,7 @@ int CHtmlTextPlane::OnLoad(int n) {
     smart_ptr<CTextSurface>& slot = pages_.at(static_cast<std::size_t>(n));
     slot = MakeSmart<CTextSurface>(screen_);
     // The line is one message.
-    pageText_ = GetName(n) + "<HR>";
-    textSource_.SetText(pageText_.c_str());
+    textSource_.SetText(GetName(n) + "<HR>");
     CScenarioTextRenderer& renderer = *renderer_;
     renderer.committed = textSource_;
     renderer.Layout(true);

@@ -40,7 +40,5 @@ private:
     std::vector<smart_ptr<CTextSurface>> pages_;
     smart_ptr<CScenarioTextRenderer> renderer_;
     CTextSource textSource_;
-    // The text of the page being laid out; the text source points into it.
-    std::string pageText_;
     CScreenBinding* screen_;
 };

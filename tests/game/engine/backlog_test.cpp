@@ -20,7 +20,7 @@ CTextSource StateAt(const char* text) {
     return s;
 }
 
-std::string TextOf(const smart_ptr<CTextBufferEx>& entry) { return entry ? std::string(entry->text.get()) : "<none>"; }
+std::string TextOf(const smart_ptr<CTextBufferEx>& entry) { return entry ? std::string(entry->Text()) : "<none>"; }
 
 // Adds "m<i><HR>" for i in [first, last) through the to-null form.
 void AddMessages(CBackLog& log, int first, int last) {
@@ -32,24 +32,24 @@ void AddMessages(CBackLog& log, int first, int last) {
 }
 
 TEST(BackLogTest, AnEntryIsAPrivateCopyWithTheStartStatePointedAtIt) {
-    char text[] = "before|あいう<B>x</B><HR>after";
-    CTextSource from = StateAt(text);
-    from.cursor = text + 7;
-    CTextSource to = from;
-    to.cursor = std::strstr(text, "<HR>") + 4;
-    to.size = 12;  // the end state is not what is kept
-
     CBackLog log;
-    ASSERT_EQ(log.Add(&from, &to), 0);
+    {
+        // The scenario's states go away with their text after the Add.
+        CTextSource from = StateAt("before|あいう<B>x</B><HR>after");
+        from.SetPosition(7);
+        CTextSource to = from;
+        to.cursor = std::strstr(from.start, "<HR>") + 4;
+        to.size = 12;  // the end state is not what is kept
+        ASSERT_EQ(log.Add(&from, &to), 0);
+    }
     AddMessages(log, 0, 1);
     ASSERT_EQ(log.Older(), 0);
     smart_ptr<CTextBufferEx> entry = log.GetCurrent();
     ASSERT_TRUE(entry);
-    text[7] = 'X';  // the scenario text may change or go away
-    EXPECT_EQ(TextOf(entry), "あいう<B>x</B><HR>");
+    EXPECT_EQ(TextOf(entry), "あいう<B>x</B><HR>") << "the message alone, not the rest of its scenario";
     const CTextSource& state = *entry->state;
-    EXPECT_EQ(state.start, entry->text.get());
-    EXPECT_EQ(state.cursor, entry->text.get());
+    EXPECT_EQ(state.start, entry->Text());
+    EXPECT_EQ(state.cursor, entry->Text());
     EXPECT_EQ(state.size, 40);
     EXPECT_EQ(state.color, 0x0080FFu);
     EXPECT_EQ(state.align, 1);

@@ -61,7 +61,7 @@ struct ScenarioEngineProbe {
     void SetScenarioText(const std::string& bytes) {
         std::vector<char> text(bytes.begin(), bytes.end());
         text.push_back('\0');
-        engine_.AdoptScenarioText(text);
+        engine_.AdoptScenarioText(std::move(text));
     }
     // The line index of the loaded text.
     const LineIndex& ScenarioLines() const { return engine_.scenarioLines; }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -147,7 +148,7 @@ TEST(HtmlLayout, DrawingPlacesGlyphsBelowTheRubyBandAndCollectsCommandsOnce) {
     ASSERT_EQ(text.rubyEntries.size(), 1u);
     EXPECT_EQ(text.rubyEntries[0].glyphIndex, 1);
     ASSERT_EQ(text.commandTags.size(), 1u);
-    EXPECT_EQ(text.commandTags[0], std::strstr(source, "BGCG"));
+    EXPECT_EQ(text.commandTags[0], std::strstr(text.committed.start, "BGCG"));
     // The committed state stays; working stands at the next message.
     EXPECT_EQ(text.committed.GetPosition(), 0);
     EXPECT_STREQ(text.working.cursor, "next");
@@ -375,14 +376,50 @@ TEST(HtmlTextSource, FontSizeAndPositions) {
     EXPECT_EQ(std::vector<int>({s.baseSize, s.size, s.minLineHeight}), std::vector<int>({24, 24, 28}));
     s.lineSpacing = 0;
     EXPECT_EQ(s.minLineHeight, 28);
-    const char* text = "abc";
-    s.SetText(text);
+    s.SetText("abc");
     s.SetPosition(2);
-    EXPECT_EQ(s.cursor, text + 2);
+    EXPECT_EQ(s.cursor, s.start + 2);
     s.SetPosition(100);  // never past the end
-    EXPECT_EQ(s.cursor, text + 3);
+    EXPECT_EQ(s.cursor, s.start + 3);
     s.SetPosition(-4);
     EXPECT_EQ(s.GetPosition(), 0);
+}
+
+// The source holds its text: a message whose string changes and goes
+// before the layout, or one built in a temporary, still reads whole (the
+// sanitizer build sees a read of freed memory otherwise), in the source and
+// in its copies, which share one text.
+TEST(HtmlTextSource, TheTextOutlivesTheCallersString) {
+    struct Case {
+        const char* what;
+        std::function<void(CTextSource&)> set;
+    };
+    const Case cases[] = {
+        {"a string changed and gone",
+         [](CTextSource& s) {
+             std::string message = "abc<HR>";
+             s.SetText(message);
+             message.assign(message.size(), 'x');
+         }},
+        {"a temporary", [](CTextSource& s) { s.SetText(std::string("ab") + "c<HR>"); }},
+        {"the bytes of a temporary", [](CTextSource& s) { s.SetText((std::string("ab") + "c<HR>").c_str()); }},
+        {"a copy of a source gone",
+         [](CTextSource& s) {
+             CTextSource gone;
+             gone.SetText(std::string(4000, 'y') + "abc<HR>");
+             gone.SetPosition(4000);
+             s = gone;
+         }},
+    };
+    for (const Case& c : cases) {
+        RecordingText text;
+        c.set(text.committed);
+        const CTextSource copy = text.committed;
+        EXPECT_EQ(copy.start, text.committed.start) << c.what << ": copies share the text";
+        EXPECT_EQ(text.Layout(true), 0) << c.what;
+        EXPECT_EQ(text.glyphBoxes.size(), 3u) << c.what;
+        EXPECT_STREQ(copy.cursor, "abc<HR>") << c.what;
+    }
 }
 
 // The default measuring goes through the font the glyph is drawn with.

@@ -104,8 +104,8 @@ TEST(HtmlTokenizer, UnknownTagsAreCommandsOrText) {
     text.working.SetText(source);
     EXPECT_EQ(ReadAll(text), "a|b|#2|#3");
     ASSERT_EQ(text.commandTags.size(), 2u);
-    EXPECT_EQ(text.commandTags[0], source + 3);
-    EXPECT_EQ(text.commandTags[1], source + 11);
+    EXPECT_EQ(text.commandTags[0], text.working.start + 3);
+    EXPECT_EQ(text.commandTags[1], text.working.start + 11);
 
     RecordingText plain;
     plain.collectCommands = false;
@@ -140,7 +140,8 @@ TEST(HtmlTokenizer, EachTagIsReadNoFurtherThanItsEnd) {
         char* at = end - length;
         std::memcpy(at, c.text, length);
         RecordingText text;
-        text.working.SetText(at);
+        // Read where it stands, before the guard page: the block outlives it.
+        text.working.ShareText(std::shared_ptr<const char>(at, [](const char*) {}));
         std::string tokens;
         for (int code = 0, r = 0; r != CHtmlText::kEndOfMessage && r != CHtmlText::kEndOfText;) {
             r = text.GetToken(&code, 0);

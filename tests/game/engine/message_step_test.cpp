@@ -224,7 +224,7 @@ TEST(MessageStepTest, FontSizesBeyondTheScreensHeightAreSaidOnceWithTheirLine) {
         "<TextSize 480>a<HR>\r\n<TextSize 2147483647>b<HR>";
     Probe(f.engine).scenarioPath = "scenario/sizes.html";
     Probe(f.engine).SetScenarioText(page);
-    f.text->committed.SetText(f.engine.GetScenarioText().data());
+    f.text->committed.ShareText(f.engine.ShareScenarioText());
     ASSERT_EQ(f.engine.RunNextMessage(), MessageStep::kShown);
     const CTextSource second = f.text->working;
     std::string said;

@@ -367,7 +367,7 @@ TEST(MessagePagesTest, LargerLinesGoOnTheNextPageWholeInsteadOfBelowTheScreen) {
         const std::string file = c.message + "\r\n";
         Probe(f.engine).scenarioPath = c.file;
         Probe(f.engine).SetScenarioText(file);
-        renderer->committed.SetText(f.engine.GetScenarioText().data());
+        renderer->committed.ShareText(f.engine.ShareScenarioText());
 
         CPlane tall;
         tall->CreateSurface(640, 600, Xrgb8888);

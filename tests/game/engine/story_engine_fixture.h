@@ -192,7 +192,7 @@ public:
     std::string RunScenarioFile(const std::string& path, const std::string& text, MessageStep* result = nullptr) {
         Probe(engine).scenarioPath = path;
         Probe(engine).SetScenarioText(text);
-        this->text->committed.SetText(engine.GetScenarioText().data());
+        this->text->committed.ShareText(engine.ShareScenarioText());
         const std::size_t last = text.rfind("<HR>\r\n");
         if (last != std::string::npos) this->text->committed.SetPosition(static_cast<int>(last + 6));
         testing::internal::CaptureStderr();

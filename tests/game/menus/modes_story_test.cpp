@@ -75,20 +75,20 @@ TEST_F(ModesOnAStory, AResumeSaveForgetsTheRollSeenAfterTheResumePointBefore) {
 }
 
 // Skip and auto-play write no resume save, but a page they turn is read all
-// the same: the story no longer stands where the roll was seen. A page
-// turned outside the story (a recollection) says nothing of it.
-TEST_F(ModesOnAStory, APageTurnedInAnyModeOfTheStoryForgetsTheRollSeen) {
+// the same: the story no longer stands on the page CONTINUE brought back,
+// where the roll was seen. The resume point itself, and the roll seen after
+// it, stay as they were: no resume save moved them.
+TEST_F(ModesOnAStory, APageTurnedInAnyModeLeavesThePageContinued) {
     struct Case {
         const char* what;
         mode::ModeNo mode;
         int scene;
-        int seenAfter;
     };
     const Case cases[] = {
-        {"skip", mode::kSkip, 27, 0},
-        {"auto-play", mode::kAutoPlay, 27, 0},
-        {"the script's auto-play", mode::kScriptAutoPlay, 27, 0},
-        {"skip in a recollection", mode::kSkip, 20, 1},
+        {"skip", mode::kSkip, 27},
+        {"auto-play", mode::kAutoPlay, 27},
+        {"the script's auto-play", mode::kScriptAutoPlay, 27},
+        {"skip in a recollection", mode::kSkip, 20},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -101,6 +101,7 @@ TEST_F(ModesOnAStory, APageTurnedInAnyModeOfTheStoryForgetsTheRollSeen) {
         Probe(*engine).scriptAutoPlay = c.mode == mode::kScriptAutoPlay;
         Vars().SetFlag(flag::kScriptAutoPlayFrames, 1);
         Vars().SetFlag(flag::kResumeRollSeen, 1);
+        engine->SetOnResumedPage(true);
         const int first = TextPosition(*engine);
         driver->Start();
         engine->GetModeControl()->JumpScene(mode::Number(c.mode));
@@ -108,7 +109,8 @@ TEST_F(ModesOnAStory, APageTurnedInAnyModeOfTheStoryForgetsTheRollSeen) {
         ASSERT_EQ(driver->Mode(), mode::Number(c.mode));
         driver->Frames(6);
         ASSERT_GT(TextPosition(*engine), first) << "a page was turned";
-        EXPECT_EQ(Vars().GetFlag(flag::kResumeRollSeen), c.seenAfter);
+        EXPECT_FALSE(engine->IsOnResumedPage());
+        EXPECT_EQ(Vars().GetFlag(flag::kResumeRollSeen), 1);
         engine->GetModeControl()->DropAll();
     }
 }

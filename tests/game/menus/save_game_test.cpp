@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/local_time.h"
+#include "sound/sound.h"
 #include "tests/game/engine/engine_probe.h"
 #include "tests/game/engine/state_engine_fixture.h"
 
@@ -196,18 +197,72 @@ TEST_F(SaveGame, LoadingGivesTheSameStoryBack) {
 
 // The staff roll seen after the resume point's page is passed through only
 // on CONTINUE onto that page: a game loaded from a numbered slot (or from
-// clear data) is another reading, whatever page it holds.
-TEST_F(SaveGame, OnlyTheResumeSlotKeepsTheRollSeenAfterItsPage) {
+// clear data) is another reading, whatever page it holds, also when it is
+// loaded over the page CONTINUE brought back.
+TEST_F(SaveGame, OnlyTheResumeSlotBringsBackThePageContinued) {
     StoryWithHistories();
     ASSERT_TRUE(manager.SaveGame(3, engine, false));
     ASSERT_TRUE(manager.SaveGame(4, engine, true));
     ASSERT_TRUE(manager.SaveGame(-1, engine, false));
-    for (const auto& [slot, kept] : {std::pair{-1, 1}, std::pair{3, 0}, std::pair{4, 0}}) {
-        SCOPED_TRACE(slot);
-        Vars().SetFlag(140, 1);
-        ASSERT_TRUE(manager.LoadGame(slot, MakeEngine()));
-        EXPECT_EQ(Vars().GetFlag(140), kept);
+    for (const auto& [slot, continued] : {std::pair{-1, true}, std::pair{3, false}, std::pair{4, false}}) {
+        for (const bool over : {false, true}) {
+            SCOPED_TRACE(std::to_string(slot) + (over ? " over the page continued" : " into a new engine"));
+            smart_ptr<CScenarioEngine> target = over ? engine : MakeEngine();
+            if (over) target->SetOnResumedPage(true);
+            Vars().SetFlag(140, 1);
+            ASSERT_TRUE(manager.LoadGame(slot, target));
+            EXPECT_EQ(target->IsOnResumedPage(), continued);
+            EXPECT_EQ(Vars().GetFlag(140), 1) << "the roll seen after the resume point's page stays with it";
+        }
     }
+}
+
+// A voice that says whether it still plays.
+class PlayingVoice : public CNullSound {
+public:
+    int Stop() override { return playing = false, 0; }
+    bool IsPlay() override { return playing; }
+    bool playing = true;
+};
+
+// A game loaded over the story on screen (the in-game menu's load) keeps
+// nothing of that story that its record does not hold, as one loaded from
+// the title after the story ended: the speaker's name plate, the voice, the
+// popups, and for a new game from clear data the music. A saved page brings
+// its own plate back.
+TEST_F(SaveGame, AGameLoadedOverARunningStoryKeepsNothingOfIt) {
+    StoryWithHistories();
+    ASSERT_TRUE(manager.SaveGame(5, engine, true));
+    Probe(*engine).nameString = 1;
+    engine->GetPopup()->Clear();
+    engine->DropNewestPage();
+    engine->PushHistory();
+    ASSERT_TRUE(manager.SaveGame(6, engine, false));
+    struct Case {
+        int slot;
+        int plate, music;
+    };
+    for (const Case c : {Case{5, -1, -1}, Case{6, 1, 4}}) {
+        SCOPED_TRACE(c.slot);
+        Dress(*engine);
+        Probe(*engine).nameString = 2;
+        auto voice = MakeSmart<PlayingVoice>();
+        Probe(*engine).currentVoice = voice;
+        engine->SetOnResumedPage(true);
+        ASSERT_TRUE(manager.LoadGame(c.slot, engine));
+        EXPECT_EQ(engine->GetNameString(), c.plate);
+        EXPECT_FALSE(voice->playing) << "the voice of the page before is stopped";
+        EXPECT_TRUE(engine->GetPopup()->GetItems().empty());
+        EXPECT_EQ(engine->GetBgmNumber(), c.music);
+        EXPECT_FALSE(engine->IsOnResumedPage());
+    }
+    // The story's end takes the plate down the same way; the page CONTINUE
+    // brought back stays marked for the staff roll that follows.
+    Probe(*engine).nameString = 2;
+    engine->SetOnResumedPage(true);
+    engine->StopAll();
+    EXPECT_EQ(engine->GetNameString(), -1);
+    EXPECT_TRUE(engine->IsOnResumedPage());
 }
 
 TEST_F(SaveGame, AClearDataSaveStartsANewGameWithFreshVariables) {

@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "game/scenes/main_scene.h"
-#include "game/shell/game_numbers.h"
 #include "game/shell/game_vars.h"
 #include "tests/game/engine/engine_probe.h"
 #include "tests/game/scenes/story_engine_rig.h"
@@ -27,7 +26,7 @@ TEST(MainScene, EntryPreparesTheRowAndStartsANewStory) {
             Rig rig(frame);
             rig.Vars().SetFlag(130, newStory);
             rig.Vars().SetFlag(115, 0);
-            rig.Vars().SetFlag(flag::kResumeRollSeen, 1);
+            rig.engine->SetOnResumedPage(true);
             CMainScene* scene = Start(rig);
             ASSERT_NE(scene, nullptr);
             EXPECT_TRUE(Probe(*rig.engine).historySwitch);
@@ -41,9 +40,9 @@ TEST(MainScene, EntryPreparesTheRowAndStartsANewStory) {
                 EXPECT_EQ(rig.row->GetStateAt(i), states[i]) << i;
             }
             EXPECT_EQ(rig.engine->GetScenarioFileName(), newStory ? "scenario/1-02.html" : "") << newStory;
-            // A new story is a new reading: the roll seen after the resume
-            // point's page no longer ends it. CONTINUE keeps it.
-            EXPECT_EQ(rig.Vars().GetFlag(flag::kResumeRollSeen), newStory ? 0 : 1) << newStory;
+            // A new story is a new reading, no longer on the page CONTINUE
+            // brought back; the main scene entered for CONTINUE stays there.
+            EXPECT_EQ(rig.engine->IsOnResumedPage(), !newStory) << newStory;
         });
     }
 }

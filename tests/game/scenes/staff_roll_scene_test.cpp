@@ -11,7 +11,6 @@
 
 #include "game/engine/scenario_engine.h"
 #include "game/engine/scenario_state.h"
-#include "game/menus/save_manager.h"
 #include "game/shell/game_numbers.h"
 #include "game/shell/game_vars.h"
 #include "game/shell/part_group.h"
@@ -153,9 +152,9 @@ TEST(StaffRollScene, HeroineEndingSeenFirstLeadsToHerEpilogueOnce) {
     }
 }
 
-// A story whose newest page is `page` of scenario/end.html, and a resume
-// slot that holds `resumePage` of it (none when negative).
-void EndedStory(RollRig& rig, CScenarioEngine& engine, int page, int resumePage) {
+// A story whose newest page is `page` of scenario/end.html, the page
+// CONTINUE brought back (continued) or one read on to.
+void EndedStory(RollRig& rig, CScenarioEngine& engine, int page, bool continued) {
     rig.folder.Put("scenario/end.html", "<html><body>one<HR>two<HR>three<HR></body></html>");
     auto state = [](int position) {
         CScenarioState s;
@@ -167,19 +166,14 @@ void EndedStory(RollRig& rig, CScenarioEngine& engine, int page, int resumePage)
         return s;
     };
     engine.SetHistory({MakeSmart<CScenarioState>(state(page))}, {});
-    if (resumePage < 0) return;
-    auto record = MakeSmart<SaveSlotRecord>();
-    record->isResumeSlot = true;
-    record->state = state(resumePage);
-    record->stateListA.push_back(record->state);
-    ASSERT_TRUE(GetSaveManager()->WriteSlot(-1, record));
+    if (continued) engine.SetOnResumedPage(true);
 }
 
 TEST(StaffRollScene, AFinishedStoryContinuedOnItsLastPageIsNotRolledAgain) {
     RunOnAppThread([](BodyFrame& frame) {
         RollRig rig(frame);
         smart_ptr<CScenarioEngine> engine = rig.AddEngine();
-        EndedStory(rig, *engine, 44, 44);
+        EndedStory(rig, *engine, 44, true);
         rig.Vars().SetFlag(flag::kResumeRollSeen, 1);
         CStaffRollScene* scene = rig.StartAfter(3);
         EXPECT_TRUE(scene->IsSeenBefore());
@@ -195,20 +189,21 @@ TEST(StaffRollScene, AFinishedStoryContinuedOnItsLastPageIsNotRolledAgain) {
 TEST(StaffRollScene, ARollIsShownUnlessSeenAfterTheResumePointsOwnPage) {
     struct Case {
         const char* what;
-        int ending, page, resumePage, seen;
+        int ending;
+        bool continued;
+        int seen;
     };
     const Case cases[] = {
-        {"the story read to its end for the first time", 3, 44, 44, 0},
-        {"the end reached from another page than the resume point's", 3, 44, 18, 1},
-        {"no resume point", 3, 44, -1, 1},
+        {"the story read to its end for the first time", 3, true, 0},
+        {"the end reached from another page than the resume point's", 3, false, 1},
         // Her epilogue has not been read: the roll leads to it.
-        {"a heroine's ending whose epilogue is still to come", 6, 44, 44, 1},
+        {"a heroine's ending whose epilogue is still to come", 6, true, 1},
     };
     for (const Case& c : cases) {
         RunOnAppThread([&](BodyFrame& frame) {
             RollRig rig(frame);
             smart_ptr<CScenarioEngine> engine = rig.AddEngine();
-            EndedStory(rig, *engine, c.page, c.resumePage);
+            EndedStory(rig, *engine, 44, c.continued);
             rig.Vars().SetFlag(flag::kResumeRollSeen, c.seen);
             rig.Vars().SetFlag(1505, 0);
             CStaffRollScene* scene = rig.StartAfter(c.ending);
