@@ -13,6 +13,7 @@
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
 #include "game/engine/html_text.h"
+#include "game/engine/markup_tags.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
 #include "platform/diagnostics.h"
@@ -286,9 +287,9 @@ Condition ConditionAt(const char* p) {
             if (p[i] == '\0' || CStringScanner::ToUpper(p[i]) != CStringScanner::ToUpper(tag[i])) return false;
         return true;
     };
-    if (is("<if ")) return Condition::kIf;
-    if (is("<else>")) return Condition::kElse;
-    if (is("<endif>")) return Condition::kEndif;
+    if (is(markup::FormOf(markup::Tag::kIf))) return Condition::kIf;
+    if (is(markup::FormOf(markup::Tag::kElse))) return Condition::kElse;
+    if (is(markup::FormOf(markup::Tag::kEndif))) return Condition::kEndif;
     return Condition::kNone;
 }
 

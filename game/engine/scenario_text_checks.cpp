@@ -13,6 +13,7 @@
 
 #include "frame/string_scanner.h"
 #include "game/engine/command_table.h"
+#include "game/engine/markup_tags.h"
 #include "game/engine/scenario_diagnostics.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
@@ -72,37 +73,10 @@ char WideLetter(const char* p) {
     return 0;
 }
 
-// The words of the tags the reader knows itself (the script commands are
-// the command table's).
-constexpr const char* kMarkupWords[] = {"HR",
-                                        "BR",
-                                        "P",
-                                        "B",
-                                        "I",
-                                        "U",
-                                        "S",
-                                        "FONT",
-                                        "RUBY",
-                                        "RB",
-                                        "IF",
-                                        "ELSE",
-                                        "ENDIF",
-                                        "TOP",
-                                        "MIDDLE",
-                                        "BOTTOM",
-                                        "SELECT",
-                                        "HTML",
-                                        "BODY",
-                                        "HEAD",
-                                        "GAIJI",
-                                        "VDATA",
-                                        "ReplaceString",
-                                        "IndentForBracket"};
-
 bool IsTagWord(const std::string& word) {
     if (word.empty()) return false;
-    for (const char* known : kMarkupWords)
-        if (std::strlen(known) == word.size() && StartsWith(word.c_str(), known)) return true;
+    // The reader's own tags, then the script commands.
+    if (markup::IsWord(word)) return true;
     for (const CommandForm& form : ScriptCommandTable())
         if (std::strlen(form.keyword) == word.size() && StartsWith(word.c_str(), form.keyword)) return true;
     return false;
