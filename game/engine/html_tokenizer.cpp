@@ -416,20 +416,29 @@ int CHtmlText::ReadRuby(const char*& p, int rubyIndex) {
         int x = 0;
         if (!ReadNumber(p, &x)) x = 0;
         if (!ExpectClose(p)) return kEndOfText;
-        int c = 0;
-        if (!TakeCharacter(p, &c)) return kEndOfText;
-        if (rubyIndex != -1) {
-            RubyEntry entry;
-            entry.glyphIndex = rubyIndex;
-            entry.xOffset = x;
-            entry.code = c;
-            entry.tag = tag;
-            // A ruby is one character: what follows it up to "</rb>" is
-            // skipped.
-            entry.moreCharacters = *p != '\0' && std::strncmp(p, "</rb>", 5) != 0;
-            rubyEntries.push_back(entry);
+        // An empty reading draws no ruby, and one left open takes no text
+        // after its character: the checks at the scenario's start say it.
+        const markup::Reading reading = markup::ReadingAt(p);
+        if (reading.character) {
+            const char* at = reading.character;
+            int c = 0;
+            if (!TakeCharacter(at, &c)) {
+                p = at;
+                return kEndOfText;
+            }
+            if (rubyIndex != -1) {
+                RubyEntry entry;
+                entry.glyphIndex = rubyIndex;
+                entry.xOffset = x;
+                entry.code = c;
+                entry.tag = tag;
+                // A ruby is one character: what follows it up to "</rb>" is
+                // skipped.
+                entry.moreCharacters = reading.moreCharacters;
+                rubyEntries.push_back(entry);
+            }
         }
-        if (!SkipPast(p, "</rb>")) return kEndOfText;
+        p = reading.end;
     } while (Match(p, form));
     return 0;
 }

@@ -6,6 +6,14 @@ namespace {
 
 bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 
+// Whether the text at p begins with the form, letters in either case; stops
+// at the first byte that differs, never past the text's end.
+bool BeginsWith(const char* p, const char* form) {
+    for (; *form != '\0'; ++form, ++p)
+        if (*p == '\0' || CStringScanner::ToUpper(*p) != CStringScanner::ToUpper(*form)) return false;
+    return true;
+}
+
 }  // namespace
 
 const char* markup::FormOf(Tag tag) {
@@ -34,4 +42,36 @@ bool markup::IsWord(std::string_view word) {
         if (same) return true;
     }
     return false;
+}
+
+markup::Reading markup::ReadingAt(const char* p) {
+    Reading reading;
+    if (BeginsWith(p, kReadingEnd)) {
+        // Empty: the reading left for later draws no ruby.
+        reading.end = p + std::char_traits<char>::length(kReadingEnd);
+        return reading;
+    }
+    if (*p == '\0' || *p == '<') {
+        reading.leftOpen = true;
+        reading.runsInto = reading.end = p;
+        return reading;
+    }
+    reading.character = p;
+    // A lead byte right before the text's end stands alone.
+    const char* after = p + (CStringScanner::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0' ? 2 : 1);
+    // No "<" is the trail byte of a character: looking at single bytes finds
+    // the next tag.
+    for (const char* q = after;; ++q) {
+        if (BeginsWith(q, kReadingEnd)) {
+            reading.moreCharacters = q != after;
+            reading.end = q + std::char_traits<char>::length(kReadingEnd);
+            return reading;
+        }
+        if (*q == '\0' || *q == '<') {
+            reading.leftOpen = true;
+            reading.runsInto = q;
+            reading.end = after;
+            return reading;
+        }
+    }
 }

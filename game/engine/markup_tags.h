@@ -3,7 +3,8 @@
 // reader (html_tokenizer.cpp) tries its forms in this order and acts on the
 // one that matches, and the checks that tell an author what the reader takes
 // otherwise than meant know a tag by the words of this table. Every other
-// "<...>" is a script command (command_table.h).
+// "<...>" is a script command (command_table.h). Also here: how far a
+// ruby's reading runs, which the reader and the checks both follow.
 
 #include <string>
 #include <string_view>
@@ -113,5 +114,28 @@ std::string WordOf(const char* form);
 // Whether the word, its letters in either case, is the word of a form of
 // the table.
 bool IsWord(std::string_view word);
+
+// What ends a ruby's reading.
+inline constexpr const char* kReadingEnd = "</rb>";
+
+// A ruby's reading, read from just past its "<rb x>". It is one character
+// and ends at its "</rb>" (in either case); one that reaches another tag
+// ("<" of any kind) or the text's end first is left open: it is its first
+// character at most, and the text goes on right after that character, so
+// no text after it is taken into it.
+struct Reading {
+    // Its character (one byte, or a lead and a trail byte), or null: an
+    // empty reading, or one left open before any character.
+    const char* character = nullptr;
+    // Where the text goes on after it.
+    const char* end = nullptr;
+    // Left open: no "</rb>" before `runsInto`, the "<" of the tag it
+    // reached or the text's end.
+    bool leftOpen = false;
+    const char* runsInto = nullptr;
+    // More characters stand before its "</rb>" than the one drawn.
+    bool moreCharacters = false;
+};
+Reading ReadingAt(const char* p);
 
 }  // namespace markup

@@ -239,18 +239,23 @@ void ReportMessageWithoutEnd(const CScenarioEngine& engine, const CHtmlText& tex
                                                   effects + "and the story ends here (end the message with <HR>)");
 }
 
-// A ruby as written, from its "<rb" to its "</rb>" within the line.
+// A ruby as written: its tag and its reading with the "</rb>" that ends
+// it, within the line and 16 bytes of reading; a reading left open, up to
+// its character.
 std::string RubyAsWritten(const char* tag) {
     std::string written = WrittenTag(tag);
     if (written.empty() || written.back() != '>') return written;
     const char* p = tag + written.size();
+    const markup::Reading reading = markup::ReadingAt(p);
+    const char* close = reading.leftOpen ? reading.end : reading.end - std::strlen(markup::kReadingEnd);
     std::string inner;
-    while (*p != '\0' && *p != '\r' && *p != '\n' && std::strncmp(p, "</rb>", 5) != 0 && inner.size() < 16) {
+    while (p < close && *p != '\r' && *p != '\n' && inner.size() < 16) {
         const bool pair = CStringScanner::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0';
         inner.append(p, pair ? 2 : 1);
         p += pair ? 2 : 1;
     }
-    return written + inner + (std::strncmp(p, "</rb>", 5) == 0 ? "</rb>" : "...");
+    if (p < close) return written + inner + "...";
+    return written + inner + std::string(close, reading.end);
 }
 
 // Whether a number as written is past the 32-bit range the reader wraps in.
@@ -477,6 +482,21 @@ void scenario_report::ReportCaseTwins(const std::string& path, const std::string
         return "scenario \"" + path + "\": no file is spelled so; " + twins.front() + " was read, and " +
                Listed(others) + (others.size() == 1 ? " differs" : " differ") + " from it by case only" + askedBy +
                " (spell the name as the file meant is spelled)";
+    });
+}
+
+void scenario_report::ReportOpenReading(const CScenarioEngine& engine, const char* tag,
+                                        const markup::Reading& reading) {
+    if (!InText(engine, tag)) return;
+    const std::string at = script::WhereInScenario(engine, tag);
+    const std::string written = RubyAsWritten(tag);
+    platform::ReportErrorOnce("open reading:" + at + ":" + written, [&] {
+        const std::string reached = *reading.runsInto == '\0' ? "the end of the file" : WrittenTag(reading.runsInto);
+        const std::string drawn = reading.character ? "\"" + std::string(reading.character, reading.end) +
+                                                          "\" is its ruby, and the text goes on after it"
+                                                    : std::string("it is empty: no ruby is drawn");
+        return at + ": " + written + ": the reading is left open: no </rb> ends it before " + reached + ", so " +
+               drawn + " (end each reading with </rb>)";
     });
 }
 

@@ -12,6 +12,9 @@ class CHtmlText;
 class CScenarioEngine;
 struct CommandArgs;
 struct CommandForm;
+namespace markup {
+struct Reading;
+}
 
 namespace scenario_report {
 
@@ -80,6 +83,11 @@ void ReportJumpToItself(const CScenarioEngine& engine, const char* afterOpen, co
 // read, and that the others differ from it by case only. Said once for the
 // name, with who asked (`askedBy`: "; asked by ...", or empty).
 void ReportCaseTwins(const std::string& path, const std::string& askedBy);
+
+// A ruby (its "<rb" at `tag`) whose reading is left open: it reaches
+// another tag or the end of the file before its "</rb>". Said once for its
+// place, with what it reached and the ruby drawn.
+void ReportOpenReading(const CScenarioEngine& engine, const char* tag, const markup::Reading& reading);
 
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the

@@ -4,7 +4,9 @@
 // before the "-->" meant to end it, a tab in the text (drawn as a box), and a
 // tag written with full-width brackets (shown as text). The text is walked as
 // the reader walks it: tags up to their ">", a head up to "</head>", a ruby
-// up to "</rb>", and blanks right before a tag or an entity going with it.
+// as far as its reading runs, and blanks right before a tag or an entity
+// going with it. A ruby's reading left open (no "</rb>" before the next tag)
+// is said too.
 
 #include <cstddef>
 #include <cstring>
@@ -157,8 +159,17 @@ private:
             return close + 1;
         }
         if (StartsWith(p, "<head>")) return After(p, "</head>");
-        if (StartsWith(p, "<rb")) return After(p, "</rb>");
+        if (StartsWith(p, markup::FormOf(markup::Tag::kReading))) return Reading(p);
         return After(p + 1, ">");
+    }
+
+    // A ruby's tag at p and its reading: one left open is said.
+    const char* Reading(const char* p) {
+        const char* close = Find(p + 1, ">");
+        if (!close) return After(p + 1, ">");
+        const markup::Reading reading = markup::ReadingAt(close + 1);
+        if (reading.leftOpen) scenario_report::ReportOpenReading(engine_, p, reading);
+        return reading.end;
     }
 
     // A run of blanks at p: a tab in it is text, drawn, unless a tag or an

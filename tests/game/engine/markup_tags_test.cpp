@@ -158,4 +158,43 @@ TEST(MarkupTags, EveryFormIsTheReadersAndItsWordIsKnown) {
     EXPECT_FALSE(markup::IsWord("FONTS"));
 }
 
+// A ruby's reading: one character up to its "</rb>", in either case; empty;
+// or left open at the next tag or the text's end, its character alone.
+TEST(MarkupTags, AReadingRunsToItsEndOrIsLeftOpen) {
+    const struct {
+        const char* text;
+        const char* character;  // its bytes, empty for none
+        const char* rest;       // where the text goes on
+        const char* runsInto;   // the text from where it was left open; null when closed
+        bool more;
+    } cases[] = {
+        {"か</rb>a", "か", "a", nullptr, false},
+        {"かん</RB>a", "か", "a", nullptr, true},
+        {"</rb></ruby>a", "", "</ruby>a", nullptr, false},
+        {"か</ruby>a", "か", "</ruby>a", "</ruby>a", false},
+        {"か<rb 12>ん</rb>", "か", "<rb 12>ん</rb>", "<rb 12>ん</rb>", false},
+        {"かa<HR>", "か", "a<HR>", "<HR>", false},
+        {"<HR>a", "", "<HR>a", "<HR>a", false},
+        {"か", "か", "", "", false},
+        {"", "", "", "", false},
+        {"\x82", "\x82", "", "", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        const markup::Reading r = markup::ReadingAt(c.text);
+        std::string character;
+        if (r.character) {
+            const bool pair = CStringScanner::IsLeadByte(static_cast<unsigned char>(*r.character)) && r.character[1];
+            character.assign(r.character, pair ? 2 : 1);
+        }
+        EXPECT_EQ(character, c.character);
+        EXPECT_STREQ(r.end, c.rest);
+        EXPECT_EQ(r.leftOpen, c.runsInto != nullptr);
+        if (c.runsInto) {
+            EXPECT_STREQ(r.runsInto, c.runsInto);
+        }
+        EXPECT_EQ(r.moreCharacters, c.more);
+    }
+}
+
 }  // namespace

@@ -593,6 +593,47 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
     }
 }
 
+// A ruby's reading left open, its "</rb>" forgotten, is said when the
+// scenario starts, with its line, what it ran into and the ruby drawn; the
+// text after it shows. An empty reading, left for later, and a reading
+// closed in capitals say nothing.
+TEST_F(ScenarioDiagnosticsTest, ARubysReadingLeftOpenIsSaidWhenTheScenarioStarts) {
+    ReadFromFolder();
+    const std::string open = ": the reading is left open: no </rb> ends it before ";
+    const std::string end = " (end each reading with </rb>)";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a forgotten </rb>",
+         "a<HR>\r\n吹<ruby><rb 5>ふ</ruby>雪<ruby><rb 0>ぶ</rb></ruby>。<HR>\r\n",
+         {":2: <rb 5>ふ" + open + "</ruby>, so \"ふ\" is its ruby, and the text goes on after it" + end}},
+        {"an empty reading run into the message's end",
+         "a<HR>\r\n漢<ruby><rb 0><HR>\r\n",
+         {":2: <rb 0>" + open + "<HR>, so it is empty: no ruby is drawn" + end}},
+        {"a reading run into the next <rb> and one into the file's end",
+         "a<HR>\r\n漢<ruby><rb 0>か<rb 12>ん</rb></ruby>字<HR>\r\n字<ruby><rb 2>じ",
+         {":2: <rb 0>か" + open + "<rb 12>, so \"か\" is its ruby, and the text goes on after it" + end,
+          ":3: <rb 2>じ" + open + "the end of the file, so \"じ\" is its ruby, and the text goes on after it" + end}},
+        {"readings as the reader takes them",
+         "硝<ruby><rb 0></rb></ruby>子の日。<HR>\r\n漢<ruby><RB 0>か</RB><rb 12>ん</rb></ruby>字<HR>\r\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "scenario/reading" + std::to_string(&c - cases) + ".html";
+        f.folder.Write(path, Bytes(c.text.begin(), c.text.end()));
+        Probe(f.engine).stopped = false;
+        testing::internal::CaptureStderr();
+        f.engine.StartScenario(path);
+        f.engine.StartScenario(path);
+        std::string lines;
+        for (const std::string& line : c.said) lines += "morvel: " + path + line + "\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), platform::SjisToUtf8(lines));
+    }
+}
+
 // What the reader takes otherwise than its author meant is said with the
 // file and line, once however often the scenario starts: a comment ended by a
 // ">" inside it before its "-->" (what follows shows, its tags run), a tab in
