@@ -298,6 +298,16 @@ Condition ConditionAt(const char* p) {
     return Condition::kNone;
 }
 
+// "game variable n" of the "<if n>" at p, as written; "its variable" when
+// no digits follow the tag's word.
+std::string VariableOf(const char* p) {
+    const char* q = p + std::strlen(markup::FormOf(markup::Tag::kIf));
+    while (IsBlank(*q)) ++q;
+    const char* digits = q;
+    while (*q >= '0' && *q <= '9') ++q;
+    return q == digits ? std::string("its variable") : "game variable " + std::string(digits, q);
+}
+
 // The line of a place in the scenario, as a number.
 std::string LineOf(const CScenarioEngine& e, const char* at) {
     const std::string where = script::WhereInScenario(e, at);
@@ -614,13 +624,29 @@ void scenario_report::ReportConditionMistakes(const CScenarioEngine& engine) {
         }
     }
     // An "<if>" left open around an "<if>" that took the last "<endif>"
-    // inside it: one of the two lacks its "<endif>". (One left open with no
-    // "<if>" inside is said where its skipping reaches the end.)
+    // inside it: one of the two lacks its "<endif>".
     for (const Open& o : open) {
         if (!o.innerIf) continue;
         say(o.innerIf, "it takes the <endif> on line " + LineOf(engine, o.innerEndif) + ", and " + WrittenTag(o.tag) +
                            " around it (line " + LineOf(engine, o.tag) +
                            ") has none before the end of the file: if that <endif> was meant for " + WrittenTag(o.tag) +
                            ", this <if> lacks its own and holds the words after it up to there");
+    }
+    // Any other "<if>" left open: which way it reads decides where the
+    // reader meets the end of the file, so it is said here for both. (An
+    // "<else>" with no "<if>" was said where it stands.)
+    for (const Open& o : open) {
+        if (o.innerIf || o.elseTag == o.tag) continue;
+        const std::string variable = VariableOf(o.tag);
+        std::string what = "no <endif> ends it before the end of the file: ";
+        if (o.elseTag)
+            what += "while " + variable + " is not 0, the text ends at its <else> (line " + LineOf(engine, o.elseTag) +
+                    ") and the story ends there; while it is 0, the words after that <else> run on to the end of "
+                    "the file";
+        else
+            what += "while " + variable +
+                    " is 0, the text ends at it and the story ends there; while it is not 0, the words after it "
+                    "run on to the end of the file";
+        say(o.tag, what + " (end it with <endif>)");
     }
 }

@@ -58,9 +58,11 @@ void ReportCaseReading(const CScenarioEngine& engine, const char* afterOpen, con
 // likely meant, as the reader pairs them (an "<if" takes the first
 // "<endif>" after it that no "<if" inside it took): a second "<else>" of
 // one "<if>" (what follows it is never shown), an "<else>" or "<endif>" with
-// no "<if>" open, and an "<if>" left open at the end of the file around an
-// "<if>" that took the "<endif>" meant for it. Each said once, with its line,
-// whatever the game variables are.
+// no "<if>" open, an "<if>" left open at the end of the file around an
+// "<if>" that took the "<endif>" meant for it, and any other "<if>" left
+// open at the end of the file (which way it reads decides whether the text
+// ends at it or runs on to the end). Each said once, with its line, whatever
+// the game variables are.
 void ReportConditionMistakes(const CScenarioEngine& engine);
 
 // What the loaded scenario's text holds that the reader takes otherwise

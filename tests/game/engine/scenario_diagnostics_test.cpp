@@ -537,8 +537,9 @@ TEST_F(ScenarioDiagnosticsTest, AChoiceWhosePicturesAllFailToLoadStopsTheStory) 
 // The conditions of a scenario that do not pair as meant are said when it
 // starts, whichever way its variables read (here all 1, and then all 0,
 // where the reading may say more of its own): a nested <if> whose inner
-// <endif> is missing, an <else> written twice, an <else> or <endif> with no
-// <if> open. Conditions that pair, also over several messages, say nothing.
+// <endif> is missing, an <if> whose <endif> is missing, an <else> written
+// twice, an <else> or <endif> with no <if> open. Conditions that pair, also
+// over several messages, say nothing.
 TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioStarts) {
     ReadFromFolder();
     const std::string never =
@@ -569,6 +570,24 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
         {"an <endif> with no <if>",
          "<if 5>A<endif>B<endif>C<HR>\r\n",
          {":1: <endif>: no <if> is open before it; it ends none"}},
+        {"an <if> without its <endif>",
+         "A<HR>\r\n<if 5>B<HR>\r\nC<HR>\r\n",
+         {":2: <if 5>: no <endif> ends it before the end of the file: while game variable 5 is 0, the text ends at it "
+          "and the story ends there; while it is not 0, the words after it run on to the end of the file (end it "
+          "with <endif>)"}},
+        {"an <if> and its <else> without their <endif>",
+         "A<HR>\r\n<if 5>B<HR>\r\n<else>C<HR>\r\nD<HR>\r\n",
+         {":2: <if 5>: no <endif> ends it before the end of the file: while game variable 5 is not 0, the text ends "
+          "at its <else> (line 3) and the story ends there; while it is 0, the words after that <else> run on to the "
+          "end of the file (end it with <endif>)"}},
+        {"two <if> without their <endif>",
+         "A<HR>\r\n<if 5>B\r\n<if 6>C<HR>\r\n",
+         {":2: <if 5>: no <endif> ends it before the end of the file: while game variable 5 is 0, the text ends at it "
+          "and the story ends there; while it is not 0, the words after it run on to the end of the file (end it "
+          "with <endif>)",
+          ":3: <if 6>: no <endif> ends it before the end of the file: while game variable 6 is 0, the text ends at it "
+          "and the story ends there; while it is not 0, the words after it run on to the end of the file (end it "
+          "with <endif>)"}},
         {"conditions that pair", "<IF 5>A<if 6>B<else>C<endif>D<else>E<ENDIF>F<HR>\r\n", {}},
         {"a condition over messages", "<if 5>A<HR>\r\nB<HR>\r\n<endif>C<HR>\r\n", {}},
     };
