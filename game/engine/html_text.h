@@ -165,8 +165,6 @@ private:
     // One tag or stretch of markup at the cursor; see html_tokenizer.cpp.
     int ReadToken(int* code, int rubyIndex);
     bool NextReplacementCharacter(int* code);
-    // "<U>", "<S>", "<I>" and their closing tags.
-    bool ReadStyleSwitch(const char*& p);
     int ReadFontAttributes(const char*& p);
     int ReadParagraphAttributes(const char*& p);
     int ReadValueList(const char*& p);

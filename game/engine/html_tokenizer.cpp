@@ -12,6 +12,7 @@
 
 #include "frame/string_scanner.h"
 #include "game/engine/html_text.h"
+#include "game/engine/markup_tags.h"
 
 namespace {
 
@@ -75,6 +76,14 @@ bool ReadQuotedNumber(const char*& p, int* value) {
     if (!ReadNumber(p, value) || *p != '"') return false;
     ++p;
     return true;
+}
+
+// The first form of the markup table at the cursor, the cursor moved past
+// it; null, the cursor staying, when none is.
+const markup::Form* MatchForm(const char*& p) {
+    for (const markup::Form& form : markup::kForms)
+        if (Match(p, form.text)) return &form;
+    return nullptr;
 }
 
 // The ">" that closes a tag, blanks allowed before it.
@@ -150,174 +159,143 @@ int CHtmlText::ReadToken(int* code, int rubyIndex) {
         // Every tag and entity starts with "<" or "&", blanks at most before
         // it: any other byte begins ordinary text, without the tag tests.
         if (*p != '<' && *p != '&' && !IsBlank(*p)) return TakeCharacter(p, code) ? kCharacter : kEndOfText;
-        if (Match(p, "<BR>")) return kLineBreak;
-        if (Match(p, "</P>")) {
-            s.align = 0;
-            return kLineBreak;
-        }
-        if (Match(p, "<HR>")) return kEndOfMessage;
-        if (Match(p, "&lt;")) return *code = '<', kCharacter;
-        if (Match(p, "&gt;")) return *code = '>', kCharacter;
-        if (Match(p, "&amp;")) return *code = '&', kCharacter;
-        if (Match(p, "<!")) {
-            if (!SkipPast(p, ">")) return kEndOfText;
-            continue;
-        }
-        if (Match(p, "<head>")) {
-            // Without its end the text ends here: the reading stays on the
-            // head's tag, so that the author is told which tag it was.
-            const char* head = p - std::strlen("<head>");
-            if (!SkipPast(p, "</head>")) {
-                p = head;
-                return kEndOfText;
+        const markup::Form* form = MatchForm(p);
+        if (!form) {
+            if (collectCommands && Match(p, "<")) {
+                commandTags.push_back(p);
+                if (!SkipPast(p, ">")) return kEndOfText;
+                continue;
             }
-            continue;
-        }
-        if (Match(p, "<html>") || Match(p, "</html>") || Match(p, "<body>") || Match(p, "</body>")) continue;
-        if (Match(p, "<B>")) {
-            s.bold = 1;
-            continue;
-        }
-        if (Match(p, "</B>")) {
-            s.bold = 0;
-            continue;
-        }
-        if (Match(p, "<FONT")) {
-            s.faceStack.push_back(s.face);
-            s.sizeStack.push_back(s.size);
-            s.colorStack.push_back(static_cast<int>(s.color));
-            if (const int r = ReadFontAttributes(p)) return r;
-            continue;
-        }
-        if (Match(p, "</FONT>")) {
-            if (!s.faceStack.empty() && !s.sizeStack.empty() && !s.colorStack.empty()) {
-                s.face = s.faceStack.back();
-                s.size = s.sizeStack.back();
-                s.color = static_cast<std::uint32_t>(s.colorStack.back());
-                s.faceStack.pop_back();
-                s.sizeStack.pop_back();
-                s.colorStack.pop_back();
+            // Ordinary text. Line ends in the source are not text.
+            if (*p == '\n' || *p == '\r') {
+                ++p;
+                continue;
             }
-            continue;
-        }
-        if (ReadStyleSwitch(p)) continue;
-        if (Match(p, "<P>")) continue;
-        if (Match(p, "<P ")) {
-            if (const int r = ReadParagraphAttributes(p)) return r;
-            continue;
-        }
-        if (Match(p, "<VDATA=")) {
-            if (const int r = ReadValueList(p)) return r;
-            continue;
-        }
-        if (Match(p, "<IndentForBracket")) {
-            int n = 1;
-            if (!ReadNumber(p, &n)) n = 1;
-            // The table has sixteen entries; a count below -16 names none.
-            if (n < -16) return kEndOfText;
-            if (n < 0) n = indentTable[static_cast<std::size_t>(-n - 1)];
-            bracketIndent = n;
-            if (!ExpectClose(p)) return kEndOfText;
-            continue;
-        }
-        if (Match(p, "<GAIJI ")) {
-            int n = 0;
-            if (!ReadNumber(p, &n) || n < 0 || !ExpectClose(p)) return kEndOfText;
-            *code = -1 - n;
+            if (!TakeCharacter(p, code)) return kEndOfText;
             return kCharacter;
         }
-        if (Match(p, "<ReplaceString ")) {
-            int n = 0;
-            if (!ReadNumber(p, &n)) return kEndOfText;
-            // A text object without a list (the engine's message text has
-            // none) reads the tag as a syntax error, like a number past the
-            // list, instead of ending the game.
-            if (!replaceList) return kEndOfText;
-            const std::vector<std::string>& strings = *replaceList;
-            if (n < 0 || static_cast<std::size_t>(n) >= strings.size() || !ExpectClose(p)) return kEndOfText;
-            replaceCursor_ = strings[static_cast<std::size_t>(n)].c_str();
-            if (NextReplacementCharacter(code)) return kCharacter;
-            continue;
-        }
-        if (Match(p, "<Bottom>")) {
-            s.valign = 0;
-            continue;
-        }
-        if (Match(p, "<Middle>")) {
-            s.valign = 1;
-            continue;
-        }
-        if (Match(p, "<Top>")) {
-            s.valign = 2;
-            continue;
-        }
-        if (Match(p, "<Select ")) {
-            if (const int r = MarkSelect(p, 0)) return r;
-            continue;
-        }
-        if (Match(p, "</Select ")) {
-            if (const int r = MarkSelect(p, 1)) return r;
-            continue;
-        }
-        if (Match(p, "<if ")) {
-            const char* tag = p - std::strlen("<if ");
-            int n = 0;
-            if (!ReadNumber(p, &n) || n < 0 || !ExpectClose(p)) return kEndOfText;
-            if (condition && condition->IsTrue(n) == 0) {
-                if (const int r = SkipFalseBranch(p, true)) {
+        // The form's first byte, where the reading stays for the tags that
+        // are named when the text ends at them.
+        const char* const tag = p - std::strlen(form->text);
+        switch (form->tag) {
+            case markup::Tag::kLineBreak: return kLineBreak;
+            case markup::Tag::kParagraphEnd: s.align = 0; return kLineBreak;
+            case markup::Tag::kMessageEnd: return kEndOfMessage;
+            case markup::Tag::kLessThan: return *code = '<', kCharacter;
+            case markup::Tag::kGreaterThan: return *code = '>', kCharacter;
+            case markup::Tag::kAmpersand: return *code = '&', kCharacter;
+            case markup::Tag::kComment:
+                if (!SkipPast(p, ">")) return kEndOfText;
+                continue;
+            case markup::Tag::kHead:
+                // Without its end the text ends here: the reading stays on
+                // the head's tag, so that the author is told which tag it was.
+                if (!SkipPast(p, "</head>")) {
+                    p = tag;
+                    return kEndOfText;
+                }
+                continue;
+            case markup::Tag::kHtml:
+            case markup::Tag::kHtmlEnd:
+            case markup::Tag::kBody:
+            case markup::Tag::kBodyEnd:
+            case markup::Tag::kParagraph:
+            case markup::Tag::kEndif:
+            case markup::Tag::kRuby:
+            case markup::Tag::kRubyEnd: continue;
+            case markup::Tag::kBold: s.bold = 1; continue;
+            case markup::Tag::kBoldEnd: s.bold = 0; continue;
+            case markup::Tag::kUnderline: s.underline = 1; continue;
+            case markup::Tag::kUnderlineEnd: s.underline = 0; continue;
+            case markup::Tag::kStrikeOut: s.strikeOut = 1; continue;
+            case markup::Tag::kStrikeOutEnd: s.strikeOut = 0; continue;
+            case markup::Tag::kItalic: s.italic = 1; continue;
+            case markup::Tag::kItalicEnd: s.italic = 0; continue;
+            case markup::Tag::kBottom: s.valign = 0; continue;
+            case markup::Tag::kMiddle: s.valign = 1; continue;
+            case markup::Tag::kTop: s.valign = 2; continue;
+            case markup::Tag::kFont:
+                s.faceStack.push_back(s.face);
+                s.sizeStack.push_back(s.size);
+                s.colorStack.push_back(static_cast<int>(s.color));
+                if (const int r = ReadFontAttributes(p)) return r;
+                continue;
+            case markup::Tag::kFontEnd:
+                if (!s.faceStack.empty() && !s.sizeStack.empty() && !s.colorStack.empty()) {
+                    s.face = s.faceStack.back();
+                    s.size = s.sizeStack.back();
+                    s.color = static_cast<std::uint32_t>(s.colorStack.back());
+                    s.faceStack.pop_back();
+                    s.sizeStack.pop_back();
+                    s.colorStack.pop_back();
+                }
+                continue;
+            case markup::Tag::kParagraphAttributes:
+                if (const int r = ReadParagraphAttributes(p)) return r;
+                continue;
+            case markup::Tag::kValueList:
+                if (const int r = ReadValueList(p)) return r;
+                continue;
+            case markup::Tag::kIndentForBracket: {
+                int n = 1;
+                if (!ReadNumber(p, &n)) n = 1;
+                // The table has sixteen entries; a count below -16 names none.
+                if (n < -16) return kEndOfText;
+                if (n < 0) n = indentTable[static_cast<std::size_t>(-n - 1)];
+                bracketIndent = n;
+                if (!ExpectClose(p)) return kEndOfText;
+                continue;
+            }
+            case markup::Tag::kGaiji: {
+                int n = 0;
+                if (!ReadNumber(p, &n) || n < 0 || !ExpectClose(p)) return kEndOfText;
+                *code = -1 - n;
+                return kCharacter;
+            }
+            case markup::Tag::kReplaceString: {
+                int n = 0;
+                if (!ReadNumber(p, &n)) return kEndOfText;
+                // A text object without a list (the engine's message text has
+                // none) reads the tag as a syntax error, like a number past
+                // the list, instead of ending the game.
+                if (!replaceList) return kEndOfText;
+                const std::vector<std::string>& strings = *replaceList;
+                if (n < 0 || static_cast<std::size_t>(n) >= strings.size() || !ExpectClose(p)) return kEndOfText;
+                replaceCursor_ = strings[static_cast<std::size_t>(n)].c_str();
+                if (NextReplacementCharacter(code)) return kCharacter;
+                continue;
+            }
+            case markup::Tag::kSelect:
+                if (const int r = MarkSelect(p, 0)) return r;
+                continue;
+            case markup::Tag::kSelectEnd:
+                if (const int r = MarkSelect(p, 1)) return r;
+                continue;
+            case markup::Tag::kIf: {
+                int n = 0;
+                if (!ReadNumber(p, &n) || n < 0 || !ExpectClose(p)) return kEndOfText;
+                if (condition && condition->IsTrue(n) == 0) {
+                    if (const int r = SkipFalseBranch(p, true)) {
+                        p = tag;
+                        return r;
+                    }
+                }
+                continue;
+            }
+            case markup::Tag::kElse:
+                // Without its "<endif>" the reading stays on the tag whose
+                // skipping found none, so that the author is told which it
+                // was.
+                if (const int r = SkipFalseBranch(p, false)) {
                     p = tag;
                     return r;
                 }
-            }
-            continue;
-        }
-        if (Match(p, "<else>")) {
-            // Without its "<endif>" the reading stays on the tag whose
-            // skipping found none, so that the author is told which it was.
-            const char* tag = p - std::strlen("<else>");
-            if (const int r = SkipFalseBranch(p, false)) {
-                p = tag;
-                return r;
-            }
-            continue;
-        }
-        if (Match(p, "<endif>") || Match(p, "<ruby>") || Match(p, "</ruby>")) continue;
-        if (Match(p, "<rb")) {
-            if (const int r = ReadRuby(p, rubyIndex)) return r;
-            continue;
-        }
-        if (collectCommands && Match(p, "<")) {
-            commandTags.push_back(p);
-            if (!SkipPast(p, ">")) return kEndOfText;
-            continue;
-        }
-        // Ordinary text. Line ends in the source are not text.
-        if (*p == '\n' || *p == '\r') {
-            ++p;
-            continue;
-        }
-        if (!TakeCharacter(p, code)) return kEndOfText;
-        return kCharacter;
-    }
-}
-
-bool CHtmlText::ReadStyleSwitch(const char*& p) {
-    struct Switch {
-        const char* tag;
-        std::uint8_t CTextSource::*flag;
-        std::uint8_t value;
-    };
-    static const Switch kSwitches[] = {
-        {"<U>", &CTextSource::underline, 1},  {"</U>", &CTextSource::underline, 0}, {"<S>", &CTextSource::strikeOut, 1},
-        {"</S>", &CTextSource::strikeOut, 0}, {"<I>", &CTextSource::italic, 1},     {"</I>", &CTextSource::italic, 0},
-    };
-    for (const Switch& s : kSwitches) {
-        if (Match(p, s.tag)) {
-            working.*s.flag = s.value;
-            return true;
+                continue;
+            case markup::Tag::kReading:
+                if (const int r = ReadRuby(p, rubyIndex)) return r;
+                continue;
         }
     }
-    return false;
 }
 
 int CHtmlText::ReadFontAttributes(const char*& p) {
@@ -412,14 +390,17 @@ int CHtmlText::MarkSelect(const char*& p, int side) {
 }
 
 int CHtmlText::SkipFalseBranch(const char*& p, bool stopAtElse) {
+    const char* const ifForm = markup::FormOf(markup::Tag::kIf);
+    const char* const elseForm = markup::FormOf(markup::Tag::kElse);
+    const char* const endifForm = markup::FormOf(markup::Tag::kEndif);
     int depth = 0;
     for (;;) {
         if (*p == '\0') return kUnclosedIf;
-        if (Match(p, "<if ")) {
+        if (Match(p, ifForm)) {
             ++depth;
-        } else if (stopAtElse && depth == 0 && Match(p, "<else>")) {
+        } else if (stopAtElse && depth == 0 && Match(p, elseForm)) {
             return 0;
-        } else if (Match(p, "<endif>")) {
+        } else if (Match(p, endifForm)) {
             if (--depth < 0) return 0;
         } else {
             ++p;
@@ -428,26 +409,36 @@ int CHtmlText::SkipFalseBranch(const char*& p, bool stopAtElse) {
 }
 
 int CHtmlText::ReadRuby(const char*& p, int rubyIndex) {
+    const char* const form = markup::FormOf(markup::Tag::kReading);
     do {
         // The "<rb" just read.
-        const char* tag = p - std::strlen("<rb");
+        const char* tag = p - std::strlen(form);
         int x = 0;
         if (!ReadNumber(p, &x)) x = 0;
         if (!ExpectClose(p)) return kEndOfText;
-        int c = 0;
-        if (!TakeCharacter(p, &c)) return kEndOfText;
-        if (rubyIndex != -1) {
-            RubyEntry entry;
-            entry.glyphIndex = rubyIndex;
-            entry.xOffset = x;
-            entry.code = c;
-            entry.tag = tag;
-            // A ruby is one character: what follows it up to "</rb>" is
-            // skipped.
-            entry.moreCharacters = *p != '\0' && std::strncmp(p, "</rb>", 5) != 0;
-            rubyEntries.push_back(entry);
+        // An empty reading draws no ruby, and one left open takes no text
+        // after its character: the checks at the scenario's start say it.
+        const markup::Reading reading = markup::ReadingAt(p);
+        if (reading.character) {
+            const char* at = reading.character;
+            int c = 0;
+            if (!TakeCharacter(at, &c)) {
+                p = at;
+                return kEndOfText;
+            }
+            if (rubyIndex != -1) {
+                RubyEntry entry;
+                entry.glyphIndex = rubyIndex;
+                entry.xOffset = x;
+                entry.code = c;
+                entry.tag = tag;
+                // A ruby is one character: what follows it up to "</rb>" is
+                // skipped.
+                entry.moreCharacters = reading.moreCharacters;
+                rubyEntries.push_back(entry);
+            }
         }
-        if (!SkipPast(p, "</rb>")) return kEndOfText;
-    } while (Match(p, "<rb"));
+        p = reading.end;
+    } while (Match(p, form));
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
 #include "game/engine/html_text.h"
+#include "game/engine/markup_tags.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
 #include "platform/diagnostics.h"
@@ -238,18 +239,23 @@ void ReportMessageWithoutEnd(const CScenarioEngine& engine, const CHtmlText& tex
                                                   effects + "and the story ends here (end the message with <HR>)");
 }
 
-// A ruby as written, from its "<rb" to its "</rb>" within the line.
+// A ruby as written: its tag and its reading with the "</rb>" that ends
+// it, within the line and 16 bytes of reading; a reading left open, up to
+// its character.
 std::string RubyAsWritten(const char* tag) {
     std::string written = WrittenTag(tag);
     if (written.empty() || written.back() != '>') return written;
     const char* p = tag + written.size();
+    const markup::Reading reading = markup::ReadingAt(p);
+    const char* close = reading.leftOpen ? reading.end : reading.end - std::strlen(markup::kReadingEnd);
     std::string inner;
-    while (*p != '\0' && *p != '\r' && *p != '\n' && std::strncmp(p, "</rb>", 5) != 0 && inner.size() < 16) {
+    while (p < close && *p != '\r' && *p != '\n' && inner.size() < 16) {
         const bool pair = CStringScanner::IsLeadByte(static_cast<unsigned char>(*p)) && p[1] != '\0';
         inner.append(p, pair ? 2 : 1);
         p += pair ? 2 : 1;
     }
-    return written + inner + (std::strncmp(p, "</rb>", 5) == 0 ? "</rb>" : "...");
+    if (p < close) return written + inner + "...";
+    return written + inner + std::string(close, reading.end);
 }
 
 // Whether a number as written is past the 32-bit range the reader wraps in.
@@ -286,10 +292,20 @@ Condition ConditionAt(const char* p) {
             if (p[i] == '\0' || CStringScanner::ToUpper(p[i]) != CStringScanner::ToUpper(tag[i])) return false;
         return true;
     };
-    if (is("<if ")) return Condition::kIf;
-    if (is("<else>")) return Condition::kElse;
-    if (is("<endif>")) return Condition::kEndif;
+    if (is(markup::FormOf(markup::Tag::kIf))) return Condition::kIf;
+    if (is(markup::FormOf(markup::Tag::kElse))) return Condition::kElse;
+    if (is(markup::FormOf(markup::Tag::kEndif))) return Condition::kEndif;
     return Condition::kNone;
+}
+
+// "game variable n" of the "<if n>" at p, as written; "its variable" when
+// no digits follow the tag's word.
+std::string VariableOf(const char* p) {
+    const char* q = p + std::strlen(markup::FormOf(markup::Tag::kIf));
+    while (IsBlank(*q)) ++q;
+    const char* digits = q;
+    while (*q >= '0' && *q <= '9') ++q;
+    return q == digits ? std::string("its variable") : "game variable " + std::string(digits, q);
 }
 
 // The line of a place in the scenario, as a number.
@@ -479,6 +495,21 @@ void scenario_report::ReportCaseTwins(const std::string& path, const std::string
     });
 }
 
+void scenario_report::ReportOpenReading(const CScenarioEngine& engine, const char* tag,
+                                        const markup::Reading& reading) {
+    if (!InText(engine, tag)) return;
+    const std::string at = script::WhereInScenario(engine, tag);
+    const std::string written = RubyAsWritten(tag);
+    platform::ReportErrorOnce("open reading:" + at + ":" + written, [&] {
+        const std::string reached = *reading.runsInto == '\0' ? "the end of the file" : WrittenTag(reading.runsInto);
+        const std::string drawn = reading.character ? "\"" + std::string(reading.character, reading.end) +
+                                                          "\" is its ruby, and the text goes on after it"
+                                                    : std::string("it is empty: no ruby is drawn");
+        return at + ": " + written + ": the reading is left open: no </rb> ends it before " + reached + ", so " +
+               drawn + " (end each reading with </rb>)";
+    });
+}
+
 void scenario_report::ReportRubies(const CScenarioEngine& engine, const CHtmlText& text) {
     const std::vector<RubyEntry>& rubies = text.rubyEntries;
     // `what` makes what is wrong, only for a report that is written.
@@ -593,13 +624,29 @@ void scenario_report::ReportConditionMistakes(const CScenarioEngine& engine) {
         }
     }
     // An "<if>" left open around an "<if>" that took the last "<endif>"
-    // inside it: one of the two lacks its "<endif>". (One left open with no
-    // "<if>" inside is said where its skipping reaches the end.)
+    // inside it: one of the two lacks its "<endif>".
     for (const Open& o : open) {
         if (!o.innerIf) continue;
         say(o.innerIf, "it takes the <endif> on line " + LineOf(engine, o.innerEndif) + ", and " + WrittenTag(o.tag) +
                            " around it (line " + LineOf(engine, o.tag) +
                            ") has none before the end of the file: if that <endif> was meant for " + WrittenTag(o.tag) +
                            ", this <if> lacks its own and holds the words after it up to there");
+    }
+    // Any other "<if>" left open: which way it reads decides where the
+    // reader meets the end of the file, so it is said here for both. (An
+    // "<else>" with no "<if>" was said where it stands.)
+    for (const Open& o : open) {
+        if (o.innerIf || o.elseTag == o.tag) continue;
+        const std::string variable = VariableOf(o.tag);
+        std::string what = "no <endif> ends it before the end of the file: ";
+        if (o.elseTag)
+            what += "while " + variable + " is not 0, the text ends at its <else> (line " + LineOf(engine, o.elseTag) +
+                    ") and the story ends there; while it is 0, the words after that <else> run on to the end of "
+                    "the file";
+        else
+            what += "while " + variable +
+                    " is 0, the text ends at it and the story ends there; while it is not 0, the words after it "
+                    "run on to the end of the file";
+        say(o.tag, what + " (end it with <endif>)");
     }
 }

@@ -12,6 +12,9 @@ class CHtmlText;
 class CScenarioEngine;
 struct CommandArgs;
 struct CommandForm;
+namespace markup {
+struct Reading;
+}
 
 namespace scenario_report {
 
@@ -55,9 +58,11 @@ void ReportCaseReading(const CScenarioEngine& engine, const char* afterOpen, con
 // likely meant, as the reader pairs them (an "<if" takes the first
 // "<endif>" after it that no "<if" inside it took): a second "<else>" of
 // one "<if>" (what follows it is never shown), an "<else>" or "<endif>" with
-// no "<if>" open, and an "<if>" left open at the end of the file around an
-// "<if>" that took the "<endif>" meant for it. Each said once, with its line,
-// whatever the game variables are.
+// no "<if>" open, an "<if>" left open at the end of the file around an
+// "<if>" that took the "<endif>" meant for it, and any other "<if>" left
+// open at the end of the file (which way it reads decides whether the text
+// ends at it or runs on to the end). Each said once, with its line, whatever
+// the game variables are.
 void ReportConditionMistakes(const CScenarioEngine& engine);
 
 // What the loaded scenario's text holds that the reader takes otherwise
@@ -91,6 +96,11 @@ std::string FontSizeOutsideSteps(const CScenarioEngine& engine, const char* begi
 // read, and that the others differ from it by case only. Said once for the
 // name, with who asked (`askedBy`: "; asked by ...", or empty).
 void ReportCaseTwins(const std::string& path, const std::string& askedBy);
+
+// A ruby (its "<rb" at `tag`) whose reading is left open: it reaches
+// another tag or the end of the file before its "</rb>". Said once for its
+// place, with what it reached and the ruby drawn.
+void ReportOpenReading(const CScenarioEngine& engine, const char* tag, const markup::Reading& reading);
 
 // The rubies of the laid-out message that are not drawn as written: a
 // ruby of more than one character (only the first is drawn), one before the

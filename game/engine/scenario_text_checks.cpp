@@ -4,7 +4,9 @@
 // before the "-->" meant to end it, a tab in the text (drawn as a box), and a
 // tag written with full-width brackets (shown as text). The text is walked as
 // the reader walks it: tags up to their ">", a head up to "</head>", a ruby
-// up to "</rb>", and blanks right before a tag or an entity going with it.
+// as far as its reading runs, and blanks right before a tag or an entity
+// going with it. A ruby's reading left open (no "</rb>" before the next tag)
+// is said too.
 
 #include <cstddef>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "frame/string_scanner.h"
 #include "game/engine/command_table.h"
 #include "game/engine/command_tag.h"
+#include "game/engine/markup_tags.h"
 #include "game/engine/scenario_diagnostics.h"
 #include "game/engine/scenario_engine.h"
 #include "game/engine/script_commands.h"
@@ -73,37 +76,10 @@ char WideLetter(const char* p) {
     return 0;
 }
 
-// The words of the tags the reader knows itself (the script commands are
-// the command table's).
-constexpr const char* kMarkupWords[] = {"HR",
-                                        "BR",
-                                        "P",
-                                        "B",
-                                        "I",
-                                        "U",
-                                        "S",
-                                        "FONT",
-                                        "RUBY",
-                                        "RB",
-                                        "IF",
-                                        "ELSE",
-                                        "ENDIF",
-                                        "TOP",
-                                        "MIDDLE",
-                                        "BOTTOM",
-                                        "SELECT",
-                                        "HTML",
-                                        "BODY",
-                                        "HEAD",
-                                        "GAIJI",
-                                        "VDATA",
-                                        "ReplaceString",
-                                        "IndentForBracket"};
-
 bool IsTagWord(const std::string& word) {
     if (word.empty()) return false;
-    for (const char* known : kMarkupWords)
-        if (std::strlen(known) == word.size() && StartsWith(word.c_str(), known)) return true;
+    // The reader's own tags, then the script commands.
+    if (markup::IsWord(word)) return true;
     for (const CommandForm& form : ScriptCommandTable())
         if (std::strlen(form.keyword) == word.size() && StartsWith(word.c_str(), form.keyword)) return true;
     return false;
@@ -184,8 +160,17 @@ private:
             return close + 1;
         }
         if (StartsWith(p, "<head>")) return After(p, "</head>");
-        if (StartsWith(p, "<rb")) return After(p, "</rb>");
+        if (StartsWith(p, markup::FormOf(markup::Tag::kReading))) return Reading(p);
         return After(p + 1, ">");
+    }
+
+    // A ruby's tag at p and its reading: one left open is said.
+    const char* Reading(const char* p) {
+        const char* close = Find(p + 1, ">");
+        if (!close) return After(p + 1, ">");
+        const markup::Reading reading = markup::ReadingAt(close + 1);
+        if (reading.leftOpen) scenario_report::ReportOpenReading(engine_, p, reading);
+        return reading.end;
     }
 
     // A run of blanks at p: a tab in it is text, drawn, unless a tag or an

@@ -50,6 +50,9 @@ in the trace of scenes:
   in its message (said at start), a #mes_width past the screen's edge (said
   when the layout is read), and a jump to the scenario itself from its
   first message (said once; its text shows, as the guide says).
+- an <if> without its <endif>, with an <else> and without, its variable 0
+  and not: said once when the scenario starts, whichever road the reading
+  takes, and in the guide's words for the guide's example.
     tests/e2e/author_mistakes.py [BUILD_DIR]     (default: build)"""
 
 import os
@@ -64,6 +67,7 @@ from headless_game import GameCopy, faults  # noqa: E402
 import limits
 
 START = 'scenario/demo_start.html'
+GUIDE = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'docs', 'content.md')
 READ_ON = '0 mouse 4 4\n1 key 0x1D down\n'
 TITLE, STAFF_ROLL = 5, 30
 
@@ -549,14 +553,56 @@ def jump_to_itself(copy):
              'guide says')
 
 
+def guide_block(name):
+    """The guide's example written as scenario/NAME.html, as UTF-8 text."""
+    with open(GUIDE, encoding='utf-8') as f:
+        text = f.read()
+    return text.split(f'```text scenario/{name}.html\n', 1)[1].split('```', 1)[0]
+
+
+def guide_line(containing):
+    """The one line of standard error the guide shows that holds the words."""
+    with open(GUIDE, encoding='utf-8') as f:
+        found = [line.strip() for line in f if line.startswith('    morvel: ') and containing in line]
+    if len(found) != 1:
+        fail(f'the guide shows {len(found)} lines with "{containing}"')
+    return found[0]
+
+
+def endif_missing_on_every_road(copy):
+    """An <if> without its <endif> is said once when the scenario starts,
+    whichever way its variable reads, with an <else> and without (the reading
+    says the end of the text on the road that skips to it); and the guide's
+    example without its <endif> is said in the guide's words."""
+    ends = f'morvel: {START}:2: <if 77>: no <endif> ends it before the end of the file: '
+    for value in (0, 1):
+        for other, said in (('', 'while game variable 77 is 0, the text ends at it and the story ends there; while it '
+                                 'is not 0, the words after it run on to the end of the file'),
+                            ('<else>ページ三。<HR>\n', 'while game variable 77 is not 0, the text ends at its <else> '
+                             '(line 3) and the story ends there; while it is 0, the words after that <else> run on to '
+                             'the end of the file')):
+            what = f'an <if> without its <endif>, variable 77 {value}, {"with" if other else "without"} an <else>'
+            write(copy, START, sjis(f'<flagset 77, {value}>ページ一。<HR>\n<if 77>ページ二。<HR>\n{other}ページ四。<HR>\n'))
+            stderr, _ = play(copy, what)
+            said_once(stderr, f'{ends}{said} (end it with <endif>)\n', what)
+    block = guide_block('story_start')
+    line = next(n for n, text in enumerate(block.split('\n'), 1) if '<endif>' in text)
+    if f':{line}: ' not in guide_line('no <endif> ends it'):
+        fail(f'the guide\'s line for a missing <endif> does not name line {line}')
+    write(copy, START, sjis('<goscene story_start><HR>\n'))
+    write(copy, 'scenario/story_start.html', sjis(block.replace('<endif>', '', 1)))
+    stderr, _ = play(copy, 'the guide\'s <if> without its <endif>')
+    said_once(stderr, guide_line('no <endif> ends it') + '\n', 'the guide\'s <if> without its <endif>')
+
+
 def main():
     build = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else 'build')
     checks = (misspelled_attribute, head_without_its_end, unknown_commands, utf8_texts, missing_picture,
               jumps_that_cannot_be_taken, numbers_that_name_nothing, first_message_malformed,
               last_message_without_its_end, silent_commands, every_case_hidden, layout_mistakes,
-              lines_of_scenario_messages, lambda copy: damaged_entries(copy, build), mark_before_shift_jis,
-              case_twin_in_utf8, font_size_no_step, missing_cinema, commands_after_a_jump, text_past_the_screen,
-              jump_to_itself)
+              lines_of_scenario_messages, endif_missing_on_every_road, lambda copy: damaged_entries(copy, build),
+              mark_before_shift_jis, case_twin_in_utf8, font_size_no_step, missing_cinema, commands_after_a_jump,
+              text_past_the_screen, jump_to_itself)
     for check in checks:
         # A fresh copy for each: a mistake of one does not reach the next.
         with GameCopy(build, prefix='morvel-mistakes-') as copy:
@@ -565,9 +611,9 @@ def main():
           'a missing picture, three jumps that cannot be taken, numbers that name nothing, a tag left open at the '
           'end, a malformed first message, last messages without their <HR>, silent commands, rubies and unsaved '
           'variables, a choice with every case hidden, damaged archive entries, a list with LF ends, a missing first '
-          'scenario, the lines of four scenario messages, a mark before Shift-JIS, a case twin in UTF-8, a FONT '
-          'size of -6, a missing cinema, a flagset after a goscene, a message width past the screen and a jump to '
-          'itself, each said once')
+          'scenario, the lines of four scenario messages, an <if> without its <endif> on every road, a mark before '
+          'Shift-JIS, a case twin in UTF-8, a FONT size of -6, a missing cinema, a flagset after a goscene, a message '
+          'width past the screen and a jump to itself, each said once')
 
 
 if __name__ == '__main__':

@@ -195,6 +195,38 @@ TEST(HtmlLayout, RubyWithoutAGlyphBeforeItIsLeftOut) {
     EXPECT_EQ(text.drawn[0].kind, 'g');
 }
 
+// A ruby's reading left empty (for later) or open (its "</rb>" forgotten)
+// loses no text: the page is drawn as the text written without the mistake,
+// an empty reading as no ruby and one that reaches another tag before its
+// "</rb>" as its one character, and the next message is the same.
+TEST(HtmlLayout, AnEmptyOrOpenReadingDrawsTheWholePage) {
+    const struct {
+        const char* mistaken;
+        const char* meant;
+    } cases[] = {
+        {"硝<ruby><rb 0></rb></ruby>子の日。<HR>", "硝子の日。<HR>"},
+        {"漢<ruby><rb 0></ruby>字<HR>", "漢字<HR>"},
+        {"吹<ruby><rb 5>ふ</ruby>雪<ruby><rb 0>ぶ</rb></ruby>。<HR>",
+         "吹<ruby><rb 5>ふ</rb></ruby>雪<ruby><rb 0>ぶ</rb></ruby>。<HR>"},
+        {"吹<ruby><rb 5>ふ雪。<HR>", "吹<ruby><rb 5>ふ</rb></ruby>雪。<HR>"},
+        {"漢<ruby><rb 0>か<rb 12>ん</rb></ruby>字<HR>", "漢<ruby><rb 0>か</rb><rb 12>ん</rb></ruby>字<HR>"},
+        {"漢<ruby><RB 0>か</RB></ruby>字<HR>", "漢<ruby><rb 0>か</rb></ruby>字<HR>"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mistaken);
+        const std::string mistaken = std::string(c.mistaken) + "次<HR>";
+        const std::string meant = std::string(c.meant) + "次<HR>";
+        RecordingText read, written;
+        read.committed.SetText(mistaken.c_str());
+        written.committed.SetText(meant.c_str());
+        ASSERT_EQ(read.Layout(true), 0);
+        ASSERT_EQ(written.Layout(true), 0);
+        EXPECT_EQ(read.drawn, written.drawn);
+        EXPECT_EQ(read.surfaces, written.surfaces);
+        EXPECT_STREQ(read.working.cursor, "次<HR>");
+    }
+}
+
 TEST(HtmlLayout, ExternalCharactersTakeABoxButAreNotDrawn) {
     RecordingText text;
     text.committed.SetText("a<GAIJI 3>b<HR>");

@@ -41,6 +41,16 @@ const TokenCase kTokenCases[] = {
     {"<else>a<if 1>b<endif>c<endif>d", "d|#3"},
     {"<if 1>a<else>b<endif>c", "a|c|#3"},
     {"<Select 1>a</Select 1>", "a|#3"},
+    // A ruby's reading ends at its "</rb>", in either case. An empty one is
+    // no ruby, and one that reaches another tag or the end first is its
+    // character alone: the text after it is read as written.
+    {"硝<ruby><rb 0></rb></ruby>子の日。", "硝|子|の|日|。|#3"},
+    {"吹<ruby><rb 5>ふ</ruby>雪<ruby><rb 0>ぶ</rb></ruby>", "吹|雪|#3"},
+    {"吹<ruby><rb 5>ふ雪<HR>a", "吹|雪|#2|a|#3"},
+    {"漢<ruby><rb 0><HR>a", "漢|#2|a|#3"},
+    {"漢<ruby><rb 0>か<rb 12>ん</rb></ruby>字", "漢|字|#3"},
+    {"漢<ruby><RB 0>か</RB></ruby>字", "漢|字|#3"},
+    {"<rb 1>xy", "y|#3"},
     // Malformed markup and the end of the text inside a tag end the text.
     {"", "#3"},
     {"<!-- open", "#3"},

@@ -560,8 +560,9 @@ TEST_F(ScenarioDiagnosticsTest, AChoiceWhosePicturesAllFailToLoadStopsTheStory) 
 // The conditions of a scenario that do not pair as meant are said when it
 // starts, whichever way its variables read (here all 1, and then all 0,
 // where the reading may say more of its own): a nested <if> whose inner
-// <endif> is missing, an <else> written twice, an <else> or <endif> with no
-// <if> open. Conditions that pair, also over several messages, say nothing.
+// <endif> is missing, an <if> whose <endif> is missing, an <else> written
+// twice, an <else> or <endif> with no <if> open. Conditions that pair, also
+// over several messages, say nothing.
 TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioStarts) {
     ReadFromFolder();
     const std::string never =
@@ -592,6 +593,24 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
         {"an <endif> with no <if>",
          "<if 5>A<endif>B<endif>C<HR>\r\n",
          {":1: <endif>: no <if> is open before it; it ends none"}},
+        {"an <if> without its <endif>",
+         "A<HR>\r\n<if 5>B<HR>\r\nC<HR>\r\n",
+         {":2: <if 5>: no <endif> ends it before the end of the file: while game variable 5 is 0, the text ends at it "
+          "and the story ends there; while it is not 0, the words after it run on to the end of the file (end it "
+          "with <endif>)"}},
+        {"an <if> and its <else> without their <endif>",
+         "A<HR>\r\n<if 5>B<HR>\r\n<else>C<HR>\r\nD<HR>\r\n",
+         {":2: <if 5>: no <endif> ends it before the end of the file: while game variable 5 is not 0, the text ends "
+          "at its <else> (line 3) and the story ends there; while it is 0, the words after that <else> run on to the "
+          "end of the file (end it with <endif>)"}},
+        {"two <if> without their <endif>",
+         "A<HR>\r\n<if 5>B\r\n<if 6>C<HR>\r\n",
+         {":2: <if 5>: no <endif> ends it before the end of the file: while game variable 5 is 0, the text ends at it "
+          "and the story ends there; while it is not 0, the words after it run on to the end of the file (end it "
+          "with <endif>)",
+          ":3: <if 6>: no <endif> ends it before the end of the file: while game variable 6 is 0, the text ends at it "
+          "and the story ends there; while it is not 0, the words after it run on to the end of the file (end it "
+          "with <endif>)"}},
         {"conditions that pair", "<IF 5>A<if 6>B<else>C<endif>D<else>E<ENDIF>F<HR>\r\n", {}},
         {"a condition over messages", "<if 5>A<HR>\r\nB<HR>\r\n<endif>C<HR>\r\n", {}},
     };
@@ -613,6 +632,47 @@ TEST_F(ScenarioDiagnosticsTest, ConditionsThatDoNotPairAreSaidWhenTheScenarioSta
             else
                 EXPECT_EQ(said.substr(0, lines.size()), lines);
         }
+    }
+}
+
+// A ruby's reading left open, its "</rb>" forgotten, is said when the
+// scenario starts, with its line, what it ran into and the ruby drawn; the
+// text after it shows. An empty reading, left for later, and a reading
+// closed in capitals say nothing.
+TEST_F(ScenarioDiagnosticsTest, ARubysReadingLeftOpenIsSaidWhenTheScenarioStarts) {
+    ReadFromFolder();
+    const std::string open = ": the reading is left open: no </rb> ends it before ";
+    const std::string end = " (end each reading with </rb>)";
+    const struct {
+        const char* name;
+        std::string text;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"a forgotten </rb>",
+         "a<HR>\r\n吹<ruby><rb 5>ふ</ruby>雪<ruby><rb 0>ぶ</rb></ruby>。<HR>\r\n",
+         {":2: <rb 5>ふ" + open + "</ruby>, so \"ふ\" is its ruby, and the text goes on after it" + end}},
+        {"an empty reading run into the message's end",
+         "a<HR>\r\n漢<ruby><rb 0><HR>\r\n",
+         {":2: <rb 0>" + open + "<HR>, so it is empty: no ruby is drawn" + end}},
+        {"a reading run into the next <rb> and one into the file's end",
+         "a<HR>\r\n漢<ruby><rb 0>か<rb 12>ん</rb></ruby>字<HR>\r\n字<ruby><rb 2>じ",
+         {":2: <rb 0>か" + open + "<rb 12>, so \"か\" is its ruby, and the text goes on after it" + end,
+          ":3: <rb 2>じ" + open + "the end of the file, so \"じ\" is its ruby, and the text goes on after it" + end}},
+        {"readings as the reader takes them",
+         "硝<ruby><rb 0></rb></ruby>子の日。<HR>\r\n漢<ruby><RB 0>か</RB><rb 12>ん</rb></ruby>字<HR>\r\n",
+         {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = "scenario/reading" + std::to_string(&c - cases) + ".html";
+        f.folder.Write(path, Bytes(c.text.begin(), c.text.end()));
+        Probe(f.engine).stopped = false;
+        testing::internal::CaptureStderr();
+        f.engine.StartScenario(path);
+        f.engine.StartScenario(path);
+        std::string lines;
+        for (const std::string& line : c.said) lines += "morvel: " + path + line + "\n";
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), platform::SjisToUtf8(lines));
     }
 }
 
