@@ -1,5 +1,6 @@
 #include "platform/file_stamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include "platform/host_path.h"
@@ -23,7 +24,8 @@ FileStamp StampOfStatus(const struct stat& st) {
 
 FileStamp StampOf(std::string_view systemPath) {
     struct stat st;
-    if (::stat(HostPath(systemPath).c_str(), &st) != 0) return FileStamp{};
+    const HostPlace place = PlaceOf(systemPath);
+    if (::fstatat(AtFolder(place), place.path.c_str(), &st, 0) != 0) return FileStamp{};
     return StampOfStatus(st);
 }
 

@@ -43,6 +43,16 @@ std::string LeafOf(const std::string& hostPath) {
 // waiting on the open, never taking a terminal.
 constexpr int kFolderFlags = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
+// The entries of the folder `path` from `at`, to be read; null when it
+// cannot be opened.
+DIR* OpenDirectory(int at, const std::string& path) {
+    const int fd = ::openat(at, path.c_str(), kFolderFlags);
+    if (fd < 0) return nullptr;
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) ::close(fd);
+    return dir;
+}
+
 // The longest chain of symbolic links a write follows, as the host's own
 // lookups do.
 constexpr int kMaxLinkHops = 40;
@@ -232,28 +242,49 @@ namespace {
 // the caller; only a regular file is kept, in blocking mode.
 constexpr int kReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
 
+// Opens the file at `file` where it lies inside `folder`. Both below one
+// held folder, the file is looked up from the descriptor of that folder (or
+// of `folder` opened from it), never by a path that a move of the folder
+// would leave behind.
+InsideOpen OpenInsidePlace(const HostPlace& folder, const HostPlace& file, int flags) {
+    if (folder.folder >= 0 && folder.folder == file.folder) {
+        if (folder.path == ".") return OpenInsideAt(folder.folder, file.path, flags);
+        if (file.path.starts_with(folder.path + "/")) {
+            const UniqueFd below(::openat(folder.folder, folder.path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+            if (!below.IsOpen()) {
+                InsideOpen out;
+                out.error = errno;
+                return out;
+            }
+            return OpenInsideAt(below.Get(), file.path.substr(folder.path.size() + 1), flags);
+        }
+    }
+    return OpenInside(HostPathOf(folder), HostPathOf(file), flags);
+}
+
 }  // namespace
 
 bool InputFile::Open(std::string_view systemPath, std::string_view insideFolder) {
     Close();
-    const std::string host = HostPath(systemPath);
+    const HostPlace place = PlaceOf(systemPath);
+    const auto name = [&] { return HostPathOf(place); };
     if (!insideFolder.empty()) {
-        InsideOpen inside = OpenInside(HostPath(insideFolder), host, kReadFlags);
-        return Take(inside, host);
+        InsideOpen inside = OpenInsidePlace(PlaceOf(insideFolder), place, kReadFlags);
+        return Take(inside, name);
     }
     InsideOpen plain;
-    plain.fd = UniqueFd(::open(host.c_str(), kReadFlags));
+    plain.fd = UniqueFd(::openat(AtFolder(place), place.path.c_str(), kReadFlags));
     plain.error = errno;
-    return Take(plain, host);
+    return Take(plain, name);
 }
 
 bool InputFile::Open(const HeldFolder& folder, const std::string& name) {
     Close();
     InsideOpen inside = OpenInsideAt(folder.Descriptor(), name, kReadFlags);
-    return Take(inside, folder.Where() + "/" + name);
+    return Take(inside, [&] { return folder.Where() + "/" + name; });
 }
 
-bool InputFile::Take(InsideOpen& inside, const std::string& hostPath) {
+bool InputFile::Take(InsideOpen& inside, const std::function<std::string()>& hostPath) {
     openError_.clear();
     leftFolder_ = false;
     leavingLink_.clear();
@@ -277,7 +308,7 @@ bool InputFile::Take(InsideOpen& inside, const std::string& hostPath) {
     }
     struct stat st;
     if (::fstat(fd.Get(), &st) != 0) return fail(errno);
-    if (RefuseSpecialFile(hostPath, st.st_mode)) {
+    if (RefuseSpecialFile(hostPath(), st.st_mode)) {
         openError_ = S_ISDIR(st.st_mode) ? "a folder, not a file" : std::string(KindOf(st.st_mode)) + ", not a file";
         return false;
     }
@@ -375,10 +406,10 @@ bool HeldFolder::Keep(int fd) {
 bool HeldFolder::Open(std::string_view systemPath) {
     fd_.Close();
     throughLink_ = false;
-    const std::string host = HostPath(systemPath);
+    const HostPlace place = PlaceOf(systemPath);
     struct stat st;
-    missing_ = ::lstat(host.c_str(), &st) != 0 && errno == ENOENT;
-    return Keep(::open(host.c_str(), kFolderFlags));
+    missing_ = ::fstatat(AtFolder(place), place.path.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    return Keep(::openat(AtFolder(place), place.path.c_str(), kFolderFlags));
 }
 
 bool HeldFolder::OpenIn(const HeldFolder& parent, const std::string& name, bool create) {
@@ -584,23 +615,23 @@ void FolderClaim::Release() { fd_.Close(); }
 bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream, std::string_view insideFolder) {
     stream = Stream();
     if (!mode || !*mode) return false;
-    const std::string host = HostPath(systemPath);
-    const std::string folder = insideFolder.empty() ? std::string() : HostPath(insideFolder);
     if (mode[0] != 'w') {
+        const HostPlace place = PlaceOf(systemPath);
         // Reading or appending: an existing entry must be a regular file,
         // opened without waiting and looked at before it is used.
         const bool both = std::strchr(mode, '+') != nullptr;
         int flags = (both ? O_RDWR : (mode[0] == 'r' ? O_RDONLY : O_WRONLY)) | O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
         if (mode[0] == 'a') flags |= O_APPEND | O_CREAT;
         InsideOpen opened;
-        if (folder.empty()) {
-            opened.fd = UniqueFd(::open(host.c_str(), flags, 0644));
+        if (insideFolder.empty()) {
+            opened.fd = UniqueFd(::openat(AtFolder(place), place.path.c_str(), flags, 0644));
             opened.error = errno;
         } else {
-            opened = OpenInside(folder, host, flags);
+            opened = OpenInsidePlace(PlaceOf(insideFolder), place, flags);
         }
         struct stat st;
-        if (!opened.fd.IsOpen() || ::fstat(opened.fd.Get(), &st) != 0 || RefuseSpecialFile(host, st.st_mode))
+        if (!opened.fd.IsOpen() || ::fstat(opened.fd.Get(), &st) != 0 ||
+            RefuseSpecialFile(HostPathOf(place), st.st_mode))
             return false;
         const int now = ::fcntl(opened.fd.Get(), F_GETFL);
         if (now < 0 || ::fcntl(opened.fd.Get(), F_SETFL, now & ~O_NONBLOCK) != 0) return false;
@@ -608,6 +639,8 @@ bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream, s
         if (stream.file) opened.fd.Release();  // the stream closes it from here on
         return stream.file != nullptr;
     }
+    const std::string host = HostPath(systemPath);
+    const std::string folder = insideFolder.empty() ? std::string() : HostPath(insideFolder);
     UniqueFd target;
     std::string leaf;
     if (FindWriteFolder(host, folder, target, leaf) != WriteResult::Done) return false;
@@ -652,7 +685,8 @@ bool FileExists(std::string_view systemPath) {
     // Looked at, not opened: an open may have an effect of its own (a named
     // pipe's writer goes on, a device wakes).
     struct stat st;
-    return ::stat(HostPath(systemPath).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const HostPlace place = PlaceOf(systemPath);
+    return ::fstatat(AtFolder(place), place.path.c_str(), &st, 0) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string WhatIsThereInstead(const std::string& hostPath) {
@@ -664,18 +698,20 @@ std::string WhatIsThereInstead(const std::string& hostPath) {
 }
 
 bool RemoveFile(std::string_view systemPath) {
-    const std::string host = HostPath(systemPath);
-    return ::unlink(host.c_str()) == 0;
+    const HostPlace place = PlaceOf(systemPath);
+    return ::unlinkat(AtFolder(place), place.path.c_str(), 0) == 0;
 }
 
 bool RenameFile(std::string_view fromSystemPath, std::string_view toSystemPath) {
-    const std::string from = HostPath(fromSystemPath);
-    const std::string to = HostPath(toSystemPath);
-    return ::rename(from.c_str(), to.c_str()) == 0;
+    const HostPlace from = PlaceOf(fromSystemPath);
+    const HostPlace to = PlaceOf(toSystemPath);
+    return ::renameat(AtFolder(from), from.path.c_str(), AtFolder(to), to.path.c_str()) == 0;
 }
 
 bool MakeDirectory(std::string_view systemPath) {
-    const std::string host = HostPath(systemPath);
+    const HostPlace place = PlaceOf(systemPath);
+    const int at = AtFolder(place);
+    const std::string& host = place.path;
     std::string prefix;
     std::size_t pos = 0;
     while (pos <= host.size()) {
@@ -685,26 +721,25 @@ bool MakeDirectory(std::string_view systemPath) {
         pos = slash + 1;
         if (prefix.empty() || prefix == "." || prefix == "..") continue;
         struct stat st;
-        if (::stat(prefix.c_str(), &st) == 0) {
+        if (::fstatat(at, prefix.c_str(), &st, 0) == 0) {
             if (!S_ISDIR(st.st_mode)) return false;
             continue;
         }
-        if (::mkdir(prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
+        if (::mkdirat(at, prefix.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
     return true;
 }
 
 bool ListDirectory(std::string_view systemPath, std::vector<DirectoryEntry>& entries) {
     entries.clear();
-    const std::string host = HostPath(systemPath);
-    const UniqueDir dir(::opendir(host.c_str()));
+    const HostPlace place = PlaceOf(systemPath);
+    const UniqueDir dir(OpenDirectory(AtFolder(place), place.path));
     if (!dir) return false;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string name = entry->d_name;
         if (name == "." || name == "..") continue;
         struct stat st;
-        const std::string full = host + (host.back() == '/' ? "" : "/") + name;
-        if (::stat(full.c_str(), &st) != 0) continue;
+        if (::fstatat(::dirfd(dir.get()), name.c_str(), &st, 0) != 0) continue;
         if (!S_ISDIR(st.st_mode) && !S_ISREG(st.st_mode)) continue;
         entries.push_back({Utf8ToSjis(name), name, S_ISDIR(st.st_mode)});
     }
@@ -723,16 +758,16 @@ std::vector<std::string> CaseTwins(std::string_view systemPath) {
         if ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC)) ++i;
     }
     const std::string written = SjisToUtf8(systemPath.substr(nameAt));
-    const std::string host = HostPath(systemPath);
-    const std::string taken = LeafOf(host);
+    const HostPlace place = PlaceOf(systemPath);
+    const std::string taken = LeafOf(place.path);
     if (written.empty() || taken == written) return {};
     const auto lower = [](std::string s) {
         for (char& c : s)
             if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
         return s;
     };
-    const std::string folder = ParentOf(host);
-    const UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
+    const std::string folder = ParentOf(place.path);
+    const UniqueDir dir(OpenDirectory(AtFolder(place), folder.empty() ? "." : folder));
     if (!dir) return {};
     std::vector<std::string> others;
     while (const dirent* entry = ::readdir(dir.get())) {

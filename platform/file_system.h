@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,7 +60,7 @@ public:
 private:
     // Keeps what an open inside a folder gave, when it is a regular file;
     // `hostPath` names it in messages.
-    bool Take(struct InsideOpen& inside, const std::string& hostPath);
+    bool Take(struct InsideOpen& inside, const std::function<std::string()>& hostPath);
 
     UniqueFd fd_;
     std::string openError_;

@@ -1,6 +1,7 @@
 #include "platform/host_path.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "platform/diagnostics.h"
+#include "platform/open_inside.h"
 #include "platform/text.h"
 #include "platform/unique_dir.h"
 
@@ -76,9 +78,12 @@ SplitPath Split(std::string_view path) {
     return out;
 }
 
-bool Exists(const std::string& hostPath) {
+// A path for the *at calls: relative to `dir`, where "" is the folder itself.
+const char* AtPath(const std::string& path) { return path.empty() ? "." : path.c_str(); }
+
+bool Exists(int dir, const std::string& path) {
     struct stat st;
-    return ::lstat(hostPath.c_str(), &st) == 0;
+    return ::fstatat(dir, AtPath(path), &st, AT_SYMLINK_NOFOLLOW) == 0;
 }
 
 // The entries of a folder by their names lower-cased (ASCII), each the
@@ -86,10 +91,14 @@ bool Exists(const std::string& hostPath) {
 // on the order the host lists them in.
 using CaseTable = std::unordered_map<std::string, std::string>;
 
-CaseTable ReadCaseTable(const std::string& folder) {
+CaseTable ReadCaseTable(int at, const std::string& folder) {
     CaseTable table;
-    const UniqueDir dir(::opendir(folder.empty() ? "." : folder.c_str()));
-    if (!dir) return table;
+    const int fd = ::openat(at, AtPath(folder), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK);
+    const UniqueDir dir(fd < 0 ? nullptr : ::fdopendir(fd));
+    if (!dir) {
+        if (fd >= 0) ::close(fd);
+        return table;
+    }
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string candidate = entry->d_name;
         if (candidate == "." || candidate == "..") continue;
@@ -106,6 +115,7 @@ CaseTable ReadCaseTable(const std::string& folder) {
 // times is coarse, and a second change in the same tick would keep it. The
 // read road's other memories, and why their rules differ: frame/file.h.
 struct KeptCaseTable {
+    int at = AT_FDCWD;
     std::string folder;
     std::uint64_t device = 0, inode = 0;
     std::int64_t modifiedNs = 0, changedNs = 0;
@@ -116,28 +126,32 @@ constexpr std::int64_t kSettledNs = 2'000'000'000;
 
 std::int64_t Nanoseconds(const timespec& t) { return std::int64_t(t.tv_sec) * 1'000'000'000 + t.tv_nsec; }
 
-std::shared_ptr<const CaseTable> CaseTableOf(const std::string& folder) {
+std::shared_ptr<const CaseTable> CaseTableOf(int at, const std::string& folder) {
     static std::mutex mutex;
     static std::vector<KeptCaseTable> kept;  // the latest last
     struct stat st;
-    if (::stat(folder.empty() ? "." : folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
-        return std::make_shared<const CaseTable>();
-    KeptCaseTable now{
-        folder, std::uint64_t(st.st_dev), std::uint64_t(st.st_ino), Nanoseconds(st.st_mtim), Nanoseconds(st.st_ctim),
-        nullptr};
+    if (::fstatat(at, AtPath(folder), &st, 0) != 0 || !S_ISDIR(st.st_mode)) return std::make_shared<const CaseTable>();
+    KeptCaseTable now{at,
+                      folder,
+                      std::uint64_t(st.st_dev),
+                      std::uint64_t(st.st_ino),
+                      Nanoseconds(st.st_mtim),
+                      Nanoseconds(st.st_ctim),
+                      nullptr};
+    const auto same = [&](const KeptCaseTable& k) { return k.at == at && k.folder == folder; };
     {
         const std::lock_guard lock(mutex);
         for (const KeptCaseTable& k : kept)
-            if (k.folder == folder && k.device == now.device && k.inode == now.inode &&
-                k.modifiedNs == now.modifiedNs && k.changedNs == now.changedNs)
+            if (same(k) && k.device == now.device && k.inode == now.inode && k.modifiedNs == now.modifiedNs &&
+                k.changedNs == now.changedNs)
                 return k.table;
     }
-    now.table = std::make_shared<const CaseTable>(ReadCaseTable(folder));
+    now.table = std::make_shared<const CaseTable>(ReadCaseTable(at, folder));
     timespec clock{};
     ::clock_gettime(CLOCK_REALTIME, &clock);
     if (Nanoseconds(clock) - now.modifiedNs < kSettledNs) return now.table;
     const std::lock_guard lock(mutex);
-    std::erase_if(kept, [&folder](const KeptCaseTable& k) { return k.folder == folder; });
+    std::erase_if(kept, same);
     if (kept.size() >= kMostKeptCaseTables) kept.erase(kept.begin());
     kept.push_back(now);
     return now.table;
@@ -145,8 +159,8 @@ std::shared_ptr<const CaseTable> CaseTableOf(const std::string& folder) {
 
 // The name of an entry of `folder` equal to `name` but for ASCII case (the
 // smallest such); empty when there is none.
-std::string FindIgnoringCase(const std::string& folder, const std::string& name) {
-    const std::shared_ptr<const CaseTable> table = CaseTableOf(folder);
+std::string FindIgnoringCase(int at, const std::string& folder, const std::string& name) {
+    const std::shared_ptr<const CaseTable> table = CaseTableOf(at, folder);
     const auto found = table->find(AsciiLower(name));
     return found == table->end() ? std::string() : found->second;
 }
@@ -162,7 +176,8 @@ std::string Joined(const std::string& host, const std::string& name) {
 // from the end, one look each, and only the components below it are matched
 // one by one; every folder above an existing path exists as written, so the
 // result is the one a walk from the top gives, for fewer looks at the disk.
-std::string AppendComponents(std::string host, const std::vector<std::string>& components) {
+// `host` is taken from `at` (a held folder, or the current directory).
+std::string AppendComponents(int at, std::string host, const std::vector<std::string>& components) {
     std::vector<std::string> names;
     names.reserve(components.size());
     for (const std::string& component : components) names.push_back(SjisToUtf8(component));
@@ -173,15 +188,15 @@ std::string AppendComponents(std::string host, const std::vector<std::string>& c
     // A ".." is never matched: the prefix through it counts as existing
     // only where a deeper one does.
     std::size_t exact = names.size();
-    while (exact > 0 && (components[exact - 1] == ".." || !Exists(prefixes[exact]))) --exact;
+    while (exact > 0 && (components[exact - 1] == ".." || !Exists(at, prefixes[exact]))) --exact;
     host = prefixes[exact];
     bool matching = true;  // every component so far exists on the disk
     for (std::size_t k = exact; k < names.size(); ++k) {
         std::string name = names[k];
         const std::string folder = host;
         // The first component below the deepest prefix is known missing.
-        if (matching && components[k] != ".." && (k == exact || !Exists(Joined(folder, name)))) {
-            const std::string other = FindIgnoringCase(folder, name);
+        if (matching && components[k] != ".." && (k == exact || !Exists(at, Joined(folder, name)))) {
+            const std::string other = FindIgnoringCase(at, folder, name);
             if (other.empty())
                 matching = false;
             else
@@ -240,9 +255,12 @@ std::string UnspellableCharacter(std::string_view utf8) {
 }
 
 // A folder that keeps its host spelling; `system` has no separator at its end.
+// A held folder also keeps its descriptor (`held`, -1 when it is not held):
+// the names below it are then looked up from that.
 struct KeptFolder {
     std::string system;
     std::string host;
+    int held = -1;
 };
 
 struct KeptFolders {
@@ -303,15 +321,65 @@ std::string KeepHostSpelling(std::string_view hostFolder) {
     return system;
 }
 
-std::string HostPath(std::string_view systemPath) {
+HostPlace PlaceOf(std::string_view systemPath) {
     KeptFolder kept;
     if (FindKeptFolder(systemPath, true, kept)) {
         std::string_view rest = systemPath.substr(kept.system.size());
         while (!rest.empty() && IsSeparator(rest.front())) rest.remove_prefix(1);
-        return AppendComponents(kept.host, Split(rest).components);
+        const std::vector<std::string> components = Split(rest).components;
+        if (kept.held >= 0) return {kept.held, AppendComponents(kept.held, "", components)};
+        return {-1, AppendComponents(AT_FDCWD, kept.host, components)};
     }
     const SplitPath split = Split(systemPath);
-    return AppendComponents(split.absolute ? "/" : "", split.components);
+    return {-1, AppendComponents(AT_FDCWD, split.absolute ? "/" : "", split.components)};
+}
+
+int AtFolder(const HostPlace& place) { return place.folder >= 0 ? place.folder : AT_FDCWD; }
+
+std::string HostPathOf(const HostPlace& place) {
+    if (place.folder < 0) return place.path;
+    std::string where = PathOfDescriptor(place.folder);
+    if (where.empty()) {
+        // The host cannot tell where the folder is now: the spelling it had.
+        KeptFolders& kept = Kept();
+        const std::lock_guard lock(kept.mutex);
+        for (const KeptFolder& folder : kept.folders)
+            if (folder.held == place.folder) where = folder.host;
+    }
+    return place.path == "." ? where : Joined(where, place.path);
+}
+
+std::string HostPath(std::string_view systemPath) { return HostPathOf(PlaceOf(systemPath)); }
+
+bool HoldFolder(std::string_view systemFolder) {
+    std::string system(systemFolder);
+    while (EndsWithSeparator(system)) system.pop_back();
+    const std::string host = HostPath(system);
+    const int fd = ::open(host.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) return false;
+    KeptFolders& kept = Kept();
+    const std::lock_guard lock(kept.mutex);
+    for (KeptFolder& folder : kept.folders) {
+        if (folder.system != system) continue;
+        if (folder.held >= 0) ::close(folder.held);
+        folder.held = fd;
+        return true;
+    }
+    kept.folders.push_back({system, host, fd});
+    kept.any.store(true, std::memory_order_release);
+    return true;
+}
+
+void LetGoOfFolder(std::string_view systemFolder) {
+    std::string system(systemFolder);
+    while (EndsWithSeparator(system)) system.pop_back();
+    KeptFolders& kept = Kept();
+    const std::lock_guard lock(kept.mutex);
+    for (KeptFolder& folder : kept.folders) {
+        if (folder.system != system || folder.held < 0) continue;
+        ::close(folder.held);
+        folder.held = -1;
+    }
 }
 
 std::string SystemPathFromHost(std::string_view hostPath) {

@@ -23,7 +23,34 @@
 namespace platform {
 
 // The host path (UTF-8) that a system path names, matching case where needed.
+// Below a held folder (HoldFolder), it is where that folder is now.
 std::string HostPath(std::string_view systemPath);
+
+// Where a system path leads, for the host's calls that take a folder's
+// descriptor and a path from it (openat, fstatat and the like): below a held
+// folder, its descriptor and the path from it ("." for the folder itself),
+// found through the folder that was opened wherever it has been moved or
+// renamed since; elsewhere no folder (-1) and the host path.
+struct HostPlace {
+    int folder = -1;
+    std::string path;
+};
+HostPlace PlaceOf(std::string_view systemPath);
+// The folder argument of those calls for the place (the current directory's
+// mark where it has no folder).
+int AtFolder(const HostPlace& place);
+// The host path of the place, as HostPath gives it.
+std::string HostPathOf(const HostPlace& place);
+
+// Holds the folder at the system path open from now on: every name below it
+// is then looked up from the folder that was opened, so a game folder moved
+// or renamed while the game runs keeps being read, and no folder put at the
+// old name is read in its place. Its system spelling stays as it was. False
+// with errno set when it cannot be opened.
+bool HoldFolder(std::string_view systemFolder);
+// Lets go of a folder HoldFolder holds; its names are looked up by its path
+// again.
+void LetGoOfFolder(std::string_view systemFolder);
 
 // The system spelling ("C:\...", Shift-JIS) of a host path; a relative host
 // path is taken from the current directory. Below a folder that keeps its

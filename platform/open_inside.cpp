@@ -14,6 +14,10 @@
 namespace platform {
 namespace {
 
+// How often a lookup beneath a folder is tried while the host's renames
+// keep refusing it, before the real paths are compared instead.
+constexpr int kBeneathAttempts = 16;
+
 // The real path (every link followed, "." and ".." gone); empty with errno
 // set when it cannot be told (a part is missing, a loop of links).
 std::string RealPath(const std::string& hostPath) {
@@ -147,9 +151,14 @@ InsideOpen OpenInsideAt(int folderFd, const std::string& relative, int flags) {
     how.flags = static_cast<std::uint64_t>(flags | O_CLOEXEC);
     how.resolve = RESOLVE_BENEATH | RESOLVE_NO_MAGICLINKS;
     InsideOpen out;
-    if (!relative.empty()) {
+    // A lookup beneath a folder that passes a ".." (a link "../a.html", say)
+    // is refused with EAGAIN when anything on the host was renamed or
+    // mounted meanwhile, to be tried again; on a busy host it may be refused
+    // a few times running, and the real paths tell after that.
+    for (int attempt = 0; !relative.empty() && attempt < kBeneathAttempts; ++attempt) {
         out.fd = UniqueFd(static_cast<int>(::syscall(SYS_openat2, folderFd, relative.c_str(), &how, sizeof how)));
         if (out.fd.IsOpen()) return out;
+        if (errno == EAGAIN || errno == EINTR) continue;
         switch (errno) {
             // Outside, or a way through outside (an absolute link, a ".."
             // above the folder) that may come back in: the real paths tell.
@@ -161,6 +170,7 @@ InsideOpen OpenInsideAt(int folderFd, const std::string& relative, int flags) {
             case E2BIG: break;
             default: return Failed(errno);
         }
+        break;
     }
     const std::string folder = PathOfDescriptor(folderFd);
     if (folder.empty()) return Failed(errno);

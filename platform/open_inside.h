@@ -7,7 +7,9 @@
 //
 // Where the kernel resolves a path beneath a folder itself (openat2 with
 // RESOLVE_BENEATH), that does the work without a gap between the check and
-// the open. Elsewhere, and for a link that the kernel refuses although it
+// the open; a lookup through a ".." that the kernel asks to be tried again
+// (a rename anywhere on the host met it) is tried again a few times, then
+// takes the road below. Elsewhere, and for a link that the kernel refuses although it
 // comes back into the folder (an absolute link to a file inside it), the
 // real paths of the folder and of the file are compared; the file is then
 // opened by its real path, never following a link at its end, and the

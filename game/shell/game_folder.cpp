@@ -1,5 +1,7 @@
 #include "game/shell/game_folder.h"
 
+#include <cerrno>
+#include <system_error>
 #include <vector>
 
 #include "frame/file.h"
@@ -78,4 +80,14 @@ GameFolderUse ClaimGameFolder(std::string* error, bool create) {
         }
     }
     return result == platform::FolderClaim::Result::InUse ? GameFolderUse::InUse : GameFolderUse::Unknown;
+}
+
+bool HoldGameFolder(std::string* error) {
+    const std::string folder = CFile::GetCurrentDir();
+    if (platform::HoldFolder(folder)) return true;
+    if (error)
+        *error = "the game folder " + folder + " cannot be held open (" +
+                 platform::Utf8ToSjis(std::generic_category().message(errno)) +
+                 "); moved or renamed while the game runs, its files are no longer found";
+    return false;
 }

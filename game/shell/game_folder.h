@@ -26,3 +26,11 @@ enum class GameFolderUse { Ours, InUse, Unknown };
 // another program holds it) come with a message naming the folder and what
 // was found there.
 GameFolderUse ClaimGameFolder(std::string* error, bool create = true);
+
+// Holds the game folder (CFile's base folder) open for the rest of the
+// process: every file of the game is then read from the folder that was
+// opened, wherever the player moves or renames it while the game runs (the
+// saves follow it as well), and never from a folder put at its old name.
+// False with a message when it cannot be opened; the game then reads by the
+// folder's path.
+bool HoldGameFolder(std::string* error);

@@ -119,6 +119,9 @@ int main(int argc, char** argv) {
         platform::ReportError(error);
         return 1;
     }
+    // From here on the game's files are read from the folder it started in,
+    // wherever the player moves it.
+    if (!HoldGameFolder(&error)) platform::ReportError(error);
     // The automation's own files (the trace, the frames' folder) are made
     // before the game folder is claimed: a setting that cannot be used ends
     // the start with nothing made in the game folder.

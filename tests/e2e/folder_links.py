@@ -9,10 +9,13 @@ by an absolute target. Each read is said refused once, naming the link, and
 the game goes on as for a missing file: the jump ends the story (the title
 comes back) and the background stays empty instead of showing the planted
 picture. Links that stay inside the folder (a relative one, and an absolute
-one to a file of the folder) still read: their picture is shown.
+one to a file of the folder) still read: their picture is shown. Links that
+climb with ".." and stay inside still lead a chain of scenario jumps while
+another program renames a file in a loop.
     tests/e2e/folder_links.py [BUILD_DIR]     (default: build)"""
 
 import os
+import subprocess
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -21,6 +24,8 @@ from outside_names import FRAMES, SECRET_COLOUR, SECRET_SCENARIO, TITLE, bmp, ru
 from scratch_game import pixel  # noqa: E402
 
 INSIDE_COLOUR = 0x13579B
+JUMPS = 40  # the chain of scenarios through links with ".."
+RENAMING_RUNS = 3
 
 
 def fail(message):
@@ -83,8 +88,41 @@ def main():
             said_once(stderr, f'res/bg/{name}', f'res/bg/{name}', f'background {number}')
             if seen == SECRET_COLOUR:
                 fail(f'background {number} ({name}) shows the picture planted above the game folder')
+        jumps_through_dot_dot_while_renaming(copy, start)
     print('links out of the game folder: three scenario jumps and two pictures refused, each said once naming '
-          'its link; links inside the folder still read')
+          'its link; links inside the folder still read, also while another program renames files')
+
+
+def jumps_through_dot_dot_while_renaming(copy, start):
+    """Scenarios reached through links inside the folder that climb with
+    "..", while another program renames a file in a loop: the host asks such
+    a lookup to be tried again whenever a rename meets it, and every jump of
+    a chain through those links must still be taken (the last page shows
+    instead of the title), nothing said not loaded."""
+    game = copy.game
+    more = os.path.join(game, 'scenario', 'more')
+    os.makedirs(more)
+    for n in range(JUMPS):
+        following = f'<goscene more/j{n + 1}><HR>' if n + 1 < JUMPS else '<BGCG 0>the end of the chain<HR>after<HR>'
+        write(os.path.join(game, 'scenario', f'j{n}.html'), following)
+        os.symlink(f'../j{n}.html', os.path.join(more, f'j{n}.html'))
+    write(start, '<goscene more/j0><HR>')
+    busy = os.path.join(copy.folder, 'busy')
+    write(busy + '-a', 'busy')
+    renamer = subprocess.Popen(
+        [sys.executable, '-c', 'import os, sys\nwhile True:\n os.rename(sys.argv[1], sys.argv[2])\n'
+         ' os.rename(sys.argv[2], sys.argv[1])\n', busy + '-a', busy + '-b'])
+    try:
+        for attempt in range(RENAMING_RUNS):
+            stderr, road = run(copy)
+            if 'not loaded' in stderr or TITLE in road:
+                fail(f'run {attempt + 1}: a jump through a link with ".." was not taken while files were renamed '
+                     f'(scenes {road}):\n{stderr}')
+        if renamer.poll() is not None:
+            fail(f'the renaming program stopped (status {renamer.returncode})')
+    finally:
+        renamer.kill()
+        renamer.wait()
 
 
 if __name__ == '__main__':

@@ -12,6 +12,7 @@
 
 #include "file_test_support.h"
 #include "frame/file.h"
+#include "frame/file_name_bounds.h"
 #include "frame/load_report.h"
 #include "frame/lzss.h"
 
@@ -404,6 +405,39 @@ TEST(PackArchiveKeptDirectory, AMissingNameIsNoDearerAgainForACountClaimingTooMu
         ASSERT_EQ(file.Read("claimed\\missing.bmp"), 0) << size;
         EXPECT_EQ(Loaded(file), "here now");
     }
+}
+
+// The game folder held open and then moved while the game runs: a file of
+// an archive beside a folder, a loose file matched by case and a look for a
+// file are still found in the moved folder, bound to it, and nothing is
+// read from a folder put at the old name.
+TEST(PackArchive, AHeldGameFolderIsReadWhereverItMoved) {
+    ScratchFolder dir;
+    dir.Put("game/data.dat", Archive(3, {{"img\\a.bmp", V("packed")}}));
+    dir.Put("game/bg/loose.bmp", "loose");
+    const std::string base = dir.system() + "game\\";
+    CFile::SetCurrentDir(base);  // the scratch folder puts the old base back
+    ASSERT_TRUE(platform::HoldFolder(base));
+    BindReadsToGameFolder(true);
+    struct LetGo {
+        std::string base;
+        ~LetGo() {
+            BindReadsToGameFolder(false);
+            platform::LetGoOfFolder(base);
+        }
+    } letGo{base};
+    ASSERT_EQ(::rename((dir.host() + "/game").c_str(), (dir.host() + "/moved").c_str()), 0);
+    dir.Put("game/bg/loose.bmp", "impostor");
+    dir.Put("game/data/img/a.bmp", "impostor");
+
+    CFile file;
+    ASSERT_EQ(file.Read("data\\img\\A.BMP"), 0);
+    EXPECT_EQ(Loaded(file), "packed");
+    EXPECT_EQ(file.GetArchive(), "data.dat");
+    ASSERT_EQ(file.Read("BG\\Loose.bmp"), 0);
+    EXPECT_EQ(Loaded(file), "loose");
+    EXPECT_TRUE(CFile::IsExist(CFile::GetFullPath("bg\\loose.bmp")));
+    EXPECT_FALSE(CFile::IsExist(CFile::GetFullPath("data\\img\\a.bmp")));
 }
 
 }  // namespace

@@ -263,3 +263,46 @@ TEST_F(InsideFolder, AFolderExchangedWithALinkLeadsNoReadOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scenario reached through a link that climbs with ".." while another
+// program renames a file of its own in a loop: the host asks a lookup
+// beneath a folder that passes a ".." to be tried again whenever a rename
+// happens meanwhile, and every open still succeeds, through the held folder
+// and by the folder's path.
+TEST_F(InsideFolder, ALinkWithDotDotOpensWhileFilesAreRenamed) {
+    ::mkdir((game_ + "/sub/more").c_str(), 0755);
+    Put(game_ + "/sub/start.html", "start");
+    ASSERT_EQ(::symlink("../start.html", (game_ + "/sub/more/start2.html").c_str()), 0);
+    const std::string a = top_ + "/busy-a", b = top_ + "/busy-b";
+    Put(a, "busy");
+    const platform::UniqueFd held(::open(game_.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+    ASSERT_TRUE(held.IsOpen());
+
+    constexpr int kOpens = 4000;
+    std::atomic<bool> done{false};
+    std::atomic<int> renames{0};
+    std::thread renamer([&] {
+        while (!done.load()) {
+            if (::rename(a.c_str(), b.c_str()) != 0 || ::rename(b.c_str(), a.c_str()) != 0) break;
+            renames.fetch_add(2);
+        }
+    });
+    int failed = 0;
+    std::string firstError;
+    for (int i = 0; i < kOpens; ++i) {
+        const platform::InsideOpen opened =
+            i % 2 == 0 ? platform::OpenInsideAt(held.Get(), "sub/more/start2.html", O_RDONLY)
+                       : platform::OpenInside(game_, game_ + "/sub/more/start2.html", O_RDONLY);
+        if (opened.fd.IsOpen() && Contents(opened.fd.Get()) == "start") continue;
+        if (failed++ == 0) firstError = std::strerror(opened.error);
+    }
+    done = true;
+    renamer.join();
+    EXPECT_EQ(failed, 0) << "opens that failed of " << kOpens << " (first: " << firstError << "), " << renames.load()
+                         << " renames meanwhile";
+    EXPECT_GT(renames.load(), 0) << "nothing was renamed beside the opens";
+}
+
+}  // namespace
