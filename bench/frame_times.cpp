@@ -41,7 +41,9 @@
 // the game's path is slower at the entries as a whole is judged apart, by
 // a paired test on each run's sum of the entries (game against reference,
 // one repetition's two runs a pair): a sign test and the Wilcoxon
-// signed-rank test, one-sided, printed beside the counts.
+// signed-rank test, one-sided, printed beside the counts; slower beyond
+// chance only where both are at 1 % or less (either alone, taken at 1 %,
+// would call paths alike slower up to one time in fifty).
 //
 // Each run starts in a fresh copy of the demo whose folders' times are set
 // back past the two seconds after which the game keeps a folder's listing,
@@ -502,7 +504,9 @@ void PrintEntries() {
     // The count above says how the entries fell one by one; whether the
     // game's path is slower at them as a whole is the paired test's to say.
     const PairedSums paired = ComparePairedSums(entries);
-    const bool beyondChance = std::min(paired.signChance, paired.signedRankChance) <= kChance;
+    // Both tests must say so: either one sufficing would be two tries at
+    // the level.
+    const bool beyondChance = std::max(paired.signChance, paired.signedRankChance) <= kChance;
     std::printf(
         "  each run's entries summed, game against reference in %zu pairs of runs: the game's path slower in %zu "
         "of them, by %+.1f ms (%+.1f %%) at the median; sign test p = %.3g, Wilcoxon signed-rank p = %.3g "

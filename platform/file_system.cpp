@@ -547,26 +547,52 @@ FolderClaim::Result FolderClaim::Claim(const HeldFolder& folder) {
     const auto standsInstead = [&] {
         return ::fstatat(folder.Descriptor(), kLockFileName, &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(st.st_mode);
     };
-    if (standsInstead()) return ClaimFolderItself(folder, st.st_mode);
+    const auto kind = [&] {
+        return lockFile + " is " + (S_ISLNK(st.st_mode) ? "a symbolic link" : KindOf(st.st_mode)) +
+               ", not the game's lock file";
+    };
+    if (standsInstead()) return ClaimFolderItself(folder, kind());
     UniqueFd fd(::openat(folder.Descriptor(), kLockFileName,
                          O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY, 0600));
     if (!fd.IsOpen()) {
         const int error = errno;
         // Put there since the look above.
-        if (standsInstead()) return ClaimFolderItself(folder, st.st_mode);
+        if (standsInstead()) return ClaimFolderItself(folder, kind());
+        // A lock file this process may not write (read-only, another
+        // user's) could carry no mark, and a copy that may not even read it
+        // could not lock it.
         const bool there = ::fstatat(folder.Descriptor(), kLockFileName, &st, AT_SYMLINK_NOFOLLOW) == 0;
         if (there && error == EACCES && st.st_uid != ::geteuid())
-            error_ =
-                lockFile + " belongs to another user (user " + std::to_string(st.st_uid) + ") and cannot be opened";
-        else
-            error_ = lockFile + ": " + std::generic_category().message(error);
-        return Result::Unavailable;
+            return ClaimFolderItself(folder, lockFile + " belongs to another user (user " + std::to_string(st.st_uid) +
+                                                 ") and cannot be opened for writing");
+        return ClaimFolderItself(folder, lockFile + (there ? " cannot be opened for writing: " : " cannot be made: ") +
+                                             std::generic_category().message(error));
     }
     if (::fstat(fd.Get(), &st) != 0) {
         error_ = lockFile + ": " + std::generic_category().message(errno);
         return Result::Unavailable;
     }
-    if (!S_ISREG(st.st_mode)) return ClaimFolderItself(folder, st.st_mode);
+    if (!S_ISREG(st.st_mode)) return ClaimFolderItself(folder, kind());
+    // Its other name may lie anywhere, outside the game folder or as the
+    // lock file of a copy of the folder: the mark would be written there.
+    if (st.st_nlink > 1)
+        return ClaimFolderItself(folder, lockFile + " is a file of " + std::to_string(st.st_nlink) +
+                                             " names (a hard link), not the game's lock file");
+    // What no claim wrote is left as it is (unless another program holds it
+    // now, which is said as such); a claim writing its mark at this moment
+    // leaves an empty file or part of the line. A shared lock only asks:
+    // claims asking at once do not keep each other from it.
+    const std::string found = ReadMark(fd.Get());
+    long writer = 0;
+    if (!IsClaimMark(found, writer)) {
+        const std::string holds = lockFile + " holds \"" + Printable(found.substr(0, 60)) + "\"";
+        if (::flock(fd.Get(), LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+            error_ = holds + ", no mark of a copy of the game";
+            return Result::HeldByOther;
+        }
+        fd.Close();
+        return ClaimFolderItself(folder, holds + ", not the game's lock file");
+    }
     // The lock belongs to this open file, not to the process: a second
     // claim in the same process is refused like one from elsewhere.
     if (const int locked = LockAtOnce(fd.Get()); locked != 0) {
@@ -579,6 +605,12 @@ FolderClaim::Result FolderClaim::Claim(const HeldFolder& folder) {
         error_ = lockFile + " holds \"" + Printable(mark.substr(0, 60)) + "\", no mark of a copy of the game";
         return Result::HeldByOther;
     }
+    // Looked at again under the lock: a name or a line put there since is
+    // not written over.
+    if (::fstat(fd.Get(), &st) != 0 || st.st_nlink != 1 || !IsClaimMark(ReadMark(fd.Get()), writer)) {
+        fd.Close();
+        return ClaimFolderItself(folder, lockFile + " changed as it was claimed, not the game's lock file");
+    }
     // The lock is this claim's, so nothing else writes the file now. A mark
     // that cannot be written leaves the file empty, which other claims still
     // take for this one.
@@ -587,13 +619,14 @@ FolderClaim::Result FolderClaim::Claim(const HeldFolder& folder) {
         [[maybe_unused]] const ssize_t written = ::pwrite(fd.Get(), mark.data(), mark.size(), 0);
     }
     fd_ = std::move(fd);
+    // Another program's lock on the folder is no claim: the folder's lock is
+    // only taken where it is free.
+    if (UniqueFd self(::openat(folder.Descriptor(), ".", kFolderFlags)); self.IsOpen() && LockAtOnce(self.Get()) == 0)
+        folderFd_ = std::move(self);
     return Result::Claimed;
 }
 
-FolderClaim::Result FolderClaim::ClaimFolderItself(const HeldFolder& folder, unsigned mode) {
-    const std::string instead = std::string(kLockFileName) + " is " +
-                                (S_ISLNK(mode) ? "a symbolic link" : KindOf(static_cast<mode_t>(mode))) +
-                                ", not the game's lock file";
+FolderClaim::Result FolderClaim::ClaimFolderItself(const HeldFolder& folder, const std::string& instead) {
     // An open of its own: the lock goes with the open file, and the held
     // folder's descriptor is its owner's.
     UniqueFd fd(::openat(folder.Descriptor(), ".", kFolderFlags));
@@ -610,7 +643,10 @@ FolderClaim::Result FolderClaim::ClaimFolderItself(const HeldFolder& folder, uns
     return Result::Unavailable;
 }
 
-void FolderClaim::Release() { fd_.Close(); }
+void FolderClaim::Release() {
+    fd_.Close();
+    folderFd_.Close();
+}
 
 bool OpenStream(std::string_view systemPath, const char* mode, Stream& stream, std::string_view insideFolder) {
     stream = Stream();

@@ -168,13 +168,19 @@ std::string LinkTextIn(const HeldFolder& folder, const std::string& name);
 // file kLockFileName in the folder, made when missing (the player's, mode
 // 0600) and never removed; the holder writes its mark into it (a line that
 // names the game and its process), which tells a claim from a lock that
-// another program took on the file. Where something else than a file stands
-// under that name (a folder, a link, to a file elsewhere or to nothing), it
-// is left as it is and the folder's own lock is the claim: every claim that
-// finds the same there takes that lock, so the rule holds all the same; a
-// lock there carries no mark, so any holder of it counts as a claim. The
-// lock goes with the process however that ends, so a crashed holder leaves
-// no claim behind.
+// another program took on the file. The lock file is written only where it
+// is a claim's own: a regular file of one name, that this process may open
+// for writing, empty or holding a mark. Anything else under that name (a
+// folder; a link, to a file elsewhere or to nothing; a file that is
+// read-only or another user's; a hard link, whose other name may lie
+// anywhere; a file with something else in it) is left as it is and the
+// folder's own lock is the claim: every claim that finds the same there
+// takes that lock, so the rule holds all the same; a lock there carries no
+// mark, so any holder of it counts as a claim. A claim on the lock file
+// takes the folder's own lock as well where it is free, so that a copy to
+// which the file is no lock file of its own (another user's, say) still
+// finds the folder held. The locks go with the process however that ends,
+// so a crashed holder leaves no claim behind.
 class FolderClaim {
 public:
     // InUse: another claim holds it (HolderProcess names its process when
@@ -192,8 +198,8 @@ public:
     ~FolderClaim();
 
     // Claims the folder (letting go of one claimed before). Unavailable when
-    // the lock file cannot be made, opened or locked; Error() says why, and
-    // after HeldByOther what the lock file holds.
+    // neither the lock file nor the folder itself can be locked; Error() says
+    // why, and after HeldByOther what the lock file holds.
     Result Claim(const HeldFolder& folder);
     // The same for the folder at a system path.
     Result Claim(std::string_view folderSystemPath);
@@ -205,11 +211,13 @@ public:
     long HolderProcess() const { return holder_; }
 
 private:
-    // The claim by the folder's own lock, where something of the kind
-    // `mode` (a host file mode) stands instead of the lock file.
-    Result ClaimFolderItself(const HeldFolder& folder, unsigned mode);
+    // The claim by the folder's own lock, where what `instead` says stands
+    // instead of the lock file.
+    Result ClaimFolderItself(const HeldFolder& folder, const std::string& instead);
 
     UniqueFd fd_;
+    // The folder's own lock beside the lock file's, where it was free.
+    UniqueFd folderFd_;
     std::string error_;
     long holder_ = 0;
 };

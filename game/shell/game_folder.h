@@ -19,8 +19,9 @@ enum class GameFolderUse { Ours, InUse, Unknown };
 // data over each other, and one's clean-up of unfinished saves would delete
 // the other's save in progress: only the copy that holds the folder writes
 // there. The claim is the lock of the save folder (save/.morvel-lock, or
-// the save folder's own lock where something else than a file stands under
-// that name; see platform::FolderClaim), so it also keeps two games whose
+// the save folder's own lock where something else than the game's own lock
+// file stands under that name, such as a read-only or hard-linked file; see
+// platform::FolderClaim), so it also keeps two games whose
 // save/ links lead to one folder apart; with `create`, the save folder is
 // made for it when it is missing. InUse and Unknown (no lock to be had, or
 // another program holds it) come with a message naming the folder and what

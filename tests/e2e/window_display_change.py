@@ -42,22 +42,82 @@ DISPLAY_BUTTONS = (170, 150, 480, 205)  # left, top, right, bottom: the row whos
 MENU_HELP = (100, 366, 530, 400)  # the menu's help line: shown as it opens, not on coming back to it
 SCREEN_MODE_FLAG = 101
 COLOUR_ROUNDING = 8  # a channel of 5 bits on a 16-bit screen
-STEADY_READS = 15  # the same picture this many reads in a row: nothing moves
 
 
-def press(pointer, at, done, process, what, button=1):
+# A click not taken once the game ran this many frames since it got it fell
+# in a screen's guard after it opened (10 frames), or came before: it is made
+# again. Counted in the game's frames, not in seconds: on a busy machine a
+# frame (a display change most of all) takes what it takes.
+CLICK_FRAMES = 60
+# The screen holds still while the game runs this many frames: longer than
+# the game goes without drawing when it is behind (it skips drawing a late
+# frame for up to a quarter of a second).
+STEADY_FRAMES = 30
+# A game that runs no frame for this long has hung.
+HANG_SECONDS = 90
+
+
+class Trace:
+    """The game's trace (MORVEL_TRACE, with a line at the end of every
+    frame) as it grows: the modes entered, and the frames ended."""
+
+    def __init__(self, path):
+        self.path, self.offset, self.rest = path, 0, b''
+        self.modes, self.frames = [], 0
+
+    def update(self):
+        try:
+            with open(self.path, 'rb') as f:
+                f.seek(self.offset)
+                data = f.read()
+        except OSError:
+            return self
+        self.offset += len(data)
+        lines = (self.rest + data).split(b'\n')
+        self.rest = lines.pop()
+        for line in lines:
+            parts = line.split()
+            if len(parts) != 3:
+                continue
+            if parts[1] == b'mode':
+                self.modes.append(int(parts[2]))
+            elif parts[1] == b'cpu':  # the first of a frame's lines at its end
+                self.frames = max(self.frames, int(parts[0]) + 1)
+        return self
+
+
+class Progress:
+    """Fails a wait once the game ended, or ran no frame for HANG_SECONDS."""
+
+    def __init__(self, process, trace, what):
+        self.process, self.trace, self.what = process, trace, what
+        self.frames, self.since = trace.update().frames, time.monotonic()
+
+    def check(self):
+        if self.process.poll() is not None:
+            raise CheckFailed(f'{self.what}: the game ended (status {self.process.returncode}) first')
+        if self.trace.update().frames != self.frames:
+            self.frames, self.since = self.trace.frames, time.monotonic()
+        elif time.monotonic() - self.since > limits.seconds(HANG_SECONDS):
+            raise CheckFailed(f'{self.what}: the game ran no frame in {HANG_SECONDS} s')
+        return self.frames
+
+
+def press(pointer, at, done, process, trace, what, button=1):
     """Clicks at `at` until `done()` holds: a screen takes no click in the
     frames after it opened (its guard against the click that opened it), so
-    a click that came too soon is made again."""
+    a click that the game had for CLICK_FRAMES frames without taking it is
+    made again."""
+    progress = Progress(process, trace, what)
     for _ in range(30):
         pointer.click(*at, button=button)
-        deadline = time.monotonic() + limits.seconds(2)
-        while time.monotonic() < deadline:
-            if done():
-                return
-            if process.poll() is not None:
-                raise CheckFailed(f'{what}: the game ended (status {process.returncode}) first')
+        clicked = progress.check()
+        while not done():
+            if progress.check() >= clicked + CLICK_FRAMES:
+                break
             time.sleep(0.05)
+        else:
+            return
     raise CheckFailed(f'{what}: the click was not taken')
 
 
@@ -73,28 +133,19 @@ def screen_mode(folder):
     return struct.unpack_from('<i', data, 4 * SCREEN_MODE_FLAG)[0]
 
 
-def modes(trace):
-    if not os.path.exists(trace):
-        return []
-    with open(trace) as f:
-        return [int(n) for _, kind, n in (line.split() for line in f if line.strip()) if kind == 'mode']
-
-
-def steady(screen, process, what, unlike=None):
-    """The screen once it holds still (and differs from `unlike`)."""
-    state = {'last': None, 'count': 0}
-
-    def held(frame):
-        if unlike is not None and frame.pixels == unlike.pixels:
-            state['last'], state['count'] = None, 0
-            return False
-        if state['last'] is not None and frame.pixels == state['last'].pixels:
-            state['count'] += 1
-        else:
-            state['last'], state['count'] = frame, 0
-        return state['count'] >= STEADY_READS
-
-    return wait_for(screen, held, [process], 60, what)
+def steady(screen, process, trace, what):
+    """The screen once it held still while the game ran STEADY_FRAMES
+    frames."""
+    progress = Progress(process, trace, what)
+    held, since = None, 0
+    while True:
+        frames = progress.check()
+        frame = screen.frame()
+        if held is None or frame.pixels != held.pixels:
+            held, since = frame, frames
+        elif frames >= since + STEADY_FRAMES:
+            return frame
+        time.sleep(0.02)
 
 
 def differences(a, b, outside=None):
@@ -125,35 +176,38 @@ def main():
     build = sys.argv[1] if len(sys.argv) > 1 else 'build'
     with Game(build, 'window_display_change') as game, Screen(game.folder) as screen:
         folder = game.content_folder('run')
-        trace = os.path.join(game.folder, 'trace.txt')
-        process = game.start(screen, folder, FRAMES, scene=MAIN_SCENE, trace=trace)
+        trace_file = os.path.join(game.folder, 'trace.txt')
+        process = game.start(screen, folder, FRAMES, scene=MAIN_SCENE, trace=trace_file, frame_lines=True)
+        trace = Trace(trace_file)
         pointer = Pointer(screen)
         try:
-            wait_for(screen, lambda f: page_problem(f) is None, [process], 60, 'a page of text in the main scene')
-            press(pointer, OFF_BUTTONS, lambda: MENU_MODE in modes(trace), process, 'the in-game menu', button=3)
+            wait_for(screen, lambda f: page_problem(f) is None, [process], HANG_SECONDS, 'a page of text in the main scene')
+            press(pointer, OFF_BUTTONS, lambda: MENU_MODE in trace.update().modes, process, trace, 'the in-game menu',
+                  button=3)
             pointer.move(*REST)
-            menu_before = steady(screen, process, 'the in-game menu')
-            press(pointer, MENU_SETTINGS, lambda: SETTINGS_MODE in modes(trace), process, 'the settings')
-            opened = steady(screen, process, 'the settings')
+            menu_before = steady(screen, process, trace, 'the in-game menu')
+            press(pointer, MENU_SETTINGS, lambda: SETTINGS_MODE in trace.update().modes, process, trace, 'the settings')
+            opened = steady(screen, process, trace, 'the settings')
             press(pointer, SETTINGS_DISPLAY_PAGE, lambda: screen.frame().at(*WINDOW) != opened.at(*WINDOW), process,
-                  'the display page')
+                  trace, 'the display page')
             pointer.move(*REST)
-            before = steady(screen, process, 'the display page')
+            before = steady(screen, process, trace, 'the display page')
             before.save_png(os.path.join(game.folder, 'display-page.png'))
 
-            press(pointer, FULL_16, lambda: screen_mode(folder) == 1, process, 'FULL 16')
+            press(pointer, FULL_16, lambda: screen_mode(folder) == 1, process, trace, 'FULL 16')
             pointer.move(*REST)
-            full = steady(screen, process, 'the display page in full screen')
+            full = steady(screen, process, trace, 'the display page in full screen')
             compare(game, before, full, 'full-screen', outside=DISPLAY_BUTTONS)
 
-            press(pointer, WINDOW, lambda: screen_mode(folder) == 0, process, 'WINDOW')
+            press(pointer, WINDOW, lambda: screen_mode(folder) == 0, process, trace, 'WINDOW')
             pointer.move(*REST)
-            window = steady(screen, process, 'the display page back in the window')
+            window = steady(screen, process, trace, 'the display page back in the window')
             compare(game, before, window, 'window')
 
-            press(pointer, SETTINGS_OK, lambda: modes(trace).count(MENU_MODE) >= 2, process, 'the menu again')
+            press(pointer, SETTINGS_OK, lambda: trace.update().modes.count(MENU_MODE) >= 2, process, trace,
+                  'the menu again')
             pointer.move(*REST)
-            menu_after = steady(screen, process, 'the in-game menu after the settings')
+            menu_after = steady(screen, process, trace, 'the in-game menu after the settings')
             compare(game, menu_before, menu_after, 'menu', outside=MENU_HELP)
         finally:
             pointer.close()

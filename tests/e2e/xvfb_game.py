@@ -159,6 +159,7 @@ class Pointer:
         self.xlib.XOpenDisplay.argtypes = [ctypes.c_char_p]
         for function in (self.xlib.XFlush, self.xlib.XCloseDisplay):
             function.argtypes = [ctypes.c_void_p]
+        self.xlib.XSync.argtypes = [ctypes.c_void_p, ctypes.c_int]
         self.xtst.XTestFakeMotionEvent.argtypes = [ctypes.c_void_p, ctypes.c_int, ctypes.c_int, ctypes.c_int,
                                                    ctypes.c_ulong]
         self.xtst.XTestFakeButtonEvent.argtypes = [ctypes.c_void_p, ctypes.c_uint, ctypes.c_int, ctypes.c_ulong]
@@ -173,11 +174,11 @@ class Pointer:
     def click(self, x, y, button=1):
         """Moves to (x, y), then presses and releases the button (1 left,
         3 right): the game's mouse latches a press made between two of its
-        frames."""
+        frames. Returns once the server has sent the game the events."""
         self.move(x, y)
         for down in (True, False):
             self.xtst.XTestFakeButtonEvent(self.display, button, down, 0)
-        self.xlib.XFlush(self.display)
+        self.xlib.XSync(self.display, 0)
 
     def close(self):
         if self.display:
@@ -219,19 +220,22 @@ class Game:
         shutil.copytree(self.demo, folder, ignore=lambda where, names: ['save'] if where == self.demo else [])
         return folder
 
-    def start(self, screen, folder, frames, scene=None, trace=None):
+    def start(self, screen, folder, frames, scene=None, trace=None, frame_lines=False):
         """Runs the game in `folder` for `frames` frames; with `scene`, it goes
         to that scene after the startup scene (MORVEL_SCENE); with `trace`,
-        its events go to that file (MORVEL_TRACE)."""
+        its events go to that file (MORVEL_TRACE), with `frame_lines` a line
+        at the end of every frame too (MORVEL_TRACE_CPU)."""
         env = dict(os.environ, DISPLAY=screen.display, MORVEL_PLATFORM='sdl', MORVEL_FRAMES=str(frames),
                    SDL_VIDEODRIVER='x11', SDL_AUDIODRIVER='dummy')
         env.pop('WAYLAND_DISPLAY', None)
-        for name in ('MORVEL_INPUT', 'MORVEL_DUMP', 'MORVEL_CLOCK', 'MORVEL_TRACE', 'MORVEL_SCENE'):
+        for name in ('MORVEL_INPUT', 'MORVEL_DUMP', 'MORVEL_CLOCK', 'MORVEL_TRACE', 'MORVEL_TRACE_CPU', 'MORVEL_SCENE'):
             env.pop(name, None)
         if scene is not None:
             env['MORVEL_SCENE'] = str(scene)
         if trace is not None:
             env['MORVEL_TRACE'] = trace
+            if frame_lines:
+                env['MORVEL_TRACE_CPU'] = '1'
         # Under AddressSanitizer: the libraries behind a real window (the
         # session bus client, the GL driver) leave a few blocks at exit, not
         # in every run, that the leak checker cannot trace to a caller. The

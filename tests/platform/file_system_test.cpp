@@ -18,11 +18,13 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <string>
 #include <system_error>
 #include <vector>
 
@@ -620,58 +622,200 @@ TEST_F(HostFolder, AFolderIsClaimedByOneHolderAtATime) {
     EXPECT_FALSE(absent.Error().empty());
 }
 
-// Something else than a file stands where the lock file goes (a folder or a
-// link shipped with the game): the claim is still one holder's at a time, in
-// this process or another, and what stands there is left as it is (a link's
-// target is neither made nor written).
+const char* ResultName(platform::FolderClaim::Result result) {
+    switch (result) {
+        case platform::FolderClaim::Result::Claimed: return "Claimed";
+        case platform::FolderClaim::Result::InUse: return "InUse";
+        case platform::FolderClaim::Result::HeldByOther: return "HeldByOther";
+        default: return "Unavailable";
+    }
+}
+
+// The user the claims run as where the test runs as root, to whom file
+// permissions apply.
+constexpr uid_t kOrdinaryUser = 65534;
+
+// Runs `turns` in a child process, as kOrdinaryUser where the test runs as
+// root, and gives what it said.
+std::string AsOrdinaryUser(const std::function<std::string()>& turns) {
+    int said[2];
+    if (::pipe(said) != 0) return "<no pipe>";
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::close(said[0]);
+        if (::geteuid() == 0 && (::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0)) ::_exit(100);
+        const std::string text = turns();
+        ::_exit(::write(said[1], text.data(), text.size()) == static_cast<ssize_t>(text.size()) ? 0 : 101);
+    }
+    ::close(said[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) != 0;) {
+        if (n > 0)
+            text.append(buffer, static_cast<std::size_t>(n));
+        else if (errno != EINTR)
+            break;
+    }
+    ::close(said[0]);
+    int status = -1;
+    if (child < 0 || ::waitpid(child, &status, 0) != child) return "<no child>";
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "<child ended with " + std::to_string(status) + ">";
+    return text;
+}
+
+// What a host path holds as a name: the entry itself (a link as a link) and
+// a regular file's bytes.
+std::string EntryState(const std::string& path) {
+    struct stat st;
+    if (::lstat(path.c_str(), &st) != 0) return "missing";
+    std::string state = std::to_string(st.st_ino) + " mode " + std::to_string(st.st_mode) + " links " +
+                        std::to_string(st.st_nlink) + " owner " + std::to_string(st.st_uid) + " changed " +
+                        std::to_string(st.st_mtim.tv_sec) + "." + std::to_string(st.st_mtim.tv_nsec);
+    if (S_ISREG(st.st_mode)) {
+        std::ifstream in(path, std::ios::binary);
+        state +=
+            " holding \"" + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) + "\"";
+    }
+    return state;
+}
+
+// Something else than the game's lock file stands where it goes: a folder or
+// a link shipped with the game, a file that the player may not write (made
+// read-only, or another user's in a shared folder), a hard link (its other
+// name anywhere, out of the game folder too), a file with something else in
+// it. The claim is still one holder's at a time, in this process or another,
+// and what stands there is left as it is: neither made, nor written, nor
+// truncated, nor is a link's target. The claims run as an ordinary user, to
+// whom the file's permissions apply.
 TEST_F(HostFolder, WhatStandsInsteadOfTheLockFileStillKeepsOneHolder) {
     using Result = platform::FolderClaim::Result;
+    const bool root = ::geteuid() == 0;
+    ASSERT_EQ(::chmod(host_.c_str(), 0755), 0);
     const std::string lock = std::string("game/") + platform::FolderClaim::kLockFileName;
+    const std::string lockPath = host_ + "/" + lock;
+    // Made as the user the claims run as.
+    const auto own = [&](const std::string& path) {
+        if (root) {
+            ASSERT_EQ(::lchown(path.c_str(), kOrdinaryUser, kOrdinaryUser), 0);
+        }
+    };
+    const auto file = [&](const std::string& relative, const char* text, mode_t mode) {
+        Put(relative, text);
+        own(host_ + "/" + relative);
+        ASSERT_EQ(::chmod((host_ + "/" + relative).c_str(), mode), 0);
+    };
     const struct {
         const char* what;
         std::function<void()> make;
-        const char* said;
+        std::string said;
+        bool needsRoot = false;
     } cases[] = {
         {"a folder", [&] { Dir(lock); }, ".morvel-lock is a folder, not the game's lock file"},
         {"a link to a file elsewhere",
          [&] {
-             Put("elsewhere.txt", "kept");
-             ASSERT_EQ(::symlink((host_ + "/elsewhere.txt").c_str(), (host_ + "/" + lock).c_str()), 0);
+             file("elsewhere.txt", "kept", 0644);
+             ASSERT_EQ(::symlink((host_ + "/elsewhere.txt").c_str(), lockPath.c_str()), 0);
          },
          ".morvel-lock is a symbolic link, not the game's lock file"},
-        {"a link to nothing", [&] { ASSERT_EQ(::symlink("../absent.txt", (host_ + "/" + lock).c_str()), 0); },
+        {"a link to nothing", [&] { ASSERT_EQ(::symlink("../absent.txt", lockPath.c_str()), 0); },
          ".morvel-lock is a symbolic link, not the game's lock file"},
+        {"a read-only lock file", [&] { file(lock, "morvel game folder claim by process 1\n", 0444); },
+         ".morvel-lock cannot be opened for writing: Permission denied"},
+        {"another user's lock file",
+         [&] {
+             Put(lock, "morvel game folder claim by process 1\n");
+             ASSERT_EQ(::chmod(lockPath.c_str(), 0600), 0);
+         },
+         ".morvel-lock belongs to another user (user " + std::to_string(::geteuid()) +
+             ") and cannot be opened for writing",
+         true},
+        {"a hard link to a file elsewhere",
+         [&] {
+             file("elsewhere.txt", "kept", 0644);
+             ASSERT_EQ(::link((host_ + "/elsewhere.txt").c_str(), lockPath.c_str()), 0);
+         },
+         ".morvel-lock is a file of 2 names (a hard link), not the game's lock file"},
+        {"a file with something else in it", [&] { file(lock, "the player's note\n", 0644); },
+         ".morvel-lock holds \"the player's note\", not the game's lock file"},
     };
     const std::string folder = system_ + "\\game";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsRoot && !root) {
+            std::printf("not run: %s (only root makes a file of another user)\n", c.what);
+            continue;
+        }
         std::system(("rm -rf '" + host_ + "/game' '" + host_ + "/elsewhere.txt'").c_str());
         Dir("game");
         c.make();
-        platform::FolderClaim first, second;
-        ASSERT_EQ(first.Claim(folder), Result::Claimed) << first.Error();
-        EXPECT_EQ(second.Claim(folder), Result::InUse);
-        EXPECT_EQ(second.Error(), std::string(c.said) + ", and the folder itself is locked");
-        const pid_t child = ::fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            platform::FolderClaim elsewhere;
-            ::_exit(elsewhere.Claim(folder) == Result::InUse ? 0 : 1);
-        }
-        int status = -1;
-        ASSERT_EQ(::waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "another process claimed it too";
-        first.Release();
-        EXPECT_EQ(second.Claim(folder), Result::Claimed) << second.Error();
-        struct stat st;
-        EXPECT_EQ(::lstat((host_ + "/" + lock).c_str(), &st), 0);
-        EXPECT_FALSE(S_ISREG(st.st_mode)) << "the lock file was put in its place";
+        // Set in the past, so that a write in this second shows.
+        const timespec past[2] = {{1'000'000, 0}, {1'000'000, 0}};
+        ::utimensat(AT_FDCWD, (host_ + "/elsewhere.txt").c_str(), past, 0);
+        ::utimensat(AT_FDCWD, lockPath.c_str(), past, AT_SYMLINK_NOFOLLOW);
+        const std::string lockBefore = EntryState(lockPath);
+        const std::string elsewhereBefore = EntryState(host_ + "/elsewhere.txt");
+        const std::string said = AsOrdinaryUser([&] {
+            platform::FolderClaim first, second;
+            std::string text = ResultName(first.Claim(folder)) + first.Error();
+            text += std::string("; ") + ResultName(second.Claim(folder)) + ": " + second.Error();
+            const pid_t child = ::fork();
+            if (child == 0) {
+                platform::FolderClaim elsewhere;
+                ::_exit(elsewhere.Claim(folder) == Result::InUse ? 0 : 1);
+            }
+            int status = -1;
+            const bool refused =
+                child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+            text += refused ? "; refused in another process" : "; claimed in another process too";
+            first.Release();
+            return text + "; " + ResultName(second.Claim(folder)) + second.Error();
+        });
+        EXPECT_EQ(said, "Claimed; InUse: " + c.said +
+                            ", and the folder itself is locked; refused in another "
+                            "process; Claimed");
+        EXPECT_EQ(EntryState(lockPath), lockBefore) << "what stands there was changed";
+        EXPECT_EQ(EntryState(host_ + "/elsewhere.txt"), elsewhereBefore) << "the file elsewhere was changed";
         EXPECT_NE(::access((host_ + "/absent.txt").c_str(), F_OK), 0) << "a link's target was made";
-        if (std::ifstream in(host_ + "/elsewhere.txt"); in) {
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            EXPECT_EQ(text, "kept") << "the link's target was written";
-        }
     }
+}
+
+// The lock file of a folder copied with hard links (cp -al) is the copy's
+// too: each folder is claimed on its own, and the file is not written.
+TEST_F(HostFolder, AFolderCopiedWithHardLinksIsClaimedOnItsOwn) {
+    using Result = platform::FolderClaim::Result;
+    Dir("game");
+    {
+        platform::FolderClaim earlier;
+        ASSERT_EQ(earlier.Claim(system_ + "\\game"), Result::Claimed);
+    }
+    ASSERT_EQ(std::system(("cp -al '" + host_ + "/game' '" + host_ + "/copy'").c_str()), 0);
+    const std::string lockPath = host_ + "/game/" + platform::FolderClaim::kLockFileName;
+    const std::string before = EntryState(lockPath);
+    platform::FolderClaim original, copy, again;
+    EXPECT_EQ(original.Claim(system_ + "\\game"), Result::Claimed) << original.Error();
+    EXPECT_EQ(copy.Claim(system_ + "\\copy"), Result::Claimed) << copy.Error();
+    EXPECT_EQ(again.Claim(system_ + "\\copy"), Result::InUse);
+    EXPECT_EQ(EntryState(lockPath), before);
+}
+
+// The lock file is one user's, mode 0600, in a folder that another user
+// plays in too: the owner's copy holds it, and the other user's copy, which
+// may not open it, finds the folder held all the same.
+TEST_F(HostFolder, AnotherUsersCopyFindsTheFolderHeldByTheOwnersLockFile) {
+    using Result = platform::FolderClaim::Result;
+    if (::geteuid() != 0) GTEST_SKIP() << "only root runs a claim as another user";
+    ASSERT_EQ(::chmod(host_.c_str(), 0755), 0);
+    Dir("game");
+    const std::string folder = system_ + "\\game";
+    platform::FolderClaim owner;
+    ASSERT_EQ(owner.Claim(folder), Result::Claimed);
+    const std::string said = AsOrdinaryUser([&] {
+        platform::FolderClaim other;
+        return ResultName(other.Claim(folder)) + std::string(": ") + other.Error();
+    });
+    EXPECT_EQ(said,
+              "InUse: .morvel-lock belongs to another user (user 0) and cannot be opened for writing, and the folder "
+              "itself is locked");
 }
 
 // A second copy in another network namespace (a sandbox, a container that

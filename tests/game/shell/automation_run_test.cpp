@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -117,6 +118,8 @@ protected:
             const int e = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             ::dup2(o, 1);
             ::dup2(e, 2);
+            if (asOrdinaryUser && ::geteuid() == 0 && (::setgid(kOrdinaryUser) != 0 || ::setuid(kOrdinaryUser) != 0))
+                ::_exit(124);
             std::vector<char*> argv{const_cast<char*>(executable.c_str())};
             for (std::string& a : args) argv.push_back(a.data());
             argv.push_back(nullptr);
@@ -156,6 +159,10 @@ protected:
     // The largest file the game's process may write, in bytes (0: the
     // test's own limit).
     rlim_t fileSizeLimit = 0;
+    // The user the game runs as where the test runs as root, to whom file
+    // permissions apply.
+    static constexpr uid_t kOrdinaryUser = 65534;
+    bool asOrdinaryUser = false;
 };
 
 // The frames a run dumped, as their file contents' hashes in order.
@@ -720,9 +727,19 @@ TEST_F(AutomationRunTest, StaleSaveFilesAreRemovedAtTheStart) {
 // name, which the game leaves as it is.
 TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSaveAlone) {
     const fs::path lock = dir / "save" / ".morvel-lock";
+    const bool asRoot = ::geteuid() == 0;
+    // A file of the player's that the copies may not write; the copies run as
+    // an ordinary user (root may write any file).
+    const auto unwritable = [&](uid_t owner, fs::perms mode) {
+        std::ofstream(lock) << "morvel game folder claim by process 1\n";
+        ASSERT_EQ(::chown(lock.c_str(), owner, owner), 0);
+        fs::permissions(lock, mode);
+    };
     const struct {
         const char* what;
         std::function<void()> make;
+        bool ordinaryUser = false;
+        bool needsRoot = false;
     } cases[] = {
         {"no save folder yet", [] {}},
         {"a folder under the lock file's name", [&] { fs::create_directories(lock); }},
@@ -732,16 +749,46 @@ TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSav
              fs::create_symlink(root / "elsewhere.txt", lock);
          }},
         {"a link to nothing under the lock file's name", [&] { fs::create_symlink(root / "absent.txt", lock); }},
+        {"a read-only lock file", [&] { unwritable(asRoot ? kOrdinaryUser : ::geteuid(), fs::perms::owner_read); },
+         true},
+        {"another user's lock file, mode 0600", [&] { unwritable(0, fs::perms::owner_read | fs::perms::owner_write); },
+         true, true},
+        {"a hard link to a file elsewhere under the lock file's name",
+         [&] {
+             std::ofstream(root / "elsewhere.txt") << "kept";
+             fs::create_hard_link(root / "elsewhere.txt", lock);
+         }},
     };
     const fs::path other = root / "other" / "morvel";
     fs::create_directories(other.parent_path());
     fs::copy_file(game, other);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        if (c.needsRoot && !asRoot) {
+            std::printf("not run: %s (only root makes a file of another user)\n", c.what);
+            continue;
+        }
         fs::remove_all(dir / "save");
+        fs::remove(root / "elsewhere.txt");
         if (std::string(c.what) != "no save folder yet") fs::create_directories(dir / "save");
+        asOrdinaryUser = c.ordinaryUser;
+        if (asOrdinaryUser && asRoot) {
+            // The ordinary user reaches the game and writes in its folder.
+            fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+            ASSERT_EQ(std::system(("chown -R " + std::to_string(kOrdinaryUser) + ":" + std::to_string(kOrdinaryUser) +
+                                   " '" + dir.string() + "' '" + (root / "runtime").string() + "'")
+                                      .c_str()),
+                      0);
+        }
         c.make();
-        const fs::path trace = root / ("trace" + std::to_string(runs) + ".txt");
+        // Set in the past, so that a write in this second shows.
+        const struct timespec past[2] = {{1'000'000, 0}, {1'000'000, 0}};
+        ::utimensat(AT_FDCWD, (root / "elsewhere.txt").c_str(), past, 0);
+        struct stat elsewhereBefore {};
+        ::stat((root / "elsewhere.txt").c_str(), &elsewhereBefore);
+        const std::string lockBefore = fs::is_regular_file(fs::symlink_status(lock)) ? Slurp(lock) : "";
+        const fs::path trace = root / "runtime" / ("trace" + std::to_string(runs) + ".txt");
         const Started first = StartGame(game, dir, {"MORVEL_FRAMES=1000000", "MORVEL_TRACE=" + trace.string()});
         ASSERT_GT(first.pid, 0);
         // The first copy holds the folder once it enters its first scene.
@@ -785,8 +832,16 @@ TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSav
         EXPECT_FALSE(fs::exists(root / "absent.txt")) << "a link's target was made";
         if (fs::exists(root / "elsewhere.txt")) {
             EXPECT_EQ(Slurp(root / "elsewhere.txt"), "kept") << "the link's target was written";
+            struct stat elsewhereAfter {};
+            ASSERT_EQ(::stat((root / "elsewhere.txt").c_str(), &elsewhereAfter), 0);
+            EXPECT_EQ(elsewhereAfter.st_mtim.tv_sec, elsewhereBefore.st_mtim.tv_sec)
+                << "the file elsewhere was written";
+        }
+        if (!lockBefore.empty()) {
+            EXPECT_EQ(Slurp(lock), lockBefore) << "the lock file was written";
         }
     }
+    asOrdinaryUser = false;
 }
 
 // Locks that other programs hold are not another copy of the game. One on
