@@ -19,11 +19,17 @@ import sys
 import time
 
 sys.dont_write_bytecode = True  # no cache beside the sources
-from window_display_change import modes
+from window_display_change import Trace
 from window_text import page_problem
 from xvfb_game import (SKIP, WIDTH, HEIGHT, CheckFailed, Game, Pointer, Screen, end_quietly, require_xvfb, run_check,
                        wait_for)
 import limits
+
+
+def modes(trace):
+    """The modes the game entered so far, as its trace file says."""
+    return Trace(trace).update().modes
+
 
 MAIN_SCENE = 27
 FRAMES = 100000  # the check ends the run
