@@ -29,8 +29,8 @@ PLAY, REPEAT, NEXT = 336, 344, 352
 # The play button's picture; the help line's first row, the shown track's
 # title, and its second, what the button under the pointer does.
 PLAY_BUTTON = (PLACES[PLAY][0] - 96, PLACES[PLAY][1], PLACES[PLAY][0], PLACES[PLAY][1] + 28)
-HELP_LINE = (100, 366, 420, 396)
-HELP_TEXT = (100, 396, 420, 426)
+HELP_LINE = (100, 375, 420, 405)
+HELP_TEXT = (100, 405, 420, 435)
 AWAY = '320 240'
 # PLAY is clicked at frame 30; track 3 ends its length later (main() sets
 # NEAR_END and AFTER_END from its file, 10 frames before and 20 after).

@@ -774,7 +774,7 @@ def compare_frames(pictures, new):
         if not due(name):
             continue
         pixel = pictures[name]
-        ink = [(x, y) for y in range(456, 480, 2) for x in range(136, 536, 2) if close(pixel(x, y), 0xFFFFFF, 48)]
+        ink = [(x, y) for y in range(465, 480, 2) for x in range(136, 536, 2) if close(pixel(x, y), 0xFFFFFF, 48)]
         if ink:
             fail(f'{name}: the completion line runs into a fourth row (text at {ink[0]})')
     # The choice under the pointer keeps its own label: the white letters
