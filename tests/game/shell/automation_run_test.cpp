@@ -776,6 +776,10 @@ TEST_F(AutomationRunTest, ASecondCopyInTheSameFolderEndsAndLeavesTheFirstOnesSav
             // The ordinary user reaches the game and writes in its folder.
             fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                       fs::perms::others_read | fs::perms::others_exec);
+            // The test's own scratch folder may be private (mode 0700, as the
+            // test runner makes it): the ordinary user passes through it.
+            if (const char* tmp = std::getenv("TEST_TMPDIR"); tmp && *tmp)
+                fs::permissions(fs::path(tmp), fs::perms::others_exec, fs::perm_options::add);
             ASSERT_EQ(std::system(("chown -R " + std::to_string(kOrdinaryUser) + ":" + std::to_string(kOrdinaryUser) +
                                    " '" + dir.string() + "' '" + (root / "runtime").string() + "'")
                                       .c_str()),
