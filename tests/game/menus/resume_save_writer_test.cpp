@@ -169,6 +169,11 @@ TEST_F(ResumeSaveWriter, PagesTurnedFasterThanTheIntervalAreWrittenAsTheNewest) 
         const std::uint32_t start = platform::NowMs();
         for (int page = 0; page < kPages; ++page) {
             writer.Hand(Bytes{static_cast<std::uint8_t>(page)});
+            // The first page is written without waiting for an interval, but
+            // a loaded machine may start the writer's thread later than the
+            // next turn: the check waits for that write, not for a guess.
+            for (int waited = 0; page == 0 && writer.GetWrittenCount() == 0 && waited < 20000; waited += 5)
+                platform::SleepMs(5);
             platform::SleepMs(2 * 1000 / 30);
         }
         // However slow the machine made the turns, they came faster than
