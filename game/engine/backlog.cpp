@@ -76,8 +76,9 @@ int CBackLog::Add(const CTextSource* from, const CTextSource* to) {
     const char* begin = from->cursor;
     const char* end = nullptr;
     if (to) {
+        // Cursors into two texts say nothing of each other's order.
         end = to->cursor;
-        if (!end || end < begin) return 1;
+        if (!end || !from->SharesTextWith(*to) || end < begin) return 1;
     } else {
         end = PastNextRule(begin);
         if (!end) return 1;

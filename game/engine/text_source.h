@@ -29,6 +29,9 @@ public:
     // byte and ends in a 0 byte; the handle keeps it alive. Start and cursor
     // at its first byte.
     void ShareText(std::shared_ptr<const char> text);
+    // Whether both read the one text held (a copy of the other, say), so
+    // that their cursors may be compared.
+    bool SharesTextWith(const CTextSource& other) const { return text_ && text_ == other.text_; }
     // Bytes read since the start.
     int GetPosition() const;
     // The cursor n bytes after the start, never past the text's end.

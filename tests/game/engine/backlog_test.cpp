@@ -83,12 +83,16 @@ TEST(BackLogTest, WithoutAnEndStateTheMessageRunsThroughTheNextRule) {
 }
 
 TEST(BackLogTest, BadRangesStoreNothing) {
-    char text[] = "abc<HR>";
-    CTextSource from = StateAt(text + 3);
-    CTextSource before = StateAt(text);
+    CTextSource from = StateAt("abc<HR>");
+    from.SetPosition(3);
+    CTextSource before = from;
+    before.SetPosition(0);
+    CTextSource other = StateAt("abc<HR>");
+    other.SetPosition(5);
     CTextSource none;
     CBackLog log;
     EXPECT_EQ(log.Add(&from, &before), 1);  // the end lies before the start
+    EXPECT_EQ(log.Add(&from, &other), 1);   // the end lies in another text
     EXPECT_EQ(log.Add(&none, nullptr), 1);  // no text at all
     EXPECT_EQ(log.Add(nullptr, &from), 1);
     EXPECT_EQ(log.Add(&from, &none), 1);
