@@ -47,13 +47,7 @@ whole_game.fail = fail
 
 def first_run():
     s = whole_game.Input()
-    whole_game.opening(s)
-    whole_game.into_the_story(s)
-    s.at(480).hold_key(whole_game.KEY_CTRL, 200).check('the choice', ('mode', 3), -10)
-    s.clicks(whole_game.CHOICE_RIVER, 6)
-    s.hold_key(whole_game.KEY_CTRL, 150)                          # to the end
-    s.wait(20).check('staff roll', ('scene', 30)).hold_button(1550)
-    s.wait(60).check('after-ending data', ('scene', 31), -10)
+    whole_game.to_the_river_ending(s)
     s.click(whole_game.SLOT_1).click(whole_game.BACK, 100).check('end scene', ('scene', 32), -10)
     return s
 

@@ -624,6 +624,18 @@ def into_the_story(s):
     s.at(190).hold_key(KEY_CTRL, 230)
 
 
+def to_the_river_ending(s):
+    """A first start read to the river's ending with Ctrl held, through its
+    staff roll, to the after-ending data screen."""
+    opening(s)
+    into_the_story(s)
+    s.at(480).hold_key(KEY_CTRL, 200).check('the choice', ('mode', 3), -10)
+    s.clicks(CHOICE_RIVER, 6)
+    s.hold_key(KEY_CTRL, 150)                                      # to the end
+    s.wait(20).check('staff roll', ('scene', 30)).hold_button(1550)
+    s.wait(60).check('after-ending data', ('scene', 31), -10)
+
+
 def play_run(build, folder, name, script, road, saves=None):
     """Runs the script in a copy of the demo (with the save folder given) in
     folder/name, checks the road the trace shows and the scene or mode of
