@@ -86,6 +86,14 @@ function(morvel_test name dir)
   endif()
   add_executable(${name} ${sources})
   target_link_libraries(${name} PRIVATE morvel_sjis ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  # The tests' own code is compiled for a short build, not for speed: the code
+  # under test keeps the build's optimisation, while GoogleTest's macros cost
+  # two to three times the compile time at -O2 with full debug information,
+  # some ten minutes of a two-core machine's CI run. Line tables stay, so
+  # sanitizer reports and debuggers still name the test's lines.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${name} PRIVATE -Og -g1)
+  endif()
   # Each build tree gets its own scratch folder, so that two builds (or two
   # checkouts) testing at once never share a temporary file, and each test
   # process a folder of its own inside it (tests/private_scratch.sh).
