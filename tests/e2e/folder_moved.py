@@ -18,7 +18,7 @@ import threading
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from headless_game import GameCopy, faults  # noqa: E402
-from menu_saves import BACK, MENU_LOAD, MENU_SAVE, OFF_BUTTONS, SLOT, read_slot  # noqa: E402
+from menu_saves import BACK, MENU_LOAD, MENU_SAVE, SLOT, Clicks, read_slot  # noqa: E402
 import limits  # noqa: E402
 
 MOVE_FRAME = 30  # before the first click, and before the menu's pictures are read
@@ -31,33 +31,13 @@ def fail(message):
 
 def script():
     """The input, the frame dumped with the menu open, and the frames run."""
-    events = []
-    frame = 40
-    menu_frame = None
-
-    def at(step, *lines):
-        nonlocal frame
-        frame += step
-        events.extend(f'{frame} {line}' for line in lines)
-
-    def click(x, y, wait=20):
-        at(wait, f'mouse {x} {y}')
-        at(2, 'button left down')
-        at(1, 'button left up')
-
-    def right_click():
-        at(20, f'mouse {OFF_BUTTONS[0]} {OFF_BUTTONS[1]}')
-        at(2, 'button right down')
-        at(1, 'button right up')
-
-    def read_page():
-        click(320, 200, 30)
-        click(320, 200, 10)
+    s = Clicks()
+    read_page, right_click, click = s.read_page, s.right_click, s.click
 
     read_page()
     read_page()
     right_click()                 # menu (5)
-    menu_frame = frame + 18       # just before the next click moves the cursor
+    menu_frame = s.frame + 18     # just before the next click moves the cursor
     click(*MENU_SAVE)             # save screen (14)
     click(*SLOT[0])               # slot 0, empty: saved at once
     click(*BACK)                  # menu (5)
@@ -71,7 +51,7 @@ def script():
     click(*SLOT[1])               # slot 1, empty: the page the load went to
     click(*BACK)                  # menu (5)
     click(*BACK)                  # reading (0)
-    return '\n'.join(events) + '\n', menu_frame, frame + 40
+    return s.text(), menu_frame, s.frame + 40
 
 
 EXPECTED_MODES = [0, 5, 14, 5, 0, 5, 15, 0, 5, 14, 5, 0]

@@ -39,32 +39,40 @@ TRANSPARENCY_100 = (498, 256)  # on the settings' first page
 OFF_BUTTONS = (630, 2)  # where a right click meets no button
 
 
+class Clicks:
+    """Input lines on a time line of frames, written as the player goes."""
+
+    def __init__(self, frame=40):
+        self.events = []
+        self.frame = frame
+
+    def at(self, step, *lines):
+        self.frame += step
+        self.events.extend(f'{self.frame} {line}' for line in lines)
+
+    def click(self, x, y, wait=20):
+        self.at(wait, f'mouse {x} {y}')
+        self.at(2, 'button left down')
+        self.at(1, 'button left up')
+
+    def right_click(self):
+        self.at(20, f'mouse {OFF_BUTTONS[0]} {OFF_BUTTONS[1]}')
+        self.at(2, 'button right down')
+        self.at(1, 'button right up')
+
+    def read_page(self):
+        # The first click shows the whole page, the second goes on.
+        self.click(320, 200, 30)
+        self.click(320, 200, 10)
+
+    def text(self):
+        return '\n'.join(self.events) + '\n'
+
+
 def script():
     """The input: (frame, line) pairs, and the frames the run needs."""
-    events = []
-    frame = 40
-
-    def at(step, *lines):
-        nonlocal frame
-        frame += step
-        for line in lines:
-            events.append(f'{frame} {line}')
-
-    def click(x, y, wait=20):
-        at(wait, f'mouse {x} {y}')
-        at(2, 'button left down')
-        at(1, 'button left up')
-
-    def right_click():
-        at(20, f'mouse {OFF_BUTTONS[0]} {OFF_BUTTONS[1]}')
-        at(2, 'button right down')
-        at(1, 'button right up')
-
-    def read_page():
-        # The first click shows the whole page, the second goes on.
-        click(320, 200, 30)
-        click(320, 200, 10)
-
+    s = Clicks()
+    read_page, right_click, click = s.read_page, s.right_click, s.click
     read_page()
     read_page()
     right_click()                 # menu (5)
@@ -85,7 +93,7 @@ def script():
     click(*TRANSPARENCY_100)
     click(*BACK)                  # OK: menu (5)
     click(*BACK)                  # reading (0)
-    return '\n'.join(events) + '\n', frame + 40
+    return s.text(), s.frame + 40
 
 
 EXPECTED_MODES = [0, 5, 14, 5, 0, 5, 15, 0, 5, 14, 5, 11, 5, 0]
