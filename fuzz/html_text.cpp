@@ -32,9 +32,12 @@ public:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::unique_ptr<char[]> text(new char[size + 1]);
-    std::memcpy(text.get(), data, size);
-    text[size] = '\0';
+    // Shared, not set: SetText would copy it into a string whose spare
+    // capacity hides a read past the end.
+    std::shared_ptr<char[]> block(new char[size + 1]);
+    std::memcpy(block.get(), data, size);
+    block[size] = '\0';
+    const std::shared_ptr<const char> text(block, block.get());
 
     FuzzText html;
     html.prohibited = "、。,";
@@ -42,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MakeSmart<std::vector<std::string>>(std::initializer_list<std::string>{"あい", "", "x\x82", "<HR>"});
     html.condition = MakeSmart<Alternating>();
     html.committed.width = 200;
-    html.committed.SetText(text.get());
+    html.committed.ShareText(text);
     for (int message = 0; message < 64; ++message) {
         if (html.Layout(true) != 0) break;
         if (html.CheckNextMessage() != 0) break;
@@ -52,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     html.Layout(false);
     // Without a replacement list the tag raises; that is the only exception.
     FuzzText bare;
-    bare.committed.SetText(text.get());
+    bare.committed.ShareText(text);
     try {
         bare.Layout(true);
     } catch (const CNullPointerException&) {
