@@ -94,6 +94,10 @@ function(morvel_test name dir)
   if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${name} PRIVATE -Og -g1)
   endif()
+  # Every test source reads GoogleTest's header first: parsed once a suite
+  # instead of once a source, it saves some 2.5 s of each of some 250 sources
+  # in each build.
+  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdlib> <cstring> <string> <vector>)
   # Each build tree gets its own scratch folder, so that two builds (or two
   # checkouts) testing at once never share a temporary file, and each test
   # process a folder of its own inside it (tests/private_scratch.sh).
@@ -102,10 +106,12 @@ function(morvel_test name dir)
   # The tests' variables. The MIDI synthesiser loads sound fonts on an OpenMP
   # thread team, a runtime not built for ThreadSanitizer, which then takes its
   # bookkeeping for races: tests run it on one thread. The variables reach the
-  # tests through `cmake -E env` as their launcher, since test discovery would
-  # split an ENVIRONMENT list of several variables into property names.
+  # tests through env(1) as their launcher, since test discovery would split
+  # an ENVIRONMENT list of several variables into property names (`cmake -E
+  # env` costs 25 ms more a start, a minute of a two-core CI run).
+  find_program(MORVEL_ENV_PROGRAM env REQUIRED)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
-    "${CMAKE_COMMAND};-E;env;MORVEL_PLATFORM=headless;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;sh;${PROJECT_SOURCE_DIR}/tests/private_scratch.sh;${scratch}")
+    "${MORVEL_ENV_PROGRAM};MORVEL_PLATFORM=headless;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;sh;${PROJECT_SOURCE_DIR}/tests/private_scratch.sh;${scratch}")
   # Each case is labelled with its suite, so that a run can pick whole suites
   # (scripts/test runs the threaded ones under ThreadSanitizer).
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES LABELS ${name})
