@@ -72,7 +72,9 @@ def WithoutSse2(entry):
         if arg == '-o':
             skip = True
             continue
-        if re.fullmatch(r'-O.?|-g.*|-fsanitize.*|-fno-sanitize.*', arg):
+        # Without -Winvalid-pch a precompiled header built for SSE2 is passed
+        # over quietly and its text header read instead.
+        if re.fullmatch(r'-O.?|-g.*|-fsanitize.*|-fno-sanitize.*|-Winvalid-pch', arg):
             continue
         out.append(arg)
     if platform.machine().lower() in ('x86_64', 'amd64', 'i386', 'i686'):
