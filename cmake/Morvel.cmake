@@ -96,8 +96,12 @@ function(morvel_test name dir)
   endif()
   # Every test source reads GoogleTest's header first: parsed once a suite
   # instead of once a source, it saves some 2.5 s of each of some 250 sources
-  # in each build.
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdlib> <cstring> <string> <vector>)
+  # in each build CI runs. Not under ThreadSanitizer, whose -O1 build CI does
+  # not run: there the precompiled form leads g++ 12 to false array-bounds
+  # errors on strings the tests build, which the text header does not.
+  if(NOT MORVEL_TSAN)
+    target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <algorithm> <cstdint> <cstdlib> <cstring> <string> <vector>)
+  endif()
   # Each build tree gets its own scratch folder, so that two builds (or two
   # checkouts) testing at once never share a temporary file, and each test
   # process a folder of its own inside it (tests/private_scratch.sh).
@@ -109,7 +113,6 @@ function(morvel_test name dir)
   # tests through env(1) as their launcher, since test discovery would split
   # an ENVIRONMENT list of several variables into property names (`cmake -E
   # env` costs 25 ms more a start, a minute of a two-core CI run).
-  find_program(MORVEL_ENV_PROGRAM env REQUIRED)
   set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR
     "${MORVEL_ENV_PROGRAM};MORVEL_PLATFORM=headless;OMP_NUM_THREADS=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp;sh;${PROJECT_SOURCE_DIR}/tests/private_scratch.sh;${scratch}")
   # Each case is labelled with its suite, so that a run can pick whole suites
